@@ -1,0 +1,35 @@
+// The block-heap mechanics shared by the engine allocator and the memory banks:
+// a range cut into blocks, each behind a 32-byte core_MemBlockHeader, chained
+// from the first block to an end block of size 0. No lock here: the owners lock.
+#pragma once
+#include <cstdint>
+
+#include "core/allocator.h"
+
+struct core_BlockHeap {
+  core_MemBlockHeader* start;  // first block, null when not set up
+  uint32_t length;             // bytes of the range
+  core_MemBlockHeader* rover;  // lowest block a bottom-up search starts from
+  core_MemBlockHeader* end;    // end block
+};
+
+// Data size for a request of n bytes: n rounded up to 32; 0 when n cannot fit 32 bits.
+uint32_t core_BlockHeapNeed(uint64_t n);
+// Formats the range (start rounded up, end rounded down to 32). False (and the
+// heap left unset) when the range is null or holds less than one 32-byte block.
+bool core_BlockHeapFormat(core_BlockHeap* heap, void* rangeStart, void* rangeEnd);
+bool core_BlockHeapContains(const core_BlockHeap* heap, const void* p);
+void* core_BlockHeapAllocBottom(core_BlockHeap* heap, uint64_t n);
+void* core_BlockHeapAllocTop(core_BlockHeap* heap, uint64_t n);
+// Frees a used block (its data filled with 0xDD) and merges free neighbours.
+void core_BlockHeapFree(core_BlockHeap* heap, void* p);
+// Keeps newSize (rounded up) data bytes and makes the tail a free block.
+// False when the tail would hold less than 32 data bytes.
+bool core_BlockHeapShrink(core_BlockHeap* heap, void* p, uint32_t newSize);
+
+inline core_MemBlockHeader* core_BlockHeader(const void* p) {
+  return reinterpret_cast<core_MemBlockHeader*>(const_cast<char*>(static_cast<const char*>(p)) - 32);
+}
+inline bool core_BlockUsed(const core_MemBlockHeader* h) { return (h->mark & CORE_MEM_USED) != 0; }
+inline bool core_BlockIsEnd(const core_MemBlockHeader* h) { return (h->mark & CORE_MEM_END) != 0; }
+inline bool core_BlockIsFirst(const core_MemBlockHeader* h) { return (h->mark & CORE_MEM_FIRST) != 0; }

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the main build (all labels, display tests under
+# Xvfb), the unit tests under ASan + UBSan, the thread tests under TSan, and
+# each fuzz target for a bounded time. Stages can be picked with VIVAR_STAGES.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[ "${VIVAR_SKIP_DEPS:-0}" = 1 ] || bash tools/install-deps.sh
+jobs=$(nproc)
+stages=${VIVAR_STAGES:-"asan tsan fuzz main"}
+fuzz_seconds=${VIVAR_FUZZ_SECONDS:-20}
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.ccache}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+xvfb() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
+
+for stage in $stages; do
+  case $stage in
+  asan)
+    echo "== unit tests under AddressSanitizer + UndefinedBehaviorSanitizer"
+    cmake -S . -B build-asan -G Ninja -DVIVAR_SANITIZE=ON -DVIVAR_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+    cmake --build build-asan -j"$jobs"
+    ctest --test-dir build-asan -L unit --output-on-failure -j"$jobs"
+    ;;
+  tsan)
+    echo "== thread tests under ThreadSanitizer"
+    cmake -S . -B build-tsan -G Ninja -DVIVAR_TSAN=ON -DVIVAR_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+    targets=$(ctest --test-dir build-tsan -L threads -N | sed -n 's/^ *Test *#[0-9]*: *//p')
+    if [ -n "$targets" ]; then
+      cmake --build build-tsan -j"$jobs" --target $targets
+      ctest --test-dir build-tsan -L threads --output-on-failure -j"$jobs"
+    fi
+    ;;
+  fuzz)
+    echo "== fuzz targets, ${fuzz_seconds}s each"
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVIVAR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build-fuzz -j"$jobs" --target fuzz_all
+    export fuzz_seconds
+    ls build-fuzz/fuzz/fuzz_* | xargs -P "$jobs" -I{} bash -c '
+      t={}; name=$(basename "$t"); work=$(mktemp -d)
+      [ -d fuzz/corpus/$name ] && cp -r fuzz/corpus/$name/. "$work"/
+      if "$t" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 "$work" >"$work.log" 2>&1; then
+        echo "fuzz $name: $(grep -o "#[0-9]* *DONE.*" "$work.log" | head -1)"
+      else
+        tail -40 "$work.log"; echo "fuzz $name: FAILED"; exit 255
+      fi
+      rm -rf "$work" "$work.log"'
+    ;;
+  main)
+    echo "== every test"
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build -j"$jobs"
+    xvfb ctest --test-dir build --output-on-failure -j"$jobs"
+    ;;
+  *) echo "unknown stage $stage"; exit 2 ;;
+  esac
+done
