@@ -39,7 +39,7 @@ for stage in $stages; do
       t={}; name=$(basename "$t"); work=$(mktemp -d)
       [ -d fuzz/corpus/$name ] && cp -r fuzz/corpus/$name/. "$work"/
       if "$t" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 "$work" >"$work.log" 2>&1; then
-        echo "fuzz $name: $(grep -o "#[0-9]* *DONE.*" "$work.log" | head -1)"
+        echo "fuzz $name: $(grep -o "Done [0-9]* runs.*" "$work.log" | head -1)"
       else
         tail -40 "$work.log"; echo "fuzz $name: FAILED"; exit 255
       fi
