@@ -1,5 +1,6 @@
 #include "core/allocator.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,18 +30,13 @@ EngineHeap& State() {
 
 thread_local unsigned char t_AllocFromTop = 0;
 
-[[noreturn]] void OutOfMemory(uint32_t size) {
-  core_Assert(0, "Memory error, impossible d'allouer %d bytes\n", static_cast<int>(size));
-  std::printf("Memory error, impossible d'allouer %d bytes\n", static_cast<int>(size));
-  std::fflush(stdout);
-  std::_Exit(70);
-}
-
 void* MallocBlock(uint64_t n) {
   uint32_t need = core_BlockHeapNeed(n);
+  if (need == 0 && n != 0) core_MemFatal(n);
   if (need == 0) need = 32;
-  auto* h = static_cast<core_MemBlockHeader*>(std::malloc(static_cast<size_t>(need) + 32));
-  if (!h) OutOfMemory(need);
+  // 32-byte aligned like the heap's own blocks.
+  auto* h = static_cast<core_MemBlockHeader*>(std::aligned_alloc(32, static_cast<size_t>(need) + 32));
+  if (!h) core_MemFatal(need);
   std::memset(h, 0, 32);
   h->mark = kMallocMark;
   h->size = need;
@@ -56,27 +52,60 @@ bool InRetired(const EngineHeap& s, const void* p) {
 
 void* Alloc(uint32_t size, bool fromTop) {
   EngineHeap& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
-  if (!s.heap.start) return MallocBlock(size);
-  void* p = fromTop ? core_BlockHeapAllocTop(&s.heap, size) : core_BlockHeapAllocBottom(&s.heap, size);
-  if (!p) OutOfMemory(core_BlockHeapNeed(size));
-  return p;
+  bool noHeap;
+  {
+    std::lock_guard<std::mutex> guard(s.lock);
+    noHeap = s.heap.start == nullptr;
+    if (!noHeap) {
+      void* p = fromTop ? core_BlockHeapAllocTop(&s.heap, size) : core_BlockHeapAllocBottom(&s.heap, size);
+      if (p) return p;
+    }
+  }
+  if (noHeap) return MallocBlock(size);
+  // Reported outside the lock: the error handler may allocate.
+  uint32_t need = core_BlockHeapNeed(size);
+  core_MemFatal(need ? need : size);
 }
 }  // namespace
 
+void core_MemFatal(uint64_t size) {
+  static std::atomic<bool> reporting{false};
+  const int shown = static_cast<int>(size);
+  // A handler that allocates again must not loop back here.
+  if (!reporting.exchange(true)) core_Assert(0, "Memory error, impossible d'allouer %d bytes\n", shown);
+  std::printf("Memory error, impossible d'allouer %d bytes\n", shown);
+  std::fflush(stdout);
+  std::_Exit(70);
+}
+
 void core_MemInit(void* rangeStart, void* rangeEnd) {
   EngineHeap& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
   core_BlockHeap fresh;
   if (!core_BlockHeapFormat(&fresh, rangeStart, rangeEnd)) {
-    // A null or too-small range leaves the current heap (or none) in service.
     core_Assert(0, "core_MemInit: unusable range %p..%p", rangeStart, rangeEnd);
     return;
   }
+  std::lock_guard<std::mutex> guard(s.lock);
+  const uintptr_t lo = reinterpret_cast<uintptr_t>(fresh.start);
+  const uintptr_t hi = lo + fresh.length;
+  // Ranges the new heap covers are live again.
+  for (int i = 0; i < s.retiredCount;) {
+    if (s.retiredStart[i] < hi && lo < s.retiredEnd[i]) {
+      --s.retiredCount;
+      s.retiredStart[i] = s.retiredStart[s.retiredCount];
+      s.retiredEnd[i] = s.retiredEnd[s.retiredCount];
+    } else {
+      ++i;
+    }
+  }
   if (s.heap.start && s.retiredCount < kMaxRetired) {
-    s.retiredStart[s.retiredCount] = reinterpret_cast<uintptr_t>(s.heap.start);
-    s.retiredEnd[s.retiredCount] = reinterpret_cast<uintptr_t>(s.heap.start) + s.heap.length;
-    ++s.retiredCount;
+    uintptr_t oldLo = reinterpret_cast<uintptr_t>(s.heap.start);
+    uintptr_t oldHi = oldLo + s.heap.length;
+    if (oldHi <= lo || hi <= oldLo) {
+      s.retiredStart[s.retiredCount] = oldLo;
+      s.retiredEnd[s.retiredCount] = oldHi;
+      ++s.retiredCount;
+    }
   }
   s.heap = fresh;
 }
@@ -88,12 +117,14 @@ void* core_MemAllocFromTop(uint32_t size) { return Alloc(size, true); }
 void core_MemFree(void* p) {
   if (!p) return;
   EngineHeap& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
-  if (core_BlockHeapContains(&s.heap, p)) {
-    core_BlockHeapFree(&s.heap, p);
-    return;
+  {
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (core_BlockHeapContains(&s.heap, p)) {
+      core_BlockHeapFree(&s.heap, p);
+      return;
+    }
+    if (InRetired(s, p)) return;
   }
-  if (InRetired(s, p)) return;
   core_MemBlockHeader* h = core_BlockHeader(p);
   if (h->mark == kMallocMark) {
     h->mark = 0;
@@ -107,3 +138,15 @@ uint32_t core_MemBlockSize(const void* p) {
 }
 
 void core_MemSetAllocFromTop(unsigned char flag) { t_AllocFromTop = flag; }
+
+const void* core_MemHeapStart() {
+  EngineHeap& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  return s.heap.start;
+}
+
+void core_MemVisit(void (*fn)(core_BlockHeap* heap, void* context), void* context) {
+  EngineHeap& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  if (s.heap.start) fn(&s.heap, context);
+}

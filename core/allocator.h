@@ -2,8 +2,10 @@
 // 32-byte block headers and sizes rounded up to 32. Objects are taken from the
 // bottom, short-lived texts from the top. Thread-safe: one lock guards the heap.
 //
-// Before a heap is set up, allocation falls back on malloc; a free is routed by
-// address: inside the heap -> heap, inside a retired heap -> ignored, else free().
+// Before a heap is set up, allocation falls back on the C runtime heap; a free
+// is routed by address: inside the heap -> heap, inside a range the heap was
+// moved away from -> left alone, a fallback block -> the C runtime heap.
+// Running out of heap is a fatal stop: no caller checks for null.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -24,11 +26,23 @@ enum : uint32_t {
   CORE_MEM_END = 1u << 26,
 };
 
+struct core_BlockHeap;
+
+// Sets the heap up over the range. A null or too-small range is reported and
+// leaves the heap in service unchanged.
 void core_MemInit(void* rangeStart, void* rangeEnd);
-void* core_MemAlloc(uint32_t size);            // direction from core_MemSetAllocFromTop
+void* core_MemAlloc(uint32_t size);  // direction from core_MemSetAllocFromTop
 void* core_MemAllocFromBottom(uint32_t size);
 void* core_MemAllocFromTop(uint32_t size);
 void core_MemFree(void* p);
 uint32_t core_MemBlockSize(const void* p);
-// Per-thread switch kept for callers that set a direction around a call.
+// The switch is per thread, so one thread's texts never turn another thread's
+// objects upside down; prefer the explicit calls above.
 void core_MemSetAllocFromTop(unsigned char flag);
+
+// The first block of the heap in service, null before set-up.
+const void* core_MemHeapStart();
+// Runs fn on the heap in service while holding its lock (nothing when no heap).
+void core_MemVisit(void (*fn)(core_BlockHeap* heap, void* context), void* context);
+// Reports "Memory error, impossible d'allouer %d bytes\n" and stops the program.
+[[noreturn]] void core_MemFatal(uint64_t size);

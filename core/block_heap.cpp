@@ -145,3 +145,35 @@ bool core_BlockHeapShrink(core_BlockHeap* heap, void* p, uint32_t newSize) {
   if (tail < heap->rover) heap->rover = tail;
   return true;
 }
+
+core_BlockHeapStats core_BlockHeapGetStats(const core_BlockHeap* heap) {
+  core_BlockHeapStats st = {0, 0, 0, 0, 0};
+  if (!heap->start) return st;
+  const uint32_t maxSteps = heap->length / 32;
+  uint32_t steps = 0;
+  for (const core_MemBlockHeader* b = heap->start; b && b != heap->end && steps < maxSteps; b = b->next, ++steps) {
+    if (core_BlockUsed(b)) {
+      ++st.usedCount;
+      st.usedSize += b->size;
+    } else {
+      ++st.freeCount;
+      st.freeSize += b->size;
+      if (b->size > st.largestFree) st.largestFree = b->size;
+    }
+  }
+  return st;
+}
+
+bool core_BlockHeapWalk(const core_BlockHeap* heap) {
+  if (!heap->start) return false;
+  const uintptr_t lo = reinterpret_cast<uintptr_t>(heap->start);
+  const uintptr_t hi = lo + heap->length;
+  const core_MemBlockHeader* b = heap->start;
+  for (uint32_t steps = 0; steps <= heap->length / 32; ++steps) {
+    uintptr_t a = reinterpret_cast<uintptr_t>(b);
+    if (!b || a < lo || a + 32 > hi) return false;
+    if (core_BlockIsEnd(b)) return b == heap->end;
+    b = b->next;
+  }
+  return false;
+}

@@ -23,6 +23,14 @@ void* core_BlockHeapAllocBottom(core_BlockHeap* heap, uint64_t n);
 void* core_BlockHeapAllocTop(core_BlockHeap* heap, uint64_t n);
 // Frees a used block (its data filled with 0xDD) and merges free neighbours.
 void core_BlockHeapFree(core_BlockHeap* heap, void* p);
+// Counts and data bytes of the used and free blocks (end block excluded).
+struct core_BlockHeapStats {
+  uint32_t usedCount, usedSize, freeCount, freeSize, largestFree;
+};
+core_BlockHeapStats core_BlockHeapGetStats(const core_BlockHeap* heap);
+// Walks the next links from the first block; true when the walk reaches the
+// end block within the range (a broken chain gives false).
+bool core_BlockHeapWalk(const core_BlockHeap* heap);
 // Keeps newSize (rounded up) data bytes and makes the tail a free block.
 // False when the tail would hold less than 32 data bytes.
 bool core_BlockHeapShrink(core_BlockHeap* heap, void* p, uint32_t newSize);

@@ -68,7 +68,8 @@ bool core_cString::AllocText(uint32_t n) {
 
 bool core_cString::Reserve(uint32_t n) {
   if (n > MaxLength) return false;
-  if (m_Text && Capacity() > n) return true;
+  // A text the string does not own is never written into.
+  if (m_Text && m_Owned && Capacity() > n) return true;
   FreeText();
   if (!AllocText(n)) return false;
   m_Length = 0;

@@ -7,10 +7,7 @@
 
 namespace {
 void* Take(std::size_t size) {
-  if (size > 0xFFFFFFC0u) {
-    core_Assert(0, "Memory error, impossible d'allouer %d bytes\n", static_cast<int>(size));
-    std::_Exit(70);
-  }
+  if (size > 0xFFFFFFC0u) core_MemFatal(size);
   return core_MemAlloc(static_cast<uint32_t>(size));
 }
 void* TakeAligned(std::size_t size, std::align_val_t align) {
