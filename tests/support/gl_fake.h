@@ -1,0 +1,51 @@
+// A recording stand-in for the GL driver. While a vrGLFake exists, every vrGL
+// function records its call (name and arguments as text) and answers from the
+// fake's settings; entry points taken by name come from the fake too. No
+// display or context is needed.
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/gl_table.h"
+
+struct vrGLFakeCall {
+  std::string name;  // "glBindTexture"
+  std::string args;  // "3553,5"; pointers as "ptr" or "null"
+  std::string text() const { return name + "(" + args + ")"; }
+};
+
+class vrGLFake {
+ public:
+  vrGLFake();   // installs itself (one at a time)
+  ~vrGLFake();  // puts the stubs and the library host back
+
+  // Strings answered by glGetString.
+  std::string vendor = "Fake", renderer = "Fake GL", version = "1.1.0";
+  std::string extensions;
+  // The window system's extension string; null when it has none.
+  std::string windowSystemExtensions;
+  bool hasWindowSystemExtensions = false;
+  // Names the fake's proc lookup answers null for (every other name gets an
+  // address, as Mesa does).
+  std::set<std::string> missingProcs;
+  // Values answered by glGetIntegerv / glGetFloatv / glGetBooleanv (0 when unset).
+  std::map<GLenum, GLint> integers;
+
+  std::vector<vrGLFakeCall> calls;
+  // Names asked of the proc lookup, in order.
+  std::vector<std::string> procRequests;
+
+  // The calls as "name(args)" texts, optionally only those of one function.
+  std::vector<std::string> callTexts(const std::string& only = "") const;
+  void clear() { calls.clear(); procRequests.clear(); }
+
+  // State kept for the answers.
+  std::set<GLenum> enabled;  // glEnable / glDisable, read by glIsEnabled
+  std::set<GLuint> textures;  // glGenTextures / glDeleteTextures, read by glIsTexture
+  GLuint nextTexture = 1, nextList = 1;
+  GLenum error = 0;  // answered once by glGetError, then 0
+
+  static vrGLFake* current();
+};
