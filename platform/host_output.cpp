@@ -11,3 +11,10 @@ void host_DebugOutput(const char* text) {
   std::fputs(text ? text : "", stderr);
   std::fflush(stderr);
 }
+
+bool host_WriteTextFile(const char* name, const char* text, size_t length) {
+  std::FILE* f = std::fopen(name, "w");
+  if (!f) return false;
+  bool ok = std::fwrite(text, 1, length, f) == length;
+  return std::fclose(f) == 0 && ok;
+}
