@@ -31,7 +31,8 @@ void core_Assert(unsigned char condition, const char* format, ...) {
   char message[512];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(message, sizeof message, format ? format : "", args);
+  message[0] = 0;
+  if (format) std::vsnprintf(message, sizeof message, format, args);
   va_end(args);
   char report[600];
   std::snprintf(report, sizeof report, "!!! ASSERTION FAILED !!! (%s / %d) %s\n", g_AssertFile, g_AssertLine, message);
@@ -42,7 +43,8 @@ void core_Trace(const char* format, ...) {
   char text[512];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format ? format : "", args);
+  text[0] = 0;
+  if (format) std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
   host_DebugOutput(text);
 }

@@ -170,7 +170,8 @@ void core_cString::Format(const char* format, ...) {
   char buffer[FormatBuffer];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);  // cut at 511
+  buffer[0] = 0;
+  if (format) std::vsnprintf(buffer, sizeof buffer, format, args);  // cut at 511
   va_end(args);
   *this = buffer;
 }

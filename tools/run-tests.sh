@@ -12,19 +12,32 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.ccache}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 xvfb() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
+# The sanitizer builds are optimised a little: unoptimised ASan/TSan code runs
+# the heavier tests several times slower.
+san_flags=(-DCMAKE_BUILD_TYPE=Debug -DVIVAR_BENCH=OFF "-DCMAKE_C_FLAGS_DEBUG=-g -O1" "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1")
+# Test binaries of one label (a test is named after its binary's target), so a
+# sanitizer build compiles only what it runs. A test that reads files made by a
+# tool declares that dependency in CMake.
+label_targets() {
+  comm -12 <(ctest --test-dir "$1" -L "$2" -N | sed -n 's/^ *Test *#[0-9]*: *//p' | sort -u) \
+           <(ninja -C "$1" -t targets all | sed -n 's/^\([^:/]*\): phony$/\1/p' | sort -u)
+}
 
 for stage in $stages; do
   case $stage in
   asan)
     echo "== unit tests under AddressSanitizer + UndefinedBehaviorSanitizer"
-    cmake -S . -B build-asan -G Ninja -DVIVAR_SANITIZE=ON -DVIVAR_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
-    cmake --build build-asan -j"$jobs"
-    ctest --test-dir build-asan -L unit --output-on-failure -j"$jobs"
+    cmake -S . -B build-asan -G Ninja -DVIVAR_SANITIZE=ON "${san_flags[@]}" >/dev/null
+    targets=$(label_targets build-asan unit)
+    if [ -n "$targets" ]; then
+      cmake --build build-asan -j"$jobs" --target $targets
+      ctest --test-dir build-asan -L unit --output-on-failure -j"$jobs"
+    fi
     ;;
   tsan)
     echo "== thread tests under ThreadSanitizer"
-    cmake -S . -B build-tsan -G Ninja -DVIVAR_TSAN=ON -DVIVAR_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
-    targets=$(ctest --test-dir build-tsan -L threads -N | sed -n 's/^ *Test *#[0-9]*: *//p')
+    cmake -S . -B build-tsan -G Ninja -DVIVAR_TSAN=ON "${san_flags[@]}" >/dev/null
+    targets=$(label_targets build-tsan threads)
     if [ -n "$targets" ]; then
       cmake --build build-tsan -j"$jobs" --target $targets
       ctest --test-dir build-tsan -L threads --output-on-failure -j"$jobs"
