@@ -28,7 +28,10 @@ vrFileLevel* Enter(const char* name, uint32_t size, int record, int entry) {
   if (st.depth >= 2) std::memcpy(st.saved[st.depth - 2], st.block, sizeof st.block);
   vrFileLevel& l = st.levels[st.depth];
   std::strcpy(l.name, name);
-  l.handle = nullptr;
+  // Tokens are odd numbers, never an address and never reused.
+  st.opens += 2;
+  l.handle = reinterpret_cast<vrFile>(st.opens | 1);
+  l.stream = nullptr;
   l.size = size;
   l.position = 0;
   l.more = 1;
@@ -77,11 +80,8 @@ vrFile OpenInArchive(const char* name, int r, int i) {
   l->savedArchivePos = saved;
   a.currentEntry = i;
   if (a.isStatic) {
-    l->handle = reinterpret_cast<vrFile>(const_cast<uint8_t*>(a.data + e.offset));
     std::printf("\nOpening:%s", vrFileBaseName(name));
     std::fflush(stdout);
-  } else {
-    l->handle = reinterpret_cast<vrFile>(a.stream);
   }
   return l->handle;
 }
@@ -96,7 +96,7 @@ bool Refill(vrFileLevel& l) {
   l.blockPos = 0;
   l.blockLen = 0;
   if (l.record < 0) {
-    size_t got = vrFileHostRead(st.block, 1, VR_BIGFILE_BLOCK, reinterpret_cast<vrHostFile*>(l.handle));
+    size_t got = vrFileHostRead(st.block, 1, VR_BIGFILE_BLOCK, l.stream);
     if (got == 0) return false;
     l.blockLen = static_cast<uint32_t>(got);
     Notify(VR_BIGFILE_BLOCK);
@@ -202,7 +202,11 @@ vrFile vrFileOpen(const char* name) {
   vrHostFile* f = vrFileHostOpen(name);
   if (!f) return nullptr;
   vrFileLevel* l = Enter(name, vrFileHostSize(name), -1, -1);
-  l->handle = reinterpret_cast<vrFile>(f);
+  if (!l) {
+    vrFileHostClose(f);
+    return nullptr;
+  }
+  l->stream = f;
   return l->handle;
 }
 
@@ -260,7 +264,7 @@ int vrFileSeek(vrFile* handle, uint32_t offset, int origin) {
         if (offset >= l->position && offset - l->position < VR_BIGFILE_BLOCK + 1) return Skip(*handle, offset - l->position);
         // Host blocks start at multiples of the block size.
         uint32_t base = offset & ~static_cast<uint32_t>(VR_BIGFILE_BLOCK - 1);
-        if (vrFileHostSeek(reinterpret_cast<vrHostFile*>(*handle), static_cast<long>(base), 0) != 0) return 1;
+        if (vrFileHostSeek(l->stream, static_cast<long>(base), 0) != 0) return 1;
         l->position = base;
         l->blockPos = l->blockLen = 0;
         return Skip(*handle, offset - base);
@@ -288,7 +292,7 @@ int vrFileClose(vrFile handle) {
   if (!l) return -1;
   vrFileLayerState& st = S();
   if (l->record < 0) {
-    vrFileHostClose(reinterpret_cast<vrHostFile*>(handle));
+    vrFileHostClose(l->stream);
   } else {
     vrMountedArchive& a = st.archives[l->record];
     if (a.mounted && !a.isStatic) vrFileHostSeek(a.stream, l->savedArchivePos, 0);

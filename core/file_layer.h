@@ -6,9 +6,8 @@
 #pragma once
 #include <cstdint>
 
-// A file handle: the host stream of a disk file, the archive's stream for an
-// entry of a mounted archive file, or the entry's data for an archive held
-// in memory. Null means failure.
+// A file handle: an opaque token for one open file, never reused, so that a
+// closed handle or one of an outer level is refused. Null means failure.
 struct vrFileHandle;
 typedef vrFileHandle* vrFile;
 

@@ -20,7 +20,8 @@ struct vrMountedArchive {
 
 struct vrFileLevel {
   char name[VR_FILE_NAME_MAX + 1];
-  vrFile handle;
+  vrFile handle;        // a token unique to this open
+  vrHostFile* stream;   // host file
   uint32_t size;
   uint32_t position;   // bytes delivered; never above size
   int more;            // 1 until a read ran past the end
@@ -47,6 +48,7 @@ struct vrFileLayerState {
   int byteSwap;
   int retry;
   vrFileReadCallback readCallback;
+  uintptr_t opens;  // source of handle tokens
 };
 
 vrFileLayerState& vrFileLayerGetState();
