@@ -10,12 +10,16 @@
 #include <cstddef>
 #include <cstdint>
 
-struct core_MemBlockHeader {
+struct alignas(32) core_MemBlockHeader {
   uint32_t mark;  // 0xAAAAAA in bits 0..23, bit 24 used, bit 25 first, bit 26 end
   uint32_t size;  // data bytes after the header, a multiple of 32
   core_MemBlockHeader* prev;
   core_MemBlockHeader* next;
-  uint8_t unused[32 - 8 - 2 * sizeof(void*)];
+  // Spare words: while the block is free, the byte offsets from the heap's
+  // first block of the free blocks before and after it in address order
+  // (0xFFFFFFFF = none), so a search skips the used blocks.
+  uint32_t freePrev;
+  uint32_t freeNext;
 };
 static_assert(sizeof(core_MemBlockHeader) == 32, "block header must stay 32 bytes");
 

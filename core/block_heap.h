@@ -6,11 +6,15 @@
 
 #include "core/allocator.h"
 
+// The first-fit searches walk a list of the free blocks in address order
+// instead of the whole chain; they pick exactly the block the chain walk would.
 struct core_BlockHeap {
-  core_MemBlockHeader* start;  // first block, null when not set up
-  uint32_t length;             // bytes of the range
-  core_MemBlockHeader* rover;  // lowest block a bottom-up search starts from
-  core_MemBlockHeader* end;    // end block
+  core_MemBlockHeader* start;      // first block, null when not set up
+  uint32_t length;                 // bytes of the range
+  core_MemBlockHeader* rover;      // lowest block a bottom-up search starts from
+  core_MemBlockHeader* end;        // end block
+  core_MemBlockHeader* freeFirst;  // lowest free block, null when none
+  core_MemBlockHeader* freeLast;   // highest free block
 };
 
 // Data size for a request of n bytes: n rounded up to 32; 0 when n cannot fit 32 bits.
@@ -29,7 +33,8 @@ struct core_BlockHeapStats {
 };
 core_BlockHeapStats core_BlockHeapGetStats(const core_BlockHeap* heap);
 // Walks the next links from the first block; true when the walk reaches the
-// end block within the range (a broken chain gives false).
+// end block within the range and the free list holds exactly the chain's free
+// blocks in address order (anything broken gives false).
 bool core_BlockHeapWalk(const core_BlockHeap* heap);
 // Keeps newSize (rounded up) data bytes and makes the tail a free block.
 // False when the tail would hold less than 32 data bytes.

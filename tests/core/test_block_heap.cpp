@@ -167,3 +167,149 @@ TEST(BlockHeapFormat, RefusesNullAndTooSmallRanges) {
   EXPECT_EQ(h.length, 128u);
   EXPECT_EQ(h.start->size, 64u);
 }
+
+// A plain model of the heap that walks the whole chain for every search, as
+// the first-fit rules state them. The heap must place every block exactly where
+// the model does, whatever it keeps beside the chain to search faster.
+namespace {
+struct ModelBlock {
+  uint32_t off, size;  // header offset from the first block, data bytes
+  bool used;
+};
+
+class ChainModel {
+ public:
+  explicit ChainModel(uint32_t length) : chain{{0, length - 64, false}}, rover(0) {}
+
+  int64_t AllocBottom(uint32_t need) {
+    size_t i = Index(rover);
+    while (chain[i].used || chain[i].size < need) {
+      if (i + 1 == chain.size()) return -1;
+      ++i;
+    }
+    chain[i].used = true;
+    if (chain[i].size > need + 32) {
+      chain.insert(chain.begin() + i + 1, ModelBlock{chain[i].off + 32 + need, chain[i].size - need - 32, false});
+      chain[i].size = need;
+    }
+    Advance(i);
+    return chain[i].off;
+  }
+
+  int64_t AllocTop(uint32_t need) {
+    size_t i = chain.size();
+    while (i > 0 && (chain[i - 1].used || chain[i - 1].size < need)) --i;
+    if (i == 0) return -1;
+    size_t b = i - 1, taken = b;
+    if (chain[b].size > need + 32) {
+      chain.insert(chain.begin() + b + 1, ModelBlock{chain[b].off + chain[b].size - need, need, true});
+      chain[b].size -= need + 32;
+      taken = b + 1;
+    }
+    chain[taken].used = true;
+    Advance(taken);
+    return chain[taken].off;
+  }
+
+  void Free(uint32_t off) {
+    size_t i = Index(off);
+    chain[i].used = false;
+    if (off < rover) rover = off;
+    if (i + 1 < chain.size() && !chain[i + 1].used) {
+      chain[i].size += chain[i + 1].size + 32;
+      if (rover == chain[i + 1].off) rover = off;
+      chain.erase(chain.begin() + i + 1);
+    }
+    if (i > 0 && !chain[i - 1].used) {
+      chain[i - 1].size += chain[i].size + 32;
+      if (rover == chain[i].off || chain[i - 1].off < rover) rover = chain[i - 1].off;
+      chain.erase(chain.begin() + i);
+    }
+  }
+
+  bool Shrink(uint32_t off, uint32_t keep) {
+    size_t i = Index(off);
+    if (chain[i].size < keep + 64) return false;
+    ModelBlock tail{off + 32 + keep, chain[i].size - 32 - keep, false};
+    chain[i].size = keep;
+    chain.insert(chain.begin() + i + 1, tail);
+    if (tail.off < rover) rover = tail.off;
+    return true;
+  }
+
+  std::vector<ModelBlock> chain;  // without the end block
+  uint32_t rover;
+
+ private:
+  size_t Index(uint32_t off) const {
+    for (size_t i = 0; i < chain.size(); ++i)
+      if (chain[i].off == off) return i;
+    ADD_FAILURE() << "no block at " << off;
+    return 0;
+  }
+  void Advance(size_t taken) {
+    if (rover != chain[taken].off) return;
+    size_t j = taken + 1;
+    while (j < chain.size() && chain[j].used) ++j;
+    rover = j == chain.size() ? chain.back().off : chain[j].off;
+  }
+};
+}  // namespace
+
+TEST(BlockHeapModel, PlacesEveryBlockWhereTheChainWalkWould) {
+  constexpr uint32_t kLength = 32768;  // room for some hundred blocks: long free lists
+  alignas(32) static char arena[kLength];
+  core_BlockHeap heap;
+  ASSERT_TRUE(core_BlockHeapFormat(&heap, arena, arena + kLength));
+  ChainModel model(kLength);
+  std::vector<uint32_t> live;
+  auto off = [&](void* p) { return static_cast<uint32_t>(static_cast<char*>(p) - 32 - arena); };
+  uint32_t x = 2024;
+  for (int step = 0; step < 20000; ++step) {
+    x = x * 1103515245u + 12345u;
+    uint32_t r = x >> 8;
+    uint32_t ask = 1 + r % 700;
+    uint32_t need = core_BlockHeapNeed(ask);
+    switch (r % 7) {
+      case 0: case 1: case 2: {  // bottom-up
+        void* p = core_BlockHeapAllocBottom(&heap, ask);
+        int64_t m = model.AllocBottom(need);
+        ASSERT_EQ(p ? int64_t(off(p)) : -1, m) << step;
+        if (p) live.push_back(off(p));
+        break;
+      }
+      case 3: {  // top-down
+        void* p = core_BlockHeapAllocTop(&heap, ask);
+        int64_t m = model.AllocTop(need);
+        ASSERT_EQ(p ? int64_t(off(p)) : -1, m) << step;
+        if (p) live.push_back(off(p));
+        break;
+      }
+      case 4: {  // shrink
+        if (live.empty()) break;
+        uint32_t o = live[r % live.size()];
+        bool done = core_BlockHeapShrink(&heap, arena + o + 32, ask);
+        ASSERT_EQ(done, model.Shrink(o, need)) << step;
+        break;
+      }
+      default: {  // free
+        if (live.empty()) break;
+        size_t k = r % live.size();
+        core_BlockHeapFree(&heap, arena + live[k] + 32);
+        model.Free(live[k]);
+        live[k] = live.back();
+        live.pop_back();
+      }
+    }
+    ASSERT_TRUE(core_BlockHeapWalk(&heap)) << step;
+    ASSERT_EQ(off(reinterpret_cast<char*>(heap.rover) + 32), model.rover) << step;
+    size_t i = 0;
+    for (core_MemBlockHeader* b = heap.start; b != heap.end; b = b->next, ++i) {
+      ASSERT_LT(i, model.chain.size()) << step;
+      ASSERT_EQ(off(reinterpret_cast<char*>(b) + 32), model.chain[i].off) << step;
+      ASSERT_EQ(b->size, model.chain[i].size) << step;
+      ASSERT_EQ(core_BlockUsed(b), model.chain[i].used) << step;
+    }
+    ASSERT_EQ(i, model.chain.size()) << step;
+  }
+}
