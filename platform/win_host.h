@@ -6,11 +6,44 @@
 #pragma once
 #include "platform/win_defs.h"
 
+// Pixel-format values of a GL window, asked for or obtained.
+struct win_PixelFormat {
+  int red, green, blue, alpha, depth, stencil;
+  int accumRed, accumGreen, accumBlue, accumAlpha;
+  int auxBuffers, stereo;
+  int accelerated;
+};
+
+struct win_WindowSpec {
+  int x, y, width, height;  // client area
+  bool fullscreen;          // borderless and above the other windows
+  win_PixelFormat format;   // double-buffered RGBA with these sizes
+};
+
 class win_Host {
  public:
   virtual ~win_Host() {}
 
+  // Platform start and end: the connection to the window system.
+  virtual bool Connect() = 0;
+  virtual void Disconnect() = 0;
   virtual int VersionCode() = 0;
+
+  // --- the GL window ---
+  // Creates the window with a double-buffered RGBA GL context, shows it,
+  // makes the context current, brings it to the front and gives it the
+  // focus. False leaves nothing behind.
+  virtual bool CreateGLWindow(const win_WindowSpec& spec) = 0;
+  virtual void DestroyGLWindow() = 0;
+  // What the window's pixel format really has.
+  virtual bool DescribePixelFormat(win_PixelFormat* format) = 0;
+  virtual void SetWindowTitle(const char* title) = 0;
+  virtual void MoveWindow(int x, int y) = 0;
+  virtual void ResizeWindow(int width, int height) = 0;
+  virtual void SwapBuffers() = 0;
+  // The window system's GL extension string, null when it has none.
+  virtual const char* PlatformExtensions() = 0;
+  virtual void* GetProcAddress(const char* name) = 0;
 
   // --- message queue ---
   // Takes the next message, or only looks at it when remove is false;
@@ -38,6 +71,8 @@ class win_Host {
   virtual bool EnumDisplayMode(int index, win_DisplayMode* mode) = 0;
   // The desktop's own mode (the mode saved for the display).
   virtual bool RegistryDisplayMode(win_DisplayMode* mode) = 0;
+  // The mode the display has now.
+  virtual bool CurrentDisplayMode(win_DisplayMode* mode) = 0;
   // Switches the display to the mode (null: back to the desktop's own).
   // withFrequency says whether the mode's frequency is asked for too.
   virtual bool ChangeDisplayMode(const win_DisplayMode* mode, bool withFrequency) = 0;

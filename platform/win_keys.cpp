@@ -1,16 +1,8 @@
 #include "platform/win_keys.h"
 
-namespace {
-// Key codes of the window layer (special keys from 256).
-enum {
-  kKeyEsc = 257, kKeyF1 = 258, kKeyUp = 283, kKeyDown = 284, kKeyLeft = 285, kKeyRight = 286,
-  kKeyLShift = 287, kKeyRShift = 288, kKeyLCtrl = 289, kKeyRCtrl = 290, kKeyLAlt = 291,
-  kKeyRAlt = 292, kKeyTab = 293, kKeyEnter = 294, kKeyBackspace = 295, kKeyInsert = 296,
-  kKeyDel = 297, kKeyPageUp = 298, kKeyPageDown = 299, kKeyHome = 300, kKeyEnd = 301,
-  kKeyKP0 = 302, kKeyKPDivide = 312, kKeyKPMultiply = 313, kKeyKPSubtract = 314,
-  kKeyKPAdd = 315, kKeyKPDecimal = 316, kKeyKPEnter = 318, kKeyConsole = 319,
-};
+#include "platform/glfw.h"
 
+namespace {
 bool isKeyDown(unsigned m) { return m == WM_KEYDOWN || m == WM_SYSKEYDOWN; }
 }  // namespace
 
@@ -25,17 +17,17 @@ unsigned win_CharUpper(unsigned c) {
 int win_TranslateKey(win_Host& host, const win_Msg& msg) {
   int vk = static_cast<int>(msg.wParam);
   int c = host.ToAscii(msg);
-  if (c == 0x60 || c == 0x7E || c == 0xB2) return kKeyConsole;
+  if (c == 0x60 || c == 0x7E || c == 0xB2) return GLFW_KEY_CONSOLE;
 
   bool extended = win_IsExtended(msg.lParam);
   switch (vk) {
-    case VK_BACK: return kKeyBackspace;
-    case VK_TAB: return kKeyTab;
-    case VK_RETURN: return extended ? kKeyKPEnter : kKeyEnter;
+    case VK_BACK: return GLFW_KEY_BACKSPACE;
+    case VK_TAB: return GLFW_KEY_TAB;
+    case VK_RETURN: return extended ? GLFW_KEY_KP_ENTER : GLFW_KEY_ENTER;
     case VK_SHIFT:
-      return win_ScanCode(msg.lParam) == host.ScanCodeOf(VK_RSHIFT) ? kKeyRShift : kKeyLShift;
+      return win_ScanCode(msg.lParam) == host.ScanCodeOf(VK_RSHIFT) ? GLFW_KEY_RSHIFT : GLFW_KEY_LSHIFT;
     case VK_CONTROL: {
-      if (extended) return kKeyRCtrl;
+      if (extended) return GLFW_KEY_RCTRL;
       // AltGr arrives as a left control immediately followed by a right alt
       // with the same time: the control half is not a key of its own.
       win_Msg next;
@@ -43,30 +35,30 @@ int win_TranslateKey(win_Host& host, const win_Msg& msg) {
           next.wParam == static_cast<uintptr_t>(VK_MENU) && win_IsExtended(next.lParam) &&
           next.time == msg.time)
         return -1;
-      return kKeyLCtrl;
+      return GLFW_KEY_LCTRL;
     }
-    case VK_MENU: return extended ? kKeyRAlt : kKeyLAlt;
-    case VK_ESCAPE: return kKeyEsc;
+    case VK_MENU: return extended ? GLFW_KEY_RALT : GLFW_KEY_LALT;
+    case VK_ESCAPE: return GLFW_KEY_ESC;
     case VK_SPACE: return ' ';
-    case VK_PRIOR: return kKeyPageUp;
-    case VK_NEXT: return kKeyPageDown;
-    case VK_END: return kKeyEnd;
-    case VK_HOME: return kKeyHome;
-    case VK_LEFT: return kKeyLeft;
-    case VK_UP: return kKeyUp;
-    case VK_RIGHT: return kKeyRight;
-    case VK_DOWN: return kKeyDown;
-    case VK_INSERT: return kKeyInsert;
-    case VK_DELETE: return kKeyDel;
-    case VK_MULTIPLY: return kKeyKPMultiply;
-    case VK_ADD: return kKeyKPAdd;
-    case VK_SUBTRACT: return kKeyKPSubtract;
-    case VK_DECIMAL: return kKeyKPDecimal;
-    case VK_DIVIDE: return kKeyKPDivide;
+    case VK_PRIOR: return GLFW_KEY_PAGEUP;
+    case VK_NEXT: return GLFW_KEY_PAGEDOWN;
+    case VK_END: return GLFW_KEY_END;
+    case VK_HOME: return GLFW_KEY_HOME;
+    case VK_LEFT: return GLFW_KEY_LEFT;
+    case VK_UP: return GLFW_KEY_UP;
+    case VK_RIGHT: return GLFW_KEY_RIGHT;
+    case VK_DOWN: return GLFW_KEY_DOWN;
+    case VK_INSERT: return GLFW_KEY_INSERT;
+    case VK_DELETE: return GLFW_KEY_DEL;
+    case VK_MULTIPLY: return GLFW_KEY_KP_MULTIPLY;
+    case VK_ADD: return GLFW_KEY_KP_ADD;
+    case VK_SUBTRACT: return GLFW_KEY_KP_SUBTRACT;
+    case VK_DECIMAL: return GLFW_KEY_KP_DECIMAL;
+    case VK_DIVIDE: return GLFW_KEY_KP_DIVIDE;
     default: break;
   }
-  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return kKeyKP0 + (vk - VK_NUMPAD0);
-  if (vk >= VK_F1 && vk <= VK_F24) return kKeyF1 + (vk - VK_F1);
+  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return GLFW_KEY_KP_0 + (vk - VK_NUMPAD0);
+  if (vk >= VK_F1 && vk <= VK_F24) return GLFW_KEY_F1 + (vk - VK_F1);
 
   unsigned ch = win_CharUpper(host.KeyCharacter(msg) & 0xFFFF);
   if ((ch >= 32 && ch <= 126) || (ch >= 160 && ch <= 255)) return static_cast<int>(ch);

@@ -72,8 +72,8 @@ int win_ListVideoModes(win_Host& host, win_VideoMode* list, int max) {
     int64_t there = 0;
     for (; at < count; ++at) {
       const win_VideoMode& e = list[at];
-      there = (static_cast<int64_t>(e.redBits + e.greenBits + e.blueBits) << 25) |
-              (static_cast<int64_t>(e.width) * e.height);
+      there = (static_cast<int64_t>(e.RedBits + e.GreenBits + e.BlueBits) << 25) |
+              (static_cast<int64_t>(e.Width) * e.Height);
       if (key <= there) break;
     }
     if (at < count && key == there) continue;
@@ -91,7 +91,7 @@ void win_DesktopMode(win_Host& host, win_VideoMode* mode) {
   host.RegistryDisplayMode(&m);
   int width = monitors > 0 ? m.width / monitors : m.width;
   int height = m.height;
-  win_BitsToChannels(m.bitsPerPel, &mode->redBits, &mode->greenBits, &mode->blueBits);
+  win_BitsToChannels(m.bitsPerPel, &mode->RedBits, &mode->GreenBits, &mode->BlueBits);
 
   if (host.VersionCode() > WIN_VERSION_2000) {
     win_Rect r = {width, 0, 0, height};
@@ -106,13 +106,13 @@ void win_DesktopMode(win_Host& host, win_VideoMode* mode) {
       height = r.top + r.bottom;
     }
   }
-  mode->width = width;
-  mode->height = height;
+  mode->Width = width;
+  mode->Height = height;
 }
 
 void win_FitWindowToDesktop(const win_VideoMode& desktop, int* width, int* height, int* x, int* y) {
-  if (*width > desktop.width) *width = desktop.width;
-  if (*height > desktop.height) *height = desktop.height;
-  *x = (desktop.width - *width) / 2;
-  *y = (desktop.height - *height) / 2;
+  if (*width > desktop.Width) *width = desktop.Width;
+  if (*height > desktop.Height) *height = desktop.Height;
+  *x = (desktop.Width - *width) / 2;
+  *y = (desktop.Height - *height) / 2;
 }

@@ -1,6 +1,7 @@
 // Display modes of the window layer: channel bits, the closest mode to a
 // request, the sorted video-mode list and the desktop mode.
 #pragma once
+#include "platform/glfw.h"
 #include "platform/win_host.h"
 
 // Mode-in-use value for the desktop's own mode.
@@ -25,11 +26,8 @@ int win_ClosestMode(win_Host& host, int* width, int* height, int* red, int* gree
 // failed; width and height become that mode's.
 int win_SetDisplayMode(win_Host& host, int index, int refresh, int* width, int* height);
 
-// Video-mode record, as the window layer's: width, height, red, blue, green.
-struct win_VideoMode {
-  int width, height;
-  int redBits, blueBits, greenBits;
-};
+// Video-mode record: the window layer's (width, height, red, blue, green).
+typedef GLFWvidmode win_VideoMode;
 
 // Modes of 15 bits or more and 60 Hz or more, sorted by colour bits then
 // area, without repeats; at most max. Returns the count.

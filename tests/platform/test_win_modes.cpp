@@ -73,12 +73,12 @@ TEST(WinModes, VideoModeListSortedWithoutRepeats) {
   win_VideoMode list[16];
   ASSERT_EQ(win_ListVideoModes(host, list, 16), 4);
   // 16-bit first, then 24-bit by area; 8-bit, 50 Hz and repeated sizes dropped.
-  EXPECT_EQ(list[0].width, 800);
-  EXPECT_EQ(list[0].greenBits, 6);
-  EXPECT_EQ(list[1].width, 640);
-  EXPECT_EQ(list[2].width, 800);
-  EXPECT_EQ(list[2].redBits + list[2].greenBits + list[2].blueBits, 24);
-  EXPECT_EQ(list[3].width, 1024);
+  EXPECT_EQ(list[0].Width, 800);
+  EXPECT_EQ(list[0].GreenBits, 6);
+  EXPECT_EQ(list[1].Width, 640);
+  EXPECT_EQ(list[2].Width, 800);
+  EXPECT_EQ(list[2].RedBits + list[2].GreenBits + list[2].BlueBits, 24);
+  EXPECT_EQ(list[3].Width, 1024);
   EXPECT_EQ(win_ListVideoModes(host, list, 2), 2);
   EXPECT_EQ(win_ListVideoModes(host, list, 0), 0);
   EXPECT_EQ(win_ListVideoModes(host, nullptr, 4), 0);
@@ -90,9 +90,9 @@ TEST(WinModes, DesktopModeSharedAmongMonitorsAndFittedToWorkArea) {
   // One monitor, a panel takes 30 rows at the bottom.
   host.workArea = {0, 0, 1280, 994};
   win_DesktopMode(host, &m);
-  EXPECT_EQ(m.width, 1280);
-  EXPECT_EQ(m.height, 994);
-  EXPECT_EQ(m.redBits + m.greenBits + m.blueBits, 24);
+  EXPECT_EQ(m.Width, 1280);
+  EXPECT_EQ(m.Height, 994);
+  EXPECT_EQ(m.RedBits + m.GreenBits + m.BlueBits, 24);
 
   // Two monitors side by side: half the width before the fit.
   host.registry = {2560, 1024, 32, 60};
@@ -101,19 +101,19 @@ TEST(WinModes, DesktopModeSharedAmongMonitorsAndFittedToWorkArea) {
   win_DesktopMode(host, &m);
   EXPECT_EQ(host.askedRect.left, 1280);
   EXPECT_EQ(host.askedRect.bottom, 1024);
-  EXPECT_EQ(m.width, 1280);
-  EXPECT_EQ(m.height, 1024);
+  EXPECT_EQ(m.Width, 1280);
+  EXPECT_EQ(m.Height, 1024);
 
   // Before the later versions no work-area fit is made.
   host.versionCode = WIN_VERSION_2000;
   host.workArea = {0, 0, 1000, 700};
   win_DesktopMode(host, &m);
-  EXPECT_EQ(m.width, 1280);
-  EXPECT_EQ(m.height, 1024);
+  EXPECT_EQ(m.Width, 1280);
+  EXPECT_EQ(m.Height, 1024);
   // An undetermined monitor count keeps the whole width.
   host.monitors = -1;
   win_DesktopMode(host, &m);
-  EXPECT_EQ(m.width, 2560);
+  EXPECT_EQ(m.Width, 2560);
 }
 
 TEST(WinModes, WindowLargerThanTheDesktopIsCutAndCentred) {

@@ -41,7 +41,51 @@ class win_FakeHost : public win_Host {
     return 1 | (static_cast<intptr_t>(scan) << 16) | (extended ? static_cast<intptr_t>(KF_EXTENDED_BIT) : 0);
   }
 
+  // Window services.
+  bool connectOk = true;
+  bool createOk = true;
+  bool windowExists = false;
+  win_WindowSpec lastSpec{};
+  win_PixelFormat format = {8, 8, 8, 8, 24, 8, 0, 0, 0, 0, 0, 0, 1};
+  win_DisplayMode current = {1280, 1024, 32, 60};
+  std::string title;
+  std::string platformExtensions;
+  int swaps = 0;
+
+  bool Connect() override { return connectOk; }
+  void Disconnect() override { calls.push_back("disconnect"); }
   int VersionCode() override { return versionCode; }
+  bool CreateGLWindow(const win_WindowSpec& spec) override {
+    lastSpec = spec;
+    calls.push_back("create " + std::to_string(spec.width) + "x" + std::to_string(spec.height) + " at " +
+                    std::to_string(spec.x) + "," + std::to_string(spec.y) +
+                    (spec.fullscreen ? " full screen" : ""));
+    windowExists = createOk;
+    return createOk;
+  }
+  void DestroyGLWindow() override {
+    calls.push_back("destroy");
+    windowExists = false;
+  }
+  bool DescribePixelFormat(win_PixelFormat* f) override {
+    if (!windowExists) return false;
+    *f = format;
+    return true;
+  }
+  void SetWindowTitle(const char* t) override { title = t; }
+  void MoveWindow(int x, int y) override {
+    calls.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+  }
+  void ResizeWindow(int w, int h) override {
+    calls.push_back("resize " + std::to_string(w) + "x" + std::to_string(h));
+  }
+  void SwapBuffers() override { ++swaps; }
+  const char* PlatformExtensions() override { return platformExtensions.c_str(); }
+  void* GetProcAddress(const char* name) override { return nullptr; }
+  bool CurrentDisplayMode(win_DisplayMode* mode) override {
+    *mode = current;
+    return true;
+  }
   bool PeekMessage(win_Msg* msg, bool remove) override {
     if (queue.empty()) return false;
     *msg = queue.front();
