@@ -159,6 +159,45 @@ TEST_F(ThreadTest, SignalAndBroadcastWakeUntimedWaiters) {
   glfwDestroyMutex(s.m);
 }
 
+struct SignalCase {
+  GLFWmutex m;
+  GLFWcond c;
+  int waiting = 0;  // guarded by m
+  std::atomic<int> woken{0};
+};
+
+void OneShotWaiter(void* arg) {
+  SignalCase* s = static_cast<SignalCase*>(arg);
+  glfwLockMutex(s->m);
+  ++s->waiting;
+  glfwWaitCond(s->c, s->m, 20.0);  // no predicate: only a signal ends it early
+  glfwUnlockMutex(s->m);
+  s->woken.fetch_add(1);
+}
+
+TEST_F(ThreadTest, EachSignalWakesOneWaiter) {
+  SignalCase s;
+  s.m = glfwCreateMutex();
+  s.c = glfwCreateCond();
+  GLFWthread ids[2];
+  for (GLFWthread& id : ids) id = glfwCreateThread(OneShotWaiter, &s);
+  for (;;) {
+    glfwLockMutex(s.m);  // a waiter counted here is inside its wait
+    int waiting = s.waiting;
+    glfwUnlockMutex(s.m);
+    if (waiting == 2) break;
+    glfwSleep(0.001);
+  }
+  double start = glfwGetTime();
+  glfwSignalCond(s.c);
+  glfwSignalCond(s.c);  // two quick signals are not merged into one
+  for (GLFWthread id : ids) EXPECT_EQ(glfwWaitThread(id, GLFW_WAIT), 1);
+  EXPECT_EQ(s.woken.load(), 2);
+  EXPECT_LT(glfwGetTime() - start, 10.0);  // woken, not timed out
+  glfwDestroyCond(s.c);
+  glfwDestroyMutex(s.m);
+}
+
 TEST_F(ThreadTest, ClockSetAndSleep) {
   glfwSetTime(5.0);
   double t = glfwGetTime();
