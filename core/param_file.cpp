@@ -4,8 +4,11 @@
 #include <cstring>
 
 #include "core/diagnostics.h"
+#include "core/param_file_read.h"
 
 core_cParamFile::core_cParamFile() : m_Root(nullptr), m_Bytes(nullptr), m_Size(0), m_Loaded(1) {}
+
+core_cParamFile::core_cParamFile(const core_cString& name, uint8_t share) : core_cParamFile() { Load(name, share); }
 
 core_cParamFile::~core_cParamFile() { Clear(); }
 
@@ -16,6 +19,15 @@ void core_cParamFile::Clear() {
   delete[] m_Bytes;
   m_Bytes = nullptr;
   m_Size = 0;
+}
+
+uint8_t core_cParamFile::Load(const core_cString& name, uint8_t share) {
+  Clear();
+  m_Loaded = core_FileReadWhole(name.Text(), &m_Bytes, &m_Size);
+  if (!m_Loaded) return 0;
+  m_Loaded = Build(share);
+  if (!m_Loaded) core_Assert(0, "parameter file %s is malformed", name.Text());
+  return m_Loaded;
 }
 
 uint8_t core_cParamFile::LoadFromMemory(const void* bytes, uint32_t size, uint8_t share) {

@@ -11,12 +11,15 @@
 class core_cParamFile {
  public:
   core_cParamFile();
+  core_cParamFile(const core_cString& name, uint8_t share);
   virtual ~core_cParamFile();
   core_cParamFile(const core_cParamFile&) = delete;
   core_cParamFile& operator=(const core_cParamFile&) = delete;
 
-  // Builds the tree over bytes already in memory (copied into the file's own
-  // block). Returns the loaded flag: 0 for malformed bytes (reported).
+  // Loads the file by name through the framework's file access. Returns the
+  // loaded flag: 0 for an absent, unreadable or malformed file (reported).
+  uint8_t Load(const core_cString& name, uint8_t share);
+  // The same over bytes already in memory (copied into the file's own block).
   uint8_t LoadFromMemory(const void* bytes, uint32_t size, uint8_t share);
 
   core_cParamNode* GetRoot() const { return m_Root; }
