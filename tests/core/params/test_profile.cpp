@@ -264,6 +264,23 @@ TEST_F(Profile, LoadKeepsTheTreeBeyondTheFile) {
   EXPECT_STREQ(p.m_Name.Text(), "Disk");  // a failed load changes nothing
 }
 
+// The game's own profile, written during the build from data/profile.
+TEST_F(Profile, TheGamesProfileReads) {
+  core_cProfile p;
+  ASSERT_EQ(core_ProfileLoad(&p, VIVAR_BINARY_DIR "/data/_Profile.bin"), 1);
+  EXPECT_STREQ(p.m_Name.Text(), "Vivar");
+  EXPECT_EQ(p.m_Landscape, 0);
+  EXPECT_EQ(p.m_Width, 768);
+  EXPECT_EQ(p.m_Height, 1024);
+  ASSERT_EQ(p.m_MemEntryCount, 1);
+  EXPECT_EQ(p.m_MemEntries[0].m_Type, CORE_MEM_TYPE_NORMAL);
+  EXPECT_EQ(p.m_MemEntries[0].m_Containers, CORE_MEM_PICTURELIB | CORE_MEM_RASTERISER | CORE_MEM_VOROZU);
+  EXPECT_GE(p.m_MemEntries[0].m_Size, 64u << 20);
+  EXPECT_LE(p.m_MusicSize, p.m_SoundSize);
+  EXPECT_EQ(p.GetGameNode()->GetInt("NbCoreParams", 0), 30000);
+  EXPECT_TRUE(paramtest::Reports().empty());
+}
+
 TEST_F(Profile, NameAndFolderTexts) {
   core_ProfileSetName("vivar");
   EXPECT_STREQ(core_ProfileGetName(), "vivar");

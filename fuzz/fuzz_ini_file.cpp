@@ -1,0 +1,27 @@
+// Ini parsing over arbitrary text, then section and key look-ups.
+#include <cstdint>
+
+#include "core/diagnostics.h"
+#include "core/engine_string.h"
+#include "core/ini_file.h"
+
+namespace {
+void Silent(const char*) {}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool ready = [] {
+    core_FileSetErrorHandler(Silent);
+    return true;
+  }();
+  (void)ready;
+  if (size > (1u << 20)) return 0;
+  core_cIniFile ini;
+  ini.Parse(reinterpret_cast<const char*>(data), static_cast<uint32_t>(size));
+  core_cString value;
+  ini.GetString("Main", "x", "", &value, 0, 0);
+  ini.GetString("", "", "", &value, 0, 1);
+  char small[8];
+  ini.GetValue("a", "b", "default text", small, sizeof small, 0, 0);
+  return 0;
+}
