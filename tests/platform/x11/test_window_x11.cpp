@@ -1,0 +1,180 @@
+// A real window over X11 and GLX: it opens at the asked size with a current
+// GL context, input injected with XTest shows in the window layer, a close
+// request ends it. Prints what the GL table reads of the context.
+#include <gtest/gtest.h>
+// X headers after the test framework's: they define None and Bool.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <time.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/gl_ext_names.h"
+#include "platform/gl_loader.h"
+#include "platform/glfw.h"
+#include "platform/x11_backend.h"
+#include "platform/x11_gamma.h"
+#include "platform/x11_host.h"
+
+namespace {
+
+void SleepMs(int ms) {
+  timespec t = {0, ms * 1000000L};
+  nanosleep(&t, nullptr);
+}
+
+// Polls the window layer until the condition holds (at most about 2 s).
+template <typename F>
+bool PollUntil(F condition) {
+  for (int i = 0; i < 200; ++i) {
+    glfwPollEvents();
+    if (condition()) return true;
+    SleepMs(10);
+  }
+  return false;
+}
+
+class X11WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    injector = XOpenDisplay(nullptr);
+    if (!injector) GTEST_SKIP() << "no X display";
+    glfw_SetBackend(glfw_X11Backend());
+    ASSERT_EQ(glfwInit(), 1);
+    vrLoadGLLibrary("opengl32.dll");
+    ASSERT_EQ(glfwOpenWindow(640, 480, 8, 8, 8, 8, 24, 0, GLFW_WINDOW), 1);
+    glfwSetWindowTitle("window test");
+    window = glfw_X11Host()->Window();
+  }
+  void TearDown() override {
+    if (!injector) return;
+    glfwTerminate();
+    glfw_SetBackend(nullptr);
+    XCloseDisplay(injector);
+  }
+  // The window's client origin on the screen.
+  void Origin(int* x, int* y) {
+    Window child;
+    XTranslateCoordinates(injector, window, DefaultRootWindow(injector), 0, 0, x, y, &child);
+  }
+
+  Display* injector = nullptr;
+  unsigned long window = 0;
+};
+
+TEST_F(X11WindowTest, OpensWithAGLContext) {
+  int w = 0, h = 0;
+  glfwGetWindowSize(&w, &h);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  EXPECT_EQ(glfwGetWindowParam(GLFW_OPENED), 1);
+  EXPECT_GE(glfwGetWindowParam(GLFW_RED_BITS), 8);
+  EXPECT_GE(glfwGetWindowParam(GLFW_DEPTH_BITS), 16);
+
+  const char* version = reinterpret_cast<const char*>(vrGL.glGetString(VR_GL_VERSION));
+  const char* renderer = reinterpret_cast<const char*>(vrGL.glGetString(VR_GL_RENDERER));
+  ASSERT_NE(version, nullptr);
+  ASSERT_NE(renderer, nullptr);
+  int major = 0, minor = 0, rev = 0;
+  glfwGetGLVersion(&major, &minor, &rev);
+  EXPECT_GE(major, 1);
+
+  int entryPoints = vrInitGLExtEntryPoints();
+  int vertexProgram = vrInitGLVertexProgramARB();
+  std::vector<unsigned char> flags(VR_GL_EXT_COUNT);
+  vrGetGLExtFlags(flags.data());
+  int supported = 0;
+  for (unsigned char f : flags) supported += f;
+  std::printf("GL version: %s\nGL renderer: %s\nGL level: 0x%x, extension entry points %d, "
+              "vertex program and buffers %d\n%d of %d known extensions:",
+              version, renderer, g_vrGLLevel, entryPoints, vertexProgram, supported, VR_GL_EXT_COUNT);
+  for (int i = 0; i < VR_GL_EXT_COUNT; ++i)
+    if (flags[i]) std::printf(" %d", i);
+  std::printf("\n");
+  EXPECT_EQ(flags[0], glfwExtensionSupported("GL_ARB_multitexture"));
+  EXPECT_EQ(flags[0] != 0, vrGLExt.glActiveTextureARB != nullptr || entryPoints == 0);
+
+  // The context draws: a red clear reads back red.
+  vrGL.glClearColor(1, 0, 0, 1);
+  vrGL.glClear(VR_GL_COLOR_BUFFER_BIT);
+  unsigned char pixel[4] = {};
+  vrGL.glReadPixels(320, 240, 1, 1, VR_GL_RGBA, VR_GL_UNSIGNED_BYTE, pixel);
+  EXPECT_EQ(pixel[0], 255);
+  EXPECT_EQ(pixel[1], 0);
+  glfwSwapBuffers();
+}
+
+TEST_F(X11WindowTest, InjectedKeyAndClickReachTheLayer) {
+  // Other display tests may run beside this one: take the focus back first.
+  XRaiseWindow(injector, window);
+  XSetInputFocus(injector, window, RevertToParent, CurrentTime);
+  XSync(injector, False);
+  XTestFakeKeyEvent(injector, XKeysymToKeycode(injector, XK_a), True, 0);
+  XFlush(injector);
+  EXPECT_TRUE(PollUntil([] { return glfwGetKey('A') == GLFW_PRESS; }));
+  XTestFakeKeyEvent(injector, XKeysymToKeycode(injector, XK_a), False, 0);
+  XFlush(injector);
+  EXPECT_TRUE(PollUntil([] { return glfwGetKey('A') == GLFW_RELEASE; }));
+
+  XTestFakeKeyEvent(injector, XKeysymToKeycode(injector, XK_Shift_R), True, 0);
+  XFlush(injector);
+  EXPECT_TRUE(PollUntil([] { return glfwGetKey(GLFW_KEY_RSHIFT) == GLFW_PRESS; }));
+  XTestFakeKeyEvent(injector, XKeysymToKeycode(injector, XK_Shift_R), False, 0);
+  XFlush(injector);
+  EXPECT_TRUE(PollUntil([] { return glfwGetKey(GLFW_KEY_RSHIFT) == GLFW_RELEASE; }));
+
+  int x, y;
+  Origin(&x, &y);
+  XTestFakeMotionEvent(injector, DefaultScreen(injector), x + 100, y + 60, 0);
+  XTestFakeButtonEvent(injector, 1, True, 0);
+  XFlush(injector);
+  EXPECT_TRUE(PollUntil([] { return glfwGetMouseButton(GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS; }));
+  int mx = -1, my = -1;
+  glfwGetMousePos(&mx, &my);
+  EXPECT_EQ(mx, 100);
+  EXPECT_EQ(my, 60);
+  XTestFakeButtonEvent(injector, 1, False, 0);
+  XTestFakeButtonEvent(injector, 4, True, 0);
+  XTestFakeButtonEvent(injector, 4, False, 0);
+  XFlush(injector);
+  EXPECT_TRUE(PollUntil([] { return glfwGetMouseButton(GLFW_MOUSE_BUTTON_LEFT) == GLFW_RELEASE; }));
+  EXPECT_TRUE(PollUntil([] { return glfwGetMouseWheel() == 1; }));
+}
+
+TEST_F(X11WindowTest, CloseRequestEndsTheWindow) {
+  XEvent ev = {};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = window;
+  ev.xclient.message_type = XInternAtom(injector, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(injector, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(injector, window, False, NoEventMask, &ev);
+  XFlush(injector);
+  EXPECT_TRUE(PollUntil([] { return glfwGetWindowParam(GLFW_OPENED) == 0; }));
+}
+
+TEST_F(X11WindowTest, DisplayModesAndGamma) {
+  GLFWvidmode modes[64];
+  int n = glfwGetVideoModes(modes, 64);
+  ASSERT_GE(n, 1);
+  GLFWvidmode desktop;
+  glfwGetDesktopMode(&desktop);
+  std::printf("%d video modes; desktop %dx%d, %d-%d-%d\n", n, desktop.Width, desktop.Height,
+              desktop.RedBits, desktop.GreenBits, desktop.BlueBits);
+  EXPECT_GT(desktop.Width, 0);
+  EXPECT_EQ(desktop.RedBits + desktop.GreenBits + desktop.BlueBits, 24);
+
+  uint16_t saved[768], ramp[768], back[768];
+  ASSERT_EQ(host_GetDeviceGammaRamp(saved), 1);
+  for (int i = 0; i < 768; ++i) ramp[i] = static_cast<uint16_t>((i % 256) * 200);
+  ASSERT_EQ(host_SetDeviceGammaRamp(ramp), 1);
+  ASSERT_EQ(host_GetDeviceGammaRamp(back), 1);
+  EXPECT_EQ(back[10], ramp[10]);
+  EXPECT_EQ(back[256 + 200], ramp[256 + 200]);
+  host_SetDeviceGammaRamp(saved);
+}
+
+}  // namespace
