@@ -1,0 +1,67 @@
+// Baseline JPEG decoder (JFIF, Huffman coded, three components) turning a file
+// held in memory into rows of R, G, B bytes.
+#pragma once
+#include <cstdint>
+
+struct jpegHuffman {
+  int16_t lookup[512];      // symbol of the code that starts the next 9 bits, or -1
+  uint8_t lookupLength[512];
+  uint8_t length[256];      // code length of each symbol
+  // Codes of 10 to 16 bits, canonical: per length the first code, the count
+  // and where its symbols start.
+  uint16_t firstCode[17];
+  uint16_t count[17];
+  uint16_t offset[17];
+  uint8_t symbols[256];
+};
+
+struct jpegComponent {
+  uint8_t id;
+  uint8_t h, v;        // sampling factors
+  uint8_t quant;       // quantisation table used
+  int32_t previousDc;
+  uint8_t ac, dc;      // Huffman tables used
+  float coefficients[64];
+};
+
+struct jpegState {
+  uint8_t* planes[3];
+  int32_t width, height;
+  // Bit reader.
+  const uint8_t* stream;
+  const uint8_t* streamEnd;
+  uint32_t bitBuffer;
+  int32_t bitCount;
+  int32_t padBytes;       // zero bytes fed past the end of the data
+  jpegComponent components[3];
+  int32_t componentCount;
+  float quant[4][64];     // natural order, scaled for the float IDCT
+  jpegHuffman dcTables[4];
+  jpegHuffman acTables[4];
+  uint8_t tableDefined[2][4];
+  uint32_t flags;
+  int32_t defaultTablesBuilt;
+  int32_t restartInterval;
+  int32_t restartsLeft;
+  int32_t expectedRestart;
+  int32_t error;
+  int32_t frameSeen;
+  uint8_t yBlocks[4][64];
+  uint8_t cbBlock[64];
+  uint8_t crBlock[64];
+  uint8_t* outputPositions[3];
+  char errorText[96];
+};
+
+// Parses the markers up to the start of the scan; 0 or -1.
+int jpegDecodeHeader(jpegState* state, const uint8_t* data, uint32_t size);
+void jpegGetSize(const jpegState* state, int32_t* width, int32_t* height);
+// Decodes into buffer, rows of width x 3 bytes R, G, B; 0 or -1.
+int jpegDecodeImage(jpegState* state, int format, uint8_t* buffer);
+
+jpegState* jpegCreateState();
+void jpegFreeState(jpegState* state);  // also frees the three plane buffers
+void jpegSetPlanes(jpegState* state, uint8_t* const* planes, int count);
+void jpegGetPlanes(const jpegState* state, uint8_t** planes, int count);
+uint32_t jpegSetFlags(jpegState* state, uint32_t flags);
+const char* jpegErrorText(const jpegState* state);

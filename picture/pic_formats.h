@@ -1,0 +1,56 @@
+// Readers and writers of the picture file types, as the entry points call them.
+//
+// A reader takes a byte source, the record, the byte count available (0 when
+// unknown) and flags; it places the pixels in the first work buffer, points
+// `pixels` there, fills width, height, format, bytesPerPixel and, for paletted
+// pictures, the library palette. 1 on success, 0 on failure.
+#pragma once
+#include <cstdint>
+
+#include "picture/pic_input.h"
+#include "picture/picture.h"
+
+struct host_WriteStream;
+
+typedef int (*picReader)(picInput* in, picImage* record, uint32_t size, uint32_t flags);
+
+int picReadTga(picInput* in, picImage* record, uint32_t size, uint32_t flags);
+int picReadBmp(picInput* in, picImage* record, uint32_t size, uint32_t flags);
+int picReadPng(picInput* in, picImage* record, uint32_t size, uint32_t flags);
+int picReadJpeg(picInput* in, picImage* record, uint32_t size, uint32_t flags);
+int picReadGif(picInput* in, picImage* record, uint32_t size, uint32_t flags);
+int picReadPcx(picInput* in, picImage* record, uint32_t size, uint32_t flags);
+int picReadDds(picInput* in, picImage* record, uint32_t size, uint32_t flags);
+int picReadPvr(picInput* in, picImage* record, uint32_t size, uint32_t flags);
+int picReadKtx(picInput* in, picImage* record, uint32_t size, uint32_t flags);
+int picReadXbx(picInput* in, picImage* record, uint32_t size, uint32_t flags);
+
+// Writers by output path ("wb"); 1 or 0.
+int picSaveTga(const char* path, picImage* record);
+int picSaveBmp(const char* path, picImage* record);
+int picSavePng(const char* path, picImage* record);
+int picSaveJpeg(const char* path, picImage* record);
+int picSaveGif(const char* path, picImage* record);
+int picSavePcx(const char* path, picImage* record);
+int picSaveDds(const char* path, picImage* record);
+int picSaveKtx(const char* path, picImage* record);
+int picSaveXbx(const char* path, picImage* record);
+// TGA writer on a stream the caller opened.
+int picWriteTga(host_WriteStream* stream, picImage* record);
+
+// File type from a name's extension (0 when none matches). `openFile` selects
+// the table of loads from an open file, where ".XPR" stands for type 9.
+uint32_t picFileTypeOfName(const char* name, bool openFile);
+// The reader of a file type, or null when the type has none.
+picReader picReaderOf(uint32_t fileType);
+// Loads from a byte source: the shared body of picLoad and picLoadMemory.
+int picLoadInput(const char* name, picInput* in, uint32_t size, picImage* record,
+                 uint32_t target, uint32_t forcedType, bool openFile);
+// Copies the part after the last "/" or "\" into record->name.
+void picSetName(picImage* record, const char* path, bool baseName);
+// PNG encoding kept in memory: only the result is reported.
+int picEncodePngMemory(picImage* record);
+// Why the last JPEG was refused.
+const char* picJpegErrorText();
+// Identification text of the last TGA read.
+const char* picTgaIdentification();

@@ -1,0 +1,124 @@
+// JPEG decoding against djpeg's float-IDCT output, and the files it refuses.
+#include "picture/jpeg_decoder.h"
+#include "tests/picture/picture_test_support.h"
+
+using namespace pictest;
+
+namespace {
+
+// djpeg rounds its colour conversion and IDCT a little differently.
+const int kTolerance = 3;
+
+class JpegTest : public PictureTest {};
+
+TEST_F(JpegTest, DecodesLikeDjpegForEverySamplingAndSize) {
+  const char* files[] = {"q90_444_64x48", "q75_420_32x32", "q75_422_64x48", "q75_440_64x48",
+                         "q75_420_35x21", "q75_444_35x21", "q80_420_restart_64x48", "q75_opt_64x48"};
+  for (const char* f : files) {
+    SCOPED_TRACE(f);
+    picImage r = Blank();
+    ASSERT_EQ(LoadBytes(std::string(f) + ".jpg", Fixture(std::string(f) + ".jpg"), &r), 1)
+        << picJpegErrorText();
+    EXPECT_EQ(r.fileType, PIC_FILE_JPEG);
+    EXPECT_EQ(r.format, PIC_FMT_ARGB32);
+    EXPECT_EQ(r.bytesPerPixel, 4);
+    EXPECT_EQ(r.pixels, picWorkBuffer());
+    Expected e = ReadPnm(FixturePath(std::string(f) + ".jpg.ppm"));
+    EXPECT_LE(MaxDifference(r, e), kTolerance);
+  }
+}
+
+TEST_F(JpegTest, FourTwoZeroPictureIsTwoByTwoMcus) {
+  std::vector<uint8_t> b = Fixture("q75_420_32x32.jpg");
+  jpegState* s = jpegCreateState();
+  ASSERT_EQ(jpegDecodeHeader(s, b.data(), uint32_t(b.size())), 0);
+  int32_t w = 0, h = 0;
+  jpegGetSize(s, &w, &h);
+  EXPECT_EQ(w, 32);
+  EXPECT_EQ(h, 32);
+  EXPECT_EQ(s->components[0].h, 2);
+  EXPECT_EQ(s->components[0].v, 2);
+  std::vector<uint8_t> rgb(32 * 32 * 3);
+  EXPECT_EQ(jpegDecodeImage(s, 0, rgb.data()), 0);
+  jpegFreeState(s);
+}
+
+// Removes every Huffman table segment: such files (motion-JPEG frames) rely on
+// the standard tables, which is what cjpeg uses without -optimize.
+std::vector<uint8_t> WithoutHuffmanTables(const std::vector<uint8_t>& in) {
+  std::vector<uint8_t> out(in.begin(), in.begin() + 2);
+  size_t p = 2;
+  while (p + 4 <= in.size()) {
+    const uint8_t marker = in[p + 1];
+    const size_t len = (in[p + 2] << 8) | in[p + 3];
+    if (marker == 0xDA) break;
+    if (marker != 0xC4) out.insert(out.end(), in.begin() + p, in.begin() + p + 2 + len);
+    p += 2 + len;
+  }
+  out.insert(out.end(), in.begin() + p, in.end());
+  return out;
+}
+
+TEST_F(JpegTest, FileWithoutHuffmanTablesUsesTheStandardOnes) {
+  for (const char* f : {"q75_420_32x32", "q90_444_64x48"}) {
+    SCOPED_TRACE(f);
+    std::vector<uint8_t> stripped = WithoutHuffmanTables(Fixture(std::string(f) + ".jpg"));
+    ASSERT_LT(stripped.size(), Fixture(std::string(f) + ".jpg").size());
+    picImage r = Blank();
+    ASSERT_EQ(LoadBytes("x.jpg", stripped, &r), 1) << picJpegErrorText();
+    EXPECT_LE(MaxDifference(r, ReadPnm(FixturePath(std::string(f) + ".jpg.ppm"))), kTolerance);
+  }
+}
+
+// Offsets of the restart markers in a scan.
+std::vector<size_t> RestartMarkers(const std::vector<uint8_t>& b) {
+  std::vector<size_t> at;
+  for (size_t i = 0; i + 1 < b.size(); ++i)
+    if (b[i] == 0xFF && b[i + 1] >= 0xD0 && b[i + 1] <= 0xD7) at.push_back(i);
+  return at;
+}
+
+TEST_F(JpegTest, RestartMarkersMustComeInOrder) {
+  std::vector<uint8_t> b = Fixture("q80_420_restart_64x48.jpg");
+  std::vector<size_t> at = RestartMarkers(b);
+  ASSERT_GE(at.size(), 8u);  // 12 MCUs, one restart after each but the last
+  for (size_t i = 0; i < at.size(); ++i) EXPECT_EQ(b[at[i] + 1], 0xD0 + (i & 7));
+  std::vector<uint8_t> swapped = b;
+  std::swap(swapped[at[2] + 1], swapped[at[3] + 1]);
+  picImage r = Blank();
+  EXPECT_EQ(LoadBytes("x.jpg", swapped, &r), 0);
+  // End of image in place of a restart: what came before stays decoded.
+  std::vector<uint8_t> early(b.begin(), b.begin() + at[5]);
+  early.push_back(0xFF);
+  early.push_back(0xD9);
+  EXPECT_EQ(LoadBytes("x.jpg", early, &r), 1);
+}
+
+TEST_F(JpegTest, RefusesWhatItCannotDecode) {
+  picImage r = Blank();
+  // Greyscale (one component), progressive, not a JPEG at all.
+  EXPECT_EQ(LoadBytes("g.jpg", Fixture("grey_64x48.jpg"), &r), 0);
+  EXPECT_EQ(LoadBytes("p.jpg", Fixture("progressive_64x48.jpg"), &r), 0);
+  std::vector<uint8_t> tga = Fixture("rgb24_13x7.tga");
+  EXPECT_EQ(LoadBytes("t.jpg", tga, &r), 0);
+  // Truncated anywhere: never a crash, and refused once the data is cut.
+  std::vector<uint8_t> b = Fixture("q75_420_35x21.jpg");
+  for (size_t n = 0; n < b.size() - 2; n += 7) {
+    std::vector<uint8_t> cut(b.begin(), b.begin() + n);
+    EXPECT_EQ(LoadBytes("c.jpg", cut, &r), 0) << n;
+  }
+}
+
+TEST_F(JpegTest, PictureLargerThanTheWorkBufferIsRefused) {
+  InitLibrary(16, 16, 4);
+  picImage r = Blank();
+  EXPECT_EQ(LoadBytes("x.jpg", Fixture("q75_420_32x32.jpg"), &r), 0);
+}
+
+TEST_F(JpegTest, SavingAsJpegFails) {
+  picImage r = Blank();
+  ASSERT_EQ(LoadBytes("x.jpg", Fixture("q75_420_32x32.jpg"), &r), 1);
+  EXPECT_EQ(picSave(TempPath("out.jpg").c_str(), &r, 0, PIC_FILE_JPEG, 0), 0);
+}
+
+}  // namespace
