@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "picture/pic_formats.h"
-#include "platform/host_write_stream.h"
+#include "platform/host_files.h"
 
 namespace {
 
@@ -217,7 +217,7 @@ int picSaveBmp(const char* path, picImage* r) {
   else if (f == PIC_FMT_RGB24) bits = 24;
   else return 0;
   const uint32_t paletteEntries = bits == 4 ? 16 : bits == 8 ? 256 : 0;
-  host_WriteStream* s = host_WriteStreamOpen(path);
+  vrHostFile* s = vrFileHostCreate(path);
   if (!s) return 0;
   uint8_t h[54] = {};
   Put16(h, 0x4D42);
@@ -231,7 +231,7 @@ int picSaveBmp(const char* path, picImage* r) {
   Put32(h + 30, compression);
   Put32(h + 38, 2880);
   Put32(h + 42, 2880);
-  bool ok = host_WriteStreamWrite(s, h, 54) == 54;
+  bool ok = vrFileHostWrite(h, 1, 54, s) == 54;
   if (paletteEntries) {
     uint8_t pal[1024] = {};
     for (uint32_t i = 0; i < paletteEntries; ++i) {
@@ -239,7 +239,7 @@ int picSaveBmp(const char* path, picImage* r) {
       uint8_t grey = f == PIC_FMT_GREY8 ? uint8_t(i) : 0;
       pal[i * 4] = e ? e[2] : grey, pal[i * 4 + 1] = e ? e[1] : grey, pal[i * 4 + 2] = e ? e[0] : grey;
     }
-    ok = ok && host_WriteStreamWrite(s, pal, paletteEntries * 4) == paletteEntries * 4;
+    ok = ok && vrFileHostWrite(pal, 1, paletteEntries * 4, s) == paletteEntries * 4;
   }
   const uint32_t stored = StoredRow(r->width, bits);
   const size_t memRow = bits == 4 ? size_t((r->width + 1) / 2) : size_t(r->width) * (bits / 8);
@@ -261,14 +261,14 @@ int picSaveBmp(const char* path, picImage* r) {
       }
       coded = row;
     }
-    ok = host_WriteStreamWrite(s, coded.data(), uint32_t(coded.size())) == coded.size();
+    ok = vrFileHostWrite(coded.data(), 1, coded.size(), s) == coded.size();
   }
   if (ok) {
     // The file size goes into the header once the pixels are out.
-    const uint32_t size = host_WriteStreamTell(s);
+    const uint32_t size = uint32_t(vrFileHostTell(s));
     Put32(h + 2, size);
-    ok = !host_WriteStreamSeek(s, 0) && host_WriteStreamWrite(s, h, 14) == 14 && !host_WriteStreamSeek(s, size);
+    ok = !vrFileHostSeek(s, long(0), 0) && vrFileHostWrite(h, 1, 14, s) == 14 && !vrFileHostSeek(s, long(size), 0);
   }
-  if (host_WriteStreamClose(s)) ok = false;
+  if (vrFileHostClose(s)) ok = false;
   return ok ? 1 : 0;
 }

@@ -5,7 +5,7 @@
 #include "picture/pic_formats.h"
 #include "picture/picture.h"
 #include "platform/host_output.h"
-#include "platform/host_write_stream.h"
+#include "platform/host_files.h"
 
 picImage* picLastPictureRecord();
 
@@ -87,9 +87,8 @@ picReader picReaderOf(uint32_t fileType) {
   }
 }
 
-int picLoadInput(const char* name, picInput* in, uint32_t size, picImage* r, uint32_t target,
-                 uint32_t forcedType, bool openFile) {
-  if (!r || !name || !in || !picWorkBuffer()) return 0;
+uint32_t picBeginLoad(const char* name, picImage* r, uint32_t forcedType, bool openFile) {
+  if (!r || !name || !picWorkBuffer()) return 0;
   r->pixels = picWorkBuffer();
   r->palette = nullptr;
   r->depth = 1;
@@ -97,8 +96,12 @@ int picLoadInput(const char* name, picInput* in, uint32_t size, picImage* r, uin
   uint32_t type = forcedType ? forcedType : picFileTypeOfName(name, openFile);
   if (!type) return 0;
   r->fileType = type;
-  picReader reader = picReaderOf(type);
-  if (!reader || !reader(in, r, size, 0)) return 0;
+  return picReaderOf(type) ? type : 0;
+}
+
+int picFinishLoad(const char* name, picInput* in, uint32_t size, picImage* r, uint32_t target,
+                  uint32_t type, bool openFile) {
+  if (!picReaderOf(type)(in, r, size, 0)) return 0;
   r->fileType = type;
   if (!picConvert(r, target)) {
     if (!openFile) host_DebugOutput("\n (picLoad) Image conversion failed!");
@@ -106,6 +109,12 @@ int picLoadInput(const char* name, picInput* in, uint32_t size, picImage* r, uin
   }
   picSetName(r, name, true);
   return 1;
+}
+
+int picLoadInput(const char* name, picInput* in, uint32_t size, picImage* r, uint32_t target,
+                 uint32_t forcedType, bool openFile) {
+  const uint32_t type = in ? picBeginLoad(name, r, forcedType, openFile) : 0;
+  return type ? picFinishLoad(name, in, size, r, target, type, openFile) : 0;
 }
 
 int picImport(const char* name, picImage* r, uint32_t target, uint32_t fileType) {
@@ -200,7 +209,7 @@ int picSave(const char* path, picImage* r, uint32_t target, uint32_t forcedType,
   }
 }
 
-int picSaveMemory(host_WriteStream* stream, picImage* r, uint32_t target, uint32_t forcedType,
+int picSaveMemory(vrHostFile* stream, picImage* r, uint32_t target, uint32_t forcedType,
                   uint32_t option) {
   if (!stream) return 0;
   int ok = 0;
@@ -210,6 +219,6 @@ int picSaveMemory(host_WriteStream* stream, picImage* r, uint32_t target, uint32
     r->saveOption = option;
     ok = r->fileType == PIC_FILE_TGA && PrepareTga(r) && picWriteTga(stream, r);
   }
-  if (!ok) host_WriteStreamClose(stream);
+  if (!ok) vrFileHostClose(stream);
   return ok;
 }

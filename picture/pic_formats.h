@@ -10,7 +10,7 @@
 #include "picture/pic_input.h"
 #include "picture/picture.h"
 
-struct host_WriteStream;
+struct vrHostFile;
 
 typedef int (*picReader)(picInput* in, picImage* record, uint32_t size, uint32_t flags);
 
@@ -25,6 +25,17 @@ int picReadPvr(picInput* in, picImage* record, uint32_t size, uint32_t flags);
 int picReadKtx(picInput* in, picImage* record, uint32_t size, uint32_t flags);
 int picReadXbx(picInput* in, picImage* record, uint32_t size, uint32_t flags);
 
+// Readers by name through the file layer (open, read, close), and on a file
+// the caller opened.
+int picLoadTga(const char* path, picImage* record, uint32_t flags);
+int picLoadBmp(const char* path, picImage* record, uint32_t flags);
+int picLoadPng(const char* path, picImage* record, uint32_t flags);
+int picLoadJpeg(const char* path, picImage* record, uint32_t flags);
+int picLoadTgaFile(vrFileHandle* file, picImage* record, uint32_t flags);
+int picLoadBmpFile(vrFileHandle* file, picImage* record, uint32_t size, uint32_t flags);
+int picLoadPngFile(vrFileHandle* file, picImage* record, uint32_t size, uint32_t flags);
+int picLoadJpegMemory(vrFileHandle* file, picImage* record, uint32_t size);
+
 // Writers by output path ("wb"); 1 or 0.
 int picSaveTga(const char* path, picImage* record);
 int picSaveBmp(const char* path, picImage* record);
@@ -36,13 +47,18 @@ int picSaveDds(const char* path, picImage* record);
 int picSaveKtx(const char* path, picImage* record);
 int picSaveXbx(const char* path, picImage* record);
 // TGA writer on a stream the caller opened.
-int picWriteTga(host_WriteStream* stream, picImage* record);
+int picWriteTga(vrHostFile* stream, picImage* record);
 
 // File type from a name's extension (0 when none matches). `openFile` selects
 // the table of loads from an open file, where ".XPR" stands for type 9.
 uint32_t picFileTypeOfName(const char* name, bool openFile);
 // The reader of a file type, or null when the type has none.
 picReader picReaderOf(uint32_t fileType);
+// The two halves of a load: the record's preparation and the type (0 when
+// the type is unknown or has no reader), then the read and the conversion.
+uint32_t picBeginLoad(const char* name, picImage* record, uint32_t forcedType, bool openFile);
+int picFinishLoad(const char* name, picInput* in, uint32_t size, picImage* record, uint32_t target,
+                  uint32_t type, bool openFile);
 // Loads from a byte source: the shared body of picLoad and picLoadMemory.
 int picLoadInput(const char* name, picInput* in, uint32_t size, picImage* record,
                  uint32_t target, uint32_t forcedType, bool openFile);

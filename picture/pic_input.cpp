@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/file_layer.h"
+
 static int MemoryRead(void* context, void* dst, uint32_t n) {
   picMemorySource* s = static_cast<picMemorySource*>(context);
   uint32_t left = s->size - s->position;
@@ -17,3 +19,10 @@ picInput picInputFromMemory(picMemorySource* source, const void* data, uint32_t 
   source->position = 0;
   return picInput{MemoryRead, source};
 }
+
+static int FileRead(void* context, void* dst, uint32_t n) {
+  if (!n) return 1;
+  return vrFileRead(dst, 1, n, static_cast<vrFile>(context)) == n;
+}
+
+picInput picInputFromFile(vrFile file) { return picInput{FileRead, file}; }

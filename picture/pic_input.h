@@ -17,6 +17,10 @@ struct picMemorySource {
 };
 picInput picInputFromMemory(picMemorySource* source, const void* data, uint32_t size);
 
+// Source over a file of the file layer, read from its current position.
+struct vrFileHandle;
+picInput picInputFromFile(vrFileHandle* file);
+
 inline int picRead(picInput* in, void* dst, uint32_t n) { return in->read(in->context, dst, n); }
 // Reads one byte into *b; 0 at the end.
 inline int picReadByte(picInput* in, uint8_t* b) { return in->read(in->context, b, 1); }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "picture/pic_formats.h"
-#include "platform/host_write_stream.h"
+#include "platform/host_files.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ int picReadTga(picInput* in, picImage* r, uint32_t, uint32_t) {
   return 1;
 }
 
-int picWriteTga(host_WriteStream* stream, picImage* r) {
+int picWriteTga(vrHostFile* stream, picImage* r) {
   if (!stream || !r || !r->pixels || r->width < 1 || r->height < 1 || r->bytesPerPixel < 1) return 0;
   if (r->format < PIC_FMT_PAL8 || r->format > PIC_FMT_ARGB32) return 0;
   if (r->width > 0xFFFF || r->height > 0xFFFF) return 0;
@@ -164,7 +164,7 @@ int picWriteTga(host_WriteStream* stream, picImage* r) {
   h[16] = kBits[r->format];
   const uint8_t alphaBits = r->format == PIC_FMT_ARGB32 ? 8 : r->format == PIC_FMT_RGB1555 ? 1 : 0;
   h[17] = uint8_t(alphaBits | ((r->saveOption & 1) << 4) | 0x20);
-  if (host_WriteStreamWrite(stream, h, 18) != 18) return 0;
+  if (vrFileHostWrite(h, 1, 18, stream) != 18) return 0;
   if (paletted) {
     uint8_t map[768];
     for (int i = 0; i < 256; ++i) {
@@ -172,28 +172,28 @@ int picWriteTga(host_WriteStream* stream, picImage* r) {
       uint8_t grey = r->format == PIC_FMT_GREY8 ? uint8_t(i) : 0;
       map[i * 3] = e ? e[2] : grey, map[i * 3 + 1] = e ? e[1] : grey, map[i * 3 + 2] = e ? e[0] : grey;
     }
-    if (host_WriteStreamWrite(stream, map, 768) != 768) return 0;
+    if (vrFileHostWrite(map, 1, 768, stream) != 768) return 0;
   }
   const size_t rowBytes = size_t(r->width) * bpp;
   if (r->format != PIC_FMT_RGB24) {
     const uint64_t total = uint64_t(rowBytes) * r->height;
-    return host_WriteStreamWrite(stream, r->pixels, uint32_t(total)) == total;
+    return vrFileHostWrite(r->pixels, 1, uint32_t(total), stream) == total;
   }
   // 24-bit rows go out as B, G, R; the picture itself keeps R, G, B.
   std::vector<uint8_t> row(rowBytes);
   for (int y = 0; y < r->height; ++y) {
     const uint8_t* s = r->pixels + rowBytes * y;
     for (size_t i = 0; i < rowBytes; i += 3) row[i] = s[i + 2], row[i + 1] = s[i + 1], row[i + 2] = s[i];
-    if (host_WriteStreamWrite(stream, row.data(), uint32_t(rowBytes)) != rowBytes) return 0;
+    if (vrFileHostWrite(row.data(), 1, uint32_t(rowBytes), stream) != rowBytes) return 0;
   }
   return 1;
 }
 
 int picSaveTga(const char* path, picImage* r) {
   if (!r || !r->pixels || r->width < 1 || r->height < 1 || r->bytesPerPixel < 1) return 0;
-  host_WriteStream* s = host_WriteStreamOpen(path);
+  vrHostFile* s = vrFileHostCreate(path);
   if (!s) return 0;
   int ok = picWriteTga(s, r);
-  if (host_WriteStreamClose(s)) ok = 0;
+  if (vrFileHostClose(s)) ok = 0;
   return ok;
 }

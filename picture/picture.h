@@ -69,13 +69,23 @@ int picGetBufferSize(picSettings* settings);
 int picInit(picSettings* settings);
 void picGetSettings(picSettings* out);
 
-struct host_WriteStream;
+struct vrHostFile;
+struct vrFileHandle;
+
+// Loads a picture file by name through the file layer and converts it to
+// `target` (0 keeps the file's format); the type comes from the name's
+// extension unless forcedType is given. 1 or 0.
+int picLoad(const char* path, picImage* record, uint32_t target, uint32_t forcedType);
+// The same from a file already opened through the file layer, `size` bytes
+// available; the name gives only the type and the record's name.
+int picLoadMemory(const char* name, vrFileHandle* file, uint32_t size, picImage* record, uint32_t target,
+                  uint32_t forcedType);
 
 // Saves through the writer of the record's file type (or forcedType); the
 // record is first converted to `target` and then to what the writer accepts.
 int picSave(const char* path, picImage* record, uint32_t target, uint32_t forcedType, uint32_t option);
 // TGA only, to a stream the caller opened; closed on failure, left open on success.
-int picSaveMemory(host_WriteStream* stream, picImage* record, uint32_t target, uint32_t forcedType,
+int picSaveMemory(vrHostFile* stream, picImage* record, uint32_t target, uint32_t forcedType,
                   uint32_t option);
 
 int picImport(const char* name, picImage* record, uint32_t target, uint32_t fileType);

@@ -1,5 +1,5 @@
 // TGA reading against ImageMagick's pixels, writing by round trips, refusals.
-#include "platform/host_write_stream.h"
+#include "platform/host_files.h"
 #include "tests/picture/picture_test_support.h"
 
 using namespace pictest;
@@ -145,14 +145,15 @@ TEST_F(TgaTest, SaveMemoryAcceptsOnlyTga) {
   picImage r = Blank();
   ASSERT_EQ(LoadBytes("rgb24_13x7.tga", Fixture("rgb24_13x7.tga"), &r), 1);
   const std::string path = TempPath("mem.tga");
-  host_WriteStream* s = host_WriteStreamOpen(path.c_str());
+  vrHostFile* s = vrFileHostCreate(path.c_str());
   ASSERT_NE(s, nullptr);
   ASSERT_EQ(picSaveMemory(s, &r, 0, 0, 0), 1);
-  EXPECT_EQ(host_WriteStreamClose(s), 0);  // left open on success
+  EXPECT_EQ(vrFileHostWrite("!", 1, 1, s), 1u) << "left open on success";
+  vrFileHostClose(s);
   picImage back = Blank();
   ASSERT_EQ(LoadBytes("mem.tga", ReadBytes(path), &back, 6), 1);
   EXPECT_EQ(MaxDifference(back, ReadPnm(FixturePath("rgb24_13x7.tga.pam"))), 0);
-  s = host_WriteStreamOpen(path.c_str());
+  s = vrFileHostCreate(path.c_str());
   EXPECT_EQ(picSaveMemory(s, &r, 0, PIC_FILE_BMP, 0), 0);  // closed on failure
 }
 
