@@ -1,0 +1,233 @@
+#include "game/deal_count.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include "game/card_rules.h"
+
+namespace {
+VivarGameRecord& G() { return g_VivarGame; }
+
+const char* T(VivarDicoLookup dico, const char* id) {
+  const char* t = dico ? dico(id) : nullptr;
+  return t ? t : id;
+}
+
+// Appends formatted text; stops quietly at the end of the buffer.
+struct Appender {
+  char* out;
+  size_t size;
+  size_t used = 0;
+  Appender(char* o, size_t s) : out(o), size(s) {
+    if (size) out[0] = 0;
+  }
+  void operator()(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+    if (used + 1 >= size) return;
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(out + used, size - used, format, args);
+    va_end(args);
+    if (n > 0) used = std::min(size - 1, used + static_cast<size_t>(n));
+  }
+};
+
+int PoigneeTotal() {
+  int b = 0;
+  for (int k = 0; k < G().declarationCount && k < 4; ++k)
+    b += VivarPoigneeBonus(G().poigneeDeclared[G().declarationSeats[k] & 3]);
+  return b;
+}
+
+void ContractName(char* id, int contract) { std::snprintf(id, 8, "TR%03d", (contract & 7) + 8); }
+}  // namespace
+
+void VivarCountTrickStep(VivarTable& t, int seat) {
+  if (!t.trickShiftDone) {
+    t.trickShiftDone = 1;
+    std::memmove(t.pastTricks, t.pastTricks + 4, 8);
+    std::memcpy(t.pastTricks + 8, G().trick, 4);
+  }
+  bool onTurn = seat >= 0 && static_cast<uint32_t>(seat) == G().currentPlayer;
+  for (int s = 0; s < 4; ++s)
+    if (G().trick[s] == 79 && onTurn) {
+      G().phase = 6;
+      return;
+    }
+  if (G().phase == 11) {
+    if (t.now - t.stepTime <= t.trickDelay / 60.0) return;
+    t.stepTime = t.now;
+    if (!onTurn || static_cast<uint32_t>(seat) != G().leader) return;
+    std::memset(G().trick, 79, 4);
+    G().leadSuit = 0;
+    if (G().cardsLeft == 0) {
+      VivarCountDeal();
+      G().phase = 12;
+    } else {
+      ++t.trickCount;
+      G().phase = 6;
+    }
+    MenuGameMarkRecordChanged();
+    return;
+  }
+  if (G().phase >= 7 && G().phase <= 10 && onTurn) {
+    t.stepTime = t.now;
+    ++t.trickCount;
+    g_SeatHasPlayed[seat] = 0;
+    VivarLockRecord(t);
+    G().currentPlayer = (G().leader + G().phase - 6) & 3;
+    ++G().phase;
+    MenuGameMarkRecordChanged();
+    VivarUnlockRecord(t);
+  }
+}
+
+void VivarCountDeal() {
+  int taker = G().taker & 3;
+  bool noTrick = VivarTakerWonNoTrick();
+  // An Excuse still owed a low card at the end stays with its holder's side;
+  // a taker who won nothing loses it to the defence.
+  if (G().excuseDebtor <= 3) {
+    int pile = G().excuseDebtor;
+    if (pile == taker && noTrick) pile = (taker + 1) & 3;
+    if (G().pileCounts[pile] < 78) G().wonPiles[pile][G().pileCounts[pile]++] = 78;
+    G().excuseDebtor = 255;
+  }
+  uint8_t cards[78];
+  int n = G().pileCounts[taker];
+  std::memcpy(cards, G().wonPiles[taker], n);
+  int points = VivarCountPoints(cards, n);
+  int oudlers = VivarCountOudlers(cards, n);
+  G().takerPoints = static_cast<uint32_t>(points);
+  G().takerOudlers = static_cast<uint32_t>(oudlers);
+  int m = points - VivarPointsNeeded(oudlers);
+  G().takerMargin = m;
+  int v;
+  if (m < 0)
+    v = G().chelemDeclared ? m - 225 : m - 25;
+  else if (!G().chelemDeclared)
+    v = G().defenceTricks == 0 ? m + 225 : m + 25;
+  else
+    v = G().defenceTricks == 0 ? m + 425 : m - 175;
+  int b = PoigneeTotal();
+  if (m >= 1) v += b;
+  if (m <= 0) v -= b;
+  if (G().petitAuBoutTaker)
+    v += 10;
+  else if (G().petitAuBoutDefence)
+    v -= 10;
+  v *= VivarContractMultiplier(G().contract);
+  for (int s = 0; s < 4; ++s) {
+    if (s == taker) {
+      G().dealPoints[s] = 3 * v;
+      G().scores[s] += 3 * v;
+      continue;
+    }
+    G().dealPoints[s] = 0;
+    if (m < 0 && noTrick) {
+      G().scores[s] += 200;
+      G().dealPoints[s] += 200;
+    }
+    G().scores[s] -= v;
+    G().dealPoints[s] -= v;
+  }
+}
+
+void VivarFormatResultHeading(char* out, size_t size, VivarDicoLookup dico) {
+  uint32_t deal = G().dealsPlayed + 1;
+  if (!G().endByScore && deal > G().dealsToPlay) deal = G().dealsToPlay;
+  char target[64] = "";
+  if (G().endByScore) {
+    int best = 0;
+    for (int s = 0; s < 4; ++s) best = std::max(best, static_cast<int>(G().scores[s]));
+    std::snprintf(target, sizeof target, "%d / %d pts", best, static_cast<int>(G().targetScore));
+  }
+  std::snprintf(out, size, "%s %d\n%s", T(dico, "TR027"), static_cast<int>(deal), target);
+}
+
+void VivarFormatResultText(char* out, size_t size, VivarDicoLookup dico) {
+  Appender add(out, size);
+  int o = static_cast<int>(G().takerOudlers);
+  int m = G().takerMargin;
+  char contract[8];
+  ContractName(contract, G().contract);
+  add("\n%s %d %s %d / %d.", T(dico, "TR060"), o, T(dico, o <= 1 ? "TR149" : "TR061"),
+      static_cast<int>(G().takerPoints), VivarPointsNeeded(o));
+  int v;
+  if (m >= 0) {
+    v = m + 25;
+    add("\n%s %s %s %d.\n%d + 25 = %d\n", T(dico, "TR059"), T(dico, contract), T(dico, "TR055"), m, m, v);
+  } else {
+    v = m - 25;
+    add("\n%s %s %s %d.\n%d - 25 = %d\n", T(dico, "TR059"), T(dico, contract), T(dico, "TR058"), -m, m, v);
+  }
+  bool chelemLine = false;
+  if (m >= 0) {
+    if (!G().chelemDeclared && G().defenceTricks == 0) {
+      add("\n%s %s! %d + 200 = %d", T(dico, "TR065"), T(dico, "TR066"), v, v + 200);
+      v += 200;
+      chelemLine = true;
+    } else if (G().chelemDeclared && G().defenceTricks == 0) {
+      add("\n%s %s! %d + 400 = %d", T(dico, "TR062"), T(dico, "TR063"), v, v + 400);
+      v += 400;
+      chelemLine = true;
+    } else if (G().chelemDeclared) {
+      add("\n%s %s! %d - 200 = %d", T(dico, "TR062"), T(dico, "TR064"), v, v - 200);
+      v -= 200;
+      chelemLine = true;
+    }
+  } else if (G().chelemDeclared) {
+    add("\n%s: %d - 200 = %d", T(dico, "TR067"), v, v - 200);
+    v -= 200;
+    chelemLine = true;
+  }
+  bool defenceBonus = m < 0 && VivarTakerWonNoTrick();
+  if (defenceBonus && chelemLine) add("\n%s %s! +200 pts", T(dico, "TR078"), T(dico, "TR077"));
+  if (G().petitAuBoutTaker) {
+    add("\n%s! %d + 10 = %d", T(dico, "TR068"), v, v + 10);
+    v += 10;
+  } else if (G().petitAuBoutDefence) {
+    add("\n%s! %d - 10 = %d", T(dico, "TR069"), v, v - 10);
+    v -= 10;
+  }
+  if (G().declarationCount > 0) {
+    int b = PoigneeTotal();
+    int count = G().declarationCount;
+    if (m <= 0) {
+      add("\n%d pts %s %d %s %s!\n %d - %d = %d", b, T(dico, "TR075"), count, T(dico, "TR076"), T(dico, "TR077"), v,
+          b, v - b);
+      v -= b;
+    } else {
+      add("\n%d pts %s %d %s %s! %d + %d = %d", b, T(dico, "TR075"), count, T(dico, "TR091"), T(dico, "TR074"), v, b,
+          v + b);
+      v += b;
+    }
+  }
+  if (defenceBonus && !chelemLine) add("\n%s %s! +200 pts", T(dico, "TR078"), T(dico, "TR077"));
+  switch (G().contract) {
+    case 1: add("\n%s...", T(dico, "TR070")); break;
+    case 2: add("\n%s %d*2 = %d", T(dico, "TR071"), v, 2 * v); break;
+    case 3: add("\n%s %d*4 = %d", T(dico, "TR072"), v, 4 * v); break;
+    case 4: add("\n%s %d*6 = %d", T(dico, "TR073"), v, 6 * v); break;
+    default: break;
+  }
+  v *= VivarContractMultiplier(G().contract);
+  add("\n\n %d * 3 = %d %s!\n", v, 3 * v, T(dico, "TR074"));
+  int sorted[4];
+  for (int s = 0; s < 4; ++s) sorted[s] = G().scores[s];
+  std::sort(sorted, sorted + 4, std::greater<int>());
+  bool used[4] = {false, false, false, false};
+  for (int k = 0; k < 4; ++k) {
+    int seat = 0;
+    for (int s = 0; s < 4; ++s)
+      if (!used[s] && G().scores[s] == sorted[k]) {
+        seat = s;
+        break;
+      }
+    used[seat] = true;
+    add("\n%s %d: %s\n%s: %d Pts\n%s: %d Pts\n", T(dico, "TR018"), seat + 1, G().seatNames[seat], T(dico, "TR056"),
+        G().dealPoints[seat], T(dico, "TR057"), G().scores[seat]);
+  }
+}

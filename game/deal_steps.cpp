@@ -1,0 +1,419 @@
+#include "game/deal_steps.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "game/card_rules.h"
+#include "game/game_setup.h"
+
+namespace {
+VivarGameRecord& G() { return g_VivarGame; }
+
+uint32_t Next(uint32_t seat) { return (seat + 1) & 3; }
+
+bool OnTurn(const VivarTable& t) { return t.actingSeat >= 0 && static_cast<uint32_t>(t.actingSeat) == G().currentPlayer; }
+
+// The throttle of the robots' bid (1.0 s) and of the next-seat and next-deal
+// steps (2.0 s), measured from the last step.
+bool Throttled(VivarTable& t, double seconds) {
+  if (t.now - t.stepTime < seconds) return true;
+  t.stepTime = t.now;
+  return false;
+}
+
+// Fields of one deal, reset before the next deal is dealt.
+void ResetDealFields(VivarTable& t) {
+  std::memset(t.poigneeButtons, 0, sizeof t.poigneeButtons);
+  std::memset(G().pileCounts, 0, 4);
+  std::memset(G().poigneeDeclared, 0, 4);
+  std::memset(G().declarationDone, 0, 4);
+  G().declarationCount = 0;
+  G().declarationIndex = 0;
+  G().chelemDeclared = 0;
+}
+
+void ClearDealFlags() {
+  g_CardsRedealt = 0;
+  std::memset(g_RuffedSuits, 0, sizeof g_RuffedSuits);
+}
+
+// Everybody passed: the next dealer deals again.
+void DealAgain(VivarTable& t) {
+  std::memset(G().redealNotice, 1, 4);
+  t.newDealShown = 1;
+  t.allPassedNotice = 1;
+  G().dealer = Next(G().dealer);
+  G().leader = static_cast<uint8_t>(G().dealer);
+  G().currentPlayer = G().dealer;
+  ResetDealFields(t);
+  vivar_ShuffleAndDeal();
+  ClearDealFlags();
+}
+
+void EndOfBidding(VivarTable& t) {
+  G().currentPlayer = G().taker;
+  if (G().contract < 3 || VivarFindPetitSec() >= 0) {
+    G().currentPlayer = Next(G().taker);
+    ++G().phase;
+    return;
+  }
+  if (!G().chelemDeclared) {
+    G().dealer = Next(G().dealer);
+    G().leader = static_cast<uint8_t>(G().dealer);
+    G().currentPlayer = G().dealer;
+  } else {
+    G().leader = G().taker;
+    G().currentPlayer = G().taker;
+  }
+  int pile = (G().contract == 3 || G().chelemDeclared) ? G().taker : static_cast<int>(Next(G().taker));
+  VivarAddToWonPile(G().chien, 6, pile);
+  VivarFindExcuseHolder();
+  for (int s = 0; s < 4; ++s) VivarSortCards(G().hands[s], 18, 1);
+  VivarStartOfPlay(t);
+}
+
+bool DeclarationToShow() {
+  return G().declarationCount != 0 && G().declarationIndex < 4 && !G().declarationDone[G().declarationIndex];
+}
+
+void ShowDeclaration(VivarTable& t) {
+  G().currentPlayer = G().declarationSeats[G().declarationIndex] & 3;
+  std::memcpy(t.shownHand, G().hands[G().currentPlayer], 18);
+  G().phase = 16;
+}
+}  // namespace
+
+int VivarCountSuit(const uint8_t* cards, size_t count, int suit) {
+  int n = 0;
+  for (size_t i = 0; i < count; ++i)
+    if (cards[i] && VivarCardSuit(cards[i]) == suit) ++n;
+  return n;
+}
+
+bool VivarHasSuit(const uint8_t* cards, size_t count, int suit) { return VivarCountSuit(cards, count, suit) > 0; }
+
+bool VivarHasCard(const uint8_t* cards, size_t count, int card) {
+  for (size_t i = 0; i < count; ++i)
+    if (cards[i] == card) return true;
+  return false;
+}
+
+int VivarSeatWithMostTrumps() {
+  int best = 0, most = 0;
+  for (int s = 0; s < 4; ++s) {
+    int n = VivarCountSuit(G().hands[s], 18, VivarSuitTrump);
+    if (n > most) {
+      most = n;
+      best = s;
+    }
+  }
+  return best;
+}
+
+bool VivarHasOnlyTrumps(int seat) {
+  if (seat < 0 || seat > 3) return false;
+  for (int i = 0; i < 18; ++i)
+    if (G().hands[seat][i] && VivarCardSuit(G().hands[seat][i]) != VivarSuitTrump) return false;
+  return true;
+}
+
+bool VivarCanBeat(int seat, int card) {
+  if (seat < 0 || seat > 3) return false;
+  const uint8_t* hand = G().hands[seat];
+  int suit = VivarCardSuit(card);
+  if (card >= 1 && card <= 56) {
+    bool holdsSuit = false;
+    for (int i = 0; i < 18; ++i) {
+      if (!hand[i] || VivarCardSuit(hand[i]) != suit) continue;
+      holdsSuit = true;
+      if (VivarCardRankValue(hand[i]) > VivarCardRankValue(card)) return true;
+    }
+    return !holdsSuit && VivarHasSuit(hand, 18, VivarSuitTrump);
+  }
+  if (card >= 57 && card <= 77) {
+    for (int i = 0; i < 18; ++i)
+      if (hand[i] >= 57 && hand[i] <= 77 && hand[i] > card) return true;
+  }
+  return false;
+}
+
+void VivarDeclarePoignee(VivarTable& t) {
+  if ((g_SoloGame || (g_RobotsInGame && g_LocalSeat == 0)) && static_cast<int32_t>(G().currentPlayer) != g_LocalSeat)
+    return;
+  int seat = G().currentPlayer & 3;
+  bool pushed = t.poigneeButtons[0] || t.poigneeButtons[1] || t.poigneeButtons[2];
+  if (pushed) {
+    if (G().poigneeDeclared[seat] == 0) {
+      if (G().declarationCount >= 4) return;
+      ++G().declarationCount;
+    }
+    int level = t.poigneeButtons[0] ? 1 : t.poigneeButtons[1] ? 2 : 3;
+    if (level != G().poigneeDeclared[seat]) {
+      G().poigneeDeclared[seat] = static_cast<uint8_t>(level);
+      G().declarationSeats[G().declarationCount - 1] = static_cast<uint8_t>(seat);
+      t.selectionCount = 0;
+      std::memset(cardSelection, 0, sizeof cardSelection);
+      std::memcpy(t.shownHand, G().hands[seat], 18);
+    }
+  } else if (G().poigneeDeclared[seat] != 0) {
+    G().poigneeDeclared[seat] = 0;
+    if (G().declarationCount > 0) --G().declarationCount;
+  }
+}
+
+void VivarRobotChooseBid(VivarTable& t) {
+  if (!g_GameSynced || !OnTurn(t) || Throttled(t, 1.0)) return;
+  int seat = t.actingSeat;
+  uint8_t* hand = G().hands[seat];
+  int oudlers = VivarCountOudlers(hand, 18) + VivarCountOudlers(G().chien, 6);
+  bool pass = oudlers < 1 || G().contract != 0;
+  if (!pass) {
+    G().contract = 1;
+    int handPoints = VivarCountPoints(hand, 18);
+    int chienPoints = VivarCountPoints(G().chien, 6);
+    if (oudlers == 1) {
+      if (handPoints > 51) G().contract = 2;
+      if (handPoints + chienPoints < 51) {
+        G().contract = 0;
+        pass = true;
+      }
+    } else if (oudlers == 2) {
+      if (!(handPoints < 42 && chienPoints > 5)) G().contract = 2;
+    } else if (handPoints >= 37 && chienPoints <= 3) {
+      G().contract = 2;
+    } else if (!(handPoints < 37 && chienPoints > 3)) {
+      int r = std::rand() % 32768;
+      G().contract = (5 * r / 32768) <= 1 ? 1 : 2;
+    }
+  }
+  if (!pass) {
+    G().taker = static_cast<uint8_t>(seat);
+    G().chelemDeclared = t.chelemRequest;
+    t.chelemRequest = 0;
+    G().currentPlayer = Next(G().currentPlayer);
+    if (G().currentPlayer == G().leader) EndOfBidding(t);
+    MenuGameMarkRecordChanged();
+    return;
+  }
+  t.chelemRequest = 0;
+  VivarDeclarePoignee(t);
+  G().currentPlayer = Next(G().currentPlayer);
+  if (G().currentPlayer == G().leader) {
+    if (G().contract == 0)
+      DealAgain(t);
+    else
+      EndOfBidding(t);
+  }
+  if (G().phase == 6 && G().contract == 0) G().contract = 1;
+  MenuGameMarkRecordChanged();
+}
+
+void VivarNextBidder(VivarTable& t) {
+  if (!OnTurn(t) || Throttled(t, 2.0)) return;
+  if (g_RobotsInGame && G().phase >= 12 && G().phase <= 14) {
+    bool allRobots = true;
+    uint32_t seat = G().currentPlayer;
+    for (uint32_t k = 0; k < 15 - G().phase; ++k) {
+      seat = Next(seat);
+      if (!VivarSeatIsRobot(static_cast<int>(seat)) || seat == 0) allRobots = false;
+    }
+    if (allRobots && VivarIsGameOver()) g_NetGameOver = 1;
+  }
+  VivarLockRecord(t);
+  G().currentPlayer = Next(G().currentPlayer);
+  ++G().phase;
+  MenuGameMarkRecordChanged();
+  VivarUnlockRecord(t);
+}
+
+void VivarRedeal(VivarTable& t) {
+  if (!OnTurn(t) || Throttled(t, 2.0)) return;
+  ++G().dealsPlayed;
+  if (VivarIsGameOver() && !g_SoloGame) g_NetGameOver = 1;
+  if (g_NetGameOver) return;
+  ResetDealFields(t);
+  G().phase = 0;
+  G().contract = 0;
+  t.chelemRequest = 0;
+  if (!g_ReplayRequested) {
+    G().dealer = Next(G().dealer);
+    vivar_ShuffleAndDeal();
+  } else {
+    VivarSortHands();
+  }
+  ClearDealFlags();
+  G().leader = static_cast<uint8_t>(G().dealer);
+  G().currentPlayer = G().dealer;
+  MenuGameMarkRecordChanged();
+}
+
+void VivarDeclarationTurn(VivarTable& t) {
+  if (!OnTurn(t)) return;
+  VivarDeclarePoignee(t);
+  if (static_cast<uint32_t>(t.actingSeat) == G().taker) {
+    if (VivarFindPetitSec() < 0) {
+      std::memcpy(t.discardList, G().hands[G().taker], 18);
+      std::memcpy(t.discardList + 18, G().chien, 6);
+      VivarSortCards(t.discardList, 24, 1);
+      ++G().phase;
+    } else {
+      // A petit sec: the deal is void and the next dealer deals again.
+      G().dealer = Next(G().dealer);
+      G().leader = static_cast<uint8_t>(G().dealer);
+      G().currentPlayer = G().dealer;
+      ResetDealFields(t);
+      G().contract = 0;
+      G().phase = 0;
+      t.chelemRequest = 0;
+      vivar_ShuffleAndDeal();
+      ClearDealFlags();
+    }
+  } else {
+    G().currentPlayer = Next(G().currentPlayer);
+    ++G().phase;
+  }
+  MenuGameMarkRecordChanged();
+}
+
+void VivarEndDeclarations(VivarTable& t) {
+  if (!OnTurn(t)) return;
+  if (G().phase == 20) {
+    ++G().declarationIndex;
+    if (G().declarationIndex < G().declarationCount && DeclarationToShow()) {
+      G().currentPlayer = G().declarationSeats[G().declarationIndex] & 3;
+      G().phase = 16;
+    } else {
+      std::memset(cardSelection, 0, sizeof cardSelection);
+      G().phase = 6;
+      G().currentPlayer = G().leader;
+    }
+  } else {
+    G().currentPlayer = Next(G().currentPlayer);
+    ++G().phase;
+  }
+  MenuGameMarkRecordChanged();
+}
+
+void VivarApplyDiscardSelection(VivarTable& t) {
+  std::memset(G().shownCards, 0, sizeof G().shownCards);
+  int n = 0;
+  for (int i = 0; i < 18 && n < 15; ++i)
+    if (cardSelection[i] && t.shownHand[i]) G().shownCards[n++] = t.shownHand[i];
+  VivarSortCards(G().shownCards, n, 1);
+}
+
+void VivarCheckPoignee(VivarTable& t) {
+  int seat = t.actingSeat;
+  if (seat < 0 || seat > 3) return;
+  const uint8_t* hand = G().hands[seat];
+  int n = 0;
+  for (int i = 0; i < 18; ++i)
+    if (hand[i] > 56 && hand[i] <= 78) ++n;
+  if (n < 10 || G().declarationCount >= 4) return;
+  G().declarationIndex = 0;
+  ++G().declarationCount;
+  G().poigneeDeclared[seat] = 1;
+  G().declarationSeats[G().declarationCount - 1] = static_cast<uint8_t>(seat);
+  std::memset(cardSelection, 0, sizeof cardSelection);
+  std::memcpy(t.shownHand, hand, 18);
+  int selected = 0;
+  for (int i = 0; i < 18 && selected < 10; ++i) {
+    int suit = VivarCardSuit(hand[i]);
+    if (hand[i] && (suit == 5 || suit == 6)) {
+      cardSelection[i] = 1;
+      ++selected;
+    }
+  }
+  VivarApplyDiscardSelection(t);
+}
+
+int VivarApplyDiscard(VivarTable& t) {
+  int selected = 0;
+  for (int i = 0; i < 24; ++i)
+    if (cardSelection[i]) ++selected;
+  if (selected != 6 || G().taker > 3) return 0;
+  std::memset(G().pileCounts, 0, 4);
+  int slot = 0;
+  for (int i = 0; i < 24; ++i) {
+    if (cardSelection[i])
+      VivarAddToWonPile(&t.discardList[i], 1, G().taker);
+    else
+      G().hands[G().taker][slot++] = t.discardList[i];
+  }
+  for (int s = 0; s < 4; ++s) VivarSortCards(G().hands[s], 18, 1);
+  return 1;
+}
+
+void VivarStartOfPlay(VivarTable& t) {
+  std::memset(cardSelection, 0, sizeof cardSelection);
+  if (!DeclarationToShow())
+    G().phase = 6;
+  else
+    ShowDeclaration(t);
+}
+
+void VivarRobotChooseDiscard(VivarTable& t) {
+  if (!OnTurn(t)) return;
+  if (static_cast<uint32_t>(t.actingSeat) != G().taker) {
+    G().currentPlayer = Next(G().currentPlayer);
+    ++G().phase;
+    MenuGameMarkRecordChanged();
+    return;
+  }
+  const uint8_t* list = t.discardList;
+  int count[6] = {0, 0, 0, 0, 0, 0};
+  for (int i = 0; i < 24; ++i) {
+    int suit = VivarCardSuit(list[i]);
+    if (suit >= 1 && suit <= 5) ++count[suit];
+  }
+  t.robotStrongTrumps = count[5] > 5 && VivarHasCard(list, 24, 77) && VivarHasCard(list, 24, 76) &&
+                        VivarHasCard(list, 24, 75) && VivarHasCard(list, 24, 74) && VivarHasCard(list, 24, 73);
+  for (int suit = 1; suit <= 4; ++suit) {
+    int king = suit * 14;
+    if (!VivarHasCard(list, 24, king)) continue;
+    bool queen = VivarHasCard(list, 24, king - 1);
+    bool knight = VivarHasCard(list, 24, king - 2);
+    count[suit] -= queen ? (knight ? 3 : 2) : 1;
+  }
+  std::memset(cardSelection, 0, sizeof cardSelection);
+  int selected = 0;
+  static const int kSuitOrder[4] = {2, 3, 4, 1};
+  for (int k = 0; k < 4 && selected < 6; ++k) {
+    int suit = kSuitOrder[k];
+    if (count[suit] >= 6) continue;
+    for (int i = 0; i < 24 && selected < 6; ++i)
+      if (VivarCardSuit(list[i]) == suit && VivarCardIsNotKing(list[i])) {
+        cardSelection[i] = 1;
+        ++selected;
+      }
+  }
+  for (int i = 0; i < 24 && selected < 6; ++i)
+    if (!cardSelection[i] && VivarCardIsNotKing(list[i])) {
+      cardSelection[i] = 1;
+      ++selected;
+    }
+  if (!VivarApplyDiscard(t)) return;
+  int longest = 0;
+  for (int suit = 1; suit <= 4; ++suit) {
+    int n = VivarCountSuit(G().hands[G().taker], 18, suit);
+    if (n >= longest) {
+      longest = n;
+      t.robotLongSuit = static_cast<uint8_t>(suit);
+    }
+  }
+  VivarFindExcuseHolder();
+  std::memset(cardSelection, 0, sizeof cardSelection);
+  VivarCheckPoignee(t);
+  if (!G().chelemDeclared) {
+    G().dealer = Next(G().dealer);
+    G().leader = static_cast<uint8_t>(G().dealer);
+    G().currentPlayer = G().dealer;
+  } else {
+    G().leader = G().taker;
+  }
+  if (!DeclarationToShow())
+    ++G().phase;
+  else
+    ShowDeclaration(t);
+  MenuGameMarkRecordChanged();
+}

@@ -1,0 +1,23 @@
+// A new game from a lobby row, and the shuffle and deal.
+#pragma once
+#include <cstdint>
+
+// Clears g_VivarGame and sets the game up from a lobby row's "waiting" text:
+// length of the game, seat names and identifiers. The caller restores the
+// frame clock from the record's gameClock.
+void vivar_SetupFromLobbyRow(const char* row);
+
+// Seeds the engine's random generator with the calendar time in seconds (or
+// with the source set below).
+void vivar_SeedDealRandom();
+// Replaces the calendar time as the deal's seed (a headless driver or a test
+// gives repeatable deals this way); nullptr restores the calendar time.
+void vivar_SetDealSeedSource(uint32_t (*source)());
+
+// Seeds, shuffles, deals 18 cards to each seat and 6 to the chien, keeps a
+// copy for "Rejouer" and sorts.
+void vivar_ShuffleAndDeal();
+// The shuffle and deal from the generator as it stands (no seeding).
+void vivar_DealFromRandom();
+// "Rejouer": puts the kept copy of the last deal back and sorts it.
+void VivarSortHands();

@@ -1,0 +1,64 @@
+#include "game/game_state.h"
+
+#include <cstring>
+
+#include "game/card_rules.h"
+
+int32_t g_LocalSeat = 0;
+char g_SeatNames[4][63];
+uint8_t g_SoloGame = 0;
+uint8_t g_RobotsInGame = 0;
+uint32_t g_RestoredGame = 0;
+uint8_t g_GameSynced = 0;
+uint32_t g_ReplayRequested = 0;
+uint8_t cardSelection[24];
+uint8_t g_NetGameOver = 0;
+int32_t g_ScoreGain = 0;
+float g_RatioA = 1.0f;
+float g_RatioD = 1.0f;
+uint8_t g_CardPlayed = 0;
+uint8_t g_SeatHasPlayed[4];
+uint8_t g_RuffedSuits[7];
+uint8_t g_CardsRedealt = 0;
+uint8_t g_SendPending = 0;
+
+void MenuGameMarkRecordChanged() { g_SendPending = 1; }
+
+void VivarLockRecord(VivarTable& table) {
+  if (table.lockRecord) table.lockRecord(1);
+}
+
+void VivarUnlockRecord(VivarTable& table) {
+  if (table.lockRecord) table.lockRecord(0);
+}
+
+uint8_t VivarRemoveCardFromHand(int slot, int seat) {
+  if (seat < 0 || seat > 3) return 0;
+  uint8_t* hand = g_VivarGame.hands[seat];
+  if (g_VivarGame.phase == 6 && slot >= 0 && slot < 18) {
+    for (int i = slot; i < 17; ++i) hand[i] = hand[i + 1];
+    hand[17] = 0;
+  }
+  uint8_t n = 0;
+  for (int i = 0; i < 18; ++i)
+    if (hand[i]) ++n;
+  // The played slot is closed up, so the cards stand first; an empty slot
+  // left elsewhere by a bad record must not be sorted into the hand.
+  if (n >= 1) VivarSortCards(hand, n, 1);
+  return n;
+}
+
+void VivarFindExcuseHolder() {
+  std::memset(g_VivarGame.excuseHolder, 0, 4);
+  for (int s = 0; s < 4; ++s)
+    for (int i = 0; i < 18; ++i)
+      if (g_VivarGame.hands[s][i] == 78) {
+        g_VivarGame.excuseHolder[s] = 1;
+        return;
+      }
+}
+
+int VivarSeatIsRobot(int seat) {
+  if (seat < 0 || seat > 3) return 0;
+  return std::strstr(g_SeatNames[seat], "xff") != nullptr;
+}

@@ -1,0 +1,127 @@
+#include "game/hand_rating.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "game/card_rules.h"
+#include "game/deal_steps.h"
+
+namespace {
+VivarGameRecord& G() { return g_VivarGame; }
+
+// A ratio that can scale the score: finite and not zero.
+bool Usable(float r) { return std::isfinite(r) && r != 0.0f; }
+
+void AddScore(float value) {
+  if (!std::isfinite(value)) return;
+  g_ScoreGain += VivarFloatToInt(value);
+  if (g_ScoreGain < 0) g_ScoreGain = 0;
+}
+}  // namespace
+
+int VivarFloatToInt(float value) {
+  double scaled = static_cast<double>(value) * 65536.0;
+  if (scaled >= 9.2e18 || scaled <= -9.2e18) return value > 0 ? INT32_MAX : INT32_MIN;
+  return static_cast<int>(static_cast<int64_t>(scaled) >> 16);
+}
+
+void VivarRobotEvaluateHand(VivarTable& t) {
+  int L = g_LocalSeat;
+  if (L < 0 || L > 3) return;
+  const uint8_t* hand = G().hands[L];
+  uint8_t list[24];
+  int n = 0;
+  bool petit = false;
+  std::memcpy(t.evalHands[L], hand, 18);
+  for (int i = 0; i < 18; ++i)
+    if (hand[i]) {
+      list[n++] = hand[i];
+      if (hand[i] == 57) petit = true;
+    }
+  std::memcpy(list + n, G().chien, 6);
+  bool mostTrumps = VivarSeatWithMostTrumps() == L;
+  if (static_cast<uint32_t>(L) == G().taker) {
+    int o = VivarCountOudlers(list, n + 6);
+    t.evalPoints = static_cast<float>(VivarCountPoints(list, n + 6));
+    bool longSuit = false;
+    for (int s = 1; s <= 4; ++s)
+      if (VivarCountSuit(hand, 18, s) > 5) longSuit = true;
+    t.evalRatio = t.evalPoints > 0 ? VivarPointsNeeded(o) / t.evalPoints : 0.0f;
+    if (petit) t.evalRatio *= 1.1f;
+    if (mostTrumps) t.evalRatio *= 0.9f;
+    if (longSuit) t.evalRatio *= 0.9f;
+  } else {
+    uint8_t taker[24];
+    std::memcpy(taker, G().hands[G().taker & 3], 18);
+    std::memcpy(taker + 18, G().chien, 6);
+    int takerOudlers = VivarCountOudlers(taker, 24);
+    int takerPoints = VivarCountPoints(taker, 24);
+    uint8_t honours[36];
+    int h = 0;
+    for (int i = 0; i < 18; ++i)
+      if (hand[i] && VivarCardRankValue(hand[i]) > 1) {
+        honours[h++] = hand[i];
+        honours[h++] = 1;
+      }
+    t.evalPoints = static_cast<float>(VivarCountPoints(honours, h));
+    t.evalRatio = takerPoints > 0 ? static_cast<float>(VivarPointsNeeded(takerOudlers)) / takerPoints : 0.0f;
+  }
+  t.evalDone = 1;
+}
+
+void VivarEvaluateDealEnd(VivarTable& t) {
+  if (g_CardsRedealt || g_ReplayRequested || g_RestoredGame) return;
+  int robots = 0;
+  for (int s = 0; s < 4; ++s) robots += VivarSeatIsRobot(s);
+  if (g_SoloGame) robots = 3;
+  t.evalDone = 0;
+  int L = g_LocalSeat;
+  int taker = G().taker & 3;
+  if (L < 0 || L > 3) return;
+  uint8_t pile[78];
+  std::memcpy(pile, G().wonPiles[taker], G().pileCounts[taker]);
+  int takerPile = G().pileCounts[taker];
+  int oudlers = VivarCountOudlers(pile, takerPile);
+  float takerPoints = static_cast<float>(VivarCountPoints(pile, takerPile));
+  // An evaluation of 0 points (a defender without honours, say) gives no
+  // ratio: the deal is not rated rather than scaled by infinity.
+  if (!(t.evalPoints > 0.0f) || !Usable(t.evalRatio)) return;
+  float dealPoints = static_cast<float>(G().dealPoints[L]);
+  if (L == taker) {
+    int margin = static_cast<int>(takerPoints) - VivarPointsNeeded(oudlers);
+    float r = t.evalRatio;
+    if (G().petitAuBoutTaker) r *= 1.25f;
+    if (robots >= 3) r *= 0.1f;
+    r = (takerPoints / t.evalPoints) * r;
+    if (!Usable(r)) return;
+    AddScore(margin < 0 ? dealPoints / r : dealPoints * r);
+    g_RatioA *= r;
+    t.evalRatio = g_RatioA;
+    return;
+  }
+  uint8_t list[78 + 36];
+  int n = G().pileCounts[L];
+  std::memcpy(list, G().wonPiles[L], n);
+  for (int d = 0; d < 4; ++d) {
+    if (d == L || d == taker) continue;
+    for (int i = 0; i < 18; ++i) {
+      int c = t.evalHands[L][i];
+      if (!c || VivarCardRankValue(c) <= 1 || !VivarHasCard(G().wonPiles[d], G().pileCounts[d], c)) continue;
+      if (n + 2 <= static_cast<int>(sizeof list)) {
+        list[n++] = static_cast<uint8_t>(c);
+        list[n++] = 1;
+      }
+    }
+  }
+  float p = static_cast<float>(VivarCountPoints(list, n));
+  float r = t.evalRatio;
+  if (dealPoints > 0) r = 1.0f / r;
+  r = (p / t.evalPoints) * r;
+  if (G().petitAuBoutDefence) r *= 1.25f;
+  if (robots >= 3) r *= 0.1f;
+  if (!Usable(r)) return;
+  AddScore(dealPoints < 0 ? dealPoints / r : dealPoints * r);
+  g_RatioD *= r;
+  t.evalRatio = g_RatioD;
+}

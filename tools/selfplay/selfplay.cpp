@@ -1,0 +1,267 @@
+#include "tools/selfplay/selfplay.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "game/card_rules.h"
+#include "game/deal_count.h"
+#include "game/deal_steps.h"
+#include "game/game_record.h"
+#include "game/game_setup.h"
+#include "game/game_state.h"
+#include "game/robot_play.h"
+
+namespace {
+VivarGameRecord& G() { return g_VivarGame; }
+
+const char* const kFourRobots =
+    "P5001PROBOT0________ID0xffffffff2PROBOT1________ID:0xfffffffe3PROBOT2________ID:0xfffffffd"
+    "4PROBOT3________ID:0xfffffffc";
+
+// Successive deal seeds drawn from the run's seed (never 0, which would stall
+// the engine's generator).
+uint64_t g_SeedState;
+uint32_t NextDealSeed() {
+  uint64_t z = (g_SeedState += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  uint32_t s = static_cast<uint32_t>(z ^ (z >> 31)) & 0x7FFFFFFF;
+  return s ? s : 1;
+}
+
+class Driver {
+ public:
+  explicit Driver(SelfPlayStats& stats) : s_(stats) {}
+
+  void Fail(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+    ++s_.failures;
+    if (!s_.firstFailure.empty()) return;
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    char where[128];
+    std::snprintf(where, sizeof where, " (deal %llu, phase %u, seat %u)", static_cast<unsigned long long>(s_.deals),
+                  G().phase, G().currentPlayer);
+    s_.firstFailure = std::string(text) + where;
+  }
+
+  void NewGame() {
+    vivar_SetupFromLobbyRow(kFourRobots);
+    for (int s = 0; s < 4; ++s) std::snprintf(g_SeatNames[s], sizeof g_SeatNames[s], "%s", G().seatIds[s]);
+    g_SoloGame = 1;
+    g_RobotsInGame = 0;
+    g_GameSynced = 1;
+    g_LocalSeat = -1;
+    g_NetGameOver = 0;
+    g_ReplayRequested = 0;
+    t_ = VivarTable();
+    vivar_ShuffleAndDeal();
+    G().leader = static_cast<uint8_t>(G().dealer);
+    G().currentPlayer = G().dealer;
+    dealsInGame_ = 0;
+  }
+
+  // One frame of the deal state machine for the seat on turn.
+  void Frame() {
+    t_.now += 2.5;
+    t_.actingSeat = static_cast<int>(G().currentPlayer);
+    uint32_t phase = G().phase;
+    if (phase == 0) {
+      BiddingFrame();
+    } else if (phase <= 4) {
+      VivarDeclarationTurn(t_);
+      if (G().phase == 0) ++s_.petitSecRedeals;
+    } else if (phase == 5) {
+      VivarRobotChooseDiscard(t_);
+      if (G().phase >= 6) StartedPlay();
+    } else if (phase == 6) {
+      t_.trickShiftDone = 0;
+      PlayFrame();
+    } else if (phase <= 11) {
+      MarkRuffedSuits();
+      VivarCountTrickStep(t_, t_.actingSeat);
+      if (G().phase == 12) Counted();
+      else if (G().phase == 6) CheckCards("after a trick");
+    } else if (phase <= 14) {
+      VivarNextBidder(t_);
+    } else if (phase == 15) {
+      if (VivarIsGameOver() || dealsInGame_ > 400) {
+        ++s_.games;
+        NewGame();
+        return;
+      }
+      VivarRedeal(t_);
+    } else if (phase == 16) {
+      G().declarationDone[G().declarationIndex & 3] = 1;
+      std::memset(cardSelection, 0, sizeof cardSelection);
+      G().phase = 17;
+      MenuGameMarkRecordChanged();
+    } else if (phase <= 20) {
+      VivarEndDeclarations(t_);
+    } else {
+      Fail("phase %u out of range", phase);
+    }
+  }
+
+  bool Done(uint64_t deals) const { return s_.deals >= deals; }
+  uint64_t framesInDeal = 0;
+
+ private:
+  void BiddingFrame() {
+    // What the state machine does at every frame of the bidding.
+    g_ReplayRequested = 0;
+    for (int s = 1; s <= 4; ++s) t_.playedSuits[s] = 0;
+    G().petitAuBoutDefence = G().petitAuBoutTaker = G().defenceTricks = 0;
+    G().excuseDebtor = 255;
+    std::memset(G().excuseHolder, 0, 4);
+    std::memset(G().trick, 79, 4);
+    t_.allPassedNotice = 0;
+    uint32_t before = G().dealer;
+    VivarRobotChooseBid(t_);
+    if (t_.allPassedNotice) {
+      ++s_.allPassRedeals;
+      if (G().dealer != ((before + 1) & 3)) Fail("an all-pass redeal did not move the dealer");
+      CheckDealt();
+    }
+    if (G().phase >= 6) StartedPlay();
+  }
+
+  void StartedPlay() {
+    t_.trickCount = 0;
+    std::memset(t_.pastTricks, 79, sizeof t_.pastTricks);
+    if (G().declarationCount) ++s_.poignees;
+    CheckCards("at the start of the play");
+  }
+
+  void PlayFrame() {
+    VivarGameRecord before = G();
+    int seat = static_cast<int>(G().currentPlayer);
+    VivarRobotPlayTurn(t_);
+    if (G().trick[seat] == before.trick[seat] && G().phase == 6 && G().currentPlayer == before.currentPlayer) return;
+    int card = G().trick[seat];
+    ++s_.cards;
+    if (!CardWasIn(before.hands[seat], card)) Fail("seat %d played %d, which it did not hold", seat, card);
+    bool opening = before.trick[0] == 79 && before.trick[1] == 79 && before.trick[2] == 79 && before.trick[3] == 79;
+    if (!opening) {
+      VivarGameRecord after = G();
+      G() = before;
+      bool legal = VivarIsLegalPlay(card, seat);
+      G() = after;
+      if (!legal) Fail("seat %d played %d against the rules (suit asked %d)", seat, card, before.leadSuit);
+    }
+    if (G().phase == 7) CheckCards("after the fourth card");
+  }
+
+  static bool CardWasIn(const uint8_t* hand, int card) {
+    for (int i = 0; i < 18; ++i)
+      if (hand[i] == card && card) return true;
+    return false;
+  }
+
+  void MarkRuffedSuits() {
+    int a = t_.actingSeat;
+    if (static_cast<uint32_t>(a) != G().currentPlayer || static_cast<uint32_t>(a) != G().taker) return;
+    if (!VivarSeatIsRobot(a) || G().leadSuit >= 5) return;
+    for (int s = 0; s < 4; ++s) {
+      int c = G().trick[s];
+      if (s != a && c != 79 && (VivarCardSuit(c) == 5 || VivarCardSuit(c) == 6)) g_RuffedSuits[G().leadSuit] = 1;
+    }
+  }
+
+  // Every card 1..78 exactly once over the hands and the chien.
+  void CheckDealt() {
+    int count[80] = {};
+    for (int s = 0; s < 4; ++s)
+      for (int i = 0; i < 18; ++i) ++count[G().hands[s][i]];
+    for (int i = 0; i < 6; ++i) ++count[G().chien[i]];
+    for (int c = 1; c <= 78; ++c)
+      if (count[c] != 1) Fail("card %d dealt %d times", c, count[c]);
+  }
+
+  // Every card is in one place: hand, trick or won pile. A low card may have
+  // been handed over for the Excuse (a substitute 1 stands for it), and the
+  // Excuse is in no pile while its holder owes that low card.
+  void CheckCards(const char* when) {
+    int count[80] = {};
+    int entries = 0;
+    for (int s = 0; s < 4; ++s) {
+      for (int i = 0; i < 18; ++i)
+        if (G().hands[s][i]) ++count[G().hands[s][i]], ++entries;
+      // A full trick is already in the winner's pile while it is shown.
+      if (G().phase == 6 && G().trick[s] != 79 && G().trick[s]) ++count[G().trick[s]], ++entries;
+      for (int i = 0; i < G().pileCounts[s]; ++i)
+        if (G().wonPiles[s][i]) ++count[G().wonPiles[s][i]], ++entries;
+    }
+    for (int c = 2; c <= 78; ++c) {
+      if (count[c] > 1) Fail("%s: card %d is in %d places", when, c, count[c]);
+      if (count[c] == 0 && !VivarCardIsLow(c) && !(c == 78 && G().excuseDebtor != 255))
+        Fail("%s: card %d is nowhere", when, c);
+    }
+    // After the count a settled Excuse debt leaves one substitute more.
+    int allowed = G().phase >= 12 ? 79 : 78;
+    if (entries < 78 || entries > allowed) Fail("%s: %d cards on the table", when, entries);
+  }
+
+  void Counted() {
+    ++s_.deals;
+    ++dealsInGame_;
+    CheckCards("after the count");
+    for (int s = 0; s < 4; ++s)
+      for (int i = 0; i < 18; ++i)
+        if (G().hands[s][i]) Fail("seat %d still holds %d after the last trick", s, G().hands[s][i]);
+    uint8_t all[4 * 78];
+    int n = 0;
+    for (int s = 0; s < 4; ++s)
+      for (int i = 0; i < G().pileCounts[s]; ++i) all[n++] = G().wonPiles[s][i];
+    int total = VivarCountPoints(all, n);
+    if (total != 91) Fail("the piles count %d points", total);
+    int sum = 0;
+    for (int s = 0; s < 4; ++s) sum += G().dealPoints[s];
+    bool bonus = G().takerMargin < 0 && VivarTakerWonNoTrick();
+    if (bonus) ++s_.defenceBonusDeals;
+    if (sum != (bonus ? 600 : 0)) Fail("the deal points sum to %d", sum);
+    int c = G().contract;
+    if (c < 1 || c > 4) {
+      Fail("a deal was counted without a contract");
+      return;
+    }
+    ++s_.taken[c];
+    if (G().takerMargin >= 0) ++s_.made[c];
+    s_.takerPoints[c] += G().dealPoints[G().taker & 3];
+    if (G().defenceTricks == 0) ++s_.chelems;
+    char text[4096];
+    VivarFormatResultText(text, sizeof text, nullptr);
+    if (!std::strstr(text, "TR074")) Fail("the result text lacks the taker's total");
+  }
+
+  SelfPlayStats& s_;
+  VivarTable t_;
+  uint64_t dealsInGame_ = 0;
+};
+}  // namespace
+
+SelfPlayStats SelfPlayRun(uint32_t seed, uint64_t deals) {
+  SelfPlayStats stats;
+  g_SeedState = seed;
+  vivar_SetDealSeedSource(NextDealSeed);
+  std::srand(seed);
+  Driver driver(stats);
+  driver.NewGame();
+  uint64_t frames = 0, lastDeals = 0;
+  while (!driver.Done(deals)) {
+    driver.Frame();
+    if (stats.deals != lastDeals) {
+      lastDeals = stats.deals;
+      frames = 0;
+    } else if (++frames > 20000) {
+      driver.Fail("a deal never ends");
+      break;
+    }
+  }
+  vivar_SetDealSeedSource(nullptr);
+  return stats;
+}
