@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "game/card_rules.h"
+#include "game_fixture.h"
+
+namespace {
+
+TEST(CardEncoding, SuitIndexValueAndKeys) {
+  struct Row {
+    int card, suit, index, value, sortKey, strength;
+  };
+  const Row rows[] = {
+      {1, 1, 0, 1, 0, 0},        {10, 1, 9, 1, 9, 9},       {11, 1, 10, 11, 60, 60}, {14, 1, 13, 14, 63, 63},
+      {15, 2, 0, 1, 0, 0},       {28, 2, 13, 14, 63, 63},   {43, 4, 0, 1, 0, 0},     {56, 4, 13, 14, 63, 63},
+      {57, 5, 57, 14, 100, 69},  {58, 5, 58, 1, 10, 70},    {76, 5, 76, 1, 28, 88},  {77, 5, 77, 14, 100, 89},
+      {78, 6, 0, 14, 100, 100},  {0, 0, -1, 1, 255, 255},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.card);
+    EXPECT_EQ(VivarCardSuit(r.card), r.suit);
+    EXPECT_EQ(VivarCardIndexInSuit(r.card), r.index);
+    EXPECT_EQ(VivarCardRankValue(r.card), r.value);
+    EXPECT_EQ(VivarCardSortKey(r.card), r.sortKey);
+    EXPECT_EQ(VivarCardStrengthKey(r.card), r.strength);
+  }
+  EXPECT_FALSE(VivarCardIsNotKing(42));
+  EXPECT_TRUE(VivarCardIsNotKing(41));
+  EXPECT_TRUE(VivarCardIsOfSuit(Trump(5), 3));  // a trump counts as of any suit asked
+  EXPECT_FALSE(VivarCardIsOfSuit(kExcuse, 6));
+  EXPECT_FALSE(VivarCardIsOfSuit(Card(2, 3), 1));
+}
+
+TEST(CardEncoding, ComparatorsNeverSayEqual) {
+  uint8_t a = Card(1, 5), b = Card(3, 5);  // same sort key
+  EXPECT_EQ(vivar_CompareCardKeys(&a, &b), 1);
+  EXPECT_EQ(vivar_CompareCardKeys(&b, &a), 1);
+  uint8_t low = 3, high = 60;
+  EXPECT_EQ(vivar_CompareCardBytes(&low, &high), -1);
+  EXPECT_EQ(vivar_CompareCardBytes(&high, &low), 1);
+  uint8_t empty = 0, king = 14;
+  EXPECT_EQ(vivar_CompareCardKeys(&king, &empty), -1);  // empty slots sort last
+}
+
+TEST(CountPoints, TheDeckIsWorth91AndPairsCount) {
+  std::vector<uint8_t> deck;
+  for (int c = 1; c <= 78; ++c) deck.push_back(static_cast<uint8_t>(c));
+  std::reverse(deck.begin(), deck.end());
+  EXPECT_EQ(VivarCountPoints(deck.data(), deck.size()), 91);
+  EXPECT_EQ(VivarCountOudlers(deck.data(), deck.size()), 3);
+
+  struct Row {
+    std::vector<uint8_t> cards;
+    int points;
+  };
+  const Row rows[] = {
+      {{Card(1, 14), Card(1, 2)}, 5},
+      {{Card(1, 14), Card(2, 14)}, 5},  // two honours: only the front one counts
+      {{Card(1, 2), Card(2, 3), Card(3, 4)}, 1},  // the middle card is not counted
+      {{Card(1, 13), Card(4, 1)}, 4},
+      {{Card(2, 12), Card(4, 1)}, 3},
+      {{Card(2, 11), Trump(5)}, 2},
+      {{kExcuse, Trump(5)}, 5},
+      {{Trump(1), 0}, 5},  // an empty entry counts as a low card
+      {{}, 0},
+  };
+  for (const Row& r : rows) {
+    std::vector<uint8_t> cards = r.cards;
+    EXPECT_EQ(VivarCountPoints(cards.data(), cards.size()), r.points);
+  }
+}
+
+TEST(CountPoints, SortsItsInputByKey) {
+  uint8_t cards[] = {kExcuse, Card(1, 14), Trump(3), Card(2, 1)};
+  VivarCountPoints(cards, 4);
+  EXPECT_EQ(cards[0], Card(2, 1));
+  EXPECT_EQ(cards[1], Trump(3));
+  EXPECT_EQ(cards[2], Card(1, 14));
+  EXPECT_EQ(cards[3], kExcuse);
+}
+
+TEST(Tables, NeededBonusAndMultiplier) {
+  EXPECT_EQ(VivarPointsNeeded(0), 56);
+  EXPECT_EQ(VivarPointsNeeded(1), 51);
+  EXPECT_EQ(VivarPointsNeeded(2), 41);
+  EXPECT_EQ(VivarPointsNeeded(3), 36);
+  EXPECT_EQ(VivarPoigneeBonus(0), 0);
+  EXPECT_EQ(VivarPoigneeBonus(1), 20);
+  EXPECT_EQ(VivarPoigneeBonus(2), 30);
+  EXPECT_EQ(VivarPoigneeBonus(3), 40);
+  EXPECT_EQ(VivarContractMultiplier(1), 1);
+  EXPECT_EQ(VivarContractMultiplier(2), 2);
+  EXPECT_EQ(VivarContractMultiplier(3), 4);
+  EXPECT_EQ(VivarContractMultiplier(4), 6);
+}
+
+class LegalPlay : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetGame(); }
+};
+
+TEST_F(LegalPlay, FollowTrumpOvertrumpAndDiscard) {
+  struct Row {
+    const char* what;
+    std::vector<uint8_t> hand;
+    std::vector<uint8_t> trick;  // seats 0..3
+    int asked;
+    uint8_t card;
+    bool legal;
+  };
+  const uint8_t E = 79;
+  const Row rows[] = {
+      {"must follow suit", {Card(1, 3), Card(2, 5), Trump(4)}, {Card(1, 9), E, E, E}, 1, Card(2, 5), false},
+      {"following suit", {Card(1, 3), Card(2, 5), Trump(4)}, {Card(1, 9), E, E, E}, 1, Card(1, 3), true},
+      {"no trump while holding the suit", {Card(1, 3), Trump(4)}, {Card(1, 9), E, E, E}, 1, Trump(4), false},
+      {"must trump without the suit", {Card(2, 5), Trump(4)}, {Card(1, 9), E, E, E}, 1, Card(2, 5), false},
+      {"trumping without the suit", {Card(2, 5), Trump(4)}, {Card(1, 9), E, E, E}, 1, Trump(4), true},
+      {"must overtrump", {Card(2, 5), Trump(4), Trump(12)}, {Card(1, 9), Trump(8), E, E}, 1, Trump(4), false},
+      {"overtrumping", {Card(2, 5), Trump(4), Trump(12)}, {Card(1, 9), Trump(8), E, E}, 1, Trump(12), true},
+      {"cannot overtrump: any trump", {Card(2, 5), Trump(4), Trump(6)}, {Card(1, 9), Trump(8), E, E}, 1, Trump(4), true},
+      {"trumps asked: must go higher", {Trump(3), Trump(15)}, {Trump(9), E, E, E}, 5, Trump(3), false},
+      {"trumps asked: higher", {Trump(3), Trump(15)}, {Trump(9), E, E, E}, 5, Trump(15), true},
+      {"trumps asked, none higher", {Trump(3), Trump(5)}, {Trump(9), E, E, E}, 5, Trump(3), true},
+      {"trumps asked, no trump: free", {Card(2, 5), Card(3, 1)}, {Trump(9), E, E, E}, 5, Card(3, 1), true},
+      {"no suit, no trump: free", {Card(2, 5), Card(3, 1)}, {Card(1, 9), E, E, E}, 1, Card(3, 1), true},
+      {"the Excuse is always legal", {Card(1, 3), kExcuse}, {Card(1, 9), E, E, E}, 1, kExcuse, true},
+      {"after an Excuse lead anything", {Card(1, 3), Trump(2)}, {kExcuse, E, E, E}, 6, Trump(2), true},
+      {"not a card", {Card(1, 3)}, {Card(1, 9), E, E, E}, 1, 0, false},
+      {"not a card either", {Card(1, 3)}, {Card(1, 9), E, E, E}, 1, 79, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::memset(g_VivarGame.hands[1], 0, 18);
+    std::copy(r.hand.begin(), r.hand.end(), g_VivarGame.hands[1]);
+    std::copy(r.trick.begin(), r.trick.end(), g_VivarGame.trick);
+    g_VivarGame.leadSuit = static_cast<uint8_t>(r.asked);
+    EXPECT_EQ(VivarIsLegalPlay(r.card, 1), r.legal);
+  }
+}
+
+TEST_F(LegalPlay, DeclaredChelemKeepsTheTakersExcuseForTheEnd) {
+  g_VivarGame.chelemDeclared = 1;
+  g_VivarGame.taker = 1;
+  g_VivarGame.leadSuit = 1;
+  SetHand(1, {Card(1, 3), kExcuse});
+  SetTrick({Card(1, 9), 79, 79, 79});
+  g_VivarGame.cardsLeft = 5;
+  EXPECT_FALSE(VivarIsLegalPlay(kExcuse, 1));
+  g_VivarGame.cardsLeft = 1;
+  EXPECT_TRUE(VivarIsLegalPlay(kExcuse, 1));
+  g_VivarGame.cardsLeft = 5;
+  g_VivarGame.defenceTricks = 1;
+  EXPECT_TRUE(VivarIsLegalPlay(kExcuse, 1));
+}
+
+class TrickWinner : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGame();
+    g_VivarGame.phase = 6;
+    g_VivarGame.contract = 2;
+    g_VivarGame.taker = 0;
+    g_VivarGame.cardsLeft = 10;
+    SetPile(0, {1, 2, 3, 4, 5, 6});
+  }
+};
+
+TEST_F(TrickWinner, HighestOfTheSuitOrTrumpWinsAndTakesTheCards) {
+  struct Row {
+    std::vector<uint8_t> trick;
+    int asked, winner;
+  };
+  const Row rows[] = {
+      {{Card(2, 3), Card(2, 14), Card(2, 9), Card(3, 14)}, 2, 1},  // the king of the suit asked
+      {{Card(2, 3), Card(2, 14), Trump(2), Card(3, 14)}, 2, 2},    // any trump beats the suit
+      {{Card(2, 3), Trump(9), Trump(2), Trump(21)}, 2, 3},         // the highest trump
+      {{kExcuse, Card(4, 2), Card(4, 1), Card(1, 14)}, 4, 1},      // the Excuse never wins
+  };
+  for (const Row& r : rows) {
+    SetUp();
+    std::copy(r.trick.begin(), r.trick.end(), g_VivarGame.trick);
+    g_VivarGame.leadSuit = static_cast<uint8_t>(r.asked);
+    int before = g_VivarGame.pileCounts[r.winner];
+    EXPECT_EQ(VivarTrickWinner(), r.winner);
+    EXPECT_EQ(g_VivarGame.pileCounts[r.winner], before + 4);
+  }
+}
+
+TEST_F(TrickWinner, DeclaredChelemLetsTheTakersExcuseTakeTheLastTrick) {
+  g_VivarGame.chelemDeclared = 1;
+  g_VivarGame.cardsLeft = 0;
+  g_VivarGame.excuseHolder[0] = 1;
+  SetTrick({kExcuse, Card(1, 3), Card(1, 4), Card(1, 5)});
+  g_VivarGame.leadSuit = 1;
+  EXPECT_EQ(VivarTrickWinner(), 0);
+  EXPECT_EQ(g_VivarGame.wonPiles[0][6], kExcuse);
+}
+
+TEST(Poignee, LevelsByTrumpsAndExcuse) {
+  ResetGame();
+  struct Row {
+    int trumps;
+    bool excuse;
+    int level;
+  };
+  const Row rows[] = {{9, false, -1}, {9, true, 1}, {10, false, 1}, {12, true, 2}, {13, false, 2}, {15, false, 3}, {18, false, 3}};
+  for (const Row& r : rows) {
+    std::memset(g_VivarGame.hands[2], 0, 18);
+    int i = 0;
+    for (int t = 0; t < r.trumps; ++t) g_VivarGame.hands[2][i++] = Trump(t + 2 > 21 ? 1 : t + 2);
+    if (r.excuse) g_VivarGame.hands[2][i++] = kExcuse;
+    EXPECT_EQ(VivarPoigneeLevel(2), r.level) << r.trumps << (r.excuse ? " + Excuse" : "");
+  }
+  // The taker counts the chien once a contract is made.
+  std::memset(g_VivarGame.hands[2], 0, 18);
+  for (int t = 0; t < 8; ++t) g_VivarGame.hands[2][t] = Trump(t + 2);
+  std::memcpy(g_VivarGame.chien, std::vector<uint8_t>{Trump(15), Trump(16), 1, 2, 3, 4}.data(), 6);
+  g_VivarGame.taker = 2;
+  EXPECT_EQ(VivarPoigneeLevel(2), -1);
+  g_VivarGame.contract = 1;
+  EXPECT_EQ(VivarPoigneeLevel(2), 1);
+}
+
+TEST(PetitSec, OnlyADefenderWithThePetitAlone) {
+  ResetGame();
+  g_VivarGame.dealsToPlay = 4;
+  g_VivarGame.taker = 0;
+  g_VivarGame.contract = 1;
+  SetHand(0, {Trump(3), Trump(4)});
+  SetHand(2, {Card(1, 1), Card(2, 2), Trump(1)});
+  EXPECT_EQ(VivarFindPetitSec(), 2);
+  SetHand(2, {Card(1, 1), Trump(1), kExcuse});
+  EXPECT_EQ(VivarFindPetitSec(), -1);  // the Excuse goes with it
+  SetHand(2, {Card(1, 1)});
+  SetHand(0, {Trump(1), Card(3, 3)});
+  EXPECT_EQ(VivarFindPetitSec(), -1);  // never the taker
+  SetHand(0, {Card(3, 3)});
+  g_VivarGame.chien[0] = Trump(1);
+  EXPECT_EQ(VivarFindPetitSec(), -1);  // in the chien the Petit is the taker's
+  g_VivarGame.dealsPlayed = 4;
+  SetHand(2, {Trump(1)});
+  g_VivarGame.chien[0] = 1;
+  EXPECT_EQ(VivarFindPetitSec(), -1);  // the game is over
+}
+
+TEST(GameOver, ByDealsOrByScore) {
+  ResetGame();
+  g_VivarGame.dealsToPlay = 4;
+  g_VivarGame.dealsPlayed = 3;
+  EXPECT_FALSE(VivarIsGameOver());
+  g_VivarGame.dealsPlayed = 4;
+  EXPECT_TRUE(VivarIsGameOver());
+  g_VivarGame.endByScore = 1;
+  g_VivarGame.targetScore = 500;
+  g_VivarGame.scores[3] = 510;
+  g_VivarGame.phase = 6;
+  EXPECT_FALSE(VivarIsGameOver());  // only once the deal is counted
+  g_VivarGame.phase = 12;
+  EXPECT_TRUE(VivarIsGameOver());
+  g_VivarGame.scores[3] = 499;
+  EXPECT_FALSE(VivarIsGameOver());
+}
+
+}  // namespace
