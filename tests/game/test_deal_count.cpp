@@ -1,0 +1,211 @@
+// The count of a deal with the worked figures, and the result text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/card_rules.h"
+#include "game/deal_count.h"
+#include "game_fixture.h"
+
+namespace {
+
+// A taker's pile with the given honours and as many low cards (ace to 10 of
+// suits 1 and 2): each pair of an honour and a low card counts the honour.
+void TakerPile(std::vector<uint8_t> honours) {
+  std::vector<uint8_t> pile = honours;
+  for (size_t i = 0; i < honours.size(); ++i) pile.push_back(static_cast<uint8_t>(i < 10 ? 1 + i : 15 + (i - 10)));
+  int taker = g_VivarGame.taker;
+  std::copy(pile.begin(), pile.end(), g_VivarGame.wonPiles[taker]);
+  g_VivarGame.pileCounts[taker] = static_cast<uint8_t>(pile.size());
+}
+
+const uint8_t K1 = Card(1, 14), K2 = Card(2, 14), K3 = Card(3, 14), K4 = Card(4, 14);
+const uint8_t Q1 = Card(1, 13), Q2 = Card(2, 13), Q3 = Card(3, 13), Q4 = Card(4, 13);
+const uint8_t C1 = Card(1, 12), C2 = Card(2, 12), C3 = Card(3, 12), C4 = Card(4, 12);
+
+class DealCount : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGame();
+    g_VivarGame.phase = 11;
+    g_VivarGame.taker = 1;
+    g_VivarGame.defenceTricks = 5;
+    std::strcpy(g_VivarGame.seatNames[0], "Ace");
+    std::strcpy(g_VivarGame.seatNames[1], "ROBOT0");
+    std::strcpy(g_VivarGame.seatNames[2], "ROBOT1");
+    std::strcpy(g_VivarGame.seatNames[3], "ROBOT2");
+  }
+  std::string Text() {
+    char text[4096];
+    VivarFormatResultText(text, sizeof text);
+    return text;
+  }
+};
+
+TEST_F(DealCount, GardeMadeByFour) {
+  g_VivarGame.contract = 2;
+  TakerPile({Trump(1), Trump(21), K1, K2, K3, K4, Q1, Q2, Q3, C2});  // 2 oudlers, 45 points
+  VivarCountDeal();
+  EXPECT_EQ(g_VivarGame.takerPoints, 45u);
+  EXPECT_EQ(g_VivarGame.takerOudlers, 2u);
+  EXPECT_EQ(g_VivarGame.takerMargin, 4);
+  EXPECT_EQ(g_VivarGame.dealPoints[1], 174);
+  for (int s : {0, 2, 3}) EXPECT_EQ(g_VivarGame.dealPoints[s], -58);
+  EXPECT_EQ(g_VivarGame.scores[1], 174);
+  std::string text = Text();
+  EXPECT_NE(text.find("\nTR060 2 TR061 45 / 41."), std::string::npos) << text;
+  EXPECT_NE(text.find("\nTR059 TR010 TR055 4.\n4 + 25 = 29\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nTR071 29*2 = 58"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n\n 58 * 3 = 174 TR074!\n"), std::string::npos) << text;
+  // Seats by score, highest first.
+  EXPECT_NE(text.find("\nTR018 2: ROBOT0\nTR056: 174 Pts\nTR057: 174 Pts\n\nTR018 1: Ace\nTR056: -58 Pts"),
+            std::string::npos)
+      << text;
+}
+
+TEST_F(DealCount, PetiteFailedBySix) {
+  g_VivarGame.contract = 1;
+  TakerPile({K1, K2, K3, K4, Q1, Q2, Q3, Q4, C1, C2, C3, C4, Card(3, 11)});  // 0 oudlers, 50 points
+  VivarCountDeal();
+  EXPECT_EQ(g_VivarGame.takerMargin, -6);
+  EXPECT_EQ(g_VivarGame.dealPoints[1], -93);
+  for (int s : {0, 2, 3}) EXPECT_EQ(g_VivarGame.dealPoints[s], 31);
+  std::string text = Text();
+  EXPECT_NE(text.find("\nTR060 0 TR149 50 / 56."), std::string::npos) << text;
+  EXPECT_NE(text.find("\nTR059 TR009 TR058 6.\n-6 - 25 = -31\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nTR070..."), std::string::npos) << text;
+}
+
+TEST_F(DealCount, AMarginOfZeroIsMadeButPaysThePoignee) {
+  g_VivarGame.contract = 1;
+  TakerPile({Trump(1), Trump(21), K1, K2, K3, K4, Q1, Q2, C2});  // 2 oudlers, 41 points
+  g_VivarGame.declarationCount = 1;
+  g_VivarGame.declarationSeats[0] = 2;
+  g_VivarGame.poigneeDeclared[2] = 1;
+  VivarCountDeal();
+  EXPECT_EQ(g_VivarGame.takerMargin, 0);
+  EXPECT_EQ(g_VivarGame.dealPoints[1], 3 * (25 - 20));
+  std::string text = Text();
+  EXPECT_NE(text.find("\n20 pts TR075 1 TR076 TR077!\n 25 - 20 = 5"), std::string::npos) << text;
+}
+
+TEST_F(DealCount, DeclaredChelemMadeUnderGardeSans) {
+  g_VivarGame.contract = 3;
+  g_VivarGame.chelemDeclared = 1;
+  g_VivarGame.defenceTricks = 0;
+  for (int c = 1; c <= 78; ++c) g_VivarGame.wonPiles[1][c - 1] = static_cast<uint8_t>(c);
+  g_VivarGame.pileCounts[1] = 78;
+  VivarCountDeal();
+  EXPECT_EQ(g_VivarGame.takerPoints, 91u);
+  EXPECT_EQ(g_VivarGame.takerMargin, 55);
+  EXPECT_EQ(g_VivarGame.dealPoints[1], 5760);
+  EXPECT_EQ(g_VivarGame.dealPoints[0], -1920);
+  std::string text = Text();
+  EXPECT_NE(text.find("\nTR062 TR063! 80 + 400 = 480"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nTR072 480*4 = 1920"), std::string::npos) << text;
+}
+
+TEST_F(DealCount, ChelemBonusesAndPetitAuBout) {
+  struct Row {
+    int contract;
+    bool declared;
+    int defenceTricks;
+    bool petitTaker, petitDefence;
+    int takerTotal;  // 3v
+  };
+  // A Garde made by 4 (v before bonuses 29).
+  const Row rows[] = {
+      {2, false, 0, false, false, 3 * 2 * (29 + 200)},   // unannounced chelem
+      {2, true, 0, false, false, 3 * 2 * (29 + 400)},    // announced and made
+      {2, true, 3, false, false, 3 * 2 * (29 - 200)},    // announced and failed
+      {2, false, 3, true, false, 3 * 2 * (29 + 10)},     // petit au bout for the taker
+      {2, false, 3, false, true, 3 * 2 * (29 - 10)},     // ... for the defence
+      {4, false, 0, false, false, 3 * 6 * (29 + 200)},   // a Garde contre chelem: the chien is no trick
+  };
+  for (const Row& r : rows) {
+    SetUp();
+    g_VivarGame.contract = static_cast<uint8_t>(r.contract);
+    g_VivarGame.chelemDeclared = r.declared;
+    g_VivarGame.defenceTricks = static_cast<uint32_t>(r.defenceTricks);
+    g_VivarGame.petitAuBoutTaker = r.petitTaker;
+    g_VivarGame.petitAuBoutDefence = r.petitDefence;
+    TakerPile({Trump(1), Trump(21), K1, K2, K3, K4, Q1, Q2, Q3, C2});
+    VivarCountDeal();
+    EXPECT_EQ(g_VivarGame.dealPoints[1], r.takerTotal) << r.contract << r.declared << r.defenceTricks;
+    int sum = 0;
+    for (int s = 0; s < 4; ++s) sum += g_VivarGame.dealPoints[s];
+    EXPECT_EQ(sum, 0);
+  }
+}
+
+TEST_F(DealCount, DefenceTakingEveryTrickGetsTwoHundredEach) {
+  g_VivarGame.contract = 2;
+  int taker = g_VivarGame.taker;
+  for (int i = 0; i < 6; ++i) g_VivarGame.wonPiles[taker][i] = static_cast<uint8_t>(2 + i);
+  g_VivarGame.pileCounts[taker] = 6;  // only the discard
+  VivarCountDeal();
+  int v = 2 * (3 - 56 - 25);
+  EXPECT_EQ(g_VivarGame.dealPoints[1], 3 * v);
+  for (int s : {0, 2, 3}) EXPECT_EQ(g_VivarGame.dealPoints[s], 200 - v);
+  int sum = 0;
+  for (int s = 0; s < 4; ++s) sum += g_VivarGame.dealPoints[s];
+  EXPECT_EQ(sum, 600);  // the defenders' 200 are not taken from the taker
+  EXPECT_NE(Text().find("\nTR078 TR077! +200 pts"), std::string::npos);
+}
+
+TEST_F(DealCount, AnExcuseStillOwedEndsInItsHoldersPile) {
+  g_VivarGame.contract = 2;
+  TakerPile({Trump(1), Trump(21), K1, K2, K3, K4, Q1, Q2, Q3, C2});
+  g_VivarGame.excuseDebtor = 1;  // the taker
+  VivarCountDeal();
+  EXPECT_EQ(g_VivarGame.takerOudlers, 3u);
+  EXPECT_EQ(g_VivarGame.excuseDebtor, 255);
+}
+
+TEST_F(DealCount, Heading) {
+  char text[128];
+  g_VivarGame.dealsToPlay = 4;
+  g_VivarGame.dealsPlayed = 4;
+  VivarFormatResultHeading(text, sizeof text);
+  EXPECT_STREQ(text, "TR027 4\n");
+  g_VivarGame.endByScore = 1;
+  g_VivarGame.targetScore = 500;
+  g_VivarGame.scores[2] = 321;
+  g_VivarGame.scores[0] = -50;
+  VivarFormatResultHeading(text, sizeof text);
+  EXPECT_STREQ(text, "TR027 5\n321 / 500 pts");
+}
+
+TEST(TrickStep, ConfirmationsRunFromTheLeaderAndTheWinnerCollects) {
+  ResetGame();
+  VivarTable t;
+  g_VivarGame.phase = 7;
+  g_VivarGame.leader = 2;
+  g_VivarGame.currentPlayer = 2;
+  g_VivarGame.cardsLeft = 5;
+  SetTrick({Card(1, 2), Card(1, 3), Card(1, 9), Card(1, 4)});
+  std::vector<int> order;
+  for (int frame = 0; frame < 4; ++frame) {
+    int seat = static_cast<int>(g_VivarGame.currentPlayer);
+    order.push_back(seat);
+    t.now += 0.1;
+    VivarCountTrickStep(t, seat);
+  }
+  EXPECT_EQ(order, (std::vector<int>{2, 3, 0, 1}));
+  EXPECT_EQ(g_VivarGame.phase, 11u);
+  EXPECT_EQ(g_VivarGame.currentPlayer, 2u);
+  EXPECT_EQ(std::vector<uint8_t>(t.pastTricks + 8, t.pastTricks + 12),
+            (std::vector<uint8_t>{Card(1, 2), Card(1, 3), Card(1, 9), Card(1, 4)}));
+  // The trick waits for its delay (100/60 s), then goes.
+  t.now += 1.0;
+  VivarCountTrickStep(t, 2);
+  EXPECT_EQ(g_VivarGame.phase, 11u);
+  t.now += 1.0;
+  VivarCountTrickStep(t, 2);
+  EXPECT_EQ(g_VivarGame.phase, 6u);
+  EXPECT_EQ(g_VivarGame.trick[0], 79);
+  EXPECT_EQ(g_VivarGame.leadSuit, 0);
+}
+
+}  // namespace
