@@ -1,0 +1,194 @@
+// The chat client against a scripted loopback server: the login lines, the
+// texts of each sending operation, PING, lines split across polls or too
+// long, a refused connection and the ident answer.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <future>
+#include <thread>
+
+#include "net_peers.h"
+#include "recording_irc_client.h"
+
+namespace {
+using netpeers::ScriptedServer;
+
+void FillLogin(IrcLogin* login, const char* nick, const char* realname) {
+  std::strcpy(login->nick, nick);
+  std::strcpy(login->realname, realname);
+}
+
+// Polls until the client has made the call or the time is up.
+bool PollUntil(RecordingIrcClient& client, const std::string& call, int ms = 5000) {
+  for (int waited = 0; waited < ms; waited += 5) {
+    client.Poll();
+    if (client.Saw(call)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+TEST(IrcClientNet, LoginLinesWithAndWithoutPassword) {
+  for (bool withPassword : {false, true}) {
+    std::promise<std::vector<std::string>> got;
+    ScriptedServer server([&](host_Socket s) {
+      std::vector<std::string> lines;
+      for (int i = 0; i < (withPassword ? 3 : 2); ++i) lines.push_back(ScriptedServer::ReadLine(s));
+      got.set_value(lines);
+    });
+    RecordingIrcClient client;
+    IrcLogin login;
+    FillLogin(&login, "bob", "Bob le joueur");
+    if (withPassword) std::strcpy(login.password, "secret");
+    ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), &login));
+    EXPECT_TRUE(client.IsConnected());
+    EXPECT_EQ(client.Joined(), "OnConnect()");
+    std::vector<std::string> lines = got.get_future().get();
+    std::vector<std::string> expected = {"USER bob 0 * :Bob le joueur", "NICK bob"};
+    if (withPassword) expected.insert(expected.begin(), "PASS secret");
+    EXPECT_EQ(lines, expected);
+    client.Disconnect();
+    EXPECT_FALSE(client.IsConnected());
+    EXPECT_EQ(client.Joined(), "OnConnect() OnDisconnect()");
+  }
+}
+
+TEST(IrcClientNet, TextsOfPrivMsgAndCommands) {
+  std::promise<std::vector<std::string>> got;
+  ScriptedServer server([&](host_Socket s) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 6; ++i) lines.push_back(ScriptedServer::ReadLine(s));
+    got.set_value(lines);
+  });
+  RecordingIrcClient client;
+  IrcLogin login;
+  FillLogin(&login, "bob", "Bob");
+  ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), &login));
+  EXPECT_TRUE(client.PrivMsg("#vivar", "salut a tous"));
+  EXPECT_TRUE(client.SendCommand("/join #vivar"));
+  EXPECT_TRUE(client.SendCommand("/notice bob bob logged"));
+  EXPECT_FALSE(client.SendCommand("hello"));  // not a command: nothing sent
+  // An over-long message is cut so that its line stays within 512 bytes.
+  EXPECT_TRUE(client.PrivMsg("#vivar", std::string(600, 'y').c_str()));
+  std::vector<std::string> lines = got.get_future().get();
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[2], "PRIVMSG #vivar :salut a tous");
+  EXPECT_EQ(lines[3], "join #vivar");
+  EXPECT_EQ(lines[4], "notice bob bob logged");
+  EXPECT_EQ(lines[5], "PRIVMSG #vivar :" + std::string(510 - 16, 'y'));
+}
+
+TEST(IrcClientNet, PingIsAnsweredAndSplitLinesAreJoined) {
+  std::promise<std::string> pong;
+  ScriptedServer server([&](host_Socket s) {
+    ScriptedServer::ReadLine(s);
+    ScriptedServer::ReadLine(s);
+    ScriptedServer::SendAll(s, "PING :irc.test\r\n");
+    pong.set_value(ScriptedServer::ReadLine(s));
+    ScriptedServer::SendAll(s, ":ann!a@h PRIVMSG #vivar :bon");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ScriptedServer::SendAll(s, "jour\r\n:irc.test 001 bob :");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ScriptedServer::SendAll(s, "Welcome\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  });
+  RecordingIrcClient client;
+  IrcLogin login;
+  FillLogin(&login, "bob", "Bob");
+  ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), &login));
+  ASSERT_TRUE(PollUntil(client, "OnPing()"));
+  EXPECT_EQ(pong.get_future().get(), "PONG :irc.test\r");
+  ASSERT_TRUE(PollUntil(client, "OnMOTD(Welcome\r)"));
+  EXPECT_EQ(client.Joined(), "OnConnect() OnPing() OnChannelMessage(ann|bonjour\r) OnMOTD(Welcome\r)");
+}
+
+TEST(IrcClientNet, OverLongLineIsCutAndTheNextLineSurvives) {
+  ScriptedServer server([&](host_Socket s) {
+    ScriptedServer::ReadLine(s);
+    ScriptedServer::ReadLine(s);
+    ScriptedServer::SendAll(s, ":ann!a@h PRIVMSG #vivar :" + std::string(3000, 'x') + "\r\n:irc 001 bob :next\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  });
+  RecordingIrcClient client;
+  IrcLogin login;
+  FillLogin(&login, "bob", "Bob");
+  ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), &login));
+  ASSERT_TRUE(PollUntil(client, "OnMOTD(next\r)"));
+  ASSERT_EQ(client.calls.size(), 3u);
+  // 511 bytes of the line are kept: 25 of them before the message text.
+  EXPECT_EQ(client.calls[1], "OnChannelMessage(ann|" + std::string(511 - 25, 'x') + ")");
+}
+
+TEST(IrcClientNet, RefusedConnectionReportsAndDisconnects) {
+  RecordingIrcClient client;
+  IrcLogin login;
+  FillLogin(&login, "bob", "Bob");
+  EXPECT_FALSE(client.Connect("127.0.0.1", netpeers::FreeLoopbackPort(), &login));
+  EXPECT_FALSE(client.IsConnected());
+  EXPECT_EQ(client.Joined(), "OnSocketError(5) OnDisconnect()");
+  EXPECT_STREQ(client.Host(), "");
+}
+
+// The chat server connects back to the client's ident port during the login.
+std::string IdentExchange(RecordingIrcClient& client, IrcLogin& login, const std::string& request, bool* connected) {
+  int identPort = netpeers::FreeLoopbackPort();
+  login.runIdentServer = 1;
+  login.identPort = identPort;
+  client.SetIdentBindAddress("127.0.0.1");
+  std::promise<std::string> answer;
+  ScriptedServer server([&](host_Socket s) {
+    ScriptedServer::ReadLine(s);
+    ScriptedServer::ReadLine(s);
+    host_Socket ident = host_SocketCreateTcp4();
+    for (int i = 0; i < 200 && host_SocketConnect4(ident, netpeers::kLoopback, identPort) != 0; ++i) {
+      host_SocketClose(ident);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ident = host_SocketCreateTcp4();
+    }
+    ScriptedServer::SendAll(ident, request);
+    std::string text;
+    char c;
+    while (host_SocketWait(ident, false, 3000) > 0 && host_SocketRecv(ident, &c, 1) == 1) text.push_back(c);
+    host_SocketClose(ident);
+    answer.set_value(text);
+  });
+  *connected = client.Connect("127.0.0.1", server.Port(), &login);
+  return answer.get_future().get();
+}
+
+TEST(IrcClientNet, IdentAnswerUsesTheNickOrTheGivenUserId) {
+  {
+    RecordingIrcClient client;
+    IrcLogin login;
+    FillLogin(&login, "bob", "Bob");
+    bool connected = false;
+    EXPECT_EQ(IdentExchange(client, login, "6193, 6665\r\n", &connected), "6193, 6665 : USERID : UNIX : bob");
+    EXPECT_TRUE(connected);
+    EXPECT_EQ(client.Joined(),
+              "OnRunIdentServer() OnIdentRequest(6193, 6665) OnIdentReply(6193, 6665 : USERID : UNIX : bob) "
+              "OnConnect()");
+    EXPECT_STREQ(login.identUserId, "bob");
+  }
+  {
+    RecordingIrcClient client;
+    IrcLogin login;
+    FillLogin(&login, "averylongnick", "Bob");
+    std::strcpy(login.identUserId, "jdoe");
+    bool connected = false;
+    EXPECT_EQ(IdentExchange(client, login, "1, 2\r", &connected), "1, 2 : USERID : UNIX : jdoe");
+    EXPECT_TRUE(connected);
+  }
+}
+
+TEST(IrcClientNet, LostIdentPeerIsReported) {
+  RecordingIrcClient client;
+  IrcLogin login;
+  FillLogin(&login, "bob", "Bob");
+  bool connected = false;
+  EXPECT_EQ(IdentExchange(client, login, "6193, 66", &connected), "");
+  // The peer closed without a carriage return: reported, and the login goes on.
+  EXPECT_TRUE(connected);
+  EXPECT_EQ(client.Joined(), "OnRunIdentServer() OnErrorLogMessage(Lost connection to ident server!) OnConnect()");
+}
+}  // namespace
