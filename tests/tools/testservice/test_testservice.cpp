@@ -1,0 +1,136 @@
+// The local web service without its socket: which command forms it accepts,
+// and the reply rules of its store.
+#include <gtest/gtest.h>
+
+#include "service_command.h"
+#include "service_store.h"
+
+namespace {
+TEST(ServiceCommand, AcceptedFormsAndWhatTheyMean) {
+  ServiceRequest q;
+  std::string error;
+  ASSERT_TRUE(Service_ParseCommand("doDivivivizGetEntrySQL(players3,curTime,where id='WIN:01')", &q, &error)) << error;
+  EXPECT_EQ(q.op, ServiceOp::GetEntry);
+  EXPECT_STREQ(q.table->name, "players3");
+  EXPECT_EQ(q.column, 8);
+  ASSERT_EQ(q.where.size(), 1u);
+  EXPECT_EQ(q.where[0].first, 0);
+  EXPECT_EQ(q.where[0].second, "WIN:01");
+
+  ASSERT_TRUE(Service_ParseCommand("doDivivivizGetEntrySQL(version,broadcast,)", &q, &error)) << error;
+  EXPECT_TRUE(q.where.empty());
+
+  ASSERT_TRUE(Service_ParseCommand("doDivivivizUpdateSingleEntrySQL(lobby,waiting='M41Pa,bIDx',identifier0='x')", &q,
+                                   &error))
+      << error;
+  EXPECT_EQ(q.op, ServiceOp::Update);
+  ASSERT_EQ(q.assignments.size(), 1u);
+  EXPECT_EQ(q.assignments[0].second, "M41Pa,bIDx");  // a comma inside quotes stays in the value
+  EXPECT_EQ(q.where[0].first, 1);
+
+  ASSERT_TRUE(Service_ParseCommand("doDivivivizSqlQuery(UPDATE stats SET played = 12)", &q, &error)) << error;
+  EXPECT_EQ(q.assignments[0].second, "12");
+  EXPECT_TRUE(q.where.empty());
+
+  ASSERT_TRUE(Service_ParseCommand("doDivivivizSqlQuery(UPDATE players3 SET ratioA = '0.5'  where id='a')", &q, &error));
+  ASSERT_TRUE(Service_ParseCommand("doDivivivizSqlQuery(INSERT INTO game VALUES('w','k','d(a)t,a','0','0','0','0'))",
+                                   &q, &error))
+      << error;
+  EXPECT_EQ(q.op, ServiceOp::Insert);
+  EXPECT_EQ(q.values[2], "d(a)t,a");
+
+  ASSERT_TRUE(Service_ParseCommand("doDivivivizSqlQuery(ALTER TABLE players3 ORDER BY score DESC)", &q, &error));
+  EXPECT_EQ(q.op, ServiceOp::Reorder);
+  EXPECT_TRUE(q.descending);
+
+  ASSERT_TRUE(Service_ParseCommand("doDivivivizGetSingleEntryIndexSQL(players3,0,WIN00:11)", &q, &error));
+  EXPECT_EQ(q.text, "WIN00:11");
+  ASSERT_TRUE(Service_ParseCommand("doDivivivizGetEntryFromIndexSQL(players3,6,12)", &q, &error));
+  EXPECT_EQ(q.column, 6);
+  EXPECT_EQ(q.row, 12);
+}
+
+TEST(ServiceCommand, EverythingElseIsTurnedDown) {
+  const char* refused[] = {
+      "",
+      "pong",
+      "doDivivivizGetEntrySQL",
+      "doDivivivizGetEntrySQL(players3,name,where id='a'",
+      "doDivivivizGetEntrySQL(players3;name,)",
+      "doDivivivizGetEntrySQL(Players3,name,)",
+      "doDivivivizGetEntrySQL(players3,name,where id='a' OR 1=1)",
+      "doDivivivizGetEntrySQL(players3,name,where id='a' -- )",
+      "doDivivivizGetEntrySQL(players3,name,where id LIKE 'a')",
+      "doDivivivizGetEntrySQL(players3,name,where id='a)",
+      "doDivivivizGetEntryFromIndexSQL(players3,x,0)",
+      "doDivivivizGetEntryFromIndexSQL(players3,18,0)",
+      "doDivivivizGetEntryFromIndexSQL(players3,0,99999999999)",
+      "doDivivivizCreateSingleEntrySQL(lobby,'a','b')",
+      "doDivivivizCreateSingleEntrySQL(lobby,'a','b','c','d','e','f','g','h','i','j','k','l','m','n')",
+      "doDivivivizUpdateSingleEntrySQL(lobby,ready0='1')",
+      "doDivivivizUpdateSingleEntrySQL(lobby,ready0=ready1,identifier0='x')",
+      "doDivivivizDeleteSingleEntrySQL(lobby,)",
+      "doDivivivizGetTextFromSQL()",
+      "doDivivivizSqlQuery(UPDATE players3 SET score = '1')",
+      "doDivivivizSqlQuery(UPDATE players3 SET score = '1' id='a')",
+      "doDivivivizSqlQuery(UPDATE players3 SET score = 1e9 where id='a')",
+      "doDivivivizSqlQuery(INSERT INTO game VALUES('a'))",
+      "doDivivivizSqlQuery(INSERT INTO game SELECT * FROM players3)",
+      "doDivivivizSqlQuery(ALTER TABLE players3 ORDER BY score DESC, name)",
+      "doDivivivizSqlQuery(ALTER TABLE players3 ADD COLUMN x)",
+      "doDivivivizSqlQuery(PRAGMA writable_schema=1)",
+      "doDivivivizSqlQuery(ATTACH DATABASE '/tmp/x' AS x)",
+      "doDivivivizSqlQuery(update players3 set score = '1' where id='a'; DELETE FROM stats)",
+  };
+  for (const char* command : refused) {
+    ServiceRequest q;
+    std::string error;
+    EXPECT_FALSE(Service_ParseCommand(command, &q, &error)) << command;
+    EXPECT_FALSE(error.empty()) << command;
+  }
+}
+
+class ServiceStoreTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(store.Open(":memory:", &error)) << error;
+  }
+  ServiceStore store;
+};
+
+TEST_F(ServiceStoreTest, RepliesForRowsThatAreAndAreNot) {
+  EXPECT_EQ(store.Answer("ping"), "pong");
+  EXPECT_EQ(store.Answer("doDivivivizGetEntrySQL(players3,name,where id='none')"), "error: no such row");
+  EXPECT_EQ(store.Answer("doDivivivizGetTextFromSQL(Today)"), Service_TodayIso());
+  // Today's date row is there from the start, keyed the way the game keys it.
+  EXPECT_EQ(store.Answer("doDivivivizGetEntrySQL(date,linux,where today='" + Service_TodayKey() + "')"), "0");
+  EXPECT_EQ(store.Answer("doDivivivizGetSingleEntryIndexSQL(lobby,1,nobody)"), "-1");
+  EXPECT_EQ(store.Answer("doDivivivizSqlQuery(DROP TABLE stats)").compare(0, 6, "error:"), 0);
+}
+
+TEST_F(ServiceStoreTest, ReplyStaysWithinTheClientsBuffer) {
+  std::string big(ServiceStore::MaxReply, 'b');
+  ASSERT_EQ(store.Answer("doDivivivizSqlQuery(INSERT INTO game VALUES('s','k','" + big + "','0','0','0','0'))"), "ok");
+  EXPECT_EQ(store.Answer("doDivivivizGetEntrySQL(game,data,where identifier='k')"), big);
+  ASSERT_EQ(store.Answer("doDivivivizSqlQuery(UPDATE game SET data='" + big + "x' WHERE identifier='k')"), "ok");
+  EXPECT_EQ(store.Answer("doDivivivizGetEntrySQL(game,data,where identifier='k')"), "error: reply too long");
+}
+
+TEST_F(ServiceStoreTest, ReorderKeepsRowsWholeAndRanksByNumber) {
+  const char* rows[][2] = {{"a", "9"}, {"b", "100"}, {"c", "25"}, {"d", "-3"}};
+  for (auto& r : rows)
+    ASSERT_EQ(store.Answer(std::string("doDivivivizSqlQuery(INSERT INTO players3 VALUES('") + r[0] + "','n" + r[0] +
+                           "','1','1','1','1','" + r[1] + "','0','0','d','ip','ld','0','0','m','0','0','0'))"),
+              "ok");
+  ASSERT_EQ(store.Answer("doDivivivizSqlQuery(ALTER TABLE players3 ORDER BY score DESC)"), "ok");
+  const char* order[] = {"b", "c", "a", "d"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(store.Answer("doDivivivizGetEntryFromIndexSQL(players3,0," + std::to_string(i) + ")"), order[i]);
+    EXPECT_EQ(store.Answer("doDivivivizGetEntryFromIndexSQL(players3,1," + std::to_string(i) + ")"),
+              std::string("n") + order[i]);
+  }
+  EXPECT_EQ(store.Answer("doDivivivizGetSingleEntryIndexSQL(players3,0,a)"), "2");
+  EXPECT_EQ(store.Answer("doDivivivizGetEntrySQL(players3,mac,where id='d')"), "m");
+}
+}  // namespace
