@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/allocator.h"
+#include "core/block_heap.h"
 
 namespace {
 constexpr int kLive = 1024;
@@ -60,9 +61,18 @@ void BM_EngineAllocatorTexts(benchmark::State& state) {
   core_MemInit(arena, arena + (64u << 20));
   Run(state, [](uint32_t n) { return core_MemAllocFromTop(n); }, [](void* p) { core_MemFree(p); });
 }
+// The heap alone, without the engine allocator's lock: what the lock costs.
+void BM_BlockHeapUnlocked(benchmark::State& state) {
+  static char* arena = static_cast<char*>(std::malloc(64u << 20));
+  static core_BlockHeap heap;
+  core_BlockHeapFormat(&heap, arena, arena + (64u << 20));
+  Run(state, [](uint32_t n) { return core_BlockHeapAllocBottom(&heap, n); },
+      [](void* p) { core_BlockHeapFree(&heap, p); });
+}
 }  // namespace
 
 BENCHMARK(BM_GlibcMalloc);
+BENCHMARK(BM_BlockHeapUnlocked);
 BENCHMARK(BM_EngineAllocator);
 BENCHMARK(BM_EngineAllocatorTexts);
 BENCHMARK_MAIN();
