@@ -16,11 +16,15 @@ xvfb() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
 # the heavier tests several times slower.
 san_flags=(-DCMAKE_BUILD_TYPE=Debug -DVIVAR_BENCH=OFF "-DCMAKE_C_FLAGS_DEBUG=-g -O1" "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1")
 # Test binaries of one label (a test is named after its binary's target), so a
-# sanitizer build compiles only what it runs. A test that reads files made by a
-# tool declares that dependency in CMake.
+# sanitizer build compiles only what it runs; "all" when some test of the label
+# has no target of its name. A test that reads files made by a tool declares
+# that dependency in CMake.
 label_targets() {
-  comm -12 <(ctest --test-dir "$1" -L "$2" -N | sed -n 's/^ *Test *#[0-9]*: *//p' | sort -u) \
-           <(ninja -C "$1" -t targets all | sed -n 's/^\([^:/]*\): phony$/\1/p' | sort -u)
+  local tests targets
+  tests=$(ctest --test-dir "$1" -L "$2" -N | sed -n 's/^ *Test *#[0-9]*: *//p' | sort -u)
+  [ -n "$tests" ] || return 0
+  targets=$(comm -12 <(echo "$tests") <(ninja -C "$1" -t targets all | sed -n 's/^\([^:/]*\): phony$/\1/p' | sort -u))
+  if [ "$(echo "$tests" | wc -l)" = "$(echo "$targets" | wc -l)" ]; then echo "$targets"; else echo all; fi
 }
 
 for stage in $stages; do
