@@ -1,0 +1,163 @@
+// The robots' card play on fixed tables.
+#include <gtest/gtest.h>
+
+#include "game/card_rules.h"
+#include "game/robot_play.h"
+#include "game_fixture.h"
+
+namespace {
+
+class RobotPlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGame();
+    g_SoloGame = 1;
+    g_VivarGame.phase = 6;
+    g_VivarGame.contract = 2;
+    g_VivarGame.cardsLeft = 10;
+    t = VivarTable();
+    t.now = 50.0;
+  }
+  // Lets `seat` play once, the trick having been led by `leader`.
+  int Play(int seat, int leader) {
+    g_VivarGame.leader = static_cast<uint8_t>(leader);
+    g_VivarGame.currentPlayer = static_cast<uint32_t>(seat);
+    t.actingSeat = seat;
+    t.now += 1.0;
+    VivarRobotPlayTurn(t);
+    return g_VivarGame.trick[seat];
+  }
+  VivarTable t;
+};
+
+TEST_F(RobotPlay, TakerLeadsAMasterKingBeforeAnyTrump) {
+  g_VivarGame.taker = 0;
+  SetHand(0, {Card(1, 14), Trump(5), Trump(10), Trump(15), Trump(16)});
+  SetHand(1, {Card(1, 2), Card(2, 5), Trump(2)});
+  SetHand(2, {Card(1, 3), Card(1, 13), Card(3, 4)});
+  SetHand(3, {Card(1, 4), Card(4, 4)});
+  EXPECT_EQ(Play(0, 0), Card(1, 14));
+  EXPECT_EQ(g_VivarGame.leadSuit, 1);
+  EXPECT_EQ(g_VivarGame.currentPlayer, 1u);
+}
+
+TEST_F(RobotPlay, TakerPlayingLastSavesItsExcuseOnAPoorTrick) {
+  g_VivarGame.taker = 3;
+  g_VivarGame.leadSuit = 1;
+  SetTrick({Card(1, 2), Card(1, 5), Card(1, 7), 79});
+  SetHand(3, {Card(2, 3), Card(2, 4), Trump(5), Trump(8), kExcuse});
+  EXPECT_EQ(Play(3, 0), kExcuse);
+  // The trick is complete: the winner leads and the phase moves on.
+  EXPECT_EQ(g_VivarGame.phase, 7u);
+  EXPECT_EQ(g_VivarGame.leader, 2);
+  EXPECT_EQ(g_VivarGame.currentPlayer, 2u);
+}
+
+TEST_F(RobotPlay, DefenderLastPutsItsHighestHonourOnItsPartnersTrick) {
+  g_VivarGame.taker = 1;
+  g_VivarGame.leadSuit = 1;
+  SetTrick({79, Card(1, 3), Card(1, 14), Card(1, 5)});
+  SetHand(0, {Card(2, 2), Card(2, 13), Card(3, 12), Card(3, 4)});
+  EXPECT_EQ(Play(0, 1), Card(3, 12));
+}
+
+TEST_F(RobotPlay, DefenderNeverGivesThePetitToTheTaker) {
+  // Seat 1 plays second, the taker (seat 2) still to play with the suit:
+  // the rule offers the Petit, the guard keeps it back.
+  g_VivarGame.taker = 2;
+  g_VivarGame.leadSuit = 1;
+  SetTrick({Card(1, 3), 79, 79, 79});
+  SetHand(1, {Card(2, 4), Trump(1), Trump(6)});
+  SetHand(2, {Card(1, 9), Trump(20)});
+  SetHand(3, {Card(1, 2)});
+  EXPECT_EQ(Play(1, 0), Trump(6));
+  // With the Petit as its only trump it must still trump with it.
+  SetUp();
+  g_VivarGame.taker = 2;
+  g_VivarGame.leadSuit = 1;
+  SetTrick({Card(1, 3), 79, 79, 79});
+  SetHand(1, {Card(2, 4), Trump(1)});
+  SetHand(2, {Card(1, 9), Trump(20)});
+  EXPECT_EQ(Play(1, 0), Trump(1));
+}
+
+TEST_F(RobotPlay, DefenderFollowsWithALegalCard) {
+  // Whatever the rules choose, the card is legal: must overtrump.
+  g_VivarGame.taker = 0;
+  g_VivarGame.leadSuit = 5;
+  SetTrick({Trump(12), 79, 79, 79});
+  SetHand(1, {Card(2, 4), Trump(3), Trump(14)});
+  SetHand(0, {Trump(2)});
+  EXPECT_EQ(Play(1, 0), Trump(14));
+}
+
+TEST_F(RobotPlay, AnIllegalChoiceFallsBackToTheFirstLegalCard) {
+  g_VivarGame.taker = 0;
+  g_VivarGame.leadSuit = 2;
+  g_VivarGame.leader = 0;
+  g_VivarGame.currentPlayer = 1;
+  SetTrick({Card(2, 9), 79, 79, 79});
+  SetHand(1, {Card(1, 1), Card(2, 3), Card(2, 12)});
+  EXPECT_EQ(VivarRobotPlayCard(t, Card(1, 1)), Card(2, 3));
+  EXPECT_EQ(g_VivarGame.trick[1], Card(2, 3));
+  EXPECT_EQ(g_VivarGame.hands[1][0], Card(1, 1));
+  EXPECT_EQ(g_VivarGame.hands[1][1], Card(2, 12));
+  EXPECT_EQ(g_VivarGame.hands[1][2], 0);
+  EXPECT_EQ(g_VivarGame.cardsLeft, 2u);
+  // A card not in the hand is never played either.
+  g_VivarGame.currentPlayer = 2;
+  SetHand(2, {Card(3, 3)});
+  EXPECT_EQ(VivarRobotPlayCard(t, Card(2, 14)), Card(3, 3));
+}
+
+TEST_F(RobotPlay, RobotCardsFollowTheDelay) {
+  g_VivarGame.taker = 0;
+  SetHand(0, {Card(1, 5), Card(2, 6)});
+  SetHand(1, {Card(1, 2)});
+  g_VivarGame.leader = 0;
+  g_VivarGame.currentPlayer = 0;
+  t.actingSeat = 0;
+  t.stepTime = 50.0;
+  t.now = 50.2;
+  VivarRobotPlayTurn(t);
+  EXPECT_EQ(g_VivarGame.trick[0], 79);
+  t.now = 50.27;
+  VivarRobotPlayTurn(t);
+  EXPECT_NE(g_VivarGame.trick[0], 79);
+  EXPECT_EQ(t.stepTime, 50.27);
+  // Never for a seat that is not on turn.
+  t.actingSeat = 2;
+  t.now = 60;
+  VivarRobotPlayTurn(t);
+  EXPECT_EQ(g_VivarGame.trick[2], 79);
+}
+
+TEST_F(RobotPlay, LikelyWinnerAndRiskySuits) {
+  g_VivarGame.taker = 2;
+  g_VivarGame.leadSuit = 1;
+  SetTrick({Card(1, 3), Card(1, 13), 79, 79});
+  int played[] = {0, 1};
+  EXPECT_EQ(VivarLikelyTrickWinner(played, 2), 2) << "the taker still to play";
+  SetTrick({Card(1, 3), Card(1, 13), Card(1, 9), 79});
+  int three[] = {0, 1, 2};
+  EXPECT_EQ(VivarLikelyTrickWinner(three, 3), 1);
+  SetTrick({Card(1, 3), Card(1, 13), Trump(2), 79});
+  EXPECT_EQ(VivarLikelyTrickWinner(three, 3), 2);
+
+  SetHand(2, {Card(1, 4), Trump(3)});
+  SetHand(0, {Card(3, 2)});
+  SetHand(1, {Card(3, 12)});
+  SetHand(3, {Card(3, 5)});
+  EXPECT_FALSE(VivarSuitRiskyForDefence(1));  // the taker holds the suit
+  EXPECT_TRUE(VivarSuitRiskyForDefence(3));   // seat 1 has no low card of it
+  SetHand(1, {Card(3, 1)});
+  EXPECT_FALSE(VivarSuitRiskyForDefence(3));
+
+  t.pastTricks[2] = Trump(4);
+  EXPECT_TRUE(VivarOldTrickHadTrump(t));
+  t.pastTricks[2] = 79;
+  t.pastTricks[6] = Trump(4);  // not the oldest trick
+  EXPECT_FALSE(VivarOldTrickHadTrump(t));
+}
+
+}  // namespace
