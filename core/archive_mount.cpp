@@ -68,6 +68,8 @@ int vrBigFileInit(vrBigFileSettings* s) {
   if (MemoryNeeded(*s) > s->memorySize) return 0;  // the block would overflow
   if (lzo_init() != LZO_E_OK) return 0;
   vrFileLayerState& st = g_State;
+  // A second start-up must not leak the streams of archives still mounted.
+  if (st.initialised) vrBigFileUnmountAll();
   st.readCallback = nullptr;
   st.settings = *s;
   // Entry tables first so that they are word-aligned; the record area of
