@@ -165,4 +165,15 @@ TEST_F(ArchiveRoundTrip, LongNamesAreCutByTheListingAndLeftOut) {
   ASSERT_EQ(vrBigFileMount(Path("l.data").c_str()), 1);
   EXPECT_EQ(vrFileExists(longName.substr(0, 39).c_str()), 0);
   EXPECT_EQ(ReadAll("short.bin", 1), std::vector<uint8_t>{2});
+  // One file is keyed by its whole name, up to 94 characters.
+  const std::string n94(94, 'k'), n95(95, 'k');
+  WriteFile(Path("src/" + n94), {3});
+  WriteFile(Path("src/" + n95), {4});
+  vrBigFileUnmountAll();
+  EXPECT_EQ(vrBigFileAddFile(Path("src/" + n94).c_str(), Path("l.data").c_str()), 1);
+  EXPECT_EQ(vrBigFileAddFile(Path("src/" + n95).c_str(), Path("l.data").c_str()), 0);
+  ASSERT_EQ(vrBigFileMount(Path("l.data").c_str()), 1);
+  EXPECT_EQ(ReadAll("elsewhere/" + n94, 1), std::vector<uint8_t>{3});
+  EXPECT_EQ(vrFileExists(n95.c_str()), 0);
+  EXPECT_EQ(vrFileOpen(Path("src/" + n95).c_str()), nullptr);
 }
