@@ -118,10 +118,32 @@ const char* core_ProfileGetDir() {
 }
 
 int core_ProfileLoad(core_cProfile* profile, const char* fileName) {
-  if (!profile || !fileName || !*fileName) return 0;
-  core_cParamFile file(core_cString(fileName), 0);
-  if (!file.IsLoaded()) return 0;
-  return core_ProfileRead(profile, file.GetRoot());
+  if (!profile) return 0;
+  int result = 0;
+  if (fileName && *fileName) {
+    core_cParamFile file(core_cString(fileName), 0);
+    if (file.IsLoaded()) result = core_ProfileRead(profile, file.GetRoot());
+  }
+  core_ProfileEnsureBank(profile);
+  return result;
+}
+
+bool core_ProfileEnsureBank(core_cProfile* p) {
+  for (int32_t i = 0; i < p->m_MemEntryCount; ++i)
+    if (p->m_MemEntries[i].m_Type != CORE_MEM_TYPE_VRAM) return false;
+  core_Trace("\nprofile: no memory bank, a default bank of %u bytes", CORE_PROFILE_DEFAULT_BANK_SIZE);
+  // First, so that bank 0 is paired with this entry.
+  int32_t keep = p->m_MemEntryCount < CORE_PROFILE_MAX_MEM_ENTRIES ? p->m_MemEntryCount
+                                                                   : CORE_PROFILE_MAX_MEM_ENTRIES - 1;
+  for (int32_t i = keep; i > 0; --i) p->m_MemEntries[i] = p->m_MemEntries[i - 1];
+  core_cProfileMemEntry& e = p->m_MemEntries[0];
+  std::memset(e.m_Name, 0, sizeof e.m_Name);
+  std::memcpy(e.m_Name, "Default", 7);
+  e.m_Containers = CORE_MEM_PICTURELIB | CORE_MEM_RASTERISER | CORE_MEM_VOROZU;
+  e.m_Type = CORE_MEM_TYPE_NORMAL;
+  e.m_Size = CORE_PROFILE_DEFAULT_BANK_SIZE;
+  p->m_MemEntryCount = keep + 1;
+  return true;
 }
 
 void core_ProfileFitDesktop(core_cProfile* p, int desktopHeight) {

@@ -13,6 +13,9 @@ enum {
   CORE_PROFILE_TEXT_SIZE = 256,
 };
 
+// Size of the bank a profile without one gets.
+const uint32_t CORE_PROFILE_DEFAULT_BANK_SIZE = 256u << 20;
+
 // Container flags of a memory entry: which library takes its block there.
 enum {
   CORE_MEM_PICTURELIB = 1,
@@ -89,8 +92,15 @@ void core_ProfileSetDir(const char* text);
 const char* core_ProfileGetDir();
 
 // Loads the parameter file and reads it; 0 for a null or empty name, a file
-// that did not load, or a root not named "Profile".
+// that did not load, or a root not named "Profile". Whatever the result, the
+// profile ends with at least one memory entry that makes a bank (see
+// core_ProfileEnsureBank), so that start-up always has a heap to move to.
 int core_ProfileLoad(core_cProfile* profile, const char* fileName);
+// When no memory entry makes a bank (none, or only VRam ones), puts a
+// default entry "Default" (Normal, every library, CORE_PROFILE_DEFAULT_BANK_SIZE
+// bytes) first, the others after it (the last dropped when all three slots
+// were taken). Returns whether it added one.
+bool core_ProfileEnsureBank(core_cProfile* profile);
 int core_ProfileRead(core_cProfile* profile, const core_cParamNode* root);
 // Fits the window height under the desktop height less 64; the width shrinks
 // by the same whole-number ratio. Nothing changes when the desktop is not

@@ -264,6 +264,32 @@ TEST_F(Profile, LoadKeepsTheTreeBeyondTheFile) {
   EXPECT_STREQ(p.m_Name.Text(), "Disk");  // a failed load changes nothing
 }
 
+// Start-up always finds a bank to move the engine heap onto.
+TEST_F(Profile, LoadingGivesADefaultBankWhenTheProfileHasNone) {
+  core_cProfile absent;
+  EXPECT_EQ(core_ProfileLoad(&absent, "/nonexistent/_Profile.bin"), 0);
+  EXPECT_EQ(absent.m_Width, 640);
+  ASSERT_EQ(absent.m_MemEntryCount, 1);
+  EXPECT_STREQ(absent.m_MemEntries[0].m_Name, "Default");
+  EXPECT_EQ(absent.m_MemEntries[0].m_Type, CORE_MEM_TYPE_NORMAL);
+  EXPECT_EQ(absent.m_MemEntries[0].m_Size, CORE_PROFILE_DEFAULT_BANK_SIZE);
+  EXPECT_EQ(absent.m_MemEntries[0].m_Containers, CORE_MEM_PICTURELIB | CORE_MEM_RASTERISER | CORE_MEM_VOROZU);
+  EXPECT_FALSE(core_ProfileEnsureBank(&absent));
+
+  // Only VRam entries: the default goes first, the VRam ones after it.
+  core_cProfile vram;
+  ASSERT_EQ(Read(&vram,
+                 "Profile {\n  Target {\n    Caps {\n      Memory {\n"
+                 "        Ram Name=V1 Type=VRam\n        Ram Name=V2 Type=VRam\n        Ram Name=V3 Type=VRam\n"
+                 "      }\n    }\n  }\n}\n"),
+            1);
+  ASSERT_TRUE(core_ProfileEnsureBank(&vram));
+  ASSERT_EQ(vram.m_MemEntryCount, 3);
+  EXPECT_STREQ(vram.m_MemEntries[0].m_Name, "Default");
+  EXPECT_STREQ(vram.m_MemEntries[1].m_Name, "V1");
+  EXPECT_STREQ(vram.m_MemEntries[2].m_Name, "V2");
+}
+
 // The game's own profile, written during the build from data/profile.
 TEST_F(Profile, TheGamesProfileReads) {
   core_cProfile p;
