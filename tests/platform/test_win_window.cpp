@@ -250,6 +250,25 @@ TEST_F(WinWindowTest, DeactivationInFullScreenMinimisesAndRestores) {
   EXPECT_EQ(g_glfw.features.mouseLock, 1);
 }
 
+TEST_F(WinWindowTest, IconifyKeepsTheMouseLockForRestore) {
+  Open();
+  glfwDisable(GLFW_MOUSE_CURSOR);
+  host.calls.clear();
+  glfwIconifyWindow();
+  EXPECT_TRUE(Called("minimize"));
+  EXPECT_TRUE(Called("show cursor"));
+  EXPECT_FALSE(Called("change registry"));  // windowed: the display mode stays
+  EXPECT_EQ(glfwGetWindowParam(GLFW_ICONIFIED), 1);
+  EXPECT_EQ(g_glfw.features.mouseLock, 0);
+  host.calls.clear();
+  glfwRestoreWindow();
+  EXPECT_TRUE(Called("restore"));
+  EXPECT_TRUE(Called("hide cursor"));
+  EXPECT_EQ(glfwGetWindowParam(GLFW_ICONIFIED), 0);
+  EXPECT_EQ(g_glfw.features.mouseLock, 1);
+  EXPECT_EQ(g_glfw.features.mouseLockSaved, 0);
+}
+
 TEST_F(WinWindowTest, SystemCommands) {
   Open();
   EXPECT_EQ(win_WindowProc(host, {WM_SYSCOMMAND, SC_KEYMENU, 0, 0, 0}), 0);

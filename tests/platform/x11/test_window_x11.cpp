@@ -156,6 +156,30 @@ TEST_F(X11WindowTest, CloseRequestEndsTheWindow) {
   EXPECT_TRUE(PollUntil([] { return glfwGetWindowParam(GLFW_OPENED) == 0; }));
 }
 
+TEST_F(X11WindowTest, FullScreenIsBorderlessAtTheClosestMode) {
+  glfwCloseWindow();
+  GLFWvidmode modes[64];
+  int n = glfwGetVideoModes(modes, 64);
+  ASSERT_GE(n, 1);
+  ASSERT_EQ(glfwOpenWindow(800, 600, 8, 8, 8, 0, 16, 0, GLFW_FULLSCREEN), 1);
+  window = glfw_X11Host()->Window();
+  int w = 0, h = 0;
+  glfwGetWindowSize(&w, &h);
+  // The size is one of the display's modes.
+  bool listed = false;
+  for (int i = 0; i < n; ++i) listed = listed || (modes[i].Width == w && modes[i].Height == h);
+  EXPECT_TRUE(listed) << w << "x" << h;
+  int x = -1, y = -1;
+  Origin(&x, &y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+  glfwIconifyWindow();
+  glfwRestoreWindow();
+  EXPECT_EQ(glfwGetWindowParam(GLFW_ICONIFIED), 0);
+  glfwCloseWindow();
+  EXPECT_EQ(glfwGetWindowParam(GLFW_OPENED), 0);
+}
+
 TEST_F(X11WindowTest, DisplayModesAndGamma) {
   GLFWvidmode modes[64];
   int n = glfwGetVideoModes(modes, 64);
