@@ -99,6 +99,10 @@ class IrcClient {
   virtual void OnIdentReply(const char* text);
   virtual ~IrcClient();
 
+ protected:
+  // The link to the server, for subclasses that bring a socket of their own.
+  NetSocket& ServerSocket() { return m_ServerSocket; }
+
  private:
   IrcClient(const IrcClient&) = delete;
   IrcClient& operator=(const IrcClient&) = delete;

@@ -26,6 +26,11 @@ bool NetSocket::Create() {
   return m_Handle != host_NoSocket;
 }
 
+void NetSocket::Attach(host_Socket handle) {
+  Close();
+  m_Handle = handle;
+}
+
 bool NetSocket::Close() {
   if (m_Handle != host_NoSocket) {
     host_SocketClose(m_Handle);

@@ -35,6 +35,8 @@ class NetSocket {
   virtual ~NetSocket();
 
   bool Create();
+  // Closes any handle and takes this one over.
+  void Attach(host_Socket handle);
   bool Close();
   int Connect(const char* host, int port);
   // Binds to every local address unless a dotted local address is given.

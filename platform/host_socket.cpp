@@ -48,6 +48,14 @@ void host_SocketClose(host_Socket s) {
   if (s != host_NoSocket) close(s);
 }
 
+bool host_SocketPair(host_Socket pair[2]) {
+  int fds[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return false;
+  pair[0] = fds[0];
+  pair[1] = fds[1];
+  return true;
+}
+
 int host_ResolveIPv4(const char* name, uint32_t* addresses, int max) {
   if (!name || !*name || max < 1) return 0;
   addrinfo hints;

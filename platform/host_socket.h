@@ -15,6 +15,8 @@ int host_SocketCleanup();
 // IPv4 stream socket, host_NoSocket on failure.
 host_Socket host_SocketCreateTcp4();
 void host_SocketClose(host_Socket s);
+// Two connected local stream sockets (no network involved); false on failure.
+bool host_SocketPair(host_Socket pair[2]);
 
 // IPv4 addresses are in host byte order here; ports are plain numbers.
 // Resolves a name or a dotted address to its IPv4 addresses (at most max);

@@ -2,6 +2,12 @@
 // and the reply rules of its store.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
 #include "service_command.h"
 #include "service_store.h"
 
@@ -132,5 +138,27 @@ TEST_F(ServiceStoreTest, ReorderKeepsRowsWholeAndRanksByNumber) {
   }
   EXPECT_EQ(store.Answer("doDivivivizGetSingleEntryIndexSQL(players3,0,a)"), "2");
   EXPECT_EQ(store.Answer("doDivivivizGetEntrySQL(players3,mac,where id='d')"), "m");
+}
+TEST(ServiceStoreBusy, AWriteBlockedByAnotherWriterAnswersTimeout) {
+  std::random_device rd;
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("vivar-service-busy-" + std::to_string(rd()) + ".db")).string();
+  for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
+  {
+    ServiceStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(path.c_str(), &error)) << error;
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(store.Answer("doDivivivizSqlQuery(UPDATE stats SET played = 3)"), "timeout");
+    EXPECT_EQ(store.Answer("doDivivivizSqlQuery(ALTER TABLE players3 ORDER BY score DESC)"), "timeout");
+    EXPECT_EQ(store.Answer("doDivivivizGetEntryFromIndexSQL(stats,1,0)"), "0");  // reading goes on
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(store.Answer("doDivivivizSqlQuery(UPDATE stats SET played = 3)"), "ok");
+    EXPECT_EQ(store.Answer("doDivivivizGetEntryFromIndexSQL(stats,1,0)"), "3");
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
 }
 }  // namespace
