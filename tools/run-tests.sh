@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the main build (all labels, display tests under
-# Xvfb), the unit tests under ASan + UBSan, the thread tests under TSan, and
-# each fuzz target for a bounded time. Stages can be picked with VIVAR_STAGES.
+# Builds and runs every test: the unit tests under ASan + UBSan, the thread
+# tests under TSan, each fuzz target for a bounded time (from the ASan tree),
+# and the main build (all labels, display tests under Xvfb). Stages can be
+# picked with VIVAR_STAGES.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "${VIVAR_SKIP_DEPS:-0}" = 1 ] || bash tools/install-deps.sh
@@ -27,11 +28,20 @@ label_targets() {
   if [ "$(echo "$tests" | wc -l)" = "$(echo "$targets" | wc -l)" ]; then echo "$targets"; else echo all; fi
 }
 
+# One clang ASan + UBSan tree holds both the unit tests and the fuzz targets,
+# so the engine is compiled once for the two stages.
+configure_asan() {
+  if [ -f build-asan/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' build-asan/CMakeCache.txt; then
+    rm -rf build-asan  # made by another compiler
+  fi
+  CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DVIVAR_SANITIZE=ON "${san_flags[@]}" >/dev/null
+}
+
 for stage in $stages; do
   case $stage in
   asan)
     echo "== unit tests under AddressSanitizer + UndefinedBehaviorSanitizer"
-    cmake -S . -B build-asan -G Ninja -DVIVAR_SANITIZE=ON "${san_flags[@]}" >/dev/null
+    configure_asan
     targets=$(label_targets build-asan unit)
     if [ -n "$targets" ]; then
       cmake --build build-asan -j"$jobs" --target $targets
@@ -49,10 +59,10 @@ for stage in $stages; do
     ;;
   fuzz)
     echo "== fuzz targets, ${fuzz_seconds}s each"
-    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVIVAR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build build-fuzz -j"$jobs" --target fuzz_all
+    configure_asan
+    cmake --build build-asan -j"$jobs" --target fuzz_all
     export fuzz_seconds
-    ls build-fuzz/fuzz/fuzz_* | xargs -P "$jobs" -I{} bash -c '
+    ls build-asan/fuzz/fuzz_* | xargs -P "$jobs" -I{} bash -c '
       t={}; name=$(basename "$t"); work=$(mktemp -d)
       [ -d fuzz/corpus/$name ] && cp -r fuzz/corpus/$name/. "$work"/
       if "$t" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 "$work" >"$work.log" 2>&1; then
