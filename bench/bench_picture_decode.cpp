@@ -1,0 +1,68 @@
+// Decoding a 1024 x 1024 JPEG and PNG through the picture library, and the
+// same PNG through LodePNG alone (the library's share is the rest).
+#include <benchmark/benchmark.h>
+#include <lodepng.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "picture/pic_formats.h"
+#include "picture/picture.h"
+
+namespace {
+
+std::vector<uint8_t> Fixture(const char* name) {
+  std::ifstream f(std::string(VIVAR_SOURCE_DIR) + "/tests/picture/fixtures/" + name, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+}
+
+std::vector<uint8_t>& Library() {
+  static std::vector<uint8_t> block = [] {
+    picSettings s{1024, 1024, 4, 0, nullptr};
+    picGetBufferSize(&s);
+    std::vector<uint8_t> b(s.bufferSize);
+    s.memory = b.data();
+    picInit(&s);
+    return b;
+  }();
+  return block;
+}
+
+void Decode(benchmark::State& state, const char* name, picReader reader) {
+  Library();
+  const std::vector<uint8_t> file = Fixture(name);
+  for (auto _ : state) {
+    picImage r{};
+    picMemorySource src;
+    picInput in = picInputFromMemory(&src, file.data(), uint32_t(file.size()));
+    if (!reader(&in, &r, uint32_t(file.size()), 0)) state.SkipWithError("decode failed");
+    benchmark::DoNotOptimize(r.pixels[0]);
+  }
+  state.SetItemsProcessed(state.iterations() * 1024 * 1024);
+}
+
+void BM_PictureJpeg1024(benchmark::State& state) { Decode(state, "bench1024.jpg", picReadJpeg); }
+void BM_PicturePng1024(benchmark::State& state) { Decode(state, "bench1024.png", picReadPng); }
+
+void BM_LodePngAlone1024(benchmark::State& state) {
+  const std::vector<uint8_t> file = Fixture("bench1024.png");
+  for (auto _ : state) {
+    unsigned char* out = nullptr;
+    unsigned w = 0, h = 0;
+    if (lodepng_decode_memory(&out, &w, &h, file.data(), file.size(), LCT_RGBA, 8))
+      state.SkipWithError("decode failed");
+    benchmark::DoNotOptimize(out);
+    std::free(out);
+  }
+  state.SetItemsProcessed(state.iterations() * 1024 * 1024);
+}
+
+}  // namespace
+
+BENCHMARK(BM_PictureJpeg1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PicturePng1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LodePngAlone1024)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
