@@ -222,7 +222,11 @@ void InverseDct(const float* in, uint8_t* out) {
     t12 = -2.613125930f * z10 + z5;
     float t6 = t12 - t7, t5 = t11 - t6, t4 = t10 + t5;
     const float v[8] = {t0 + t7, t1 + t6, t2 + t5, t3 - t4, t3 + t4, t2 - t5, t1 - t6, t0 - t7};
-    for (int k = 0; k < 8; ++k) o[k] = ClampByte(((int(v[k]) + 4) >> 3) + 128);
+    for (int k = 0; k < 8; ++k) {
+      // Broken files can hold coefficients far outside any int.
+      const float x = v[k] < -65536.0f ? -65536.0f : v[k] > 65536.0f ? 65536.0f : v[k];
+      o[k] = ClampByte(((int(x) + 4) >> 3) + 128);
+    }
   }
 }
 
