@@ -48,6 +48,15 @@ void host_SocketClose(host_Socket s) {
   if (s != host_NoSocket) close(s);
 }
 
+void host_SocketCloseReset(host_Socket s) {
+  if (s == host_NoSocket) return;
+  linger l;
+  l.l_onoff = 1;
+  l.l_linger = 0;
+  setsockopt(s, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+  close(s);
+}
+
 bool host_SocketPair(host_Socket pair[2]) {
   int fds[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return false;

@@ -15,6 +15,8 @@ int host_SocketCleanup();
 // IPv4 stream socket, host_NoSocket on failure.
 host_Socket host_SocketCreateTcp4();
 void host_SocketClose(host_Socket s);
+// Closes with a reset instead of an orderly end (the peer's next read fails).
+void host_SocketCloseReset(host_Socket s);
 // Two connected local stream sockets (no network involved); false on failure.
 bool host_SocketPair(host_Socket pair[2]);
 

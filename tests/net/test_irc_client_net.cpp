@@ -131,7 +131,8 @@ TEST(IrcClientNet, RefusedConnectionReportsAndDisconnects) {
 }
 
 // The chat server connects back to the client's ident port during the login.
-std::string IdentExchange(RecordingIrcClient& client, IrcLogin& login, const std::string& request, bool* connected) {
+std::string IdentExchange(RecordingIrcClient& client, IrcLogin& login, const std::string& request, bool* connected,
+                          bool closeAfterRequest = false) {
   int identPort = netpeers::FreeLoopbackPort();
   login.runIdentServer = 1;
   login.identPort = identPort;
@@ -147,6 +148,11 @@ std::string IdentExchange(RecordingIrcClient& client, IrcLogin& login, const std
       ident = host_SocketCreateTcp4();
     }
     ScriptedServer::SendAll(ident, request);
+    if (closeAfterRequest) {
+      host_SocketClose(ident);
+      answer.set_value(std::string());
+      return;
+    }
     std::string text;
     char c;
     while (host_SocketWait(ident, false, 3000) > 0 && host_SocketRecv(ident, &c, 1) == 1) text.push_back(c);
@@ -186,9 +192,53 @@ TEST(IrcClientNet, LostIdentPeerIsReported) {
   IrcLogin login;
   FillLogin(&login, "bob", "Bob");
   bool connected = false;
-  EXPECT_EQ(IdentExchange(client, login, "6193, 66", &connected), "");
+  EXPECT_EQ(IdentExchange(client, login, "6193, 66", &connected, true), "");
   // The peer closed without a carriage return: reported, and the login goes on.
   EXPECT_TRUE(connected);
   EXPECT_EQ(client.Joined(), "OnRunIdentServer() OnErrorLogMessage(Lost connection to ident server!) OnConnect()");
+}
+}  // namespace
+
+namespace {
+TEST(IrcClientNet, IdentReadErrorFailsTheLoginAndDisconnects) {
+  RecordingIrcClient client;
+  IrcLogin login;
+  std::strcpy(login.nick, "bob");
+  int identPort = netpeers::FreeLoopbackPort();
+  login.runIdentServer = 1;
+  login.identPort = identPort;
+  client.SetIdentBindAddress("127.0.0.1");
+  ScriptedServer server([&](host_Socket s) {
+    ScriptedServer::ReadLine(s);
+    ScriptedServer::ReadLine(s);
+    host_Socket ident = host_SocketCreateTcp4();
+    for (int i = 0; i < 200 && host_SocketConnect4(ident, netpeers::kLoopback, identPort) != 0; ++i) {
+      host_SocketClose(ident);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ident = host_SocketCreateTcp4();
+    }
+    ScriptedServer::SendAll(ident, "6193, 66");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    host_SocketCloseReset(ident);
+  });
+  EXPECT_FALSE(client.Connect("127.0.0.1", server.Port(), &login));
+  EXPECT_FALSE(client.IsConnected());
+  EXPECT_EQ(client.Joined(), "OnRunIdentServer() OnErrorLogMessage(Lost connection to ident server!) OnDisconnect()");
+}
+
+TEST(IrcClientNet, IdentPortInUseIsReported) {
+  netpeers::ScriptedServer taken([](host_Socket) {}, 0);
+  ScriptedServer server([](host_Socket s) {
+    ScriptedServer::ReadLine(s);
+    ScriptedServer::ReadLine(s);
+  });
+  RecordingIrcClient client;
+  IrcLogin login;
+  std::strcpy(login.nick, "bob");
+  login.runIdentServer = 1;
+  login.identPort = taken.Port();
+  client.SetIdentBindAddress("127.0.0.1");
+  EXPECT_FALSE(client.Connect("127.0.0.1", server.Port(), &login));
+  EXPECT_EQ(client.Joined(), "OnRunIdentServer() OnSocketError(6) OnDisconnect()");
 }
 }  // namespace

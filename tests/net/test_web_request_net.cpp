@@ -124,6 +124,29 @@ TEST(WebRequestNet, SilentServiceTimesOut) {
   EXPECT_DOUBLE_EQ(doDivivivizGetRequestTimeout(), 10.0);
 }
 
+TEST(WebRequestNet, ConnectThatNeverCompletesTimesOut) {
+  // A listener that never accepts, with its queue full: a further connect
+  // gets no answer at all, as with an unreachable host.
+  host_Socket listener = host_SocketCreateTcp4();
+  ASSERT_EQ(host_SocketBind4(listener, netpeers::kLoopback, 0), 0);
+  ASSERT_EQ(host_SocketListen(listener, 0), 0);
+  const int port = host_SocketLocalPort(listener);
+  std::vector<host_Socket> queued;
+  for (int i = 0; i < 4; ++i) {
+    host_Socket c = host_SocketCreateTcp4();
+    host_SocketSetBlocking(c, false);
+    host_SocketConnect4(c, netpeers::kLoopback, port);
+    queued.push_back(c);
+  }
+  doDivivivizSetRequestTimeout(0.3);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(doDivivivizSendRequest("127.0.0.1", "ping", nullptr, port), WEB_CONNECT_FAILED);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+  doDivivivizSetRequestTimeout(0);
+  for (host_Socket c : queued) host_SocketClose(c);
+  host_SocketClose(listener);
+}
+
 TEST(WebRequestNet, LongReplyIsCutToTheCallersBuffer) {
   const std::string text(100, 'r');
   ReplyPeer peer({Z(text.c_str())});

@@ -1,5 +1,6 @@
 #include "service_server.h"
 
+#include <chrono>
 #include <cstdio>
 
 ServiceServer::~ServiceServer() { Stop(); }
@@ -33,6 +34,8 @@ void ServiceServer::Run(int workers) {
     host_Socket peer = host_SocketAccept(m_Listen, nullptr, nullptr);
     if (peer == host_NoSocket) {
       if (m_Stopping) break;
+      // Out of descriptors or a peer gone before the accept: try again shortly.
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
       continue;
     }
     std::lock_guard<std::mutex> guard(m_QueueLock);
