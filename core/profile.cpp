@@ -160,6 +160,17 @@ int core_ProfileRead(core_cProfile* p, const core_cParamNode* root) {
   p->m_Tree = nullptr;
   if (!root || !core_StrEqual(root->GetName(), "Profile")) return 0;
   p->m_Tree = new core_cParamNode(*root, 1);
+  // The kept tree must not point into the file, even when the file was
+  // loaded with shared fields.
+  for (core_cParamNode* n = p->m_Tree; n;) {
+    if (n->GetParams().IsExternal()) n->GetParams().CopyEntries(n->GetParams().First());
+    if (n->GetFirstChild()) {
+      n = n->GetFirstChild();
+      continue;
+    }
+    while (n && !n->GetNext()) n = n->GetParent();
+    if (n) n = n->GetNext();
+  }
   const core_cParamNode* tree = p->m_Tree;
   p->m_Name = tree->GetString("Name", "None");
 

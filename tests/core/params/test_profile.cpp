@@ -35,14 +35,14 @@ class Profile : public ::testing::Test {
   }
 
   // Reads a profile from its readable source through a parameter file.
-  int Read(core_cProfile* p, const std::string& source) {
+  int Read(core_cProfile* p, const std::string& source, uint8_t share = 0) {
     paramwriter::Node root;
     std::string error;
     std::vector<uint8_t> bytes;
     EXPECT_TRUE(paramwriter::Parse(source, "", &root, &error)) << error;
     EXPECT_TRUE(paramwriter::Write(root, {true, 4}, &bytes, &error)) << error;
     core_cParamFile file;
-    EXPECT_EQ(file.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), 0), 1);
+    EXPECT_EQ(file.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), share), 1);
     return core_ProfileRead(p, file.GetRoot());
   }
 
@@ -262,6 +262,16 @@ TEST_F(Profile, LoadKeepsTheTreeBeyondTheFile) {
   EXPECT_EQ(core_ProfileLoad(&p, ""), 0);
   EXPECT_EQ(core_ProfileLoad(&p, (path + ".none").c_str()), 0);
   EXPECT_STREQ(p.m_Name.Text(), "Disk");  // a failed load changes nothing
+}
+
+// Even a tree read with shared fields is copied whole: nothing points into
+// the file once it is gone.
+TEST_F(Profile, KeptTreeOwnsItsFields) {
+  core_cProfile p;
+  ASSERT_EQ(Read(&p, "Profile Name=Shared {\n  Game NbCoreParams=77 {\n    Deep k=v\n  }\n}\n", 1), 1);
+  EXPECT_FALSE(p.m_Tree->GetParams().IsExternal());
+  EXPECT_EQ(p.GetGameNode()->GetInt("NbCoreParams", 0), 77);
+  EXPECT_STREQ(p.GetGameNode()->GetFirstChild()->GetString("k", ""), "v");
 }
 
 // Start-up always finds a bank to move the engine heap onto.
