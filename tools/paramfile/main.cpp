@@ -73,8 +73,10 @@ int Build(int argc, char** argv) {
   return 0;
 }
 
-void DumpNode(const core_cParamNode* n, int depth) {
-  for (; n; n = n->GetNext()) {
+// Pre-order walk over the parent links: no recursion, whatever the depth.
+void DumpTree(const core_cParamNode* root) {
+  int depth = 0;
+  for (const core_cParamNode* n = root; n;) {
     std::printf("%*s%s", depth * 2, "", n->GetName());
     core_cString name, value;
     n->GetParams().IterBegin();
@@ -82,7 +84,16 @@ void DumpNode(const core_cParamNode* n, int depth) {
       if (name != "_Name") std::printf(" %s=%s", name.Text(), value.Text());
     n->GetParams().IterEnd();
     std::printf("\n");
-    DumpNode(n->GetFirstChild(), depth + 1);
+    if (n->GetFirstChild()) {
+      n = n->GetFirstChild();
+      ++depth;
+      continue;
+    }
+    while (n && !n->GetNext()) {
+      n = n->GetParent();
+      --depth;
+    }
+    if (n) n = n->GetNext();
   }
 }
 
@@ -100,7 +111,7 @@ int Dump(int argc, char** argv) {
     return 1;
   }
   std::printf("%s\n", file.GetHeaderText().Text());
-  DumpNode(file.GetRoot(), 0);
+  DumpTree(file.GetRoot());
   return 0;
 }
 
