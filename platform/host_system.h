@@ -1,0 +1,36 @@
+// What the host tells about itself: kernel, processor, memory, user,
+// language, local date and a network-adapter address.
+#pragma once
+#include <cstdint>
+
+struct host_SystemFacts {
+  char sysname[65];   // "Linux"
+  char release[65];   // "6.1.0-18-amd64"
+  int kernelMajor;    // from release; 0 when unknown
+  char cpuVendor[13]; // the identification instruction's vendor text, "" when none
+  uint32_t cpuFamily; // with the extended family added
+  uint32_t cpuModel;  // with the extended model added
+  uint32_t cpuFeatures;  // leaf 1 EDX feature bits
+  uint32_t cpuMhz;       // /proc/cpuinfo "cpu MHz", else cpufreq; 0 when unknown
+  uint32_t cpuCount;
+  uint64_t memoryTotal;   // bytes
+  uint64_t memoryFree;    // bytes
+  char userName[64];      // "" when unknown
+  char language[64];      // LANG (or LC_ALL, LC_MESSAGES), "" when unset
+};
+void host_GetSystemFacts(host_SystemFacts* facts);
+
+// Today's local date; 0 when the local time is not available.
+int host_LocalDate(int* day, int* month, int* year);
+
+// The address of the first network interface, in sorted name order, that is
+// not a loopback and has a non-zero address. When there is none, six bytes
+// made from the machine's identity (/etc/machine-id, else the host name),
+// marked locally administered so they never pass for a real adapter.
+// Returns 1 for an adapter's address, 0 for the fallback.
+int host_GetAdapterAddress(uint8_t address[6]);
+
+// Test seams: the folder listing the interfaces (default "/sys/class/net")
+// and the machine-identity file (default "/etc/machine-id"). Null restores.
+void host_SetNetClassFolder(const char* folder);
+void host_SetMachineIdFile(const char* file);
