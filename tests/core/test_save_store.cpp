@@ -171,6 +171,9 @@ TEST_F(SaveStore, WrongSizedMissingAndUnreadableFilesAreRefused) {
     EXPECT_EQ(vrMemcardLoad(mine.data()), VR_MEMCARD_BAD_FILE) << c.what;
     EXPECT_EQ(mine, std::vector<uint8_t>(64, 1)) << c.what;
   }
+  // Loading into the block the store was set up over: it stays cleared.
+  EXPECT_EQ(vrMemcardLoad(recordBlock_.data()), VR_MEMCARD_BAD_FILE);
+  EXPECT_EQ(recordBlock_, std::vector<uint8_t>(64, 0));
   fs::remove(file_);
   fs::create_directories(file_);  // a folder where the file should be
   EXPECT_EQ(vrMemcardLoad(mine.data()), VR_MEMCARD_CANNOT_OPEN);
