@@ -266,6 +266,10 @@ void x11_Host::MoveWindow(int x, int y) {
 void x11_Host::ResizeWindow(int width, int height) {
   if (!window_ || width <= 0 || height <= 0) return;
   SetSizeHints(width, height, true, 0, 0, false);
+  // The layer takes the new size at once; the server's confirmation of the
+  // same size is not news.
+  width_ = width;
+  height_ = height;
   XResizeWindow(Dpy(display_), window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
   XFlush(Dpy(display_));
 }
