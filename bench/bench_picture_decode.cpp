@@ -1,8 +1,11 @@
 // Decoding a 1024 x 1024 JPEG and PNG through the picture library, and the
-// same PNG through LodePNG alone (the library's share is the rest).
+// same PNG through LodePNG alone (the library's share is the rest); with
+// libjpeg-turbo's headers, the JPEG through libjpeg-turbo as djpeg decodes it
+// ("-dct float -nosmooth": float IDCT, plain upsampling) for comparison.
 #include <benchmark/benchmark.h>
 #include <lodepng.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -11,6 +14,10 @@
 
 #include "picture/pic_formats.h"
 #include "picture/picture.h"
+
+#ifdef VIVAR_BENCH_LIBJPEG
+#include <jpeglib.h>
+#endif
 
 namespace {
 
@@ -59,6 +66,33 @@ void BM_LodePngAlone1024(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 1024 * 1024);
 }
+
+#ifdef VIVAR_BENCH_LIBJPEG
+void BM_LibjpegTurboFloat1024(benchmark::State& state) {
+  const std::vector<uint8_t> file = Fixture("bench1024.jpg");
+  std::vector<uint8_t> out(1024 * 1024 * 3);
+  for (auto _ : state) {
+    jpeg_decompress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&c);
+    jpeg_mem_src(&c, file.data(), file.size());
+    jpeg_read_header(&c, TRUE);
+    c.dct_method = JDCT_FLOAT;
+    c.do_fancy_upsampling = FALSE;
+    jpeg_start_decompress(&c);
+    while (c.output_scanline < c.output_height) {
+      uint8_t* row = out.data() + size_t(c.output_scanline) * c.output_width * 3;
+      jpeg_read_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_decompress(&c);
+    jpeg_destroy_decompress(&c);
+    benchmark::DoNotOptimize(out[0]);
+  }
+  state.SetItemsProcessed(state.iterations() * 1024 * 1024);
+}
+BENCHMARK(BM_LibjpegTurboFloat1024)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 

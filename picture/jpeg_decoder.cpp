@@ -393,19 +393,26 @@ int jpegDecodeImage(jpegState* s, int, uint8_t* buffer) {
       const int x0 = mx * mcuW, y0 = my * mcuH;
       const int w = s->width - x0 < mcuW ? s->width - x0 : mcuW;
       const int h = s->height - y0 < mcuH ? s->height - y0 : mcuH;
-      // One chroma sample covers h x v luma samples.
+      // One chroma sample covers h x v luma samples: its three terms are
+      // worked out once per MCU.
+      int rTerm[64], gTerm[64], bTerm[64];
+      for (int i = 0; i < 64; ++i) {
+        const int cb = s->cbBlock[i] - 128, cr = s->crBlock[i] - 128;
+        rTerm[i] = 512 + 1436 * cr;
+        gTerm[i] = 512 - 352 * cb - 731 * cr;
+        bTerm[i] = 512 + 1815 * cb;
+      }
       const int shiftX = y.h - 1, shiftY = y.v - 1;
       for (int py = 0; py < h; ++py) {
         uint8_t* o = buffer + size_t(y0 + py) * stride + size_t(x0) * 3;
         const uint8_t* yRow = &s->yBlocks[0][0] + (py >> 3) * y.h * 64 + (py & 7) * 8;
-        const uint8_t* cbRow = s->cbBlock + (py >> shiftY) * 8;
-        const uint8_t* crRow = s->crBlock + (py >> shiftY) * 8;
+        const int cRow = (py >> shiftY) * 8;
         for (int px = 0; px < w; ++px, o += 3) {
-          const int Y = yRow[(px >> 3) * 64 + (px & 7)] * 1024 + 512;
-          const int cb = cbRow[px >> shiftX] - 128, cr = crRow[px >> shiftX] - 128;
-          o[0] = ClampByte((Y + 1436 * cr) >> 10);
-          o[1] = ClampByte((Y - 352 * cb - 731 * cr) >> 10);
-          o[2] = ClampByte((Y + 1815 * cb) >> 10);
+          const int Y = yRow[(px >> 3) * 64 + (px & 7)] * 1024;
+          const int c = cRow + (px >> shiftX);
+          o[0] = ClampByte((Y + rTerm[c]) >> 10);
+          o[1] = ClampByte((Y + gTerm[c]) >> 10);
+          o[2] = ClampByte((Y + bTerm[c]) >> 10);
         }
       }
       if (s->restartInterval && --s->restartsLeft == 0 && (my != mcusY - 1 || mx != mcusX - 1)) {
