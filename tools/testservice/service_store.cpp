@@ -65,7 +65,7 @@ std::string StepError(sqlite3* db, int result) {
 std::string Service_TodayIso() { return Date("%Y-%m-%d"); }
 std::string Service_TodayKey() { return Date("%d-%m-%Y"); }
 
-ServiceStore::ServiceStore() : m_Db(nullptr), m_BusyLimit(5000) {}
+ServiceStore::ServiceStore() : m_Db(nullptr) {}
 
 ServiceStore::~ServiceStore() { Close(); }
 
@@ -139,8 +139,7 @@ std::string ServiceStore::Answer(const std::string& command) {
   std::string error;
   if (!Service_ParseCommand(command, &request, &error)) return "error: " + error;
   if (request.op == ServiceOp::Ping) return "pong";
-  std::unique_lock<std::timed_mutex> guard(m_Lock, std::defer_lock);
-  if (!guard.try_lock_for(m_BusyLimit)) return "timeout";
+  std::lock_guard<std::mutex> guard(m_Lock);
   if (!m_Db) return "error: no database";
   EnsureToday();
   std::string reply = Execute(request);

@@ -1,6 +1,5 @@
 // The service's tables in one SQLite database, and the answer to each request.
 #pragma once
-#include <chrono>
 #include <mutex>
 #include <string>
 
@@ -20,11 +19,10 @@ class ServiceStore {
   void Close();
 
   // The reply text for one command: a value, "ok", "-1", "pong", "timeout"
-  // when the database stays busy, or "error: ..." (a missing row among them).
+  // when the database stays locked by another program for 2 s, or
+  // "error: ..." (a missing row among them). Callers may be on any thread;
+  // they take turns.
   std::string Answer(const std::string& command);
-
-  // How long a request waits for the database before it answers "timeout".
-  void SetBusyLimit(std::chrono::milliseconds limit) { m_BusyLimit = limit; }
 
  private:
   ServiceStore(const ServiceStore&) = delete;
@@ -35,8 +33,7 @@ class ServiceStore {
   void EnsureToday();
 
   sqlite3* m_Db;
-  std::timed_mutex m_Lock;
-  std::chrono::milliseconds m_BusyLimit;
+  std::mutex m_Lock;
   std::string m_TodayKey;  // the date row made last, "DD-MM-YYYY"
 };
 
