@@ -21,7 +21,9 @@ uint8_t g_DealtChien[6];
 // then an arithmetic shift (positive values come out truncated).
 int FloatToInt(float value) { return VivarFloatToInt(value); }
 
+// Every hand holds its 18 cards again.
 void SortDeal() {
+  g_VivarGame.cardsLeft = 18;
   for (int s = 0; s < 4; ++s) VivarSortCardsByKey(g_VivarGame.hands[s], 18);
   VivarSortCards(g_VivarGame.chien, 6, 1);
 }

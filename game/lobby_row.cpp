@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 const char* const kLobbySoloRowFormat =
     "P5001P%sID%s2PROBOT0________ID0xffffffff3PROBOT1________ID0xfffffffe4PROBOT2________ID0xfffffffd";
@@ -125,6 +126,30 @@ int lobby_RowGetSeatId(char* destination, size_t size, const char* row, int seat
   const char* from = e.id + (seat == 0 ? 2 : 3);
   if (from > e.idEnd) from = e.idEnd;
   CopyCut(destination, size, from, static_cast<size_t>(e.idEnd - from));
+  return 1;
+}
+
+int lobby_RowSpliceSeat(char* out, size_t size, const char* row, int seat, const char* entry) {
+  if (size) out[0] = 0;
+  const char* starts[5];
+  SeatEntry e;
+  for (int s = 0; s < 4; ++s) {
+    if (!FindSeat(row, s, &e)) return 0;
+    starts[s] = e.name - 2;
+  }
+  starts[4] = row + std::strlen(row);
+  if (seat < 0 || seat > 3 || !entry) return 0;
+  std::string text = "waiting='";
+  text.append(row, starts[0]);
+  for (int s = 0; s < 4; ++s) {
+    if (s == seat)
+      text += entry;
+    else
+      text.append(starts[s], starts[s + 1]);
+  }
+  text += "'";
+  if (text.size() + 1 > size) return 0;
+  std::memcpy(out, text.c_str(), text.size() + 1);
   return 1;
 }
 

@@ -22,6 +22,11 @@ int lobby_RowParseKind(char* head, size_t headSize, int* target, const char* row
 // Copies seat's identifier; 1, or 0 when the seat's entry or its "ID" is missing.
 int lobby_RowGetSeatId(char* destination, size_t size, const char* row, int seat);
 
+// The set-part "waiting='...'" that rewrites one seat's entry of a row (the
+// head and the other entries copied unchanged). Returns 0, writing nothing
+// usable, when the row lacks an entry or the text does not fit.
+int lobby_RowSpliceSeat(char* out, size_t size, const char* row, int seat, const char* entry);
+
 // Each fills g_LobbySeatNames, writes its text and returns the occupied seats.
 int lobby_FormatTableText(char* out, size_t size, const char* row, LobbyDico dico = nullptr);
 int lobby_FormatOwnTableText(char* out, size_t size, const char* row, LobbyDico dico = nullptr);

@@ -70,6 +70,7 @@ TEST(Deal, ASeedGivesARepeatableDealOfEveryCardOnce) {
   for (uint8_t c : g_VivarGame.chien) ++count[c];
   for (int c = 1; c <= 78; ++c) EXPECT_EQ(count[c], 1) << c;
   EXPECT_EQ(count[0], 0);
+  EXPECT_EQ(g_VivarGame.cardsLeft, 18u);
   // Hands by sort key, the chien by card number.
   for (int s = 0; s < 4; ++s)
     for (int i = 1; i < 18; ++i)

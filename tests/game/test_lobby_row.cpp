@@ -106,6 +106,18 @@ TEST(LobbyRow, DescriptionTexts) {
   EXPECT_EQ(std::string(text).substr(0, 10), "500 points");
 }
 
+TEST(LobbyRow, RewritingOneSeat) {
+  const char* row = "M41PAceID0123ab2PnoneID0x00003PnoneID0x00004PnoneID0x0000";
+  char out[512];
+  ASSERT_EQ(lobby_RowSpliceSeat(out, sizeof out, row, 2, "3PBobID:WIN32aa"), 1);
+  EXPECT_STREQ(out, "waiting='M41PAceID0123ab2PnoneID0x00003PBobID:WIN32aa4PnoneID0x0000'");
+  ASSERT_EQ(lobby_RowSpliceSeat(out, sizeof out, row, 3, "4PROBOT2ID:0xfffffffd"), 1);
+  EXPECT_STREQ(out, "waiting='M41PAceID0123ab2PnoneID0x00003PnoneID0x00004PROBOT2ID:0xfffffffd'");
+  EXPECT_EQ(lobby_RowSpliceSeat(out, sizeof out, "M41PAceID0123ab", 1, "2PBobID:1"), 0);  // entries missing
+  EXPECT_EQ(lobby_RowSpliceSeat(out, 20, row, 1, "2PBobID:1"), 0);  // does not fit: nothing half-written
+  EXPECT_STREQ(out, "");
+}
+
 TEST(LobbyRow, CutName) {
   char name[16];
   lobby_CutName(name, sizeof name, "ROBOT2________");
