@@ -1,6 +1,6 @@
 // Save-store loading over arbitrary images: half the inputs get a valid
 // CRC so the unpacking is reached; some go through a file on disk, which
-// also tries wrong file sizes.
+// also tries wrong file sizes. A failed load must leave the block alone.
 #include <unistd.h>
 
 #include <cstdint>
@@ -56,7 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> block(kBlock, 0x5A);
   const std::vector<uint8_t> before = block;
   if (!(mode & 2)) {
-    if (!vrMemcardUnpackImage(image.data(), block.data(), kBlock) && block != before) __builtin_trap();
+    if (!vrMemcardUnpackImage(image.data(), block.data(), kBlock)) {
+      if (block != before) __builtin_trap();
+      return 0;
+    }
+    // Whatever unpacked packs back (when LZO1X-1 can) to an image that
+    // unpacks to the same block.
+    std::vector<uint8_t> again(kBlock), repacked(VR_MEMCARD_IMAGE_SIZE);
+    if (vrMemcardPackImage(block.data(), kBlock, repacked.data()) &&
+        (!vrMemcardUnpackImage(repacked.data(), again.data(), kBlock) || again != block))
+      __builtin_trap();
     return 0;
   }
   static FileStore store;
@@ -68,14 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   else
     std::fwrite(image.data(), 1, image.size(), f);
   std::fclose(f);
-  const int r = vrMemcardLoad(block.data());
-  if (r != VR_MEMCARD_OK && block != before) __builtin_trap();
-  if (r == VR_MEMCARD_OK) {
-    // Whatever loaded saves back to an image that loads to the same block.
-    std::vector<uint8_t> again(kBlock);
-    if (vrMemcardSave(block.data()) == VR_MEMCARD_OK &&
-        (vrMemcardLoad(again.data()) != VR_MEMCARD_OK || again != block))
-      __builtin_trap();
-  }
+  if (vrMemcardLoad(block.data()) != VR_MEMCARD_OK && block != before) __builtin_trap();
   return 0;
 }
