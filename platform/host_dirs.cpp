@@ -51,6 +51,17 @@ int vrGetProgramDir(char* buffer) {
   return 1;
 }
 
+int vrGetProgramPath(char* buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  char path[kHostPathMax];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return 0;
+  if (n > size - 1) n = size - 1;
+  std::memcpy(buffer, path, static_cast<size_t>(n));
+  buffer[n] = 0;
+  return 1;
+}
+
 int vrChangeDir(const char* path) {
   char p[kHostPathMax];
   return vrFileHostName(p, sizeof p, path) && chdir(p) == 0;

@@ -16,6 +16,8 @@ enum {
 // Buffers passed to the folder functions hold at least 1024 bytes.
 int vrGetCurrentDir(char* buffer);  // "/a/b/" form; 0 for null or too long
 int vrGetProgramDir(char* buffer);  // the program's folder with its last "/"
+// The program file's full path, cut to size - 1 characters; 0 when unknown.
+int vrGetProgramPath(char* buffer, int size);
 int vrChangeDir(const char* path);
 int vrMakeDir(const char* path);
 int vrRemoveDir(const char* path);

@@ -1,0 +1,27 @@
+// One frame: present and pace, fade tick, the game's frame, step count, the
+// fixed sleep and the smoothed frame figures.
+#include "app/framework.h"
+#include "app/render_placeholder.h"
+#include "app/res_registry.h"
+#include "app/sound_placeholder.h"
+#include "core/frame_figures.h"
+#include "core/frame_timer.h"
+#include "platform/glfw.h"
+
+void doDivivivizFrame() {
+  vrDisplayMode mode;
+  vadurov_GetDisplayMode(&mode);
+  int windowed = mode.fullScreen == 0 ? 1 : 0;
+  vrFrameTimerEndFrame(1, windowed, 1);
+  float t0 = static_cast<float>(vrGetFrameDelta());
+  core_SoundFadeUpdate();
+  if (g_doDivivivizFrameCallback) g_doDivivivizFrameCallback();
+  float cost1 = static_cast<float>(vrGetFrameDelta()) - t0;
+  float cost2 = static_cast<float>(vrGetFrameDelta()) - t0;
+  vrFrameFigures scratch;
+  int steps = vrFrameTimerStep(&scratch, 0, 0, windowed ? 0 : 1, 1);
+  zov_c2DDrawDevice* device = zov_cResRegistry::GetDevice();
+  if (device) device->m_Figures.steps = steps;
+  glfwSleep(0.016);
+  if (device) vrSmoothFrameFigures(&device->m_Figures, cost1, cost2);
+}

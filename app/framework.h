@@ -1,0 +1,69 @@
+// The framework's spine: process entry, start-up, the frame step and the
+// shutdown. The game is known only through its init and frame callbacks.
+// Main thread only.
+#pragma once
+#include <cstdint>
+
+#include "core/file_layer.h"
+#include "picture/picture.h"
+
+typedef int (*doDivivivizCallback)();
+
+extern doDivivivizCallback g_doDivivivizInitCallback;
+extern doDivivivizCallback g_doDivivivizFrameCallback;
+
+enum {
+  DODIVIVIVIZ_MAX_ARGS = 256,    // the program path and at most 255 arguments
+  DODIVIVIVIZ_PATH_MAX = 260,    // characters of the program path
+};
+
+// Cuts text in place into blank-separated words: pointers from list[1] on,
+// at most maxArgs - 1 of them. Returns the argument count (words + 1); the
+// caller puts the program path in list[0].
+int vrSplitCommandLine(char* text, char** list, int maxArgs);
+// The process entry: splits the command line, then runs vrMain; returns 0.
+int WinMain(void* instance, void* previous, char* commandLine, int showFlag);
+int vrMain(int argc, char** argv);
+
+int doDivivivizUserInit(int argc, char** argv);
+int doDivivivizInit();
+int doDivivivizSetCallbacks(doDivivivizCallback init, doDivivivizCallback frame);
+// Which profile name the arguments give (argv[0] is the program path):
+// the name, or null for none.
+const char* doDivivivizProfileNameFromArgs(int argc, char** argv);
+int doDivivivizMemoryBudget();
+int TARGET_GetLibraryNeeds();
+int TARGET_InitRasteriser();
+int TARGET_InitPictureLib();
+int TARGET_InitVorozu();
+void doDivivivizCoreInit();
+void TARGET_configure();
+void doDivivivizFrame();
+[[noreturn]] void doDivivivizExit();
+[[noreturn]] void doDivivivizShutdown();
+
+// The memory-bank table handed to the bank set-up: a count, then one size
+// per bank; beside it the largest bank and its size.
+struct doDivivivizBankTable {
+  uint32_t count;
+  uint32_t size[2];
+};
+extern doDivivivizBankTable g_doDivivivizBanks;
+extern uint32_t g_doDivivivizLargestBank;
+extern uint32_t g_doDivivivizLargestBankSize;
+
+// Library records filled by start-up.
+struct vadurovParams;
+extern picSettings g_doDivivivizPicSettings;
+extern vadurovParams g_doDivivivizRenderParams;
+extern vrBigFileSettings g_doDivivivizFileSettings;
+
+// What each library start-up gave (1 ready, 0 failed or not started): the
+// frame step and the shutdown leave a failed library alone.
+struct doDivivivizLibraryState {
+  uint8_t rasteriser;
+  uint8_t pictureLib;
+  uint8_t vorozu;
+  uint8_t input;
+};
+extern doDivivivizLibraryState g_doDivivivizLibraries;

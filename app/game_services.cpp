@@ -1,0 +1,61 @@
+// The game's part of start-up and its two framework callbacks.
+#include "app/game_services.h"
+
+#include "app/framework.h"
+#include "app/render_placeholder.h"
+#include "app/res_registry.h"
+#include "core/allocator.h"
+#include "core/frame_figures.h"
+#include "core/frame_timer.h"
+#include "core/framework_input.h"
+#include "core/param.h"
+#include "core/param_tree.h"
+#include "core/platform_services.h"
+#include "core/profile.h"
+
+float g_FadeLevel = 0.0f;
+uint8_t g_FadeEnabled = 0;
+core_cColor g_FadeColor = {0.0f, 0.0f, 0.0f};
+int32_t g_BackdropTexture = -1;
+uint32_t g_vivarFrameCount = 0;
+
+namespace {
+// The engine allocator's first heap, until the memory budget moves it.
+alignas(32) uint8_t g_arena[65536];
+}  // namespace
+
+void vivar_InitMemory() {
+  core_MemInit(g_arena, g_arena + sizeof g_arena);
+  core_ParamPoolInit(400, 0);
+}
+
+void vivar_RegisterCallbacks() { doDivivivizSetCallbacks(vivar_OnInit, vivar_OnFrame); }
+
+int vivar_OnInit() {
+  const core_cParamNode* game = g_Profile.GetGameNode();
+  int count = game ? game->GetInt("NbCoreParams", 30000) : 30000;
+  core_ParamPoolInit(count > 0 ? static_cast<uint32_t>(count) : 30000u, 1);
+  doDivivivizCoreInit();
+  // The game's top task opens the screen at the profile's size.
+  vadurov_OpenScreen(g_Profile.m_Width, g_Profile.m_Height, g_Profile.m_Bpp * 8, 0);
+  doDivivivizGameInitHook(0);
+  return 1;
+}
+
+int vivar_OnFrame() {
+  vrGetFrameDelta();
+  core_InputUpdate();
+  ++g_vivarFrameCount;
+  zov_c2DDrawDevice* device = zov_cResRegistry::GetDevice();
+  float start = static_cast<float>(vrGetFrameDelta());
+  zov_cResRegistry::DrawLayers();
+  float layerCost = static_cast<float>(vrGetFrameDelta()) - start;
+  start = static_cast<float>(vrGetFrameDelta());
+  zov_cResRegistry::BeginFrame();
+  float resetCost = static_cast<float>(vrGetFrameDelta()) - start;
+  if (device) {
+    device->m_Figures.layerCost = vrSmoothFrameCost(device->m_Figures.layerCost, layerCost);
+    device->m_Figures.resetCost = vrSmoothFrameCost(device->m_Figures.resetCost, resetCost);
+  }
+  return 1;
+}

@@ -1,0 +1,20 @@
+// The program: its arguments joined back into one command line, as the
+// framework takes it, and the game's window layer back end.
+#include <cstring>
+#include <string>
+
+#include "app/framework.h"
+#include "platform/glfw_backend.h"
+#include "platform/x11_backend.h"
+
+int main(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  static std::string text;
+  text = line;
+  glfw_SetBackend(glfw_X11Backend());
+  return WinMain(nullptr, nullptr, &text[0], 1);
+}

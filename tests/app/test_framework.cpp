@@ -1,0 +1,157 @@
+// The framework's start-up pieces that need no window: the command line, the
+// profile name, the memory budget with its bank pairing, and the library
+// start-up keeping the input devices when a library fails.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/framework.h"
+#include "app/render_placeholder.h"
+#include "core/framework_input.h"
+#include "core/mem_banks.h"
+#include "core/profile.h"
+
+namespace {
+std::vector<std::string> Split(const char* line) {
+  std::vector<char> text(line, line + std::strlen(line) + 1);
+  char* list[DODIVIVIVIZ_MAX_ARGS] = {};
+  int argc = vrSplitCommandLine(text.data(), list, DODIVIVIVIZ_MAX_ARGS);
+  std::vector<std::string> words;
+  for (int i = 1; i < argc; ++i) words.push_back(list[i]);
+  return words;
+}
+
+TEST(CommandLine, BlanksSeparateWordsAndQuotesDoNot) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"", {}},
+      {"   ", {}},
+      {"Demo", {"Demo"}},
+      {"  a    b  ", {"a", "b"}},
+      {"\"two words\" x", {"\"two", "words\"", "x"}},
+      {"tab\tstays", {"tab\tstays"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Split(c.line), c.words) << "[" << c.line << "]";
+}
+
+TEST(CommandLine, AtMost255Arguments) {
+  std::string line;
+  for (int i = 0; i < 300; ++i) line += "w ";
+  EXPECT_EQ(Split(line.c_str()).size(), 255u);
+}
+
+TEST(CommandLine, ProfileNameFromTheArguments) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* name;  // null: none
+  } cases[] = {
+      {{}, nullptr},
+      {{"Demo"}, "Demo"},
+      {{"C:\\games"}, nullptr},
+      {{""}, nullptr},
+      {{"First", "second"}, "First"},
+      {{"", "second"}, nullptr},
+      {{"a", "b", "c"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> copy = c.args;
+    std::vector<char*> argv = {const_cast<char*>("/prog/vivar")};
+    for (std::string& a : copy) argv.push_back(&a[0]);
+    const char* name = doDivivivizProfileNameFromArgs(static_cast<int>(argv.size()), argv.data());
+    if (c.name)
+      EXPECT_STREQ(name, c.name);
+    else
+      EXPECT_EQ(name, nullptr) << c.args.size();
+  }
+}
+
+void SetEntry(int i, const char* name, int type, uint32_t size, uint8_t containers) {
+  core_cProfileMemEntry& e = g_Profile.m_MemEntries[i];
+  std::snprintf(e.m_Name, sizeof e.m_Name, "%s", name);
+  e.m_Type = type;
+  e.m_Size = size;
+  e.m_Containers = containers;
+}
+
+bool Inside(const void* p, int bank, uint32_t size) {
+  const uint8_t* area = static_cast<const uint8_t*>(vrAllocGetBankArea(bank));
+  const uint8_t* q = static_cast<const uint8_t*>(p);
+  return area && q >= area && q < area + size;
+}
+
+// One process-wide start-up, as the program makes it: the budget moves the
+// engine heap onto the largest bank, so it runs once here.
+class LibraryStartup : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    g_Profile.m_MaxTextureSize = 64;
+    g_Profile.m_MaxTextureBpp = 4;
+    g_Profile.m_MaxTextureHandles = 8;
+    g_Profile.m_MaxUvChannels = 2;
+    g_Profile.m_MaxDisplayList = 4;
+    g_Profile.m_MaxDisplayList2D = 4;
+    g_Profile.m_ExtraTextureMemorySize = 4096;
+    g_Profile.m_SoundSize = 65536;
+    g_Profile.m_MusicSize = 16384;
+    // Bank i goes with entry i, even past a VRam entry that makes no bank:
+    // the renderer named by entry 1 gets its block from bank 1.
+    g_Profile.m_MemEntryCount = 3;
+    SetEntry(0, "Main", CORE_MEM_TYPE_NORMAL, 4u << 20, CORE_MEM_PICTURELIB | CORE_MEM_VOROZU);
+    SetEntry(1, "Video", CORE_MEM_TYPE_VRAM, 8u << 20, CORE_MEM_RASTERISER);
+    SetEntry(2, "Slow", CORE_MEM_TYPE_SLOW, 1u << 20, 0);
+    testing::internal::CaptureStdout();
+    needs_ = doDivivivizMemoryBudget();
+    TARGET_configure();
+    output_ = new std::string(testing::internal::GetCapturedStdout());
+  }
+  static void TearDownTestSuite() { delete output_; }
+  static int needs_;
+  static std::string* output_;
+};
+int LibraryStartup::needs_ = 0;
+std::string* LibraryStartup::output_ = nullptr;
+
+TEST_F(LibraryStartup, BudgetMakesOneBankPerNonVRamEntry) {
+  EXPECT_EQ(g_doDivivivizBanks.count, 2u);
+  EXPECT_EQ(g_doDivivivizBanks.size[0], 4u << 20);
+  EXPECT_EQ(g_doDivivivizBanks.size[1], 1u << 20);
+  EXPECT_EQ(g_doDivivivizLargestBank, 0u);
+  EXPECT_EQ(g_doDivivivizLargestBankSize, 4u << 20);
+  EXPECT_EQ(needs_, 1180 * 8 + 20 * 4 + 20 * 4 + 80 * 2 + 16);
+  EXPECT_EQ(g_doDivivivizRenderParams.memorySize, static_cast<uint32_t>(needs_ + 4096));
+}
+
+TEST_F(LibraryStartup, BlocksComeFromThePairedBanks) {
+  EXPECT_TRUE(g_doDivivivizLibraries.rasteriser);
+  EXPECT_TRUE(Inside(g_doDivivivizRenderParams.memory, 1, 1u << 20));
+  EXPECT_TRUE(g_doDivivivizLibraries.pictureLib);
+  EXPECT_TRUE(Inside(g_doDivivivizPicSettings.memory, 0, 4u << 20));
+}
+
+TEST_F(LibraryStartup, SilentSoundStillLeavesKeyboardAndMouse) {
+  EXPECT_FALSE(g_doDivivivizLibraries.vorozu);
+  EXPECT_NE(output_->find("\nfatal error: failed Vorozu initialisation!\n"), std::string::npos) << *output_;
+  EXPECT_TRUE(g_doDivivivizLibraries.input);
+  EXPECT_NE(core_InputKeyboard(), nullptr);
+}
+
+TEST_F(LibraryStartup, FailedRendererSkipsTheOtherLibrariesButNotInput) {
+  core_InputShutdown();
+  // A renderer block larger than its bank.
+  g_doDivivivizRenderParams.memorySize = 2u << 20;
+  g_doDivivivizLibraries = {0, 0, 0, 0};
+  testing::internal::CaptureStdout();
+  TARGET_configure();
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("\nfatal error: failed Vadurov initialisation!\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("PictureLib"), std::string::npos);
+  EXPECT_EQ(out.find("Vorozu"), std::string::npos);
+  EXPECT_FALSE(g_doDivivivizLibraries.pictureLib);
+  EXPECT_TRUE(g_doDivivivizLibraries.input);
+  EXPECT_NE(core_InputKeyboard(), nullptr);
+}
+}  // namespace

@@ -1,0 +1,238 @@
+// The program under a real X server: it starts, presents cleared frames in
+// its window, and on the window manager's close request ends with status 0,
+// its start-up traces in order.
+// gtest before Xlib: Xlib defines None and Bool as macros.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+// clang-format on
+#include <fcntl.h>
+#include <lodepng.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// The running program with its standard output on a pipe.
+struct Program {
+  pid_t pid = -1;
+  int out = -1;
+  std::string text;
+
+  void Start(const std::vector<std::string>& args) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      dup2(fds[1], 1);
+      close(fds[0]);
+      close(fds[1]);
+      if (chdir(VIVAR_BINARY_DIR "/app") != 0) _exit(126);
+      std::vector<char*> argv;
+      std::string path = VIVAR_BINARY_DIR "/app/vivar";
+      argv.push_back(&path[0]);
+      std::vector<std::string> copy = args;
+      for (std::string& a : copy) argv.push_back(&a[0]);
+      argv.push_back(nullptr);
+      execv(path.c_str(), argv.data());
+      _exit(127);
+    }
+    close(fds[1]);
+    out = fds[0];
+    fcntl(out, F_SETFL, O_NONBLOCK);
+  }
+
+  void Drain() {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(out, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+  }
+
+  // The exit status, or -1 when it has not ended within the time given.
+  int Wait(double seconds) {
+    auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end) {
+      Drain();
+      int status = 0;
+      pid_t r = waitpid(pid, &status, WNOHANG);
+      if (r == pid) {
+        pid = -1;
+        Drain();
+        if (WIFEXITED(status)) return WEXITSTATUS(status);
+        return 1000 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+
+  ~Program() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (out >= 0) close(out);
+  }
+};
+
+Window FindNamedWindow(Display* d, Window w, const char* name) {
+  char* title = nullptr;
+  if (XFetchName(d, w, &title) && title) {
+    bool match = std::string(title) == name;
+    XFree(title);
+    if (match) return w;
+  }
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && !found; ++i) found = FindNamedWindow(d, children[i], name);
+  if (children) XFree(children);
+  return found;
+}
+
+struct Shot {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+  const unsigned char* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+// The window's contents as the X server holds them.
+bool Capture(Display* d, Window w, Shot* shot) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return false;
+  XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+  if (!image) return false;
+  shot->width = a.width;
+  shot->height = a.height;
+  shot->rgba.assign(static_cast<size_t>(a.width) * a.height * 4, 255);
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      unsigned long p = XGetPixel(image, x, y);
+      unsigned char* o = &shot->rgba[(static_cast<size_t>(y) * a.width + x) * 4];
+      o[0] = static_cast<unsigned char>((p & image->red_mask) >> __builtin_ctzl(image->red_mask));
+      o[1] = static_cast<unsigned char>((p & image->green_mask) >> __builtin_ctzl(image->green_mask));
+      o[2] = static_cast<unsigned char>((p & image->blue_mask) >> __builtin_ctzl(image->blue_mask));
+    }
+  XDestroyImage(image);
+  return true;
+}
+
+bool IsClearColour(const unsigned char* p) {
+  // Cleared to (0, 0.25, 0.125): 0, 63..64, 31..32.
+  return p[0] <= 1 && p[1] >= 62 && p[1] <= 65 && p[2] >= 30 && p[2] <= 33;
+}
+
+void SendClose(Display* d, Window w) {
+  XEvent ev = {};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = w;
+  ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &ev);
+  XFlush(d);
+}
+
+// Positions of the texts in the output, each after the one before; -1 for
+// the first one missing.
+int FirstMissing(const std::string& out, const std::vector<std::string>& texts) {
+  size_t at = 0;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    size_t p = out.find(texts[i], at);
+    if (p == std::string::npos) return static_cast<int>(i);
+    at = p + texts[i].size();
+  }
+  return -1;
+}
+
+class StartupX11 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    display_ = XOpenDisplay(nullptr);
+    if (!display_) GTEST_SKIP() << "no X display";
+  }
+  void TearDown() override {
+    if (display_) XCloseDisplay(display_);
+  }
+
+  // Starts the program, waits for its window to show cleared frames and
+  // returns the window (0 on time-out).
+  Window StartAndWaitForFrames(Program& program, const std::vector<std::string>& args, Shot* shot) {
+    program.Start(args);
+    auto end = Clock::now() + std::chrono::seconds(30);
+    Window w = 0;
+    while (Clock::now() < end) {
+      program.Drain();
+      if (!w) w = FindNamedWindow(display_, DefaultRootWindow(display_), "Vivar");
+      if (w && Capture(display_, w, shot) && shot->width > 0 &&
+          IsClearColour(shot->At(shot->width / 2, shot->height / 2)) && IsClearColour(shot->At(0, 0)) &&
+          IsClearColour(shot->At(shot->width - 1, shot->height - 1)))
+        return w;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return 0;
+  }
+
+  Display* display_ = nullptr;
+};
+
+TEST_F(StartupX11, PresentsClearedFramesAndEndsOnCloseRequest) {
+  Program program;
+  Shot shot;
+  Window w = StartAndWaitForFrames(program, {}, &shot);
+  ASSERT_NE(w, 0u) << "no presented frame; output so far:\n" << program.text;
+
+  // Every pixel of the window is the cleared colour.
+  int wrong = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) wrong += !IsClearColour(shot.At(x, y));
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(shot.width, 768);
+  EXPECT_GT(shot.height, 0);
+  unsigned error = lodepng::encode("startup_screenshot.png", shot.rgba, static_cast<unsigned>(shot.width),
+                                   static_cast<unsigned>(shot.height));
+  EXPECT_EQ(error, 0u) << lodepng_error_text(error);
+
+  SendClose(display_, w);
+  EXPECT_EQ(program.Wait(20.0), 0) << program.text;
+  EXPECT_EQ(FirstMissing(program.text, {"\nEnter doDivivivizUserInit\n\n", "\nFrameworkINIT\n\n",
+                                        "\ndoDivivivizInit\n", "\nGLFW INIT\n", "\nGLFW OPENWINDOW\n",
+                                        "\ncore_ProfileGetName()\n", "\n2 RES\n",
+                                        "\nfatal error: failed Vorozu initialisation!\n"}),
+            -1)
+      << program.text;
+  EXPECT_EQ(program.text.find("failed Framework"), std::string::npos);
+  EXPECT_EQ(program.text.find("failed Vadurov"), std::string::npos);
+}
+
+TEST_F(StartupX11, ProfileNameArgumentMountsOneArchiveSlot) {
+  // A plain word names the profile (its archive is missing, which is not an
+  // error); one holding a colon, or three words, name none.
+  struct Case {
+    std::vector<std::string> args;
+    const char* slots;
+  } cases[] = {{{"Demo"}, "\n1 RES\n"}, {{"C:/games"}, "\n2 RES\n"}, {{"a", "b", "c"}, "\n2 RES\n"}};
+  for (const Case& c : cases) {
+    Program program;
+    Shot shot;
+    Window w = StartAndWaitForFrames(program, c.args, &shot);
+    ASSERT_NE(w, 0u) << c.args[0] << ": " << program.text;
+    SendClose(display_, w);
+    EXPECT_EQ(program.Wait(20.0), 0) << c.args[0];
+    EXPECT_EQ(FirstMissing(program.text, {"\ncore_ProfileGetName()\n", c.slots}), -1) << c.args[0] << program.text;
+  }
+}
+}  // namespace
