@@ -8,18 +8,3 @@ int picDecodeDxt1(const picImage*, uint32_t*) { return 0; }
 int picDecodeEtc1(const picImage*, uint32_t*) { return 0; }
 int picCompressDxt1(const uint8_t*, uint8_t*, int, int, int) { return 0; }
 int picCompressEtc1(picImage*) { return 0; }
-
-// Readers and writers of the file types that are not part of this build yet.
-#include "picture/pic_formats.h"
-
-int picReadGif(picInput*, picImage*, uint32_t, uint32_t) { return 0; }
-int picReadPcx(picInput*, picImage*, uint32_t, uint32_t) { return 0; }
-int picReadDds(picInput*, picImage*, uint32_t, uint32_t) { return 0; }
-int picReadPvr(picInput*, picImage*, uint32_t, uint32_t) { return 0; }
-int picReadKtx(picInput*, picImage*, uint32_t, uint32_t) { return 0; }
-int picReadXbx(picInput*, picImage*, uint32_t, uint32_t) { return 0; }
-int picSaveGif(const char*, picImage*) { return 0; }
-int picSavePcx(const char*, picImage*) { return 0; }
-int picSaveDds(const char*, picImage*) { return 0; }
-int picSaveKtx(const char*, picImage*) { return 0; }
-int picSaveXbx(const char*, picImage*) { return 0; }

@@ -35,6 +35,18 @@ int picLoadTgaFile(vrFileHandle* file, picImage* record, uint32_t flags);
 int picLoadBmpFile(vrFileHandle* file, picImage* record, uint32_t size, uint32_t flags);
 int picLoadPngFile(vrFileHandle* file, picImage* record, uint32_t size, uint32_t flags);
 int picLoadJpegMemory(vrFileHandle* file, picImage* record, uint32_t size);
+int picLoadGif(const char* path, picImage* record, uint32_t flags);
+int picLoadPcx(const char* path, picImage* record, uint32_t flags);
+int picLoadDds(const char* path, picImage* record, uint32_t flags);
+int picLoadKtx(const char* path, picImage* record, uint32_t flags);
+int picLoadPvr(const char* path, picImage* record, uint32_t flags);
+int picLoadXbx(const char* path, picImage* record, uint32_t flags);
+int picLoadGifFile(vrFileHandle* file, picImage* record, uint32_t size, uint32_t flags);
+int picLoadPcxFile(vrFileHandle* file, picImage* record, uint32_t size, uint32_t flags);
+int picLoadDdsFile(vrFileHandle* file, picImage* record, uint32_t size, uint32_t flags);
+int picLoadKtxFile(vrFileHandle* file, picImage* record, uint32_t size, uint32_t flags);
+int picLoadPvrFile(vrFileHandle* file, picImage* record, uint32_t size, uint32_t flags);
+int picLoadXbxFile(vrFileHandle* file, picImage* record, uint32_t size, uint32_t flags);
 
 // Writers by output path ("wb"); 1 or 0.
 int picSaveTga(const char* path, picImage* record);
@@ -46,6 +58,8 @@ int picSavePcx(const char* path, picImage* record);
 int picSaveDds(const char* path, picImage* record);
 int picSaveKtx(const char* path, picImage* record);
 int picSaveXbx(const char* path, picImage* record);
+// There is no PVR writer: this creates the file and reports failure.
+int picSavePvr(const char* path, picImage* record);
 // TGA writer on a stream the caller opened.
 int picWriteTga(vrHostFile* stream, picImage* record);
 
