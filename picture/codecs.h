@@ -16,6 +16,12 @@ int picDecodeEtc1(const picImage* record, uint32_t* out);
 // DXT1 blocks of a width x height picture whose pixels hold `channels` bytes
 // (R, G, B or R, G, B, A) each.
 int picCompressDxt1(const uint8_t* src, uint8_t* dst, int width, int height, int channels);
+// S3TC blocks of a width x height picture of `channels` (3 or 4) bytes per
+// pixel, blocks row by row: mode 1 DXT1, 2 DXT3, 3 DXT5; other modes write
+// nothing. Partial blocks at the right and bottom use only existing pixels.
+void picCompressDxt(int channels, int width, int height, const uint8_t* src, int mode, uint8_t* dst);
+// The pixel 0xAARRGGBB at (x, y) of a DXT1 picture; 0 for any other format.
+uint32_t picFetchDxt1Texel(int x, int y, const picImage* record);
 // ETC1 compression in place: converts to format 7 first, ends as format 13
 // with the byte count in dataSize.
 int picCompressEtc1(picImage* record);

@@ -4,7 +4,3 @@
 
 int picReduceColours(picImage*, int) { return 0; }
 int picDecodePvrtc(const picImage*, uint32_t*) { return 0; }
-int picDecodeDxt1(const picImage*, uint32_t*) { return 0; }
-int picDecodeEtc1(const picImage*, uint32_t*) { return 0; }
-int picCompressDxt1(const uint8_t*, uint8_t*, int, int, int) { return 0; }
-int picCompressEtc1(picImage*) { return 0; }
