@@ -8,6 +8,9 @@ struct picImage;
 // Reduces a picture of format 4..7 to 16 colours (format 1) or 256 colours
 // (format 2) with the library palette.
 int picReduceColours(picImage* record, int colours);
+// The same reduction on formats 1, 2 and 4..7 (colours 16 or 256): pictures
+// with no more colours than asked are left as they are.
+int picQuantise(picImage* record, int colours);
 // Decode a compressed picture (formats 8, 9, 10, 13) into width x height
 // 0xAARRGGBB words at out.
 int picDecodePvrtc(const picImage* record, uint32_t* out);

@@ -2,5 +2,4 @@
 // every conversion step that needs one refuses, so picConvert reports 0.
 #include "picture/codecs.h"
 
-int picReduceColours(picImage*, int) { return 0; }
 int picDecodePvrtc(const picImage*, uint32_t*) { return 0; }

@@ -131,7 +131,9 @@ TEST_F(DxtTest, EdgesSolidBlocksAndTransparency) {
     const uint32_t bits = Le32(out + b * 8 + 4);
     const int cols = (b & 1) ? 2 : 4, rows = (b & 2) ? 2 : 4;
     for (int i = 0; i < 16; ++i)
-      if (i % 4 >= cols || i / 4 >= rows) EXPECT_EQ((bits >> (2 * i)) & 3, 0u) << i;
+      if (i % 4 >= cols || i / 4 >= rows) {
+        EXPECT_EQ((bits >> (2 * i)) & 3, 0u) << i;
+      }
     // One colour (dark) in the existing pixels: they all decode to it closely.
     picImage r = Dxt1(out + b * 8, 8, 4, 4);
     const uint32_t t = picFetchDxt1Texel(0, 0, &r);
@@ -157,7 +159,9 @@ TEST_F(DxtTest, EdgesSolidBlocksAndTransparency) {
   EXPECT_LE(Le16(out), Le16(out + 2));
   EXPECT_EQ((Le32(out + 4) >> 10) & 3, 3u);
   for (int i = 0; i < 16; ++i)
-    if (i != 5) EXPECT_NE((Le32(out + 4) >> (2 * i)) & 3, 3u) << i;
+    if (i != 5) {
+      EXPECT_NE((Le32(out + 4) >> (2 * i)) & 3, 3u) << i;
+    }
   r = Dxt1(out, 8, 4, 4);
   EXPECT_EQ(picFetchDxt1Texel(1, 1, &r) >> 24, 0u);
   EXPECT_EQ(picFetchDxt1Texel(0, 1, &r) >> 24, 0xFFu);
