@@ -16,6 +16,10 @@ int picQuantise(picImage* record, int colours);
 int picDecodePvrtc(const picImage* record, uint32_t* out);
 int picDecodeDxt1(const picImage* record, uint32_t* out);
 int picDecodeEtc1(const picImage* record, uint32_t* out);
+// PVRTC blocks (twiddled order, at least 2 x 2 blocks) of a width x height
+// picture into bytes B, G, R, A; twoBitMode 1 for 2 bits per pixel. 0 when a
+// block count is not a power of two.
+int picDecompressPvrtc(const uint8_t* data, int twoBitMode, int width, int height, uint8_t* out);
 // DXT1 blocks of a width x height picture whose pixels hold `channels` bytes
 // (R, G, B or R, G, B, A) each.
 int picCompressDxt1(const uint8_t* src, uint8_t* dst, int width, int height, int channels);
