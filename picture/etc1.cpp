@@ -97,7 +97,7 @@ void Scan(const SubBlock& s, int bits, const int centre[3], const int* deltas, i
           base[c] = centre[c] + d[c];
           if (base[c] < 0 || base[c] > top) ok = false;
           else if (limit && (base[c] - limit[c] < -4 || base[c] - limit[c] > 3)) ok = false;
-          base8[c] = bits == 5 ? Expand5(base[c]) : Expand4(base[c]);
+          else base8[c] = bits == 5 ? Expand5(base[c]) : Expand4(base[c]);
         }
         if (ok) TryBase(s, base8, base, best);
       }
