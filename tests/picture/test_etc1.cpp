@@ -90,7 +90,9 @@ TEST_F(Etc1Test, CompressesAboutAsWellAsEtc1tool) {
       const double ours = Rms(r, e);
       EXPECT_LE(ours, last + 1e-9) << "quality " << quality << " no worse than the one below";
       last = ours;
-      if (quality == 2) EXPECT_LT(ours, tool * 1.15) << "ours " << ours << ", etc1tool " << tool;
+      if (quality == 2) {
+        EXPECT_LT(ours, tool * 1.15) << "ours " << ours << ", etc1tool " << tool;
+      }
     }
   }
 }

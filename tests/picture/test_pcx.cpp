@@ -166,8 +166,9 @@ TEST_F(PcxTest, WriterRoundTripsAndImageMagickReadsOurFiles) {
     EXPECT_EQ(back.format, c.format);
     EXPECT_EQ(back.width, c.w);
     EXPECT_EQ(std::memcmp(back.pixels, px.data(), bytes), 0);
-    if (c.format != PIC_FMT_RGB24)
+    if (c.format != PIC_FMT_RGB24) {
       EXPECT_EQ(std::memcmp(back.palette, pal.data(), c.format == PIC_FMT_PAL4 ? 48 : 768), 0);
+    }
     EXPECT_EQ(ReadBytes(path), Fixture(c.file)) << "writer output changed: remake the fixtures";
     ASSERT_EQ(picConvert(&back, 6), 1);
     EXPECT_EQ(MaxDifference(back, ReadPnm(FixturePath(std::string(c.file) + ".ppm")), false), 0);
