@@ -52,6 +52,14 @@ TEST_F(ContainerTest, DdsFromImageMagick) {
     ASSERT_EQ(f.size(), 128 + c.bytes);
     EXPECT_EQ(std::memcmp(r.pixels, &f[128], c.bytes), 0);
   }
+  // ImageMagick's pixels of its DXT1 file: this decoder widens 5-6-5 by a
+  // shift and interpolates before widening, so channels may differ by up to
+  // one 5-bit step plus the widening.
+  {
+    picImage r = Blank();
+    ASSERT_EQ(LoadBytes("d.dds", Fixture("dxt1_32x32.dds"), &r, 6), 1);
+    EXPECT_LE(MaxDifference(r, ReadPnm(FixturePath("dxt1_32x32.dds.pam"))), 15);
+  }
   // DXT5 converts to nothing but itself.
   picImage r = Blank();
   ASSERT_EQ(LoadBytes("d.dds", Fixture("dxt5_32x32.dds"), &r), 1);
