@@ -215,4 +215,25 @@ TEST_F(DxtTest, ConvertsThirtyTwoBitPicturesAndBack) {
   EXPECT_LE(worst, 24);
 }
 
+TEST_F(DxtTest, SavesAsDdsAndXbxThroughTheCompressor) {
+  const Expected src = ReadPnm(FixturePath("rgb_32x32.ppm"));
+  for (uint32_t type : {PIC_FILE_DDS, PIC_FILE_XBX}) {
+    SCOPED_TRACE(type);
+    std::vector<uint8_t> rgb;
+    for (size_t i = 0; i < src.rgba.size(); i += 4) rgb.insert(rgb.end(), &src.rgba[i], &src.rgba[i + 3]);
+    picImage r = Blank();
+    r.format = PIC_FMT_RGB24, r.width = 32, r.height = 32, r.depth = 1, r.bytesPerPixel = 3;
+    r.pixels = rgb.data();
+    ASSERT_EQ(picImport("a.tga", &r, 0, PIC_FILE_TGA), 1);
+    const std::string path = TempPath(type == PIC_FILE_DDS ? "s.dds" : "s.xbx");
+    ASSERT_EQ(picSave(path.c_str(), &r, 0, type, 0), 1);
+    EXPECT_EQ(r.format, PIC_FMT_DXT1);
+    picImage back = Blank();
+    ASSERT_EQ(picLoad(path.c_str(), &back, 6, 0), 1);
+    EXPECT_EQ(back.width, 32);
+    EXPECT_EQ(back.height, 32);
+    EXPECT_LE(MaxDifference(back, src), 40);
+  }
+}
+
 }  // namespace
