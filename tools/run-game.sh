@@ -22,7 +22,9 @@ if [ ! -x "$game" ]; then
   echo "the game program is not built yet ($game)"; exit 1
 fi
 cd build/app
+# Not exec: the exit trap must still stop the service when the game ends.
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" ./vivar "$@"
+  xvfb-run -a -s "-screen 0 1280x1024x24" ./vivar "$@"
+else
+  ./vivar "$@"
 fi
-./vivar "$@"
