@@ -7,6 +7,7 @@
 #include "app/game_services.h"
 #include "app/render_placeholder.h"
 #include "app/res_registry.h"
+#include "app/static_archive.h"
 #include "core/allocator.h"
 #include "core/mem_banks.h"
 #include "core/platform_services.h"
@@ -110,7 +111,7 @@ int doDivivivizUserInit(int argc, char** argv) {
     std::snprintf(archive, sizeof archive, "%s%s_BigFile.data", core_ProfileGetDir(), core_ProfileGetName());
     vrBigFileMount(archive);
   } else {
-    // The program carries no archive of its own yet: names are found on disk.
+    vrBigFileMountStatic(g_vivarStaticArchive, g_vivarStaticArchiveSize);
   }
 
   core_ProfileLoad(&g_Profile, "_Profile.bin");

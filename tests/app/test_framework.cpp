@@ -9,6 +9,7 @@
 
 #include "app/framework.h"
 #include "app/render_placeholder.h"
+#include "app/static_archive.h"
 #include "core/framework_input.h"
 #include "core/mem_banks.h"
 #include "core/profile.h"
@@ -153,5 +154,28 @@ TEST_F(LibraryStartup, FailedRendererSkipsTheOtherLibrariesButNotInput) {
   EXPECT_FALSE(g_doDivivivizLibraries.pictureLib);
   EXPECT_TRUE(g_doDivivivizLibraries.input);
   EXPECT_NE(core_InputKeyboard(), nullptr);
+}
+}  // namespace
+
+namespace {
+TEST(StaticArchive, HoldsTheProfile) {
+  // The tests run away from the program's folder: the profile found here
+  // comes from the archive in the program's data.
+  ASSERT_EQ(vrFileExists("_Profile.bin"), 0);
+  static uint8_t block[256 * 1024];
+  vrBigFileSettings s = {};
+  s.nameCapacity = 2048;
+  s.archiveCount = 2;
+  s.entryCapacity[0] = 300;
+  s.entryCapacity[1] = 2048;
+  s.nameSlotLength = 40;
+  s.memory = block;
+  ASSERT_TRUE(vrBigFileCheckSettings(&s));
+  ASSERT_LE(s.memorySize, sizeof block);
+  ASSERT_TRUE(vrBigFileInit(&s));
+  ASSERT_GT(g_vivarStaticArchiveSize, 0u);
+  EXPECT_TRUE(vrBigFileMountStatic(g_vivarStaticArchive, g_vivarStaticArchiveSize));
+  EXPECT_NE(vrFileExists("_Profile.bin"), 0);
+  vrBigFileUnmountAll();
 }
 }  // namespace
