@@ -1,20 +1,12 @@
 // Ini parsing over arbitrary text, then section and key look-ups.
 #include <cstdint>
 
-#include "core/diagnostics.h"
 #include "core/engine_string.h"
 #include "core/ini_file.h"
-
-namespace {
-void Silent(const char*) {}
-}  // namespace
+#include "fuzz/quiet_file_errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool ready = [] {
-    core_FileSetErrorHandler(Silent);
-    return true;
-  }();
-  (void)ready;
+  fuzzQuietFileErrors();
   if (size > (1u << 20)) return 0;
   core_cIniFile ini;
   ini.Parse(reinterpret_cast<const char*>(data), static_cast<uint32_t>(size));

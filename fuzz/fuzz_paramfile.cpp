@@ -2,16 +2,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/diagnostics.h"
 #include "core/param_file.h"
-
-namespace {
-void Silent(const char*) {}
-}  // namespace
+#include "fuzz/quiet_file_errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzQuietFileErrors();
   static bool ready = [] {
-    core_FileSetErrorHandler(Silent);
     core_ParamPoolInit(4096, 1);
     return true;
   }();

@@ -10,14 +10,12 @@
 #include <vector>
 
 #include "core/crc.h"
-#include "core/diagnostics.h"
 #include "core/save_store.h"
 #include "core/save_store_image.h"
 #include "platform/host_dirs.h"
+#include "fuzz/quiet_file_errors.h"
 
 namespace {
-void Silent(const char*) {}
-
 constexpr uint32_t kBlock = 7552;
 uint8_t g_Block[kBlock];
 
@@ -37,11 +35,7 @@ struct FileStore {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool ready = [] {
-    core_FileSetErrorHandler(Silent);
-    return true;
-  }();
-  (void)ready;
+  fuzzQuietFileErrors();
   if (size == 0 || size > 3 * VR_MEMCARD_IMAGE_SIZE) return 0;
   const uint8_t mode = data[0];
   ++data;

@@ -2,19 +2,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/diagnostics.h"
 #include "core/string_table.h"
-
-namespace {
-void Silent(const char*) {}
-}  // namespace
+#include "fuzz/quiet_file_errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool ready = [] {
-    core_FileSetErrorHandler(Silent);
-    return true;
-  }();
-  (void)ready;
+  fuzzQuietFileErrors();
   if (size < 2 || size > (1u << 20)) return 0;
   core_cStringTable table;
   if (!table.LoadFromMemory(data + 1, static_cast<uint32_t>(size - 1))) return 0;
