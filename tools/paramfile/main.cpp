@@ -5,14 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/param.h"
 #include "core/param_file.h"
 #include "tools/paramfile/param_writer.h"
+#include "tools/toolfiles/tool_files.h"
 
 namespace {
 
@@ -21,13 +20,6 @@ int Usage() {
                "usage: vivar_paramfile build <source> <out.bin> [--text] [--pad N]\n"
                "       vivar_paramfile dump <file.bin>\n");
   return 2;
-}
-
-bool ReadAll(const char* path, std::string* out) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  out->assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return true;
 }
 
 int Build(int argc, char** argv) {
@@ -43,7 +35,7 @@ int Build(int argc, char** argv) {
     }
   }
   std::string source;
-  if (!ReadAll(argv[2], &source)) {
+  if (!toolfiles::ReadAll(argv[2], &source)) {
     std::fprintf(stderr, "vivar_paramfile: cannot read %s\n", argv[2]);
     return 1;
   }
@@ -57,20 +49,7 @@ int Build(int argc, char** argv) {
     std::fprintf(stderr, "vivar_paramfile: %s: %s\n", argv[2], error.c_str());
     return 1;
   }
-  std::string tmp = std::string(argv[3]) + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      std::fprintf(stderr, "vivar_paramfile: cannot write %s\n", tmp.c_str());
-      return 1;
-    }
-  }
-  if (std::rename(tmp.c_str(), argv[3]) != 0) {
-    std::fprintf(stderr, "vivar_paramfile: cannot write %s\n", argv[3]);
-    return 1;
-  }
-  return 0;
+  return toolfiles::WriteReplacing("vivar_paramfile", argv[3], bytes);
 }
 
 // Pre-order walk over the parent links: no recursion, whatever the depth.
@@ -100,7 +79,7 @@ void DumpTree(const core_cParamNode* root) {
 int Dump(int argc, char** argv) {
   if (argc != 3) return Usage();
   std::string bytes;
-  if (!ReadAll(argv[2], &bytes) || bytes.empty()) {
+  if (!toolfiles::ReadAll(argv[2], &bytes) || bytes.empty()) {
     std::fprintf(stderr, "vivar_paramfile: cannot read %s\n", argv[2]);
     return 1;
   }

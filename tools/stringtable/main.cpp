@@ -5,13 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/string_table.h"
 #include "tools/stringtable/string_table_writer.h"
+#include "tools/toolfiles/tool_files.h"
 
 namespace {
 
@@ -22,13 +21,6 @@ int Usage() {
   return 2;
 }
 
-bool ReadAll(const char* path, std::string* out) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  out->assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,7 +28,7 @@ int main(int argc, char** argv) {
     std::string source, error;
     std::vector<stringtablewriter::Entry> entries;
     std::vector<uint8_t> bytes;
-    if (!ReadAll(argv[2], &source)) {
+    if (!toolfiles::ReadAll(argv[2], &source)) {
       std::fprintf(stderr, "vivar_stringtable: cannot read %s\n", argv[2]);
       return 1;
     }
@@ -44,25 +36,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "vivar_stringtable: %s: %s\n", argv[2], error.c_str());
       return 1;
     }
-    std::string tmp = std::string(argv[3]) + ".tmp";
-    {
-      std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-      if (!out) {
-        std::fprintf(stderr, "vivar_stringtable: cannot write %s\n", tmp.c_str());
-        return 1;
-      }
-    }
-    if (std::rename(tmp.c_str(), argv[3]) != 0) {
-      std::fprintf(stderr, "vivar_stringtable: cannot write %s\n", argv[3]);
-      return 1;
-    }
-    return 0;
+    return toolfiles::WriteReplacing("vivar_stringtable", argv[3], bytes);
   }
   if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "dump") == 0) {
     std::string bytes;
     core_cStringTable table;
-    if (!ReadAll(argv[2], &bytes) || !table.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()))) {
+    if (!toolfiles::ReadAll(argv[2], &bytes) || !table.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()))) {
       std::fprintf(stderr, "vivar_stringtable: %s is not a valid string table\n", argv[2]);
       return 1;
     }
