@@ -130,6 +130,18 @@ TEST(IrcClientNet, RefusedConnectionReportsAndDisconnects) {
   EXPECT_STREQ(client.Host(), "");
 }
 
+// The chat server's side: connects to the client's ident port, retrying
+// until the client listens there.
+host_Socket DialIdent(int identPort) {
+  host_Socket ident = host_SocketCreateTcp4();
+  for (int i = 0; i < 200 && host_SocketConnect4(ident, netpeers::kLoopback, identPort) != 0; ++i) {
+    host_SocketClose(ident);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ident = host_SocketCreateTcp4();
+  }
+  return ident;
+}
+
 // The chat server connects back to the client's ident port during the login.
 std::string IdentExchange(RecordingIrcClient& client, IrcLogin& login, const std::string& request, bool* connected,
                           bool closeAfterRequest = false) {
@@ -141,12 +153,7 @@ std::string IdentExchange(RecordingIrcClient& client, IrcLogin& login, const std
   ScriptedServer server([&](host_Socket s) {
     ScriptedServer::ReadLine(s);
     ScriptedServer::ReadLine(s);
-    host_Socket ident = host_SocketCreateTcp4();
-    for (int i = 0; i < 200 && host_SocketConnect4(ident, netpeers::kLoopback, identPort) != 0; ++i) {
-      host_SocketClose(ident);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      ident = host_SocketCreateTcp4();
-    }
+    host_Socket ident = DialIdent(identPort);
     ScriptedServer::SendAll(ident, request);
     if (closeAfterRequest) {
       host_SocketClose(ident);
@@ -211,12 +218,7 @@ TEST(IrcClientNet, IdentReadErrorFailsTheLoginAndDisconnects) {
   ScriptedServer server([&](host_Socket s) {
     ScriptedServer::ReadLine(s);
     ScriptedServer::ReadLine(s);
-    host_Socket ident = host_SocketCreateTcp4();
-    for (int i = 0; i < 200 && host_SocketConnect4(ident, netpeers::kLoopback, identPort) != 0; ++i) {
-      host_SocketClose(ident);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      ident = host_SocketCreateTcp4();
-    }
+    host_Socket ident = DialIdent(identPort);
     ScriptedServer::SendAll(ident, "6193, 66");
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     host_SocketCloseReset(ident);
