@@ -6,11 +6,13 @@
 #include "net/irc_client.h"
 
 void IrcClient::Log(const char* name, const char* format, ...) {
-  char text[LogSize];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format ? format : "", args);
-  va_end(args);
+  char text[LogSize] = "";
+  if (format) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+  }
   std::printf("%s: %s\n", name ? name : "", text);
   std::fflush(stdout);
 }

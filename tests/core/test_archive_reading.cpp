@@ -93,7 +93,7 @@ TEST_F(ArchiveReading, EntriesOfOneArchiveNestElevenDeep) {
       const auto& want = i == 5 ? Bytes(50000, 99) : data[i];
       ASSERT_EQ(vrFileRead(buf.data(), 1, 25000, open[i]), 25000u) << i;
       EXPECT_EQ(0, std::memcmp(buf.data(), want.data() + 25000, 25000)) << (packed ? "packed " : "stored ") << i;
-      if (i > 0) EXPECT_EQ(vrFileClose(open[i - 1]), -1) << "out of order";
+      if (i > 0) { EXPECT_EQ(vrFileClose(open[i - 1]), -1) << "out of order"; }
       EXPECT_EQ(vrFileClose(open[i]), 0);
     }
     vrBigFileUnmountAll();
@@ -113,7 +113,7 @@ TEST_F(ArchiveReading, SeeksWithinEntries) {
     ASSERT_EQ(vrFileSeek(&f, s.offset, s.origin), 0) << s.offset << "/" << s.origin;
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(vrFileTell(f), s.expect);
-    if (s.expect < data.size()) EXPECT_EQ(vrFileGetc(f), data[s.expect]);
+    if (s.expect < data.size()) { EXPECT_EQ(vrFileGetc(f), data[s.expect]); }
   }
   // At the end: the size is the position, the end test still answers 1.
   EXPECT_EQ(vrFileTell(f), vrFileSize(f));

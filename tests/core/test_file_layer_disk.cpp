@@ -86,7 +86,7 @@ TEST_F(DiskFile, SeeksFromStartCurrentAndEnd) {
   for (const Step& s : steps) {
     ASSERT_EQ(vrFileSeek(&f, s.offset, s.origin), 0) << s.offset << "/" << s.origin;
     EXPECT_EQ(vrFileTell(f), s.expect);
-    if (s.expect < data.size()) EXPECT_EQ(vrFileGetc(f), data[s.expect]) << s.offset << "/" << s.origin;
+    if (s.expect < data.size()) { EXPECT_EQ(vrFileGetc(f), data[s.expect]) << s.offset << "/" << s.origin; }
     else EXPECT_EQ(vrFileEof(f), 1);
   }
   vrFileClose(f);

@@ -162,7 +162,8 @@ TEST_F(Param, CopiesAreDeepAndReleaseReturnsEntries) {
     EXPECT_EQ(Order(c), "x=1;y=2;");
     core_cParam d(static_cast<const core_cParam*>(nullptr));
     EXPECT_EQ(d.First(), nullptr);
-    c = c;  // self-assignment keeps the fields
+    core_cParam& self = c;
+    c = self;  // self-assignment keeps the fields
     EXPECT_EQ(Order(c), "x=1;y=2;");
     EXPECT_EQ(core_ParamPoolFreeCount(), freeAtStart - 6);
     EXPECT_TRUE(c.Release());

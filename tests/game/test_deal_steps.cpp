@@ -77,7 +77,7 @@ TEST_F(Steps, RobotBidsOnFixedHands) {
     VivarRobotChooseBid(t);
     EXPECT_EQ(g_VivarGame.contract, r.contract);
     EXPECT_EQ(g_VivarGame.currentPlayer, 2u);
-    if (r.contract) EXPECT_EQ(g_VivarGame.taker, 1);
+    if (r.contract) { EXPECT_EQ(g_VivarGame.taker, 1); }
   }
 }
 

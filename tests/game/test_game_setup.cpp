@@ -32,7 +32,7 @@ TEST(Setup, FromARowForFourDeals) {
   std::vector<uint8_t> b = Bytes();
   for (size_t i = 0; i < b.size(); ++i) {
     bool known = i == 4 || i == 12 || (i >= 48 && i < 4200) || i == 5078;
-    if (!known) ASSERT_EQ(b[i], 0) << "byte " << i;
+    if (!known) { ASSERT_EQ(b[i], 0) << "byte " << i; }
   }
 }
 

@@ -57,7 +57,7 @@ TEST_F(InputTest, StickyKeysKeepAPressUntilItIsRead) {
   host.PushKey('Q', GLFW_PRESS);
   host.PushKey('Q', GLFW_RELEASE);
   Poll();
-  EXPECT_EQ(g_glfw.input.key['Q'], GLFW_STICK);
+  EXPECT_EQ(g_glfw.input.key[int('Q')], GLFW_STICK);
   EXPECT_EQ(glfwGetKey('Q'), 1);  // once
   EXPECT_EQ(glfwGetKey('Q'), 0);
 
