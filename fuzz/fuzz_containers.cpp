@@ -1,22 +1,10 @@
 // The DDS, KTX, PVR and XBX readers on arbitrary bytes (the first byte picks
 // the reader): refusal or data inside the work buffer, and a conversion of
 // what was read that stays inside the buffers.
-#include <cstdint>
-#include <cstdlib>
-#include <vector>
-
-#include "picture/pic_formats.h"
-#include "picture/picture.h"
+#include "fuzz/picture_reader_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::vector<uint8_t> block = [] {
-    picSettings s{64, 64, 4, 0, nullptr};
-    picGetBufferSize(&s);
-    std::vector<uint8_t> b(s.bufferSize);
-    s.memory = b.data();
-    picInit(&s);
-    return b;
-  }();
+  fuzzPictureBuffers(64);
   if (size < 1 || size > 0xFFFFFF) return 0;
   static const picReader kReaders[4] = {picReadDds, picReadKtx, picReadPvr, picReadXbx};
   picImage r{};

@@ -9,18 +9,22 @@
 #include "picture/pic_formats.h"
 #include "picture/picture.h"
 
-using picReaderFn = int (*)(picInput* in, picImage* record, uint32_t size, uint32_t flags);
-
-inline int fuzzPictureReader(picReaderFn read, const uint8_t* data, size_t size) {
-  // Small buffers so that size checks are reached; set up once.
-  static std::vector<uint8_t> block = [] {
-    picSettings s{96, 96, 4, 0, nullptr};
+// Small picture buffers, side x side pixels, so that size checks are reached.
+// Set up by the first call; each target is its own program and always asks
+// for the same side.
+inline void fuzzPictureBuffers(uint32_t side) {
+  static std::vector<uint8_t> block = [side] {
+    picSettings s{side, side, 4, 0, nullptr};
     picGetBufferSize(&s);
     std::vector<uint8_t> b(s.bufferSize);
     s.memory = b.data();
     picInit(&s);
     return b;
   }();
+}
+
+inline int fuzzPictureReader(picReader read, const uint8_t* data, size_t size) {
+  fuzzPictureBuffers(96);
   if (size > 0xFFFFFF) return 0;
   picImage r{};
   picMemorySource src;
