@@ -511,6 +511,18 @@ int DefenderSecondBeforeTaker(const View& v, const TakerFacts& f) {
   return v.LowestTrump();
 }
 
+// A defender who must trump: over the highest trump played when it can;
+// else, while the taker is void in the asked suit, any trump but the Petit.
+int TrumpOverTheTop(const View& v, const TakerFacts& f, int asked) {
+  TRY(v.LowestTrumpAbove(TopTrumpPlayed()));
+  if (!f.holds[asked <= 6 ? asked : 0]) {
+    TRY(v.LowestTrumpNotPetit());
+    return v.LowestTrump();
+  }
+  TRY(v.Petit());
+  return v.LowestTrump();
+}
+
 int DefenderThirdBeforeTaker(const View& v, const TakerFacts& f) {
   int asked = v.asked;
   const uint8_t* played = v.table->playedSuits;
@@ -518,15 +530,7 @@ int DefenderThirdBeforeTaker(const View& v, const TakerFacts& f) {
     TRY(v.Excuse());
     return v.LowestValue();
   }
-  if (v.hasTrump && (asked == 5 || !v.hasSuit)) {
-    TRY(v.LowestTrumpAbove(TopTrumpPlayed()));
-    if (!f.holds[asked <= 6 ? asked : 0]) {
-      TRY(v.LowestTrumpNotPetit());
-      return v.LowestTrump();
-    }
-    TRY(v.Petit());
-    return v.LowestTrump();
-  }
+  if (v.hasTrump && (asked == 5 || !v.hasSuit)) return TrumpOverTheTop(v, f, asked);
   TRY(v.HighestOfAskedWhere([&](int c) { return played[asked] && !VivarCanBeat(f.taker, c); }));
   bool takerBeatsSome = false;
   for (int s = 0; s < 4; ++s)
@@ -556,13 +560,7 @@ int DefenderThirdAfterTaker(const View& v, const TakerFacts& f) {
     TRY(v.HighestHonour());
     return v.LowestValue();
   }
-  TRY(v.LowestTrumpAbove(TopTrumpPlayed()));
-  if (!f.holds[asked <= 6 ? asked : 0]) {
-    TRY(v.LowestTrumpNotPetit());
-    return v.LowestTrump();
-  }
-  TRY(v.Petit());
-  return v.LowestTrump();
+  return TrumpOverTheTop(v, f, asked);
 }
 
 int DefenderChoice(const View& v) {

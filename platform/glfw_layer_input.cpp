@@ -55,6 +55,34 @@ void glfw_InputMouseClick(int button, int action) {
   if (g_glfw.callbacks.mouseButton) g_glfw.callbacks.mouseButton(button, action);
 }
 
+void glfw_InputMouseMove(int x, int y) {
+  glfw_InputState& in = g_glfw.input;
+  if (x == in.oldMouseX && y == in.oldMouseY) return;
+  if (g_glfw.features.mouseLock) {
+    in.mouseX += x - in.oldMouseX;
+    in.mouseY += y - in.oldMouseY;
+  } else {
+    in.mouseX = x;
+    in.mouseY = y;
+  }
+  in.oldMouseX = x;
+  in.oldMouseY = y;
+  in.mouseMoved = 1;
+  if (g_glfw.callbacks.mousePos) g_glfw.callbacks.mousePos(in.mouseX, in.mouseY);
+}
+
+void glfw_InputPollStart() {
+  glfw_InputState& in = g_glfw.input;
+  in.mouseMoved = 0;
+  if (g_glfw.features.mouseLock) {
+    in.oldMouseX = g_glfw.win.width / 2;
+    in.oldMouseY = g_glfw.win.height / 2;
+  } else {
+    in.oldMouseX = in.mouseX;
+    in.oldMouseY = in.mouseY;
+  }
+}
+
 int glfwGetKey(int key) {
   if (!WindowUsable() || key < 0 || key > GLFW_KEY_LAST) return 0;
   return ReadState(g_glfw.input.key[key]);

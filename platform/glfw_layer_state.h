@@ -89,3 +89,9 @@ extern glfw_LayerState g_glfw;
 void glfw_InputKey(int key, int action);
 void glfw_InputChar(int character, int action);
 void glfw_InputMouseClick(int button, int action);
+// A raw pointer position (client pixels); with the mouse locked only its
+// motion since the last report counts.
+void glfw_InputMouseMove(int x, int y);
+// At the start of every event poll: clears the moved flag and takes the
+// previous raw position (the window centre while the mouse is locked).
+void glfw_InputPollStart();

@@ -102,15 +102,7 @@ void glfw_NullBackend::SwapInterval(int interval) { swapInterval = interval; }
 // The pump: the moved flag and previous raw position first, then every
 // queued event; a close request closes the window at the end.
 void glfw_NullBackend::PollEvents() {
-  glfw_InputState& in = g_glfw.input;
-  in.mouseMoved = 0;
-  if (g_glfw.features.mouseLock) {
-    in.oldMouseX = g_glfw.win.width / 2;
-    in.oldMouseY = g_glfw.win.height / 2;
-  } else {
-    in.oldMouseX = in.mouseX;
-    in.oldMouseY = in.mouseY;
-  }
+  glfw_InputPollStart();
   std::vector<Event> batch;
   batch.swap(events_);
   bool quit = false;
@@ -129,20 +121,7 @@ void glfw_NullBackend::Handle(const Event& e) {
     case Key: glfw_InputKey(e.a, e.b); break;
     case Char: glfw_InputChar(e.a, e.b); break;
     case Button: glfw_InputMouseClick(e.a, e.b); break;
-    case Move:
-      if (e.a == in.oldMouseX && e.b == in.oldMouseY) break;
-      if (g_glfw.features.mouseLock) {
-        in.mouseX += e.a - in.oldMouseX;
-        in.mouseY += e.b - in.oldMouseY;
-      } else {
-        in.mouseX = e.a;
-        in.mouseY = e.b;
-      }
-      in.oldMouseX = e.a;
-      in.oldMouseY = e.b;
-      in.mouseMoved = 1;
-      if (g_glfw.callbacks.mousePos) g_glfw.callbacks.mousePos(in.mouseX, in.mouseY);
-      break;
+    case Move: glfw_InputMouseMove(e.a, e.b); break;
     case Wheel:
       in.wheelPos += e.a;
       if (g_glfw.callbacks.mouseWheel) g_glfw.callbacks.mouseWheel(in.wheelPos);

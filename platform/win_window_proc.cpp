@@ -49,21 +49,8 @@ void Characters(win_Host& host, const win_Msg& msg, int action) {
 }
 
 void MouseMove(const win_Msg& msg) {
-  glfw_InputState& in = g_glfw.input;
-  int x = static_cast<int>(win_LowWord(static_cast<uintptr_t>(msg.lParam)));
-  int y = static_cast<int>(win_HighWord(static_cast<uintptr_t>(msg.lParam)));
-  if (x == in.oldMouseX && y == in.oldMouseY) return;
-  if (g_glfw.features.mouseLock) {
-    in.mouseX += x - in.oldMouseX;
-    in.mouseY += y - in.oldMouseY;
-  } else {
-    in.mouseX = x;
-    in.mouseY = y;
-  }
-  in.oldMouseX = x;
-  in.oldMouseY = y;
-  in.mouseMoved = 1;
-  if (g_glfw.callbacks.mousePos) g_glfw.callbacks.mousePos(in.mouseX, in.mouseY);
+  glfw_InputMouseMove(static_cast<int>(win_LowWord(static_cast<uintptr_t>(msg.lParam))),
+                      static_cast<int>(win_HighWord(static_cast<uintptr_t>(msg.lParam))));
 }
 
 }  // namespace
@@ -136,14 +123,7 @@ int win_WindowProc(win_Host& host, const win_Msg& msg) {
 
 void win_PumpMessages(win_Host& host) {
   glfw_InputState& in = g_glfw.input;
-  in.mouseMoved = 0;
-  if (g_glfw.features.mouseLock) {
-    in.oldMouseX = g_glfw.win.width / 2;
-    in.oldMouseY = g_glfw.win.height / 2;
-  } else {
-    in.oldMouseX = in.mouseX;
-    in.oldMouseY = in.mouseY;
-  }
+  glfw_InputPollStart();
 
   bool quit = false;
   win_Msg msg;
