@@ -7,10 +7,14 @@
 #include "game/game_state.h"
 
 // Card of a suit 1..4 by rank 1 (ace) .. 10, 11 jack, 12 knight, 13 queen, 14 king.
-inline uint8_t Card(int suit, int rank) { return static_cast<uint8_t>((suit - 1) * 14 + rank); }
+constexpr uint8_t Card(int suit, int rank) { return static_cast<uint8_t>((suit - 1) * 14 + rank); }
 // Trump 1..21 (1 is the Petit).
-inline uint8_t Trump(int n) { return static_cast<uint8_t>(56 + n); }
+constexpr uint8_t Trump(int n) { return static_cast<uint8_t>(56 + n); }
 constexpr uint8_t kExcuse = 78;
+// The kings, queens and knights of suits 1..4.
+constexpr uint8_t K1 = Card(1, 14), K2 = Card(2, 14), K3 = Card(3, 14), K4 = Card(4, 14);
+constexpr uint8_t Q1 = Card(1, 13), Q2 = Card(2, 13), Q3 = Card(3, 13), Q4 = Card(4, 13);
+constexpr uint8_t C1 = Card(1, 12), C2 = Card(2, 12), C3 = Card(3, 12), C4 = Card(4, 12);
 
 // Clears the record and the shared flags for one test.
 inline void ResetGame() {

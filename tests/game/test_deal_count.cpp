@@ -20,10 +20,6 @@ void TakerPile(std::vector<uint8_t> honours) {
   g_VivarGame.pileCounts[taker] = static_cast<uint8_t>(pile.size());
 }
 
-const uint8_t K1 = Card(1, 14), K2 = Card(2, 14), K3 = Card(3, 14), K4 = Card(4, 14);
-const uint8_t Q1 = Card(1, 13), Q2 = Card(2, 13), Q3 = Card(3, 13), Q4 = Card(4, 13);
-const uint8_t C1 = Card(1, 12), C2 = Card(2, 12), C3 = Card(3, 12), C4 = Card(4, 12);
-
 class DealCount : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -29,9 +29,6 @@ void Give(int seat, std::vector<uint8_t> honours, int lows, int lowFrom = 0) {
 
 void Chien(std::vector<uint8_t> cards) { std::copy(cards.begin(), cards.end(), g_VivarGame.chien); }
 
-const uint8_t K1 = Card(1, 14), K2 = Card(2, 14), K3 = Card(3, 14), K4 = Card(4, 14);
-const uint8_t Q1 = Card(1, 13), Q2 = Card(2, 13), Q3 = Card(3, 13), Q4 = Card(4, 13);
-
 class Steps : public ::testing::Test {
  protected:
   void SetUp() override {

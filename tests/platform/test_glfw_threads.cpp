@@ -116,6 +116,18 @@ TEST_F(ThreadTest, TimedConditionWaitEndsAfterItsTimeout) {
   glfwDestroyMutex(m);
 }
 
+// Returns once n threads have counted themselves under m; a waiter counted
+// there is inside its wait, since the wait releases m.
+void WaitForWaiters(GLFWmutex m, const int& waiting, int n) {
+  for (;;) {
+    glfwLockMutex(m);
+    int now = waiting;
+    glfwUnlockMutex(m);
+    if (now == n) break;
+    glfwSleep(0.001);
+  }
+}
+
 struct CondCase {
   GLFWmutex m;
   GLFWcond c;
@@ -139,13 +151,7 @@ TEST_F(ThreadTest, SignalAndBroadcastWakeUntimedWaiters) {
   s.c = glfwCreateCond();
   GLFWthread ids[3];
   for (GLFWthread& id : ids) id = glfwCreateThread(CondWaiter, &s);
-  for (;;) {
-    glfwLockMutex(s.m);
-    int waiting = s.waiting;
-    glfwUnlockMutex(s.m);
-    if (waiting == 3) break;
-    glfwSleep(0.001);
-  }
+  WaitForWaiters(s.m, s.waiting, 3);
   glfwSleep(0.02);
   EXPECT_EQ(s.woken.load(), 0);  // infinite waits do not time out
   glfwLockMutex(s.m);
@@ -181,13 +187,7 @@ TEST_F(ThreadTest, EachSignalWakesOneWaiter) {
   s.c = glfwCreateCond();
   GLFWthread ids[2];
   for (GLFWthread& id : ids) id = glfwCreateThread(OneShotWaiter, &s);
-  for (;;) {
-    glfwLockMutex(s.m);  // a waiter counted here is inside its wait
-    int waiting = s.waiting;
-    glfwUnlockMutex(s.m);
-    if (waiting == 2) break;
-    glfwSleep(0.001);
-  }
+  WaitForWaiters(s.m, s.waiting, 2);
   double start = glfwGetTime();
   glfwSignalCond(s.c);
   glfwSignalCond(s.c);  // two quick signals are not merged into one
