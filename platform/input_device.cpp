@@ -28,6 +28,14 @@ void vrInputDevice::ApplyMasks(vrActionState* state) {
                    state->or2 | state->or3;
 }
 
+void vrInputDevice::EnumInputNames(vrEnumKeysCallback callback, void* context, const char* const* names, int count) {
+  if (!callback) return;
+  for (int i = 0; i < count; ++i) {
+    vrBindableKey key{static_cast<uint16_t>(i), names[i]};
+    callback(&key, context);
+  }
+}
+
 namespace {
 vrKeyboardDevice g_keyboard;
 vrMouseDevice g_mouse;

@@ -74,6 +74,9 @@ class vrInputDevice {
  protected:
   // Applies the caller's AND and OR masks to state->current.
   static void ApplyMasks(vrActionState* state);
+  // Offers inputs 0..count-1 by their names, for devices whose inputs are
+  // numbered.
+  static void EnumInputNames(vrEnumKeysCallback callback, void* context, const char* const* names, int count);
 };
 
 // The factory: keyboard (1), joystick (4, one per joystick number = player

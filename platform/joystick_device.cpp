@@ -36,11 +36,7 @@ void vrJoystickDevice::Reset() {
 }
 
 void vrJoystickDevice::EnumKeys(vrEnumKeysCallback callback, void* context) {
-  if (!callback) return;
-  for (int i = 0; i < InputCount; ++i) {
-    vrBindableKey key{static_cast<uint16_t>(i), kInputNames[i]};
-    callback(&key, context);
-  }
+  EnumInputNames(callback, context, kInputNames, InputCount);
 }
 
 void vrJoystickDevice::SetBinding(int code, int action) {

@@ -30,11 +30,7 @@ void vrMouseDevice::Reset() {
 }
 
 void vrMouseDevice::EnumKeys(vrEnumKeysCallback callback, void* context) {
-  if (!callback) return;
-  for (int i = 0; i < InputUndefined; ++i) {
-    vrBindableKey key{static_cast<uint16_t>(i), kInputNames[i]};
-    callback(&key, context);
-  }
+  EnumInputNames(callback, context, kInputNames, InputUndefined);
 }
 
 void vrMouseDevice::SetBinding(int code, int action) {

@@ -59,11 +59,7 @@ void vrWiimoteDevice::Reset() {
 }
 
 void vrWiimoteDevice::EnumKeys(vrEnumKeysCallback callback, void* context) {
-  if (!callback) return;
-  for (int i = 0; i < InputUndefined; ++i) {
-    vrBindableKey key{static_cast<uint16_t>(i), kInputNames[i]};
-    callback(&key, context);
-  }
+  EnumInputNames(callback, context, kInputNames, InputUndefined);
 }
 
 void vrWiimoteDevice::SetBinding(int code, int action) {
