@@ -9,19 +9,15 @@
 #include "core/diagnostics.h"
 #include "core/engine_string.h"
 #include "core/ini_file.h"
+#include "tests/core/params/test_util.h"
 
 namespace {
-
-std::vector<std::string> g_Reports;
-void Capture(const char* text) {
-  if (text) g_Reports.push_back(text);
-}
 
 class IniFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_Reports.clear();
-    core_FileSetErrorHandler(Capture);
+    paramtest::Reports().clear();
+    core_FileSetErrorHandler(paramtest::Capture);
   }
   void TearDown() override { core_FileSetErrorHandler(nullptr); }
   void Parse(const std::string& text) { ini.Parse(text.data(), static_cast<uint32_t>(text.size())); }
@@ -80,7 +76,7 @@ TEST_F(IniFile, OverLongValuesAreCutToTheBuffer) {
   core_cString s;
   EXPECT_EQ(ini.GetString("S", "k", "", &s, 0, 0), 1);
   EXPECT_EQ(s.Length(), 1023);
-  EXPECT_EQ(g_Reports.size(), 1u);
+  EXPECT_EQ(paramtest::Reports().size(), 1u);
   char small[4];
   ini.GetValue("S", "k", "", small, sizeof small, 0, 0);
   EXPECT_STREQ(small, "vvv");

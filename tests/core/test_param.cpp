@@ -7,20 +7,16 @@
 #include "core/diagnostics.h"
 #include "core/engine_string.h"
 #include "core/param.h"
+#include "tests/core/params/test_util.h"
 
 namespace {
-
-std::vector<std::string> g_Reports;
-void Capture(const char* text) {
-  if (text) g_Reports.push_back(text);
-}
 
 class Param : public ::testing::Test {
  protected:
   void SetUp() override {
     core_ParamPoolInit(64, 1);
-    g_Reports.clear();
-    core_FileSetErrorHandler(Capture);
+    paramtest::Reports().clear();
+    core_FileSetErrorHandler(paramtest::Capture);
   }
   void TearDown() override { core_FileSetErrorHandler(nullptr); }
 };
@@ -135,19 +131,19 @@ TEST_F(Param, EntryHoldsAtMost126Characters) {
   std::string name(60, 'n'), fits(66, 'v'), over(67, 'v');
   p.SetField(name.c_str(), fits.c_str());
   EXPECT_EQ(p.GetString(name.c_str(), ""), fits);
-  EXPECT_TRUE(g_Reports.empty());
+  EXPECT_TRUE(paramtest::Reports().empty());
   // Replacing with a value that no longer fits keeps the old value.
   p.SetField(name.c_str(), over.c_str());
   EXPECT_EQ(p.GetString(name.c_str(), ""), fits);
-  EXPECT_EQ(g_Reports.size(), 1u);
+  EXPECT_EQ(paramtest::Reports().size(), 1u);
   p.SetField("other", std::string(126, 'x').c_str());
   EXPECT_EQ(p.Count(), 1u);
-  EXPECT_EQ(g_Reports.size(), 2u);
+  EXPECT_EQ(paramtest::Reports().size(), 2u);
   // The text form refuses an over-long pair and goes on with the next.
   core_cParam t(("a=1 " + name + "=" + over + " b=2").c_str());
   EXPECT_EQ(Order(t), "a=1;b=2;");
-  EXPECT_EQ(g_Reports.size(), 3u);
-  EXPECT_NE(g_Reports.back().find("!!! ASSERTION FAILED !!!"), std::string::npos);
+  EXPECT_EQ(paramtest::Reports().size(), 3u);
+  EXPECT_NE(paramtest::Reports().back().find("!!! ASSERTION FAILED !!!"), std::string::npos);
 }
 
 TEST_F(Param, CopiesAreDeepAndReleaseReturnsEntries) {
@@ -216,14 +212,14 @@ TEST_F(Param, PoolOfOneEntry) {
   core_cParam p;
   p.SetField("a", "1");
   EXPECT_EQ(Order(p), "a=1;");
-  EXPECT_TRUE(g_Reports.empty());
+  EXPECT_TRUE(paramtest::Reports().empty());
   p.SetField("b", "2");
   EXPECT_EQ(Order(p), "a=1;");
-  ASSERT_EQ(g_Reports.size(), 1u);
-  EXPECT_NE(g_Reports[0].find("Plus de structure core_cParamEntry disponible..."), std::string::npos);
+  ASSERT_EQ(paramtest::Reports().size(), 1u);
+  EXPECT_NE(paramtest::Reports()[0].find("Plus de structure core_cParamEntry disponible..."), std::string::npos);
   core_cParam copy(p);  // the copy stops where the pool runs out
   EXPECT_EQ(copy.First(), nullptr);
-  EXPECT_EQ(g_Reports.size(), 2u);
+  EXPECT_EQ(paramtest::Reports().size(), 2u);
 }
 
 TEST_F(Param, PoolInitKeepsAnExistingPoolUnlessForced) {
@@ -296,10 +292,10 @@ TEST_F(Param, BadNodeHeadersAreRefused) {
   for (size_t i = 0; i < bad.size(); ++i) {
     core_cParam p;
     uint32_t length = 99;
-    g_Reports.clear();
+    paramtest::Reports().clear();
     EXPECT_FALSE(p.ReadNodeHeader(bad[i].data(), bad[i].data() + bad[i].size(), &length, 4, 1, 1)) << i;
     EXPECT_EQ(p.First(), nullptr);
-    EXPECT_EQ(g_Reports.size(), 1u) << i;
+    EXPECT_EQ(paramtest::Reports().size(), 1u) << i;
   }
   // Text form: no zero byte, or padding past the bytes.
   const char noEnd[] = {'a', '=', '1'};

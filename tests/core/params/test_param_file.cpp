@@ -6,21 +6,17 @@
 
 #include "core/diagnostics.h"
 #include "core/param_file.h"
+#include "tests/core/params/test_util.h"
 #include "tools/paramfile/param_writer.h"
 
 namespace {
-
-std::vector<std::string> g_Reports;
-void Capture(const char* text) {
-  if (text) g_Reports.push_back(text);
-}
 
 class ParamFile : public ::testing::Test {
  protected:
   void SetUp() override {
     core_ParamPoolInit(4000, 1);
-    g_Reports.clear();
-    core_FileSetErrorHandler(Capture);
+    paramtest::Reports().clear();
+    core_FileSetErrorHandler(paramtest::Capture);
   }
   void TearDown() override { core_FileSetErrorHandler(nullptr); }
 };
@@ -75,7 +71,7 @@ TEST_P(ParamFileFormats, TreeReadsBackWhole) {
   std::vector<uint8_t> bytes = Bytes(SampleTree(), f.binary, f.pad);
   core_cParamFile file;
   ASSERT_EQ(file.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), 1), 1);
-  EXPECT_TRUE(g_Reports.empty());
+  EXPECT_TRUE(paramtest::Reports().empty());
   EXPECT_STREQ(file.GetVersion().Text(), f.binary ? "2.0" : "1.0");
   EXPECT_EQ(file.GetHeaderInt("_Pad", 0), static_cast<int>(f.pad));
   EXPECT_EQ(file.GetHeaderInt("_NbNode", 0), 8);
@@ -222,9 +218,9 @@ TEST_F(ParamFile, EveryTruncationIsRefused) {
 TEST_F(ParamFile, MalformedFilesAreRefused) {
   auto load = [](const std::string& s) {
     core_cParamFile file;
-    g_Reports.clear();
+    paramtest::Reports().clear();
     uint8_t ok = file.LoadFromMemory(s.data(), static_cast<uint32_t>(s.size()), 1);
-    return ok == 0 && file.GetRoot() == nullptr && !g_Reports.empty();
+    return ok == 0 && file.GetRoot() == nullptr && !paramtest::Reports().empty();
   };
   using namespace std::string_literals;
   EXPECT_TRUE(load("_Version_=1.0 no end of header"s));
