@@ -153,8 +153,13 @@ int VivarRecordIsValid(const VivarGameRecord& r) {
   if (r.contract > 4 || r.leadSuit > 6 || r.cardsLeft > 18) return 0;
   if (r.excuseDebtor > 3 && r.excuseDebtor != 255) return 0;
   if (r.declarationCount > 4 || r.declarationIndex > 4) return 0;
+  // Counted figures stay within what a deal can give, and scores far below the
+  // point where the count's arithmetic would overflow.
+  if (r.takerPoints > 91 || r.takerOudlers > 3 || r.takerMargin < -91 || r.takerMargin > 91) return 0;
   for (int s = 0; s < 4; ++s) {
     if (r.pileCounts[s] > 78 || r.poigneeDeclared[s] > 3 || r.declarationSeats[s] > 3) return 0;
+    if (r.scores[s] < -VivarScoreLimit || r.scores[s] > VivarScoreLimit) return 0;
+    if (r.dealPoints[s] < -VivarScoreLimit || r.dealPoints[s] > VivarScoreLimit) return 0;
     if (!Terminated(r.seatNames[s], VivarNameSize) || !Terminated(r.seatIds[s], VivarIdSize)) return 0;
     if (!CardsIn(r.hands[s], 18, 78) || !CardsIn(r.wonPiles[s], 78, 78)) return 0;
   }

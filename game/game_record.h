@@ -7,6 +7,9 @@
 #include <cstdint>
 
 enum { VivarRecordSize = 5079, VivarEndMarker = 231, VivarNameSize = 15, VivarIdSize = 1023 };
+// Largest score a received record may carry: a whole game moves a score by far
+// less, and one deal's count (at most about 10,200) can never overflow from here.
+enum { VivarScoreLimit = 1000000 };
 
 struct VivarGameRecord {
   uint32_t checksum;

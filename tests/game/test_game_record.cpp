@@ -136,6 +136,9 @@ TEST(GameRecord, OutOfRangeIndicesAreRejected) {
       {O::pileCounts + 2, 79},   {O::declarationCount, 5}, {O::declarationIndex, 5}, {O::declarationSeats + 3, 4},
       {O::poigneeDeclared, 4},   {O::excuseDebtor, 4},    {O::hands + 5, 79},      {O::chien, 80},
       {O::trick, 80},            {O::wonPiles + 100, 79}, {O::shownCards, 79},
+      // Figures the count multiplies: a huge margin or score would overflow it.
+      {O::takerMargin, 92},      {O::takerMargin + 3, 0x40}, {O::takerPoints, 92},  {O::takerOudlers, 4},
+      {O::scores + 7, 0x40},     {O::scores + 3, 0xC0},   {O::dealPoints + 15, 0x40},
   };
   VivarGameRecord good = Sample();
   std::vector<uint8_t> bytes(VivarRecordSize);
