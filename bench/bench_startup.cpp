@@ -25,25 +25,10 @@
 #include "platform/glfw.h"
 #include "platform/glfw_backend.h"
 #include "platform/x11_backend.h"
+#include "tests/support/x11_find_window.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
-
-Window FindNamed(Display* d, Window w, const char* name) {
-  char* title = nullptr;
-  if (XFetchName(d, w, &title) && title) {
-    bool match = std::string(title) == name;
-    XFree(title);
-    if (match) return w;
-  }
-  Window root, parent, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(d, w, &root, &parent, &children, &count)) return 0;
-  Window found = 0;
-  for (unsigned i = 0; i < count && !found; ++i) found = FindNamed(d, children[i], name);
-  if (children) XFree(children);
-  return found;
-}
 
 // True once the window's middle pixel shows the cleared colour.
 bool ShowsFrame(Display* d, Window w) {
@@ -79,7 +64,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     Window w = 0;
     bool shown = false;
     while (Clock::now() - start < std::chrono::seconds(30)) {
-      if (!w) w = FindNamed(d, DefaultRootWindow(d), "Vivar");
+      if (!w) w = FindNamedWindow(d, DefaultRootWindow(d), "Vivar");
       if (w && ShowsFrame(d, w)) {
         shown = true;
         break;

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/x11_find_window.h"
+
 namespace {
 using Clock = std::chrono::steady_clock;
 
@@ -85,22 +87,6 @@ struct Program {
     if (out >= 0) close(out);
   }
 };
-
-Window FindNamedWindow(Display* d, Window w, const char* name) {
-  char* title = nullptr;
-  if (XFetchName(d, w, &title) && title) {
-    bool match = std::string(title) == name;
-    XFree(title);
-    if (match) return w;
-  }
-  Window root, parent, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(d, w, &root, &parent, &children, &count)) return 0;
-  Window found = 0;
-  for (unsigned i = 0; i < count && !found; ++i) found = FindNamedWindow(d, children[i], name);
-  if (children) XFree(children);
-  return found;
-}
 
 struct Shot {
   int width = 0, height = 0;
