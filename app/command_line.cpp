@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "app/framework.h"
-#include "platform/glfw.h"
-#include "platform/host_dirs.h"
+#include "platform/window/glfw.h"
+#include "platform/posix/host_dirs.h"
 
 namespace {
 char g_programPath[DODIVIVIVIZ_PATH_MAX + 1];

@@ -1,12 +1,12 @@
 // One frame: present and pace, fade tick, the game's frame, step count, the
 // fixed sleep and the smoothed frame figures.
 #include "app/framework.h"
-#include "app/render_placeholder.h"
-#include "app/res_registry.h"
-#include "app/sound_placeholder.h"
-#include "core/frame_figures.h"
-#include "core/frame_timer.h"
-#include "platform/glfw.h"
+#include "render/vadurov_standin.h"
+#include "scene/res_registry.h"
+#include "sound/vorozu_standin.h"
+#include "core/framework/frame_figures.h"
+#include "core/framework/frame_timer.h"
+#include "platform/window/glfw.h"
 
 void doDivivivizFrame() {
   vrDisplayMode mode;

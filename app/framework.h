@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/file_layer.h"
+#include "core/files/file_layer.h"
 #include "picture/picture.h"
 
 typedef int (*doDivivivizCallback)();

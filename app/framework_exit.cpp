@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "app/framework.h"
-#include "app/sound_placeholder.h"
-#include "core/framework_input.h"
-#include "platform/glfw.h"
-#include "platform/glfw_thread_list.h"
+#include "sound/vorozu_standin.h"
+#include "core/framework/framework_input.h"
+#include "platform/window/glfw.h"
+#include "platform/window/glfw_thread_list.h"
 
 namespace {
 // How long the shutdown waits, in all, for worker threads to stop.

@@ -5,15 +5,15 @@
 
 #include "app/framework.h"
 #include "app/game_services.h"
-#include "app/render_placeholder.h"
-#include "app/res_registry.h"
+#include "render/vadurov_standin.h"
+#include "scene/res_registry.h"
 #include "app/static_archive.h"
-#include "core/allocator.h"
-#include "core/mem_banks.h"
-#include "core/platform_services.h"
-#include "core/profile.h"
-#include "platform/glfw.h"
-#include "platform/key_set.h"
+#include "core/memory/allocator.h"
+#include "core/memory/mem_banks.h"
+#include "core/framework/platform_services.h"
+#include "core/params/profile.h"
+#include "platform/window/glfw.h"
+#include "platform/input/key_set.h"
 
 doDivivivizCallback g_doDivivivizInitCallback = nullptr;
 doDivivivizCallback g_doDivivivizFrameCallback = nullptr;

@@ -2,16 +2,16 @@
 #include "app/game_services.h"
 
 #include "app/framework.h"
-#include "app/render_placeholder.h"
-#include "app/res_registry.h"
-#include "core/allocator.h"
-#include "core/frame_figures.h"
-#include "core/frame_timer.h"
-#include "core/framework_input.h"
-#include "core/param.h"
-#include "core/param_tree.h"
-#include "core/platform_services.h"
-#include "core/profile.h"
+#include "render/vadurov_standin.h"
+#include "scene/res_registry.h"
+#include "core/memory/allocator.h"
+#include "core/framework/frame_figures.h"
+#include "core/framework/frame_timer.h"
+#include "core/framework/framework_input.h"
+#include "core/params/param.h"
+#include "core/params/param_tree.h"
+#include "core/framework/platform_services.h"
+#include "core/params/profile.h"
 
 float g_FadeLevel = 0.0f;
 uint8_t g_FadeEnabled = 0;

@@ -5,18 +5,18 @@
 #include <cstdlib>
 
 #include "app/framework.h"
-#include "app/render_placeholder.h"
-#include "app/sound_placeholder.h"
-#include "core/allocator.h"
-#include "core/diagnostics.h"
-#include "core/frame_figures.h"
-#include "core/framework_input.h"
-#include "core/math_tables.h"
-#include "core/mem_banks.h"
-#include "core/profile.h"
-#include "core/random.h"
-#include "core/system_info.h"
-#include "platform/glfw.h"
+#include "render/vadurov_standin.h"
+#include "sound/vorozu_standin.h"
+#include "core/memory/allocator.h"
+#include "core/util/diagnostics.h"
+#include "core/framework/frame_figures.h"
+#include "core/framework/framework_input.h"
+#include "core/util/math_tables.h"
+#include "core/memory/mem_banks.h"
+#include "core/params/profile.h"
+#include "core/util/random.h"
+#include "core/framework/system_info.h"
+#include "platform/window/glfw.h"
 
 doDivivivizLibraryState g_doDivivivizLibraries = {0, 0, 0, 0};
 vrSystemInfo g_doDivivivizSystemInfo;

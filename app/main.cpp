@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/framework.h"
-#include "platform/glfw_backend.h"
-#include "platform/x11_backend.h"
+#include "platform/window/glfw_backend.h"
+#include "platform/x11/x11_backend.h"
 
 int main(int argc, char** argv) {
   std::string line;

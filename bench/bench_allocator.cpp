@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/allocator.h"
-#include "core/block_heap.h"
+#include "core/memory/allocator.h"
+#include "core/memory/block_heap.h"
 
 namespace {
 constexpr int kLive = 1024;

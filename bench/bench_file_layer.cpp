@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/archive_builder.h"
-#include "core/file_layer.h"
+#include "core/files/archive_builder.h"
+#include "core/files/file_layer.h"
 
 namespace {
 constexpr uint32_t kSize = 1 << 20;

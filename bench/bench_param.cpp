@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/param.h"
-#include "core/param_file.h"
+#include "core/params/param.h"
+#include "core/params/param_file.h"
 
 namespace {
 

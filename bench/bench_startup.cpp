@@ -19,12 +19,12 @@
 
 #include "app/framework.h"
 #include "app/game_services.h"
-#include "app/render_placeholder.h"
-#include "app/res_registry.h"
-#include "core/framework_input.h"
-#include "platform/glfw.h"
-#include "platform/glfw_backend.h"
-#include "platform/x11_backend.h"
+#include "render/vadurov_standin.h"
+#include "scene/res_registry.h"
+#include "core/framework/framework_input.h"
+#include "platform/window/glfw.h"
+#include "platform/window/glfw_backend.h"
+#include "platform/x11/x11_backend.h"
 #include "tests/support/x11_find_window.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/archive_format.h"
-#include "core/file_layer.h"
+#include "core/files/archive_format.h"
+#include "core/files/file_layer.h"
 
 namespace {
 const char* const kNames[] = {"f0", "f1", "f2", "f3"};

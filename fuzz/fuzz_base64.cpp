@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/base64.h"
+#include "core/codecs/base64.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

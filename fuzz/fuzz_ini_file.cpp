@@ -1,8 +1,8 @@
 // Ini parsing over arbitrary text, then section and key look-ups.
 #include <cstdint>
 
-#include "core/engine_string.h"
-#include "core/ini_file.h"
+#include "core/text/engine_string.h"
+#include "core/text/ini_file.h"
 #include "fuzz/quiet_file_errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/crc.h"
-#include "core/save_store.h"
-#include "core/save_store_image.h"
-#include "platform/host_dirs.h"
+#include "core/codecs/crc.h"
+#include "core/files/save_store.h"
+#include "core/files/save_store_image.h"
+#include "platform/posix/host_dirs.h"
 #include "fuzz/quiet_file_errors.h"
 
 namespace {

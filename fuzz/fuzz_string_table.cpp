@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/string_table.h"
+#include "core/text/string_table.h"
 #include "fuzz/quiet_file_errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

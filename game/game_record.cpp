@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/crc.h"
+#include "core/codecs/crc.h"
 
 VivarGameRecord g_VivarGame;
 

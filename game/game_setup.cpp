@@ -4,7 +4,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "core/random.h"
+#include "core/util/random.h"
 #include "game/card_rules.h"
 #include "game/game_record.h"
 #include "game/hand_rating.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/random.h"
+#include "core/util/random.h"
 #include "game/card_rules.h"
 #include "game/deal_steps.h"
 

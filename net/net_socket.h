@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/host_socket.h"
+#include "platform/posix/host_socket.h"
 
 // Socket result codes, shared with the chat client.
 enum {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/host_socket.h"
+#include "platform/posix/host_socket.h"
 
 namespace {
 const int kDefaultTimeoutMs = 10000;

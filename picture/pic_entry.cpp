@@ -4,8 +4,8 @@
 
 #include "picture/pic_formats.h"
 #include "picture/picture.h"
-#include "platform/host_output.h"
-#include "platform/host_files.h"
+#include "platform/posix/host_output.h"
+#include "platform/posix/host_files.h"
 
 picImage* picLastPictureRecord();
 

@@ -6,7 +6,7 @@
 
 #include "picture/lzw.h"
 #include "picture/pic_formats.h"
-#include "platform/host_files.h"
+#include "platform/posix/host_files.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/file_layer.h"
+#include "core/files/file_layer.h"
 
 static int MemoryRead(void* context, void* dst, uint32_t n) {
   picMemorySource* s = static_cast<picMemorySource*>(context);

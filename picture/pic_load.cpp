@@ -1,6 +1,6 @@
 // Loads through the file layer: by name (open, read, close) and from a file
 // the caller opened.
-#include "core/file_layer.h"
+#include "core/files/file_layer.h"
 #include "picture/pic_formats.h"
 
 int picLoad(const char* path, picImage* r, uint32_t target, uint32_t forcedType) {

@@ -1,6 +1,6 @@
 // Readers of the GIF, PCX and texture-container types by name (open, read,
 // close) and on a file the caller opened.
-#include "core/file_layer.h"
+#include "core/files/file_layer.h"
 #include "picture/pic_formats.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "picture/pic_formats.h"
-#include "platform/host_files.h"
+#include "platform/posix/host_files.h"
 
 namespace {
 

@@ -37,6 +37,9 @@ configure_asan() {
   CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DVIVAR_SANITIZE=ON "${san_flags[@]}" >/dev/null
 }
 
+echo "== layer check"
+bash tools/check-layers.sh
+
 for stage in $stages; do
   case $stage in
   asan)

@@ -2,7 +2,7 @@
 // buttons) bound to actions, the pointer from the infrared camera, and the
 // rumble motor. Reached only through Connect, which this program never calls.
 #pragma once
-#include "platform/input_device.h"
+#include "platform/input/input_device.h"
 #include "wiimote/wiimote.h"
 
 class vrWiimoteDevice : public vrInputDevice {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "app/framework.h"
-#include "app/render_placeholder.h"
+#include "render/vadurov_standin.h"
 #include "app/static_archive.h"
-#include "core/framework_input.h"
-#include "core/mem_banks.h"
-#include "core/profile.h"
+#include "core/framework/framework_input.h"
+#include "core/memory/mem_banks.h"
+#include "core/params/profile.h"
 
 namespace {
 std::vector<std::string> Split(const char* line) {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/framework.h"
-#include "platform/glfw.h"
-#include "platform/glfw_backend.h"
-#include "platform/glfw_null_backend.h"
-#include "platform/glfw_thread_list.h"
+#include "platform/window/glfw.h"
+#include "platform/window/glfw_backend.h"
+#include "platform/window/glfw_null_backend.h"
+#include "platform/window/glfw_thread_list.h"
 
 namespace {
 // Made after the window layer starts, so destroyed before its own exit

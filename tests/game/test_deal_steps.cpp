@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/random.h"
+#include "core/util/random.h"
 #include "game/card_rules.h"
 #include "game/deal_steps.h"
 #include "game/game_setup.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/crc.h"
+#include "core/codecs/crc.h"
 #include "game/game_record.h"
 #include "game_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/random.h"
+#include "core/util/random.h"
 #include "game/card_rules.h"
 #include "game/game_setup.h"
 #include "game/lobby_row.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "net/web_request.h"
-#include "platform/host_child_process.h"
-#include "platform/host_socket.h"
+#include "platform/posix/host_child_process.h"
+#include "platform/posix/host_socket.h"
 
 namespace netpeers {
 

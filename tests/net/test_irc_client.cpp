@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/host_socket.h"
+#include "platform/posix/host_socket.h"
 #include "recording_irc_client.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the login, nickname, rankings, statistics, lobby and network game send.
 #include <cstring>
 
-#include "core/base64.h"
+#include "core/codecs/base64.h"
 #include "web_service_fixture.h"
 
 namespace {

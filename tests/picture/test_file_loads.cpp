@@ -1,6 +1,6 @@
 // Loads through the file layer: by name, from an open file, and the by-name
 // readers of each file type.
-#include "core/file_layer.h"
+#include "core/files/file_layer.h"
 #include "tests/picture/picture_test_support.h"
 
 using namespace pictest;

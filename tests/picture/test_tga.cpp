@@ -1,5 +1,5 @@
 // TGA reading against ImageMagick's pixels, writing by round trips, refusals.
-#include "platform/host_files.h"
+#include "platform/posix/host_files.h"
 #include "tests/picture/picture_test_support.h"
 
 using namespace pictest;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <type_traits>
 
-#include "platform/gl_loader.h"
+#include "platform/gl/gl_loader.h"
 
 namespace {
 vrGLFake* g_fake = nullptr;
@@ -40,7 +40,7 @@ void record(const char* name, A... args) {
     record(#name VR_FAKE_ARGS args);        \
     return static_cast<ret>(0);             \
   }
-#include "platform/gl_functions.inl"
+#include "platform/gl/gl_functions.inl"
 #undef VR_GL_FUNC
 
 // The functions that answer something, recording as the others do.
@@ -132,7 +132,7 @@ const vrGLHost kFakeHost = {fakeGetProcAddress, fakeWindowSystemExtensions};
 vrGLFake::vrGLFake() {
   g_fake = this;
 #define VR_GL_FUNC(ret, name, params, args) vrGL.name = fake_##name;
-#include "platform/gl_functions.inl"
+#include "platform/gl/gl_functions.inl"
 #undef VR_GL_FUNC
   vrGLExt = vrGLExtEntryPoints();
   vrGL.glGetString = fakeGetString;

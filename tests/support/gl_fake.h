@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gl_table.h"
+#include "platform/gl/gl_table.h"
 
 struct vrGLFakeCall {
   std::string name;  // "glBindTexture"

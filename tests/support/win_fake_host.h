@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win_host.h"
+#include "platform/window/win_host.h"
 
 class win_FakeHost : public win_Host {
  public:

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/core/file_test_util.h"
+#include "tests/core/files/file_test_util.h"
 
 namespace {
 const std::string kTool = std::string(VIVAR_BINARY_DIR) + "/tools/bigfile/bigfile";

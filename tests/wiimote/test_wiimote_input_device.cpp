@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/framework_input.h"
-#include "platform/glfw.h"
-#include "platform/glfw_null_backend.h"
+#include "core/framework/framework_input.h"
+#include "platform/window/glfw.h"
+#include "platform/window/glfw_null_backend.h"
 #include "wiimote/wiimote_input_device.h"
 
 namespace {

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/archive_builder.h"
-#include "core/archive_format.h"
-#include "core/dir_listing.h"
-#include "core/file_layer.h"
-#include "core/file_layer_state.h"
-#include "core/file_path.h"
-#include "platform/host_dirs.h"
-#include "platform/host_files.h"
+#include "core/files/archive_builder.h"
+#include "core/files/archive_format.h"
+#include "core/files/dir_listing.h"
+#include "core/files/file_layer.h"
+#include "core/files/file_layer_state.h"
+#include "core/files/file_path.h"
+#include "platform/posix/host_dirs.h"
+#include "platform/posix/host_files.h"
 
 namespace {
 // The same archive-system settings as the game's start-up.

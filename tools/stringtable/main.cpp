@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/string_table.h"
+#include "core/text/string_table.h"
 #include "tools/stringtable/string_table_writer.h"
 #include "tools/toolfiles/tool_files.h"
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/host_socket.h"
+#include "platform/posix/host_socket.h"
 #include "service_store.h"
 
 class ServiceServer {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/allocator.h"
-#include "core/block_heap.h"
+#include "core/memory/allocator.h"
+#include "core/memory/block_heap.h"
 
 namespace {
 alignas(32) char g_Arena[8 << 20];

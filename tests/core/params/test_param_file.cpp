@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/diagnostics.h"
-#include "core/param_file.h"
+#include "core/util/diagnostics.h"
+#include "core/params/param_file.h"
 #include "tests/core/params/test_util.h"
 #include "tools/paramfile/param_writer.h"
 

@@ -1,7 +1,7 @@
 // Parameter files loaded by name through the framework's file access.
 #include <gtest/gtest.h>
 
-#include "core/param_file.h"
+#include "core/params/param_file.h"
 #include "tests/core/params/test_util.h"
 #include "tools/paramfile/param_writer.h"
 

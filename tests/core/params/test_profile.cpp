@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/param_file.h"
-#include "core/profile.h"
-#include "platform/glfw.h"
-#include "platform/glfw_null_backend.h"
+#include "core/params/param_file.h"
+#include "core/params/profile.h"
+#include "platform/window/glfw.h"
+#include "platform/window/glfw_null_backend.h"
 #include "tests/core/params/test_util.h"
 #include "tools/paramfile/param_writer.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/string_table.h"
+#include "core/text/string_table.h"
 #include "tests/core/params/test_util.h"
 #include "tools/stringtable/string_table_writer.h"
 

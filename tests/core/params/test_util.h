@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/diagnostics.h"
+#include "core/util/diagnostics.h"
 
 namespace paramtest {
 

@@ -11,12 +11,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/gl_ext_names.h"
-#include "platform/gl_loader.h"
-#include "platform/glfw.h"
-#include "platform/x11_backend.h"
-#include "platform/x11_gamma.h"
-#include "platform/x11_host.h"
+#include "platform/gl/gl_ext_names.h"
+#include "platform/gl/gl_loader.h"
+#include "platform/window/glfw.h"
+#include "platform/x11/x11_backend.h"
+#include "platform/x11/x11_gamma.h"
+#include "platform/x11/x11_host.h"
 
 namespace {
 

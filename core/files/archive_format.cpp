@@ -1,0 +1,67 @@
+#include "core/files/archive_format.h"
+
+#include <cstring>
+
+#include "core/codecs/crc.h"
+#include "core/files/file_path.h"
+
+const uint8_t vrBigFileMagicBytes[8] = {0xDF, 0xDF, 0xCF, 0xCF, 0xBF, 0xBF, 0x7A, 0x7A};
+
+uint32_t vrLoad32LE(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+
+void vrStore32LE(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+  p[2] = static_cast<uint8_t>(v >> 16);
+  p[3] = static_cast<uint8_t>(v >> 24);
+}
+
+void vrBigFileHeaderRead(vrBigFileHeader* h, const uint8_t b[VR_BIGFILE_HEADER_SIZE]) {
+  h->magic1 = vrLoad32LE(b);
+  h->magic2 = vrLoad32LE(b + 4);
+  h->version = vrLoad32LE(b + 8);
+  h->count = vrLoad32LE(b + 12);
+}
+
+void vrBigFileHeaderWrite(const vrBigFileHeader* h, uint8_t b[VR_BIGFILE_HEADER_SIZE]) {
+  vrStore32LE(b, h->magic1);
+  vrStore32LE(b + 4, h->magic2);
+  vrStore32LE(b + 8, h->version);
+  vrStore32LE(b + 12, h->count);
+}
+
+void vrBigFileEntryRead(vrBigFileEntry* e, const uint8_t b[VR_BIGFILE_ENTRY_SIZE]) {
+  e->key = vrLoad32LE(b);
+  e->size = vrLoad32LE(b + 4);
+  e->offset = vrLoad32LE(b + 8);
+}
+
+void vrBigFileEntryWrite(const vrBigFileEntry* e, uint8_t b[VR_BIGFILE_ENTRY_SIZE]) {
+  vrStore32LE(b, e->key);
+  vrStore32LE(b + 4, e->size);
+  vrStore32LE(b + 8, e->offset);
+}
+
+void vrBigFileBlockHeaderRead(vrBigFileBlockHeader* h, const uint8_t b[VR_BIGFILE_BLOCK_HEADER_SIZE]) {
+  h->packedSize = vrLoad32LE(b);
+  h->unpackedSize = vrLoad32LE(b + 4);
+}
+
+void vrBigFileBlockHeaderWrite(const vrBigFileBlockHeader* h, uint8_t b[VR_BIGFILE_BLOCK_HEADER_SIZE]) {
+  vrStore32LE(b, h->packedSize);
+  vrStore32LE(b + 4, h->unpackedSize);
+}
+
+int vrBigFileKey(const char* name, uint32_t* key) {
+  if (!name || !key) return 0;
+  const char* base = vrFileBaseName(name);
+  size_t n = std::strlen(base);
+  if (n >= VR_BIGFILE_KEY_LENGTH) return 0;
+  uint8_t padded[VR_BIGFILE_KEY_LENGTH] = {};
+  std::memcpy(padded, base, n);
+  *key = vrCrc32(0, padded, sizeof padded);
+  return 1;
+}

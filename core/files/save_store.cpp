@@ -1,0 +1,139 @@
+#include "core/files/save_store.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/memory/allocator.h"
+#include "core/util/diagnostics.h"
+#include "core/memory/mem_banks.h"
+#include "core/files/save_store_image.h"
+#include "platform/posix/host_dirs.h"
+#include "platform/posix/host_files.h"
+#include "platform/posix/host_save_file.h"
+
+namespace {
+struct SaveStore {
+  uint32_t blockSize = 0;
+  // Bytes of the caller's block that loads and saves touch: the size the
+  // caller gave vrMemcardOpen, before rounding, so a block of 7,548 bytes is
+  // never read or written as 7,552.
+  uint32_t callerSize = 0;
+  void* block = nullptr;
+  char path[1024] = {};
+  bool initialised = false;
+  uint8_t image[VR_MEMCARD_IMAGE_SIZE] = {};
+  vrMemcardRecord record = {};
+  bool workFromBank = false;
+};
+SaveStore g_Store;
+
+void FreeWorkBlock(SaveStore& s) {
+  if (!s.record.block) return;
+  if (s.workFromBank)
+    vrFree(0, s.record.block);
+  else
+    core_MemFree(s.record.block);
+  s.record.block = nullptr;
+}
+
+// The working block comes from memory bank 0; without banks, from the engine heap.
+void* TakeWorkBlock(SaveStore& s, uint32_t size) {
+  const uint32_t n = size ? size : 32;
+  void* p = vrAllocBankCount() > 0 ? vrAlloc(0, n) : nullptr;
+  s.workFromBank = p != nullptr;
+  return p ? p : core_MemAllocFromBottom(n);
+}
+
+int ReadImage(SaveStore& s) {
+  vrHostFile* f = vrFileHostOpen(s.path);
+  if (!f) return VR_MEMCARD_CANNOT_OPEN;
+  int r = VR_MEMCARD_OK;
+  uint8_t extra;
+  if (vrFileHostRead(s.image, 1, VR_MEMCARD_IMAGE_SIZE, f) != VR_MEMCARD_IMAGE_SIZE)
+    r = VR_MEMCARD_BAD_FILE;  // truncated
+  else if (vrFileHostRead(&extra, 1, 1, f) != 0)
+    r = VR_MEMCARD_BAD_FILE;  // longer than an image: not ours
+  vrFileHostClose(f);
+  return r;
+}
+}  // namespace
+
+int vrMemcardOpen(const char* name, void* block, uint32_t size, const char* userName, uint32_t extra) {
+  SaveStore& s = g_Store;
+  FreeWorkBlock(s);
+  vrMemcardRecord& rec = s.record;
+  rec.size = size;
+  std::memset(rec.userName, 0, sizeof rec.userName);
+  std::snprintf(rec.userName, sizeof rec.userName, "%s", userName ? userName : "DEFAULT");
+  rec.extra = extra;
+  if (vrMemcardSetSize(&rec.size)) {
+    s.callerSize = size;
+    rec.block = TakeWorkBlock(s, rec.size);
+    if (!vrMemcardInit(name, &rec)) core_FileError(nullptr);
+  } else {
+    s.initialised = false;  // refused size: nothing to load into
+    core_FileError(nullptr);
+  }
+  int r = vrMemcardLoad(block);
+  if (r != VR_MEMCARD_OK) core_FileError(nullptr);
+  return r;
+}
+
+int vrMemcardSetSize(uint32_t* size) {
+  if (!size || *size > VR_MEMCARD_BLOCK_MAX) return 0;
+  *size = (*size + 31u) & ~31u;
+  g_Store.blockSize = *size;
+  g_Store.callerSize = *size;
+  return 1;
+}
+
+int vrMemcardInit(const char* name, vrMemcardRecord* record) {
+  SaveStore& s = g_Store;
+  if (!record || record->size != s.blockSize || !record->block) return 0;
+  char dir[1024];
+  if (!vrGetProgramDir(dir)) dir[0] = 0;
+  int n = std::snprintf(s.path, sizeof s.path, "%s%s", dir, name ? name : VR_MEMCARD_DEFAULT_NAME);
+  if (n < 0 || static_cast<size_t>(n) >= sizeof s.path) {
+    s.path[0] = 0;
+    s.initialised = false;
+    return 0;
+  }
+  s.block = record->block;
+  std::memset(s.block, 0, s.blockSize);
+  s.initialised = true;
+  return 1;
+}
+
+int vrMemcardLoad(void* block) {
+  SaveStore& s = g_Store;
+  if (!s.initialised) return VR_MEMCARD_NOT_READY;
+  if (!block) return VR_MEMCARD_NULL_BLOCK;
+  int r = ReadImage(s);
+  if (r != VR_MEMCARD_OK) return r;
+  return vrMemcardUnpackImage(s.image, block, s.callerSize) ? VR_MEMCARD_OK : VR_MEMCARD_BAD_FILE;
+}
+
+int vrMemcardSave(const void* block) {
+  SaveStore& s = g_Store;
+  if (!s.initialised) return VR_MEMCARD_NOT_READY;
+  if (!block) return VR_MEMCARD_NULL_BLOCK;
+  if (!vrMemcardPackImage(block, s.callerSize, s.image)) return VR_MEMCARD_CANNOT_WRITE;
+  switch (host_SaveFileReplace(s.path, s.image, VR_MEMCARD_IMAGE_SIZE)) {
+    case HOST_SAVE_OK: return VR_MEMCARD_OK;
+    case HOST_SAVE_CANNOT_CREATE: return VR_MEMCARD_CANNOT_OPEN;
+    default: return VR_MEMCARD_CANNOT_WRITE;
+  }
+}
+
+int vrMemcardCommit(const void* block) { return vrMemcardSave(block); }
+
+const char* vrMemcardGetPath() { return g_Store.initialised ? g_Store.path : ""; }
+
+void vrMemcardShutdown() {
+  SaveStore& s = g_Store;
+  FreeWorkBlock(s);
+  s.initialised = false;
+  s.blockSize = s.callerSize = 0;
+  s.block = nullptr;
+  s.path[0] = 0;
+}

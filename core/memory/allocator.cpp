@@ -1,0 +1,152 @@
+#include "core/memory/allocator.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "core/memory/block_heap.h"
+#include "core/util/diagnostics.h"
+
+namespace {
+// Fallback blocks (no heap set up yet) carry this mark so a free can tell them.
+constexpr uint32_t kMallocMark = 0x555555u | CORE_MEM_USED;
+constexpr int kMaxRetired = 4;
+
+struct EngineHeap {
+  std::mutex lock;
+  core_BlockHeap heap;
+  // Ranges the heap was moved away from: their blocks stay where they are.
+  uintptr_t retiredStart[kMaxRetired];
+  uintptr_t retiredEnd[kMaxRetired];
+  int retiredCount;
+};
+
+EngineHeap& State() {
+  static EngineHeap s;  // constant-initialised: usable before main
+  return s;
+}
+
+thread_local unsigned char t_AllocFromTop = 0;
+
+void* MallocBlock(uint64_t n) {
+  uint32_t need = core_BlockHeapNeed(n);
+  if (need == 0 && n != 0) core_MemFatal(n);
+  if (need == 0) need = 32;
+  // 32-byte aligned like the heap's own blocks.
+  auto* h = static_cast<core_MemBlockHeader*>(std::aligned_alloc(32, static_cast<size_t>(need) + 32));
+  if (!h) core_MemFatal(need);
+  std::memset(h, 0, 32);
+  h->mark = kMallocMark;
+  h->size = need;
+  return reinterpret_cast<char*>(h) + 32;
+}
+
+bool InRetired(const EngineHeap& s, const void* p) {
+  uintptr_t a = reinterpret_cast<uintptr_t>(p);
+  for (int i = 0; i < s.retiredCount; ++i)
+    if (a >= s.retiredStart[i] && a < s.retiredEnd[i]) return true;
+  return false;
+}
+
+void* Alloc(uint32_t size, bool fromTop) {
+  EngineHeap& s = State();
+  bool noHeap;
+  {
+    std::lock_guard<std::mutex> guard(s.lock);
+    noHeap = s.heap.start == nullptr;
+    if (!noHeap) {
+      void* p = fromTop ? core_BlockHeapAllocTop(&s.heap, size) : core_BlockHeapAllocBottom(&s.heap, size);
+      if (p) return p;
+    }
+  }
+  if (noHeap) return MallocBlock(size);
+  // Reported outside the lock: the error handler may allocate.
+  uint32_t need = core_BlockHeapNeed(size);
+  core_MemFatal(need ? need : size);
+}
+}  // namespace
+
+void core_MemFatal(uint64_t size) {
+  static std::atomic<bool> reporting{false};
+  const int shown = static_cast<int>(size);
+  // A handler that allocates again must not loop back here.
+  if (!reporting.exchange(true)) core_Assert(0, "Memory error, impossible d'allouer %d bytes\n", shown);
+  std::printf("Memory error, impossible d'allouer %d bytes\n", shown);
+  std::fflush(stdout);
+  std::_Exit(70);
+}
+
+void core_MemInit(void* rangeStart, void* rangeEnd) {
+  EngineHeap& s = State();
+  core_BlockHeap fresh;
+  if (!core_BlockHeapFormat(&fresh, rangeStart, rangeEnd)) {
+    core_Assert(0, "core_MemInit: unusable range %p..%p", rangeStart, rangeEnd);
+    return;
+  }
+  std::lock_guard<std::mutex> guard(s.lock);
+  const uintptr_t lo = reinterpret_cast<uintptr_t>(fresh.start);
+  const uintptr_t hi = lo + fresh.length;
+  // Ranges the new heap covers are live again.
+  for (int i = 0; i < s.retiredCount;) {
+    if (s.retiredStart[i] < hi && lo < s.retiredEnd[i]) {
+      --s.retiredCount;
+      s.retiredStart[i] = s.retiredStart[s.retiredCount];
+      s.retiredEnd[i] = s.retiredEnd[s.retiredCount];
+    } else {
+      ++i;
+    }
+  }
+  if (s.heap.start && s.retiredCount < kMaxRetired) {
+    uintptr_t oldLo = reinterpret_cast<uintptr_t>(s.heap.start);
+    uintptr_t oldHi = oldLo + s.heap.length;
+    if (oldHi <= lo || hi <= oldLo) {
+      s.retiredStart[s.retiredCount] = oldLo;
+      s.retiredEnd[s.retiredCount] = oldHi;
+      ++s.retiredCount;
+    }
+  }
+  s.heap = fresh;
+}
+
+void* core_MemAlloc(uint32_t size) { return Alloc(size, t_AllocFromTop != 0); }
+void* core_MemAllocFromBottom(uint32_t size) { return Alloc(size, false); }
+void* core_MemAllocFromTop(uint32_t size) { return Alloc(size, true); }
+
+void core_MemFree(void* p) {
+  if (!p) return;
+  EngineHeap& s = State();
+  {
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (core_BlockHeapContains(&s.heap, p)) {
+      core_BlockHeapFree(&s.heap, p);
+      return;
+    }
+    if (InRetired(s, p)) return;
+  }
+  core_MemBlockHeader* h = core_BlockHeader(p);
+  if (h->mark == kMallocMark) {
+    h->mark = 0;
+    std::free(h);
+  }
+}
+
+uint32_t core_MemBlockSize(const void* p) {
+  if (!p) return 0;
+  return core_BlockHeader(p)->size;
+}
+
+void core_MemSetAllocFromTop(unsigned char flag) { t_AllocFromTop = flag; }
+
+const void* core_MemHeapStart() {
+  EngineHeap& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  return s.heap.start;
+}
+
+void core_MemVisit(void (*fn)(core_BlockHeap* heap, void* context), void* context) {
+  EngineHeap& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  if (s.heap.start) fn(&s.heap, context);
+}

@@ -1,0 +1,48 @@
+// The block-heap mechanics shared by the engine allocator and the memory banks:
+// a range cut into blocks, each behind a 32-byte core_MemBlockHeader, chained
+// from the first block to an end block of size 0. No lock here: the owners lock.
+#pragma once
+#include <cstdint>
+
+#include "core/memory/allocator.h"
+
+// The first-fit searches walk a list of the free blocks in address order
+// instead of the whole chain; they pick exactly the block the chain walk would.
+struct core_BlockHeap {
+  core_MemBlockHeader* start;      // first block, null when not set up
+  uint32_t length;                 // bytes of the range
+  core_MemBlockHeader* rover;      // lowest block a bottom-up search starts from
+  core_MemBlockHeader* end;        // end block
+  core_MemBlockHeader* freeFirst;  // lowest free block, null when none
+  core_MemBlockHeader* freeLast;   // highest free block
+};
+
+// Data size for a request of n bytes: n rounded up to 32; 0 when n cannot fit 32 bits.
+uint32_t core_BlockHeapNeed(uint64_t n);
+// Formats the range (start rounded up, end rounded down to 32). False (and the
+// heap left unset) when the range is null or holds less than one 32-byte block.
+bool core_BlockHeapFormat(core_BlockHeap* heap, void* rangeStart, void* rangeEnd);
+bool core_BlockHeapContains(const core_BlockHeap* heap, const void* p);
+void* core_BlockHeapAllocBottom(core_BlockHeap* heap, uint64_t n);
+void* core_BlockHeapAllocTop(core_BlockHeap* heap, uint64_t n);
+// Frees a used block (its data filled with 0xDD) and merges free neighbours.
+void core_BlockHeapFree(core_BlockHeap* heap, void* p);
+// Counts and data bytes of the used and free blocks (end block excluded).
+struct core_BlockHeapStats {
+  uint32_t usedCount, usedSize, freeCount, freeSize, largestFree;
+};
+core_BlockHeapStats core_BlockHeapGetStats(const core_BlockHeap* heap);
+// Walks the next links from the first block; true when the walk reaches the
+// end block within the range and the free list holds exactly the chain's free
+// blocks in address order (anything broken gives false).
+bool core_BlockHeapWalk(const core_BlockHeap* heap);
+// Keeps newSize (rounded up) data bytes and makes the tail a free block.
+// False when the tail would hold less than 32 data bytes.
+bool core_BlockHeapShrink(core_BlockHeap* heap, void* p, uint32_t newSize);
+
+inline core_MemBlockHeader* core_BlockHeader(const void* p) {
+  return reinterpret_cast<core_MemBlockHeader*>(const_cast<char*>(static_cast<const char*>(p)) - 32);
+}
+inline bool core_BlockUsed(const core_MemBlockHeader* h) { return (h->mark & CORE_MEM_USED) != 0; }
+inline bool core_BlockIsEnd(const core_MemBlockHeader* h) { return (h->mark & CORE_MEM_END) != 0; }
+inline bool core_BlockIsFirst(const core_MemBlockHeader* h) { return (h->mark & CORE_MEM_FIRST) != 0; }

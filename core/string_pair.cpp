@@ -1,4 +1,0 @@
-#include "core/string_pair.h"
-
-core_cStringPair::core_cStringPair() = default;
-core_cStringPair::~core_cStringPair() = default;

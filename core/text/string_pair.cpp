@@ -1,0 +1,4 @@
+#include "core/text/string_pair.h"
+
+core_cStringPair::core_cStringPair() = default;
+core_cStringPair::~core_cStringPair() = default;

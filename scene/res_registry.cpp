@@ -1,0 +1,149 @@
+// The resource registry's state and calls.
+#include "scene/res_registry.h"
+
+#include <cstring>
+
+namespace {
+zov_cResRegistry* g_registry = nullptr;
+zov_c2DView* g_views = nullptr;
+zov_c2DDrawDevice* g_device = nullptr;
+zov_cScene* g_layers = nullptr;
+core_cListNode* g_nodePool = nullptr;
+core_cListNode* g_freeNodes = nullptr;
+void* g_mainDisplay = nullptr;
+zov_cSceneObjCreator* g_creators = nullptr;
+
+const char* const kCreators[] = {"Model",     "Light",      "2DMovable",           "Line",
+                                 "Triangle",  "2DOnde",     "FrameSetEx",          "FrameSetDisplayList",
+                                 "2DDoll",    "2DCurve",    "2DCircle",            "Grid"};
+const char* const kCreators2D[] = {"FrameSet", "2DWorld", "2DLayerEx"};
+
+template <class T>
+void Unlink(T** head, core_cLink* element) {
+  core_cLink* h = *head;
+  element->Unlink(&h);
+  *head = static_cast<T*>(h);
+}
+}  // namespace
+
+zov_cResRegistry::zov_cResRegistry() {
+  Init();
+  g_registry = this;
+}
+
+zov_cResRegistry::~zov_cResRegistry() { zov_cResRegistry::Clear(); }
+
+void zov_cResRegistry::Init() {
+  g_nodePool = new core_cListNode[ZOV_LIST_NODE_COUNT];
+  for (int i = 0; i < ZOV_LIST_NODE_COUNT; ++i)
+    g_nodePool[i].m_Next = i + 1 < ZOV_LIST_NODE_COUNT ? &g_nodePool[i + 1] : nullptr;
+  g_freeNodes = g_nodePool;
+  g_layers = nullptr;
+  for (const char* name : kCreators) AddCreator(new zov_cSceneObjCreator(name));
+}
+
+void zov_cResRegistry::Clear() {
+  delete[] g_nodePool;
+  g_nodePool = nullptr;
+  g_freeNodes = nullptr;
+  while (g_creators) {
+    zov_cSceneObjCreator* next = static_cast<zov_cSceneObjCreator*>(g_creators->m_Next);
+    delete g_creators;
+    g_creators = next;
+  }
+  g_registry = nullptr;
+}
+
+void zov_cResRegistry::AddCreator(zov_cSceneObjCreator* creator) {
+  if (!creator) return;
+  creator->m_Next = g_creators;
+  g_creators = creator;
+}
+
+zov_cSceneObjCreator* zov_cResRegistry::FindCreator(const core_cString& typeName) {
+  for (core_cLink* c = g_creators; c; c = c->m_Next) {
+    zov_cSceneObjCreator* creator = static_cast<zov_cSceneObjCreator*>(c);
+    if (std::strcmp(creator->m_TypeName.Text(), typeName.Text()) == 0) return creator;
+  }
+  return nullptr;
+}
+
+zov_cSceneObjCreator* zov_cResRegistry::GetCreatorList() { return g_creators; }
+
+void* zov_cResRegistry::InitDevice(void* argument) {
+  g_mainDisplay = g_device ? g_device->Init(argument) : nullptr;
+  return g_mainDisplay;
+}
+
+void* zov_cResRegistry::GetMainDisplay() { return g_mainDisplay; }
+zov_c2DDrawDevice* zov_cResRegistry::GetDevice() { return g_device; }
+zov_cScene* zov_cResRegistry::GetLayerList() { return g_layers; }
+zov_c2DView* zov_cResRegistry::GetViewList() { return g_views; }
+zov_cResRegistry* zov_cResRegistry::Get() { return g_registry; }
+
+void* zov_cResRegistry::CreateDisplay() { return g_device ? g_device->CreateDisplay() : nullptr; }
+
+zov_cScene* zov_cResRegistry::CreateLayer(int kind) {
+  zov_cScene* layer;
+  if (kind == 0)
+    layer = new zov_cScene();
+  else if (kind == 1)
+    layer = new zov_c2DScene();
+  else
+    return nullptr;
+  layer->m_Next = g_layers;
+  g_layers = layer;
+  return layer;
+}
+
+void zov_cResRegistry::DestroyLayer(zov_cScene* layer) {
+  if (!layer) return;
+  Unlink(&g_layers, layer);
+  layer->Release();
+  delete layer;
+}
+
+void zov_cResRegistry::DrawLayers() {
+  for (core_cLink* l = g_layers; l; l = l->m_Next) static_cast<zov_cScene*>(l)->Draw();
+}
+
+void zov_cResRegistry::BeginFrame() {
+  if (g_device) g_device->BeginFrame();
+}
+
+zov_c2DView* zov_cResRegistry::CreateView(void* owner, void* display, int value, float topX, float topY,
+                                          float width, float height, float ratio) {
+  zov_c2DView* view = new zov_c2DView(owner, display, value, topX, topY, width, height, ratio);
+  view->m_Next = g_views;
+  g_views = view;
+  return view;
+}
+
+void zov_cResRegistry::DestroyView(zov_c2DView* view) {
+  if (!view) return;
+  Unlink(&g_views, view);
+  delete view;
+}
+
+core_cListNode* zov_cResRegistry::NewListNode(void* payload, core_cLink* next) {
+  core_cListNode* node = g_freeNodes;
+  if (!node) return nullptr;
+  g_freeNodes = static_cast<core_cListNode*>(node->m_Next);
+  node->m_Payload = payload;
+  node->m_Next = next;
+  return node;
+}
+
+void zov_cResRegistry::FreeListNodes(core_cListNode* chain) {
+  if (!chain) return;
+  core_cLink* last = chain->Last();
+  last->m_Next = g_freeNodes;
+  g_freeNodes = chain;
+}
+
+zov_cResRegistry2D::zov_cResRegistry2D() { AddDeviceAndCreators(); }
+
+void zov_cResRegistry2D::AddDeviceAndCreators() {
+  g_device = new zov_c2DDrawDevice();
+  for (const char* name : kCreators2D) AddCreator(new zov_cSceneObjCreator(name));
+}

@@ -1,0 +1,49 @@
+// The resource registry: scene-object creators by type name, the scene
+// layers drawn every frame, the views, a fixed pool of list nodes and the one
+// 2D drawing device. One registry is made at start-up; its state is global
+// and reached through the static calls. Main thread only.
+#pragma once
+#include "scene/scene_standin.h"
+#include "core/util/link.h"
+
+enum { ZOV_LIST_NODE_COUNT = 512 };
+
+class zov_cResRegistry {
+ public:
+  zov_cResRegistry();
+  // Virtual operations, in this order.
+  virtual void Clear();
+  virtual ~zov_cResRegistry();
+  virtual void* InitDevice(void* argument);
+  virtual zov_cScene* CreateLayer(int kind);
+  virtual void DestroyLayer(zov_cScene* layer);
+  virtual void* CreateDisplay();
+  virtual void Spare(void* argument) {}
+
+  zov_cResRegistry(const zov_cResRegistry&) = delete;
+  zov_cResRegistry& operator=(const zov_cResRegistry&) = delete;
+
+  static void Init();
+  static void AddCreator(zov_cSceneObjCreator* creator);
+  static zov_cSceneObjCreator* FindCreator(const core_cString& typeName);
+  static zov_cSceneObjCreator* GetCreatorList();
+  static void* GetMainDisplay();
+  static zov_c2DDrawDevice* GetDevice();
+  static zov_cScene* GetLayerList();
+  static void DrawLayers();
+  static void BeginFrame();
+  static zov_c2DView* CreateView(void* owner, void* display, int value, float topX, float topY, float width,
+                                 float height, float ratio);
+  static void DestroyView(zov_c2DView* view);
+  static zov_c2DView* GetViewList();
+  static core_cListNode* NewListNode(void* payload, core_cLink* next);
+  static void FreeListNodes(core_cListNode* chain);
+  static zov_cResRegistry* Get();
+};
+
+class zov_cResRegistry2D : public zov_cResRegistry {
+ public:
+  zov_cResRegistry2D();
+  void Clear() override {}
+  static void AddDeviceAndCreators();
+};

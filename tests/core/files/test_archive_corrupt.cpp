@@ -1,0 +1,102 @@
+// Damaged archives are refused cleanly: the mount fails, the open fails or a
+// read returns 0; nothing is read outside the archive or the block buffers.
+#include <functional>
+
+#include "tests/core/files/archive_test_util.h"
+
+using archivetest::Blocks;
+using archivetest::Parse;
+using filetest::Bytes;
+using filetest::ReadFile;
+using filetest::WriteFile;
+
+namespace {
+enum Outcome { kMountFails, kOpenFails, kReadFails };
+
+struct Corruption {
+  const char* what;
+  bool packed;
+  std::function<void(std::vector<uint8_t>&, const vrBigFileEntry&, size_t firstBlock, size_t lastBlock)> change;
+  Outcome outcome;
+};
+
+void Put(std::vector<uint8_t>& b, size_t at, uint32_t v) { vrStore32LE(b.data() + at, v); }
+}  // namespace
+
+class ArchiveCorruption : public archivetest::ArchiveTest {};
+
+TEST_F(ArchiveCorruption, DamagedArchivesAreRefused) {
+  // 70000 bytes: two full compressed blocks and a last one of 4464.
+  const auto data = Bytes(70000, 31, true);
+  WriteFile(Path("src/data.bin"), data);
+  for (bool packed : {true, false}) {
+    const std::string name = Path(packed ? "p.data" : "s.data");
+    ASSERT_EQ((packed ? vrBigFileCreate : vrBigFileCreateStored)(name.c_str(), 4), 1);
+    ASSERT_EQ((packed ? vrBigFileAddDir : vrBigFileAddDirStored)(Path("src").c_str(), name.c_str()), 1);
+  }
+  const auto packedBytes = ReadFile(Path("p.data"));
+  const auto storedBytes = ReadFile(Path("s.data"));
+  const vrBigFileEntry pe = Parse(packedBytes).entries[0];
+  const auto blocks = Blocks(packedBytes, pe);
+  ASSERT_EQ(blocks.size(), 3u);
+  const size_t first = pe.offset;
+  const size_t last = first + 16 + blocks[0].packedSize + blocks[1].packedSize;
+
+  using V = std::vector<uint8_t>;
+  using E = const vrBigFileEntry&;
+  const Corruption table[] = {
+      {"header cut", true, [](V& b, E, size_t, size_t) { b.resize(10); }, kMountFails},
+      {"table cut", true, [](V& b, E, size_t, size_t) { b.resize(16 + 20); }, kMountFails},
+      {"bad magic", true, [](V& b, E, size_t, size_t) { b[7] = 0; }, kMountFails},
+      {"bad version", true, [](V& b, E, size_t, size_t) { Put(b, 8, 0x104); }, kMountFails},
+      {"count above capacity", true, [](V& b, E, size_t, size_t) { Put(b, 12, 301); }, kMountFails},
+      {"huge count", true, [](V& b, E, size_t, size_t) { Put(b, 12, 0xFFFFFFFFu); }, kMountFails},
+      {"offset past end", true, [](V& b, E, size_t, size_t) { Put(b, 24, static_cast<uint32_t>(b.size()) + 1); }, kOpenFails},
+      {"offset far past end", true, [](V& b, E, size_t, size_t) { Put(b, 24, 0xFFFFFFF0u); }, kOpenFails},
+      {"cut in a block header", true, [](V& b, E, size_t f, size_t) { b.resize(f + 5); }, kReadFails},
+      {"cut in a payload", true, [](V& b, E, size_t f, size_t) { b.resize(f + 100); }, kReadFails},
+      {"last block missing", true, [](V& b, E, size_t, size_t l) { b.resize(l); }, kReadFails},
+      {"packed size over 32768", true, [](V& b, E, size_t f, size_t) { Put(b, f, 40000); }, kReadFails},
+      {"unpacked size over 32768", true, [](V& b, E, size_t f, size_t) { Put(b, f + 4, 40000); }, kReadFails},
+      {"zero sizes", true, [](V& b, E, size_t f, size_t) { Put(b, f, 0); Put(b, f + 4, 0); }, kReadFails},
+      {"unpacked size too small", true, [](V& b, E, size_t f, size_t) { Put(b, f + 4, 100); }, kReadFails},
+      {"unpacked size too large", true, [](V& b, E, size_t, size_t l) { Put(b, l + 4, 32768); }, kReadFails},
+      {"packed size past the end", true, [](V& b, E, size_t, size_t l) { Put(b, l, 30000); }, kReadFails},
+      {"payload garbage", true, [](V& b, E, size_t f, size_t) { for (size_t i = f + 8; i < f + 60; ++i) b[i] = 0xFF; }, kReadFails},
+      {"entry larger than its blocks", true, [](V& b, E, size_t, size_t) { Put(b, 20, 200000); }, kReadFails},
+      {"stored entry past the end", false, [](V& b, E, size_t, size_t) { Put(b, 20, 70001); }, kOpenFails},
+      {"stored archive cut", false, [](V& b, E, size_t, size_t) { b.resize(b.size() - 1); }, kOpenFails},
+      {"stored offset past end", false, [](V& b, E, size_t, size_t) { Put(b, 24, 0xFFFFFFF0u); }, kOpenFails},
+  };
+  for (const Corruption& c : table) {
+    for (bool inMemory : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (inMemory ? " (in memory)" : " (file)"));
+      V bytes = c.packed ? packedBytes : storedBytes;
+      c.change(bytes, pe, first, last);
+      WriteFile(Path("bad.data"), bytes);
+      const int mounted = inMemory ? vrBigFileMountStatic(bytes.data(), static_cast<uint32_t>(bytes.size()))
+                                   : vrBigFileMount(Path("bad.data").c_str());
+      if (c.outcome == kMountFails) {
+        EXPECT_EQ(mounted, 0);
+        vrBigFileUnmountAll();
+        continue;
+      }
+      ASSERT_EQ(mounted, 1);
+      testing::internal::CaptureStdout();
+      vrFile f = vrFileOpen("data.bin");
+      if (c.outcome == kOpenFails) {
+        EXPECT_EQ(f, nullptr);
+      } else {
+        ASSERT_NE(f, nullptr);
+        std::vector<uint8_t> buf(1000);
+        bool failed = false;
+        for (uint32_t at = 0; at < vrFileSize(f) && !failed; at += 1000)
+          failed = vrFileRead(buf.data(), 1, 1000, f) == 0;
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(vrFileClose(f), 0);
+      }
+      testing::internal::GetCapturedStdout();
+      vrBigFileUnmountAll();
+    }
+  }
+}

@@ -1,0 +1,102 @@
+// The engine allocator: the one heap behind the global allocation operators.
+// This binary keeps the C runtime's operators, so only the calls below touch it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/memory/allocator.h"
+#include "core/memory/block_heap.h"
+#include "core/util/diagnostics.h"
+
+namespace {
+alignas(32) char g_ArenaA[65536];
+alignas(32) char g_ArenaB[65536];
+
+core_BlockHeapStats EngineStats() {
+  core_BlockHeapStats st = {0, 0, 0, 0, 0};
+  core_MemVisit([](core_BlockHeap* h, void* c) { *static_cast<core_BlockHeapStats*>(c) = core_BlockHeapGetStats(h); },
+                &st);
+  return st;
+}
+}  // namespace
+
+TEST(EngineAllocator, DirectionsAndRounding) {
+  core_MemInit(g_ArenaA, g_ArenaA + sizeof g_ArenaA);
+  ASSERT_EQ(core_MemHeapStart(), g_ArenaA);
+  char* low = static_cast<char*>(core_MemAllocFromBottom(1));
+  char* high = static_cast<char*>(core_MemAllocFromTop(33));
+  EXPECT_EQ(low, g_ArenaA + 32);
+  EXPECT_EQ(core_MemBlockSize(low), 32u);
+  EXPECT_EQ(core_MemBlockSize(high), 64u);
+  EXPECT_EQ(high + 64, g_ArenaA + sizeof g_ArenaA - 32);  // just under the end block
+  // The switch picks the direction of core_MemAlloc for this thread only.
+  core_MemSetAllocFromTop(1);
+  char* high2 = static_cast<char*>(core_MemAlloc(10));
+  core_MemSetAllocFromTop(0);
+  char* low2 = static_cast<char*>(core_MemAlloc(10));
+  EXPECT_EQ(high2 + 32 + 32, high);
+  EXPECT_EQ(low2, low + 64);
+  for (void* p : {low, high, high2, low2}) core_MemFree(p);
+  core_BlockHeapStats st = EngineStats();
+  EXPECT_EQ(st.usedCount, 0u);
+  EXPECT_EQ(st.freeCount, 1u);
+  EXPECT_EQ(st.freeSize, sizeof g_ArenaA - 64);
+}
+
+TEST(EngineAllocator, BlocksOfARetiredArenaStayOutOfTheNewHeap) {
+  core_MemInit(g_ArenaA, g_ArenaA + sizeof g_ArenaA);
+  void* old = core_MemAllocFromBottom(100);
+  core_MemInit(g_ArenaB, g_ArenaB + sizeof g_ArenaB);
+  core_BlockHeapStats before = EngineStats();
+  core_MemFree(old);  // must neither enter the new chain nor touch the old arena
+  core_BlockHeapStats after = EngineStats();
+  EXPECT_EQ(after.freeCount, before.freeCount);
+  EXPECT_EQ(after.freeSize, before.freeSize);
+  EXPECT_TRUE(core_BlockUsed(core_BlockHeader(old)));
+  void* fresh = core_MemAllocFromBottom(100);
+  EXPECT_EQ(fresh, g_ArenaB + 32);
+  core_MemFree(fresh);
+}
+
+TEST(EngineAllocator, UnusableRangeKeepsTheHeapInService) {
+  core_MemInit(g_ArenaA, g_ArenaA + sizeof g_ArenaA);
+  core_FileErrorHandler previous = core_FileGetErrorHandler();
+  core_FileSetErrorHandler([](const char*) {});
+  core_MemInit(nullptr, nullptr);
+  core_MemInit(g_ArenaB, g_ArenaB + 40);
+  core_FileSetErrorHandler(previous);
+  EXPECT_EQ(core_MemHeapStart(), g_ArenaA);
+  void* p = core_MemAllocFromBottom(8);
+  EXPECT_EQ(p, g_ArenaA + 32);
+  core_MemFree(p);
+}
+
+TEST(EngineAllocator, FreedDataReadsAsDDPointers) {
+  core_MemInit(g_ArenaA, g_ArenaA + sizeof g_ArenaA);
+  auto* link = static_cast<void**>(core_MemAllocFromBottom(sizeof(void*) * 4));
+  void* keep = core_MemAllocFromBottom(32);
+  link[1] = link;
+  core_MemFree(link);
+  uintptr_t dd;
+  std::memset(&dd, 0xDD, sizeof dd);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(link[1]), dd);
+  core_MemFree(keep);
+}
+
+using EngineAllocatorDeath = ::testing::Test;
+
+TEST(EngineAllocatorDeath, ExhaustionIsAFatalStopWithTheMessage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        core_MemInit(g_ArenaA, g_ArenaA + sizeof g_ArenaA);
+        core_MemAllocFromBottom(1000000);
+      },
+      ::testing::ExitedWithCode(70), "Memory error, impossible d'allouer 1000000 bytes");
+  EXPECT_EXIT(
+      {
+        core_MemInit(g_ArenaA, g_ArenaA + sizeof g_ArenaA);
+        core_MemAllocFromTop(70000);
+      },
+      ::testing::ExitedWithCode(70), "impossible d'allouer 70016 bytes");
+}
