@@ -7,6 +7,7 @@
 #include "core/util/random.h"
 #include "game/card_rules.h"
 #include "game/game_record.h"
+#include "game/game_state.h"
 #include "game/hand_rating.h"
 #include "game/lobby_row.h"
 
@@ -89,6 +90,9 @@ void vivar_DealFromRandom() {
 }
 
 void vivar_ShuffleAndDeal() {
+  // The robots' memory of ruffed suits lives for one deal, the first deal of
+  // a game included.
+  std::memset(g_RuffedSuits, 0, sizeof g_RuffedSuits);
   vivar_SeedDealRandom();
   vivar_DealFromRandom();
 }

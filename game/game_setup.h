@@ -15,7 +15,8 @@ void vivar_SeedDealRandom();
 void vivar_SetDealSeedSource(uint32_t (*source)());
 
 // Seeds, shuffles, deals 18 cards to each seat and 6 to the chien, keeps a
-// copy for "Rejouer" and sorts; cardsLeft is 18 again.
+// copy for "Rejouer" and sorts; cardsLeft is 18 again. A new deal: the
+// robots' g_RuffedSuits is cleared.
 void vivar_ShuffleAndDeal();
 // The shuffle and deal from the generator as it stands (no seeding).
 void vivar_DealFromRandom();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/card_rules.h"
+#include "game/game_setup.h"
 #include "game/robot_play.h"
 #include "game_fixture.h"
 
@@ -158,6 +159,40 @@ TEST_F(RobotPlay, LikelyWinnerAndRiskySuits) {
   t.pastTricks[2] = 79;
   t.pastTricks[6] = Trump(4);  // not the oldest trick
   EXPECT_FALSE(VivarOldTrickHadTrump(t));
+}
+
+uint32_t NextGameSeed() { return 777; }
+
+TEST_F(RobotPlay, RuffedSuitsAreForgottenAtTheFirstDealOfANewGame) {
+  // The robot taker plays last on suit 1, void in it, with the Petit and one
+  // other trump, seat 0 holding more trumps: the Petit is ruff-safe unless
+  // suit 1 was ruffed against the taker in this deal.
+  auto takerLast = [&] {
+    g_VivarGame.phase = 6;
+    g_VivarGame.contract = 2;
+    g_VivarGame.cardsLeft = 3;
+    g_VivarGame.taker = 3;
+    g_VivarGame.leadSuit = 1;
+    g_VivarGame.excuseDebtor = 255;
+    SetTrick({Card(1, 2), Card(1, 5), Card(1, 14), 79});
+    SetHand(0, {Trump(5), Trump(6), Trump(7)});
+    SetHand(1, {Card(2, 1)});
+    SetHand(2, {Card(2, 2)});
+    SetHand(3, {Card(2, 3), Trump(1), Trump(2)});
+    t = VivarTable();
+    t.now = 50.0;
+    return Play(3, 0);
+  };
+  g_RuffedSuits[1] = 1;  // ruffed in this deal: the Petit is kept back
+  EXPECT_EQ(takerLast(), Trump(2));
+
+  // The next game's first deal starts with a clean memory.
+  vivar_SetDealSeedSource(NextGameSeed);
+  vivar_SetupFromLobbyRow("P5001PROBOT0________ID0xffffffff2PROBOT1________ID:0xfffffffe");
+  vivar_ShuffleAndDeal();
+  vivar_SetDealSeedSource(nullptr);
+  for (int s = 0; s < 7; ++s) EXPECT_EQ(g_RuffedSuits[s], 0) << s;
+  EXPECT_EQ(takerLast(), Trump(1));
 }
 
 }  // namespace
