@@ -1,12 +1,16 @@
 // vivar_selfplay: four robots play whole games from a seed, with the table's
 // invariants checked after every card and every deal.
-//   vivar_selfplay [--seed N] [--deals N] [--expect-redeals]
-// Prints the statistics; exits 1 when an invariant broke (or, with
-// --expect-redeals, when no all-pass or petit sec redeal happened).
+//   vivar_selfplay [--seed N] [--deals N] [--expect-redeals] [--digests FILE]
+//                  [--expect-digest HEX]
+// Prints the statistics and the run's digest; exits 1 when an invariant broke
+// (or, with --expect-redeals, when no all-pass or petit sec redeal happened,
+// or, with --expect-digest, when the run's digest differs). --digests writes
+// each deal's digest, one line a deal, in hexadecimal.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "tools/selfplay/selfplay.h"
 
@@ -14,6 +18,8 @@ int main(int argc, char** argv) {
   uint32_t seed = 1;
   uint64_t deals = 1000;
   bool expectRedeals = false;
+  const char* digestFile = nullptr;
+  const char* expectDigest = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) {
       seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
@@ -21,13 +27,19 @@ int main(int argc, char** argv) {
       deals = std::strtoull(argv[++i], nullptr, 10);
     } else if (!std::strcmp(argv[i], "--expect-redeals")) {
       expectRedeals = true;
+    } else if (!std::strcmp(argv[i], "--digests") && i + 1 < argc) {
+      digestFile = argv[++i];
+    } else if (!std::strcmp(argv[i], "--expect-digest") && i + 1 < argc) {
+      expectDigest = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: %s [--seed N] [--deals N] [--expect-redeals]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--seed N] [--deals N] [--expect-redeals] [--digests FILE] [--expect-digest HEX]\n",
+                   argv[0]);
       return 2;
     }
   }
   auto start = std::chrono::steady_clock::now();
-  SelfPlayStats s = SelfPlayRun(seed, deals);
+  std::vector<uint64_t> dealDigests;
+  SelfPlayStats s = SelfPlayRun(seed, deals, digestFile ? &dealDigests : nullptr);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   static const char* const kContracts[5] = {"", "Petite", "Garde", "Garde sans", "Garde contre"};
   std::printf("seed %u: %llu deals in %llu games, %.3f s, %.0f deals/s\n", seed,
@@ -44,6 +56,18 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(s.taken[c]), 100.0 * s.made[c] / s.taken[c],
                 static_cast<double>(s.takerPoints[c]) / s.taken[c]);
   }
+  std::printf("digest %016llx\n", static_cast<unsigned long long>(s.digest));
+  if (digestFile) {
+    FILE* f = std::fopen(digestFile, "w");
+    bool written = f != nullptr;
+    for (size_t i = 0; written && i < dealDigests.size(); ++i)
+      written = std::fprintf(f, "%016llx\n", static_cast<unsigned long long>(dealDigests[i])) > 0;
+    if (f && std::fclose(f) != 0) written = false;
+    if (!written) {
+      std::fprintf(stderr, "cannot write %s\n", digestFile);
+      return 1;
+    }
+  }
   if (s.failures) {
     std::printf("FAILED: %llu broken invariants; first: %s\n", static_cast<unsigned long long>(s.failures),
                 s.firstFailure.c_str());
@@ -51,6 +75,10 @@ int main(int argc, char** argv) {
   }
   if (expectRedeals && (s.allPassRedeals == 0 || s.petitSecRedeals == 0)) {
     std::printf("FAILED: no all-pass or petit sec redeal was seen\n");
+    return 1;
+  }
+  if (expectDigest && std::strtoull(expectDigest, nullptr, 16) != s.digest) {
+    std::printf("FAILED: the digest differs from %s\n", expectDigest);
     return 1;
   }
   std::printf("all invariants held\n");

@@ -23,7 +23,9 @@ const char* const kFourRobots =
 // Successive deal seeds drawn from the run's seed (never 0, which would stall
 // the engine's generator).
 uint64_t g_SeedState;
+uint64_t g_DealsShuffled;  // one deal seed is drawn per shuffle
 uint32_t NextDealSeed() {
+  ++g_DealsShuffled;
   uint64_t z = (g_SeedState += 0x9E3779B97F4A7C15ull);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
@@ -31,9 +33,29 @@ uint32_t NextDealSeed() {
   return s ? s : 1;
 }
 
+// FNV-1a, 64 bits: a stable digest of the bytes fed in.
+class Digest {
+ public:
+  void Add(const void* data, size_t size) {
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i) h_ = (h_ ^ p[i]) * 0x100000001B3ull;
+  }
+  void Add(uint8_t tag, int32_t value) {
+    Add(&tag, 1);
+    uint8_t b[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
+                    static_cast<uint8_t>(value >> 24)};
+    Add(b, 4);
+  }
+  uint64_t Value() const { return h_; }
+  void Reset() { h_ = 0xCBF29CE484222325ull; }
+
+ private:
+  uint64_t h_ = 0xCBF29CE484222325ull;
+};
+
 class Driver {
  public:
-  explicit Driver(SelfPlayStats& stats) : s_(stats) {}
+  Driver(SelfPlayStats& stats, std::vector<uint64_t>* dealDigests) : s_(stats), dealDigests_(dealDigests) {}
 
   void Fail(const char* format, ...) __attribute__((format(printf, 2, 3))) {
     ++s_.failures;
@@ -63,10 +85,20 @@ class Driver {
     G().leader = static_cast<uint8_t>(G().dealer);
     G().currentPlayer = G().dealer;
     dealsInGame_ = 0;
+    NoteDealt();
   }
 
   // One frame of the deal state machine for the seat on turn.
   void Frame() {
+    Step();
+    NoteDealt();
+  }
+
+  bool Done(uint64_t deals) const { return s_.deals >= deals; }
+  uint64_t framesInDeal = 0;
+
+ private:
+  void Step() {
     t_.now += 2.5;
     t_.actingSeat = static_cast<int>(G().currentPlayer);
     uint32_t phase = G().phase;
@@ -107,10 +139,14 @@ class Driver {
     }
   }
 
-  bool Done(uint64_t deals) const { return s_.deals >= deals; }
-  uint64_t framesInDeal = 0;
-
- private:
+  // The cards as dealt, after every shuffle (a frame deals at most once).
+  void NoteDealt() {
+    if (g_DealsShuffled == shuffles_) return;
+    shuffles_ = g_DealsShuffled;
+    deal_.Add('D', static_cast<int32_t>(G().dealer));
+    deal_.Add(G().hands, sizeof G().hands);
+    deal_.Add(G().chien, sizeof G().chien);
+  }
   void BiddingFrame() {
     // What the state machine does at every frame of the bidding.
     g_ReplayRequested = 0;
@@ -121,7 +157,14 @@ class Driver {
     std::memset(G().trick, 79, 4);
     t_.allPassedNotice = 0;
     uint32_t before = G().dealer;
+    double stepBefore = t_.stepTime;
+    uint32_t bidder = G().currentPlayer;
     VivarRobotChooseBid(t_);
+    if (t_.stepTime != stepBefore) {  // the robot bid in this frame
+      deal_.Add('B', static_cast<int32_t>(bidder));
+      deal_.Add('c', G().contract);
+      deal_.Add('t', G().taker);
+    }
     if (t_.allPassedNotice) {
       ++s_.allPassRedeals;
       if (G().dealer != ((before + 1) & 3)) Fail("an all-pass redeal did not move the dealer");
@@ -134,6 +177,13 @@ class Driver {
     t_.trickCount = 0;
     std::memset(t_.pastTricks, 79, sizeof t_.pastTricks);
     if (G().declarationCount) ++s_.poignees;
+    // The discard and the declarations.
+    int taker = G().taker & 3;
+    deal_.Add('C', taker);
+    deal_.Add(G().wonPiles[taker], G().pileCounts[taker]);
+    deal_.Add(G().hands[taker], 18);
+    deal_.Add(G().poigneeDeclared, 4);
+    deal_.Add('l', G().leader);
     CheckCards("at the start of the play");
   }
 
@@ -144,6 +194,7 @@ class Driver {
     if (G().trick[seat] == before.trick[seat] && G().phase == 6 && G().currentPlayer == before.currentPlayer) return;
     int card = G().trick[seat];
     ++s_.cards;
+    deal_.Add('P', seat * 256 + card);
     if (!CardWasIn(before.hands[seat], card)) Fail("seat %d played %d, which it did not hold", seat, card);
     bool opening = before.trick[0] == 79 && before.trick[1] == 79 && before.trick[2] == 79 && before.trick[3] == 79;
     if (!opening) {
@@ -209,6 +260,19 @@ class Driver {
   void Counted() {
     ++s_.deals;
     ++dealsInGame_;
+    for (int s = 0; s < 4; ++s) {
+      deal_.Add('S', G().dealPoints[s]);
+      deal_.Add('s', G().scores[s]);
+    }
+    deal_.Add('m', G().takerMargin);
+    uint64_t d = deal_.Value();
+    deal_.Reset();
+    if (dealDigests_) dealDigests_->push_back(d);
+    for (int i = 0; i < 8; ++i) {
+      uint8_t b = static_cast<uint8_t>(d >> (8 * i));
+      run_.Add(&b, 1);
+    }
+    s_.digest = run_.Value();
     CheckCards("after the count");
     for (int s = 0; s < 4; ++s)
       for (int i = 0; i < 18; ++i)
@@ -239,17 +303,21 @@ class Driver {
   }
 
   SelfPlayStats& s_;
+  std::vector<uint64_t>* dealDigests_;
   VivarTable t_;
   uint64_t dealsInGame_ = 0;
+  uint64_t shuffles_ = 0;
+  Digest deal_, run_;
 };
 }  // namespace
 
-SelfPlayStats SelfPlayRun(uint32_t seed, uint64_t deals) {
+SelfPlayStats SelfPlayRun(uint32_t seed, uint64_t deals, std::vector<uint64_t>* dealDigests) {
   SelfPlayStats stats;
   g_SeedState = seed;
+  g_DealsShuffled = 0;
   vivar_SetDealSeedSource(NextDealSeed);
   std::srand(seed);
-  Driver driver(stats);
+  Driver driver(stats, dealDigests);
   driver.NewGame();
   uint64_t frames = 0, lastDeals = 0;
   while (!driver.Done(deals)) {

@@ -1,9 +1,12 @@
 // Headless self-play: four robots play whole games through the deal steps,
 // the robots' play and the count, with the table's invariants checked after
-// every card and every deal.
+// every card and every deal. Each deal also gets a digest of what happened in
+// it: the cards as dealt (every redeal too), every bid, the discard, every
+// card played and the scores, so that two builds can be shown to play alike.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct SelfPlayStats {
   uint64_t deals = 0;            // deals played to the count
@@ -17,10 +20,12 @@ struct SelfPlayStats {
   uint64_t taken[5] = {};        // deals by contract
   uint64_t made[5] = {};         // of which the taker made it
   int64_t takerPoints[5] = {};   // sum of the taker's deal points by contract
+  uint64_t digest = 0;           // of every deal's digest, in order
   uint64_t failures = 0;
   std::string firstFailure;
 };
 
 // Plays `deals` deals from `seed`, checking every invariant. Returns the
-// statistics; failures counts the broken invariants.
-SelfPlayStats SelfPlayRun(uint32_t seed, uint64_t deals);
+// statistics; failures counts the broken invariants. With `dealDigests`, each
+// deal's digest is appended to it as the deal is counted.
+SelfPlayStats SelfPlayRun(uint32_t seed, uint64_t deals, std::vector<uint64_t>* dealDigests = nullptr);
