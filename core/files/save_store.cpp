@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "core/memory/allocator.h"
 #include "core/util/diagnostics.h"
@@ -24,6 +25,11 @@ struct SaveStore {
   uint8_t image[VR_MEMCARD_IMAGE_SIZE] = {};
   vrMemcardRecord record = {};
   bool workFromBank = false;
+  // Saves and loads from several threads (a screen's worker saving while the
+  // main thread does) take turns: pack, write and replace, or read and
+  // unpack, run whole under it, over the one image buffer. Recursive because
+  // vrMemcardOpen runs the set-up and the load under it.
+  std::recursive_mutex lock;
 };
 SaveStore g_Store;
 
@@ -59,6 +65,7 @@ int ReadImage(SaveStore& s) {
 }  // namespace
 
 int vrMemcardOpen(const char* name, void* block, uint32_t size, const char* userName, uint32_t extra) {
+  std::lock_guard<std::recursive_mutex> guard(g_Store.lock);
   SaveStore& s = g_Store;
   FreeWorkBlock(s);
   vrMemcardRecord& rec = s.record;
@@ -80,6 +87,7 @@ int vrMemcardOpen(const char* name, void* block, uint32_t size, const char* user
 }
 
 int vrMemcardSetSize(uint32_t* size) {
+  std::lock_guard<std::recursive_mutex> guard(g_Store.lock);
   if (!size || *size > VR_MEMCARD_BLOCK_MAX) return 0;
   *size = (*size + 31u) & ~31u;
   g_Store.blockSize = *size;
@@ -88,6 +96,7 @@ int vrMemcardSetSize(uint32_t* size) {
 }
 
 int vrMemcardInit(const char* name, vrMemcardRecord* record) {
+  std::lock_guard<std::recursive_mutex> guard(g_Store.lock);
   SaveStore& s = g_Store;
   if (!record || record->size != s.blockSize || !record->block) return 0;
   char dir[1024];
@@ -105,6 +114,7 @@ int vrMemcardInit(const char* name, vrMemcardRecord* record) {
 }
 
 int vrMemcardLoad(void* block) {
+  std::lock_guard<std::recursive_mutex> guard(g_Store.lock);
   SaveStore& s = g_Store;
   if (!s.initialised) return VR_MEMCARD_NOT_READY;
   if (!block) return VR_MEMCARD_NULL_BLOCK;
@@ -114,6 +124,7 @@ int vrMemcardLoad(void* block) {
 }
 
 int vrMemcardSave(const void* block) {
+  std::lock_guard<std::recursive_mutex> guard(g_Store.lock);
   SaveStore& s = g_Store;
   if (!s.initialised) return VR_MEMCARD_NOT_READY;
   if (!block) return VR_MEMCARD_NULL_BLOCK;
@@ -127,9 +138,13 @@ int vrMemcardSave(const void* block) {
 
 int vrMemcardCommit(const void* block) { return vrMemcardSave(block); }
 
-const char* vrMemcardGetPath() { return g_Store.initialised ? g_Store.path : ""; }
+const char* vrMemcardGetPath() {
+  std::lock_guard<std::recursive_mutex> guard(g_Store.lock);
+  return g_Store.initialised ? g_Store.path : "";
+}
 
 void vrMemcardShutdown() {
+  std::lock_guard<std::recursive_mutex> guard(g_Store.lock);
   SaveStore& s = g_Store;
   FreeWorkBlock(s);
   s.initialised = false;

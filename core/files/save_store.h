@@ -2,7 +2,9 @@
 // file of the program's folder, written whole on each save and read whole at
 // start. The file is the fixed image of core/save_store_image.h. A save goes
 // to a temporary file that replaces the old one only once written whole, so a
-// crash during a save keeps the previous save.
+// crash during a save keeps the previous save. Every call may come from any
+// thread: saves and loads take turns, so a load never sees half a save and
+// the file is always one save whole.
 #pragma once
 #include <cstdint>
 

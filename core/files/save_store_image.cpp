@@ -3,6 +3,7 @@
 #include <lzo/lzo1x.h>
 
 #include <cstring>
+#include <mutex>
 
 #include "core/codecs/crc.h"
 
@@ -15,7 +16,11 @@ struct ImageBuffers {
   uint8_t packed[kWorkSize];
   lzo_align_t dict[(LZO1X_1_MEM_COMPRESS + sizeof(lzo_align_t) - 1) / sizeof(lzo_align_t)];
 };
+// Packing and unpacking share one set of buffers (the dictionary alone is
+// too large for a worker thread's stack); callers on several threads take
+// turns on it.
 ImageBuffers g_Buffers;
+std::mutex g_BuffersLock;
 
 bool LzoReady() {
   static const bool ready = lzo_init() == LZO_E_OK;
@@ -27,6 +32,7 @@ uint16_t ImageCrc(const uint8_t* image) { return vrChecksum16(VR_MEMCARD_IMAGE_S
 
 int vrMemcardPackImage(const void* block, uint32_t size, uint8_t* image) {
   if (!block || !image || size > VR_MEMCARD_BLOCK_MAX || !LzoReady()) return 0;
+  std::lock_guard<std::mutex> guard(g_BuffersLock);
   ImageBuffers& b = g_Buffers;
   std::memset(b.plain, 0, sizeof b.plain);
   std::memcpy(b.plain, block, size);
@@ -54,6 +60,7 @@ int vrMemcardUnpackImage(uint8_t* image, void* block, uint32_t size) {
   // A packed length that runs past the image would read beyond it.
   const uint32_t packed = static_cast<uint32_t>(image[2] | image[3] << 8);
   if (packed > VR_MEMCARD_PACKED_MAX) return 0;
+  std::lock_guard<std::mutex> guard(g_BuffersLock);
   ImageBuffers& b = g_Buffers;
   lzo_uint out = VR_MEMCARD_BLOCK_MAX;
   if (lzo1x_decompress_safe(image + VR_MEMCARD_DATA_OFFSET, packed, b.plain, &out, nullptr) != LZO_E_OK ||

@@ -1,6 +1,8 @@
 #include "platform/posix/host_save_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,7 +11,6 @@
 #include <string>
 
 namespace {
-std::string TempName(const char* path) { return std::string(path) + ".tmp"; }
 
 bool WriteAll(int fd, const unsigned char* p, size_t size) {
   while (size > 0) {
@@ -34,25 +35,32 @@ void SyncFolderOf(const char* path) {
 }
 }  // namespace
 
-int host_SaveFileWriteTemp(const char* path, const void* data, size_t size) {
-  if (!path || !*path || (!data && size)) return HOST_SAVE_CANNOT_CREATE;
-  const std::string temp = TempName(path);
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return HOST_SAVE_CANNOT_CREATE;
+int host_SaveFileWriteTemp(const char* path, const void* data, size_t size, char* temp, size_t temp_size) {
+  if (!path || !*path || (!data && size) || !temp) return HOST_SAVE_CANNOT_CREATE;
+  const std::string pattern = std::string(path) + ".tmp.XXXXXX";
+  if (pattern.size() + 1 > temp_size) return HOST_SAVE_CANNOT_CREATE;
+  std::memcpy(temp, pattern.c_str(), pattern.size() + 1);
+  int fd = mkostemp(temp, O_CLOEXEC);
+  if (fd < 0) {
+    temp[0] = 0;
+    return HOST_SAVE_CANNOT_CREATE;
+  }
+  // mkostemp makes the file 0600; a save is an ordinary file of the user's.
+  fchmod(fd, 0644);
   bool ok = WriteAll(fd, static_cast<const unsigned char*>(data), size) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   if (!ok) {
-    unlink(temp.c_str());
+    unlink(temp);
+    temp[0] = 0;
     return HOST_SAVE_WRITE_FAILED;
   }
   return HOST_SAVE_OK;
 }
 
-int host_SaveFileCommit(const char* path) {
-  if (!path || !*path) return HOST_SAVE_WRITE_FAILED;
-  const std::string temp = TempName(path);
-  if (std::rename(temp.c_str(), path) != 0) {
-    unlink(temp.c_str());
+int host_SaveFileCommit(const char* temp, const char* path) {
+  if (!temp || !*temp) return HOST_SAVE_WRITE_FAILED;
+  if (!path || !*path || std::rename(temp, path) != 0) {
+    unlink(temp);
     return HOST_SAVE_WRITE_FAILED;
   }
   SyncFolderOf(path);
@@ -60,6 +68,7 @@ int host_SaveFileCommit(const char* path) {
 }
 
 int host_SaveFileReplace(const char* path, const void* data, size_t size) {
-  int r = host_SaveFileWriteTemp(path, data, size);
-  return r == HOST_SAVE_OK ? host_SaveFileCommit(path) : r;
+  char temp[4096];
+  int r = host_SaveFileWriteTemp(path, data, size, temp, sizeof temp);
+  return r == HOST_SAVE_OK ? host_SaveFileCommit(temp, path) : r;
 }

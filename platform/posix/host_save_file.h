@@ -1,6 +1,9 @@
 // Replacing a small file so that a crash never leaves it half written: the
-// new contents go to "<path>.tmp", are flushed to the disk, then renamed over
-// the file. Until the rename, the file keeps its previous contents.
+// new contents go to a temporary file of their own beside it
+// ("<path>.tmp.XXXXXX", a name no other writer shares), are flushed to the
+// disk, then renamed over the file. Until the rename, the file keeps its
+// previous contents; two writers at once each rename a whole file of their
+// own, so the file is always one of them whole, never a mix.
 #pragma once
 #include <cstddef>
 
@@ -10,9 +13,12 @@ enum {
   HOST_SAVE_WRITE_FAILED = -2,   // short write, flush or rename failure
 };
 
-// Writes and syncs the temporary file (removed again on failure).
-int host_SaveFileWriteTemp(const char* path, const void* data, size_t size);
-// Renames the temporary file over path and syncs the folder.
-int host_SaveFileCommit(const char* path);
+// Writes and syncs a new temporary file for path (removed again on failure)
+// and puts its name in temp (temp_size bytes; too small a buffer is
+// HOST_SAVE_CANNOT_CREATE).
+int host_SaveFileWriteTemp(const char* path, const void* data, size_t size, char* temp, size_t temp_size);
+// Renames the temporary file temp over path and syncs the folder; on failure
+// the temporary file is removed and path is left as it was.
+int host_SaveFileCommit(const char* temp, const char* path);
 // Both steps.
 int host_SaveFileReplace(const char* path, const void* data, size_t size);

@@ -236,7 +236,9 @@ TEST_F(SaveStore, ASaveCutShortBeforeItsRenameKeepsThePreviousSave) {
   // A save that wrote its new image (here a half one) but never renamed it.
   std::vector<uint8_t> image(8198);
   ASSERT_EQ(vrMemcardPackImage(second.data(), 512, image.data()), 1);
-  ASSERT_EQ(host_SaveFileWriteTemp(file_.c_str(), image.data(), 4000), HOST_SAVE_OK);
+  char temp[1024];
+  ASSERT_EQ(host_SaveFileWriteTemp(file_.c_str(), image.data(), 4000, temp, sizeof temp), HOST_SAVE_OK);
+  EXPECT_EQ(std::string(temp).rfind(file_ + ".tmp.", 0), 0u) << temp;
   std::vector<uint8_t> back(512);
   ASSERT_EQ(vrMemcardLoad(back.data()), VR_MEMCARD_OK);
   EXPECT_EQ(back, first);
@@ -244,12 +246,31 @@ TEST_F(SaveStore, ASaveCutShortBeforeItsRenameKeepsThePreviousSave) {
   ASSERT_EQ(vrMemcardSave(third.data()), VR_MEMCARD_OK);
   ASSERT_EQ(vrMemcardLoad(back.data()), VR_MEMCARD_OK);
   EXPECT_EQ(back, third);
-  EXPECT_FALSE(fs::exists(file_ + ".tmp"));
-  // A save that cannot even make its temporary file fails and changes nothing.
-  fs::create_directories(file_ + ".tmp");
-  EXPECT_EQ(vrMemcardSave(second.data()), VR_MEMCARD_CANNOT_OPEN);
+  // Only the leftover of the cut-short save lies beside the file: the
+  // completed save left no temporary file behind.
+  int temps = 0;
+  for (const auto& e : fs::directory_iterator(abs_)) temps += e.path().filename() != "vivar.bin";
+  EXPECT_EQ(temps, 1);
+  // Committing a temporary file that is gone fails and changes nothing.
+  fs::remove(temp);
+  EXPECT_EQ(host_SaveFileCommit(temp, file_.c_str()), HOST_SAVE_WRITE_FAILED);
   ASSERT_EQ(vrMemcardLoad(back.data()), VR_MEMCARD_OK);
   EXPECT_EQ(back, third);
+}
+
+TEST_F(SaveStore, ASaveThatCannotMakeItsTemporaryFileFailsAndChangesNothing) {
+  // A file where the folder should be: nothing can be made inside it.
+  std::vector<uint8_t> image(8198, 7);
+  const std::string blocked = abs_ + "/not_a_folder";
+  filetest::WriteFile(blocked, {1, 2, 3});
+  EXPECT_EQ(host_SaveFileReplace((blocked + "/vivar.bin").c_str(), image.data(), image.size()),
+            HOST_SAVE_CANNOT_CREATE);
+  EXPECT_EQ(filetest::ReadFile(blocked), (std::vector<uint8_t>{1, 2, 3}));
+  // A temporary name too long for the caller's buffer is refused up front.
+  char small[8];
+  EXPECT_EQ(host_SaveFileWriteTemp(file_.c_str(), image.data(), image.size(), small, sizeof small),
+            HOST_SAVE_CANNOT_CREATE);
+  EXPECT_FALSE(fs::exists(file_));
 }
 
 TEST_F(SaveStore, OpenLoadsTheCallersBlockWithoutTouchingBytesPastIt) {
