@@ -95,6 +95,26 @@ bool ParseAddress(const std::string& text, uint8_t out[6]) {
   return !zero;
 }
 
+// Where an interface's device sits. Its class entry links to the device's
+// folder: bridges, tunnels, veth pairs, docker0, virbr0... live under
+// devices/virtual and appear and vanish with the software that makes them.
+enum { kFixedAdapter = 0, kUsbAdapter = 1, kNotAnAdapter = 2 };
+int AdapterKind(const std::string& classEntry) {
+  char* resolved = realpath(classEntry.c_str(), nullptr);
+  if (!resolved) return kNotAnAdapter;
+  const std::string path = resolved;
+  std::free(resolved);
+  const size_t at = path.find("/devices/");
+  if (at == std::string::npos) return kNotAnAdapter;
+  const std::string device = path.substr(at + 9);  // "pci0000:00/...", "virtual/net/br0"
+  if (device.compare(0, 8, "virtual/") == 0) return kNotAnAdapter;
+  return device.find("/usb") != std::string::npos ? kUsbAdapter : kFixedAdapter;
+}
+
+// A maker's address: neither locally administered (set by software, often
+// random per boot) nor a group address.
+bool UniversalUnicast(const uint8_t a[6]) { return (a[0] & 0x03) == 0; }
+
 // FNV-1a, 64 bits: a stable digest of the machine's identity text.
 uint64_t Digest(const std::string& text) {
   uint64_t h = 1469598103934665603ull;
@@ -152,12 +172,18 @@ int host_GetAdapterAddress(uint8_t address[6]) {
     closedir(dir);
   }
   std::sort(names.begin(), names.end());
-  for (const std::string& name : names) {
-    const std::string base = s.netClass + "/" + name;
-    if (FirstLine(base + "/type") == "772") continue;  // ARPHRD_LOOPBACK
-    if (name == "lo") continue;
-    if (ParseAddress(FirstLine(base + "/address"), address)) return 1;
-  }
+  // Fixed adapters first, then adapters plugged on USB (they come and go);
+  // within each, name order. Everything else never counts.
+  for (int pass = kFixedAdapter; pass <= kUsbAdapter; ++pass)
+    for (const std::string& name : names) {
+      const std::string base = s.netClass + "/" + name;
+      if (name == "lo" || FirstLine(base + "/type") == "772") continue;  // ARPHRD_LOOPBACK
+      if (AdapterKind(base) != pass) continue;
+      uint8_t a[6];
+      if (!ParseAddress(FirstLine(base + "/address"), a) || !UniversalUnicast(a)) continue;
+      std::memcpy(address, a, sizeof a);
+      return 1;
+    }
   std::string identity = FirstLine(s.machineId);
   if (identity.empty()) {
     char host[256] = {};

@@ -23,14 +23,18 @@ void host_GetSystemFacts(host_SystemFacts* facts);
 // Today's local date; 0 when the local time is not available.
 int host_LocalDate(int* day, int* month, int* year);
 
-// The address of the first network interface, in sorted name order, that is
-// not a loopback and has a non-zero address. When there is none, six bytes
-// made from the machine's identity (/etc/machine-id, else the host name),
-// marked locally administered so they never pass for a real adapter.
-// Returns 1 for an adapter's address, 0 for the fallback.
+// The address of the machine's own network adapter, the same on every start
+// whatever software adds: the first interface in sorted name order whose
+// device is a physical one (not under devices/virtual: no bridge, tunnel,
+// veth, docker0 or virbr0), not the loopback, with a universally administered
+// unicast address; adapters on USB only when no fixed one qualifies. When
+// there is none, six bytes made from the machine's identity (/etc/machine-id,
+// else the host name), marked locally administered so they never pass for a
+// real adapter. Returns 1 for an adapter's address, 0 for the fallback.
 int host_GetAdapterAddress(uint8_t address[6]);
 
-// Test seams: the folder listing the interfaces (default "/sys/class/net")
+// Test seams: the folder listing the interfaces (default "/sys/class/net";
+// each entry a link to its device's folder, as in sysfs)
 // and the machine-identity file (default "/etc/machine-id"). Null restores.
 void host_SetNetClassFolder(const char* folder);
 void host_SetMachineIdFile(const char* file);

@@ -30,11 +30,19 @@ class HostNet : public ::testing::Test {
     vrSystemInfoSetAdapterAddress(nullptr);
     fs::remove_all(root_);
   }
-  void Interface(const std::string& name, const std::string& address, const std::string& type = "1") {
-    fs::create_directories(root_ / "class" / name);
-    std::ofstream(root_ / "class" / name / "address") << address << "\n";
-    std::ofstream(root_ / "class" / name / "type") << type << "\n";
+  // An interface as sysfs shows it: class/<name> links to the device's
+  // folder, devices/<device>/net/<name>, which holds address and type.
+  void Interface(const std::string& name, const std::string& address, const std::string& device = kPci,
+                 const std::string& type = "1") {
+    const fs::path folder = root_ / "devices" / device / "net" / name;
+    fs::create_directories(folder);
+    std::ofstream(folder / "address") << address << "\n";
+    std::ofstream(folder / "type") << type << "\n";
+    fs::create_directory_symlink(fs::relative(folder, root_ / "class"), root_ / "class" / name);
   }
+  static constexpr const char* kPci = "pci0000:00/0000:00:1f.6";
+  static constexpr const char* kUsb = "pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0";
+  static constexpr const char* kVirtual = "virtual";
   std::string Address() {
     uint8_t a[6];
     host_GetAdapterAddress(a);
@@ -106,19 +114,42 @@ TEST(SystemInfo, NamesComeFromTheTablesByCode) {
   EXPECT_STREQ(vrSystemInfoVendorName(vrSystemInfoVendorCode("SomeoneElse")), "Unknown vendor");
 }
 
-TEST_F(HostNet, FirstNonLoopbackInterfaceInSortedOrder) {
-  Interface("lo", "00:00:00:00:00:00", "772");
-  Interface("wlp2s0", "aa:bb:cc:dd:ee:ff");
+TEST_F(HostNet, FirstPhysicalUniversalInterfaceInSortedOrder) {
+  Interface("lo", "00:00:00:00:00:00", kVirtual, "772");
+  Interface("wlp2s0", "aa:bb:cc:dd:ee:ff");  // a group address: no adapter's own
   Interface("enp3s0", "00:1A:2B:3C:4D:5E");
+  Interface("enp4s0", "00:1A:2B:3C:4D:60");
   Interface("dummy", "00:00:00:00:00:00");  // no address: passed over
-  Interface("a_loop", "12:34:56:78:9a:bc", "772");
+  Interface("a_loop", "12:34:56:78:9a:bc", kPci, "772");
   EXPECT_EQ(Address(), "00:1a:2b:3c:4d:5e");
   uint8_t a[6];
   EXPECT_EQ(host_GetAdapterAddress(a), 1);
 }
 
+TEST_F(HostNet, SoftwareAndPluggedInterfacesNeverChangeTheIdentity) {
+  Interface("wlp2s0", "00:21:6a:01:02:03");
+  const std::string identity = Address();
+  EXPECT_EQ(identity, "00:21:6a:01:02:03");
+  // Everything a container tool, a VPN, a hypervisor or a USB dongle adds,
+  // with names that sort first.
+  Interface("br-4f2a", "00:11:22:33:44:55", kVirtual);
+  Interface("docker0", "00:42:ac:11:00:01", kVirtual);
+  Interface("tun0", "00:00:5e:00:53:01", kVirtual);
+  Interface("virbr0", "52:54:00:12:34:56", kVirtual);
+  Interface("enx00e04c680001", "00:e0:4c:68:00:01", kUsb);
+  Interface("eno1", "06:aa:bb:cc:dd:ee");  // locally administered, set by software
+  Interface("ghost", "00:99:99:99:99:99", "../elsewhere");  // not under devices/
+  EXPECT_EQ(Address(), identity);
+  // A USB adapter counts only when it is the one adapter there is.
+  fs::remove(root_ / "class" / "wlp2s0");
+  EXPECT_EQ(Address(), "00:e0:4c:68:00:01");
+  uint8_t a[6];
+  EXPECT_EQ(host_GetAdapterAddress(a), 1);
+}
+
 TEST_F(HostNet, WithoutAnAdapterTheFallbackIsStableAndLocal) {
-  Interface("lo", "00:00:00:00:00:00", "772");
+  Interface("lo", "00:00:00:00:00:00", kVirtual, "772");
+  Interface("docker0", "00:42:ac:11:00:01", kVirtual);
   std::ofstream(root_ / "machine-id") << "0123456789abcdef0123456789abcdef\n";
   uint8_t a[6];
   EXPECT_EQ(host_GetAdapterAddress(a), 0);
@@ -127,21 +158,21 @@ TEST_F(HostNet, WithoutAnAdapterTheFallbackIsStableAndLocal) {
   EXPECT_EQ(a[0] & 0x03, 0x02);  // locally administered, unicast
   std::ofstream(root_ / "machine-id") << "another machine\n";
   EXPECT_NE(Address(), first);
-  fs::remove(root_ / "class" / "lo" / "address");
   fs::remove_all(root_ / "class");  // no interface folder at all
   EXPECT_EQ(host_GetAdapterAddress(a), 0);
 }
 
 TEST_F(HostNet, EachCallRefreshesTheAddressText) {
-  Interface("eth0", "02:00:00:00:00:01");
+  Interface("eth0", "00:00:00:00:00:01");
   vrSystemInfo info;
   vrGetSystemInfo(&info);
-  EXPECT_STREQ(info.macAddress, "02:00:00:00:00:01");
+  EXPECT_STREQ(info.macAddress, "00:00:00:00:00:01");
   const uint32_t memory = info.memoryTotal;
-  fs::remove_all(root_ / "class" / "eth0");
-  Interface("eth0", "02:00:00:00:00:02");
+  fs::remove(root_ / "class" / "eth0");
+  fs::remove_all(root_ / "devices");
+  Interface("eth0", "00:00:00:00:00:02");
   vrGetSystemInfo(&info);
-  EXPECT_STREQ(info.macAddress, "02:00:00:00:00:02");
+  EXPECT_STREQ(info.macAddress, "00:00:00:00:00:02");
   EXPECT_EQ(info.memoryTotal, memory);  // filled once
-  EXPECT_STREQ(doDivivivizGetDeviceId(), "WIN3202:00:00:00:00:02");
+  EXPECT_STREQ(doDivivivizGetDeviceId(), "WIN3200:00:00:00:00:02");
 }
