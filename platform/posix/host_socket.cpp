@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 struct host_AddrList {
   addrinfo* head;
@@ -180,6 +181,25 @@ int host_SocketSelectRead(host_Socket s, long microseconds) {
   tv.tv_sec = microseconds / 1000000;
   tv.tv_usec = microseconds % 1000000;
   return select(s + 1, &set, nullptr, nullptr, &tv);
+}
+
+int host_SocketPoll(host_PollEntry* entries, int count, int milliseconds) {
+  if (count < 0 || (count > 0 && !entries)) return -1;
+  std::vector<pollfd> fds(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    fds[i].fd = entries[i].socket;  // negative descriptors are passed over by poll
+    fds[i].events = static_cast<short>(((entries[i].want & HOST_POLL_READ) ? POLLIN : 0) |
+                                       ((entries[i].want & HOST_POLL_WRITE) ? POLLOUT : 0));
+    fds[i].revents = 0;
+  }
+  int r = poll(fds.data(), static_cast<nfds_t>(count), milliseconds < 0 ? -1 : milliseconds);
+  if (r < 0) return errno == EINTR ? 0 : -1;
+  for (int i = 0; i < count; ++i) {
+    const short got = fds[i].revents;
+    entries[i].ready = ((got & POLLIN) ? HOST_POLL_READ : 0) | ((got & POLLOUT) ? HOST_POLL_WRITE : 0) |
+                       ((got & (POLLERR | POLLHUP | POLLNVAL)) ? HOST_POLL_ERROR : 0);
+  }
+  return r;
 }
 
 int host_SocketWait(host_Socket s, bool write, int milliseconds) {

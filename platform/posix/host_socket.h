@@ -49,6 +49,18 @@ int host_SocketSelectRead(host_Socket s, long microseconds);
 // Waits until the socket can be read (write = false) or written: 1 ready,
 // 0 the time ran out (the last error is then "Connection timed out"), -1 error.
 int host_SocketWait(host_Socket s, bool write, int milliseconds);
+// Waits on many sockets at once. Each entry names a socket (host_NoSocket:
+// the entry is passed over) and what to wait for; ready is set to what the
+// socket can do now (HOST_POLL_ERROR for an error or a hang-up, which a read
+// then reports). Returns how many entries are ready, 0 when the time ran out
+// (or a signal came), -1 on error. milliseconds < 0 waits without end.
+enum { HOST_POLL_READ = 1, HOST_POLL_WRITE = 2, HOST_POLL_ERROR = 4 };
+struct host_PollEntry {
+  host_Socket socket;
+  int want;   // HOST_POLL_READ and/or HOST_POLL_WRITE
+  int ready;  // set by the call
+};
+int host_SocketPoll(host_PollEntry* entries, int count, int milliseconds);
 
 // Resolved stream addresses of any family, as a list.
 struct host_AddrList;

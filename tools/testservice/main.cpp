@@ -17,7 +17,7 @@ void Usage() {
       "  --db       SQLite database file, created when missing (default vivar-service.db;\n"
       "             :memory: keeps everything in memory)\n"
       "  --bind     local address to listen on (default 127.0.0.1)\n"
-      "  --workers  connections served at once (default 16)\n"
+      "  --workers  commands answered at once (default 16); idle connections take none\n"
       "  --verbose  print every command and its reply\n");
 }
 }  // namespace
