@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/files/file_layer.h"
+#include "core/framework/system_info.h"
 #include "picture/picture.h"
 
 typedef int (*doDivivivizCallback)();
@@ -67,3 +68,5 @@ struct doDivivivizLibraryState {
   uint8_t input;
 };
 extern doDivivivizLibraryState g_doDivivivizLibraries;
+// The system information the library start-up reads, last of its steps.
+extern vrSystemInfo g_doDivivivizSystemInfo;

@@ -23,12 +23,15 @@ vrSystemInfo g_doDivivivizSystemInfo;
 
 namespace {
 // Takes the library's block from every bank whose memory entry names it;
-// the last one is kept. 0 when a block could not be had.
+// the last one is kept. 0 when a block could not be had: the size comes from
+// the profile, so a bank too small for it fails the library, never the
+// program (the largest bank is the engine heap, whose plain allocation would
+// stop the program).
 int LibraryBlock(uint8_t container, uint32_t size, void** block) {
   *block = nullptr;
   for (uint32_t i = 0; i < g_doDivivivizBanks.count && i < CORE_PROFILE_MAX_MEM_ENTRIES; ++i) {
     if (!(g_Profile.m_MemEntries[i].m_Containers & container)) continue;
-    void* p = i == g_doDivivivizLargestBank ? core_MemAlloc(size) : vrAlloc(static_cast<int>(i), size);
+    void* p = i == g_doDivivivizLargestBank ? core_MemAllocOrNull(size) : vrAlloc(static_cast<int>(i), size);
     if (!p) return 0;
     *block = p;
   }
@@ -63,6 +66,9 @@ int TARGET_InitVorozu() {
   VorozuMemory record;
   record.musicSize = static_cast<uint32_t>(g_Profile.m_MusicSize);
   record.totalSize = static_cast<uint32_t>(g_Profile.m_SoundSize);
+  // Music carved out of more than the whole would make the sample pool run
+  // past the block: a budget the sound layer cannot have.
+  if (g_Profile.m_MusicSize < 0 || record.musicSize > record.totalSize) return 0;
   record.sampleSize = record.totalSize - record.musicSize;
   void* block;
   if (!LibraryBlock(CORE_MEM_VOROZU, record.totalSize, &block)) return 0;

@@ -30,13 +30,19 @@ EngineHeap& State() {
 
 thread_local unsigned char t_AllocFromTop = 0;
 
-void* MallocBlock(uint64_t n) {
+void* MallocBlock(uint64_t n, bool mayFail) {
   uint32_t need = core_BlockHeapNeed(n);
-  if (need == 0 && n != 0) core_MemFatal(n);
+  if (need == 0 && n != 0) {
+    if (mayFail) return nullptr;
+    core_MemFatal(n);
+  }
   if (need == 0) need = 32;
   // 32-byte aligned like the heap's own blocks.
   auto* h = static_cast<core_MemBlockHeader*>(std::aligned_alloc(32, static_cast<size_t>(need) + 32));
-  if (!h) core_MemFatal(need);
+  if (!h) {
+    if (mayFail) return nullptr;
+    core_MemFatal(need);
+  }
   std::memset(h, 0, 32);
   h->mark = kMallocMark;
   h->size = need;
@@ -50,7 +56,7 @@ bool InRetired(const EngineHeap& s, const void* p) {
   return false;
 }
 
-void* Alloc(uint32_t size, bool fromTop) {
+void* Alloc(uint32_t size, bool fromTop, bool mayFail = false) {
   EngineHeap& s = State();
   bool noHeap;
   {
@@ -61,7 +67,8 @@ void* Alloc(uint32_t size, bool fromTop) {
       if (p) return p;
     }
   }
-  if (noHeap) return MallocBlock(size);
+  if (noHeap) return MallocBlock(size, mayFail);
+  if (mayFail) return nullptr;
   // Reported outside the lock: the error handler may allocate.
   uint32_t need = core_BlockHeapNeed(size);
   core_MemFatal(need ? need : size);
@@ -113,6 +120,7 @@ void core_MemInit(void* rangeStart, void* rangeEnd) {
 void* core_MemAlloc(uint32_t size) { return Alloc(size, t_AllocFromTop != 0); }
 void* core_MemAllocFromBottom(uint32_t size) { return Alloc(size, false); }
 void* core_MemAllocFromTop(uint32_t size) { return Alloc(size, true); }
+void* core_MemAllocOrNull(uint32_t size) { return Alloc(size, t_AllocFromTop != 0, true); }
 
 void core_MemFree(void* p) {
   if (!p) return;

@@ -5,7 +5,8 @@
 // Before a heap is set up, allocation falls back on the C runtime heap; a free
 // is routed by address: inside the heap -> heap, inside a range the heap was
 // moved away from -> left alone, a fallback block -> the C runtime heap.
-// Running out of heap is a fatal stop: no caller checks for null.
+// Running out of heap is a fatal stop: no caller checks for null (except
+// those of core_MemAllocOrNull).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +39,10 @@ void core_MemInit(void* rangeStart, void* rangeEnd);
 void* core_MemAlloc(uint32_t size);  // direction from core_MemSetAllocFromTop
 void* core_MemAllocFromBottom(uint32_t size);
 void* core_MemAllocFromTop(uint32_t size);
+// As core_MemAlloc, but null when the heap cannot hold size bytes, for the
+// few callers whose request comes from outside (a profile's budget) and who
+// can go on without the block.
+void* core_MemAllocOrNull(uint32_t size);
 void core_MemFree(void* p);
 uint32_t core_MemBlockSize(const void* p);
 // The switch is per thread, so one thread's texts never turn another thread's

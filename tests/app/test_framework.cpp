@@ -140,6 +140,35 @@ TEST_F(LibraryStartup, SilentSoundStillLeavesKeyboardAndMouse) {
   EXPECT_NE(core_InputKeyboard(), nullptr);
 }
 
+TEST_F(LibraryStartup, ASoundBudgetItsBankCannotHoldFailsOnlyTheSound) {
+  // Sound "Size" above the 4 MB bank (the engine heap), a negative one, and
+  // music larger than the whole: the sound layer fails, prints its text, and
+  // the start-up goes on with the other libraries, the input and the system
+  // information.
+  const struct { int32_t sound, music; } cases[] = {{64 << 20, 16384}, {-1, 16384}, {8192, 16384}, {65536, -1}};
+  const int32_t savedSound = g_Profile.m_SoundSize, savedMusic = g_Profile.m_MusicSize;
+  for (const auto& c : cases) {
+    core_InputShutdown();
+    g_Profile.m_SoundSize = c.sound;
+    g_Profile.m_MusicSize = c.music;
+    g_doDivivivizLibraries = {0, 0, 0, 0};
+    std::memset(&g_doDivivivizSystemInfo, 0, sizeof g_doDivivivizSystemInfo);
+    testing::internal::CaptureStdout();
+    TARGET_configure();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("\nfatal error: failed Vorozu initialisation!\n"), std::string::npos) << c.sound << out;
+    EXPECT_EQ(out.find("Memory error"), std::string::npos) << c.sound << out;
+    EXPECT_TRUE(g_doDivivivizLibraries.rasteriser) << c.sound;
+    EXPECT_TRUE(g_doDivivivizLibraries.pictureLib) << c.sound;
+    EXPECT_FALSE(g_doDivivivizLibraries.vorozu) << c.sound;
+    EXPECT_TRUE(g_doDivivivizLibraries.input) << c.sound;
+    EXPECT_NE(core_InputKeyboard(), nullptr) << c.sound;
+    EXPECT_NE(g_doDivivivizSystemInfo.osKindName[0], 0) << c.sound;
+  }
+  g_Profile.m_SoundSize = savedSound;
+  g_Profile.m_MusicSize = savedMusic;
+}
+
 TEST_F(LibraryStartup, FailedRendererSkipsTheOtherLibrariesButNotInput) {
   core_InputShutdown();
   // A renderer block larger than its bank.

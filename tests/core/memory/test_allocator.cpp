@@ -83,6 +83,18 @@ TEST(EngineAllocator, FreedDataReadsAsDDPointers) {
   core_MemFree(keep);
 }
 
+TEST(EngineAllocator, AnAllocationThatMayFailGivesNullAndLeavesTheHeapWhole) {
+  core_MemInit(g_ArenaA, g_ArenaA + sizeof g_ArenaA);
+  const core_BlockHeapStats before = EngineStats();
+  for (uint32_t size : {1000000u, 70000u, 0xFFFFFFFFu}) EXPECT_EQ(core_MemAllocOrNull(size), nullptr) << size;
+  EXPECT_EQ(EngineStats().freeSize, before.freeSize);
+  void* p = core_MemAllocOrNull(1000);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(core_MemBlockSize(p), 1024u);
+  core_MemFree(p);
+  EXPECT_EQ(EngineStats().freeSize, before.freeSize);
+}
+
 using EngineAllocatorDeath = ::testing::Test;
 
 TEST(EngineAllocatorDeath, ExhaustionIsAFatalStopWithTheMessage) {
