@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/save_store.h"
-#include "platform/host_dirs.h"
+#include "core/files/save_store.h"
+#include "platform/posix/host_dirs.h"
 
 namespace fs = std::filesystem;
 
