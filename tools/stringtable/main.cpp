@@ -1,6 +1,6 @@
 // vivar_stringtable: builds a string table from its tab-separated source, or
 // lists one through the engine's own reader.
-//   vivar_stringtable build <source> <out.bin>
+//   vivar_stringtable build [--pad-short-rows] <source> <out.bin>
 //   vivar_stringtable dump <file.bin> [column]
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +16,9 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: vivar_stringtable build <source> <out.bin>\n"
+               "usage: vivar_stringtable build [--pad-short-rows] <source> <out.bin>\n"
+               "         a row with fewer texts than the table's columns is refused, or with\n"
+               "         --pad-short-rows given empty texts for the missing columns\n"
                "       vivar_stringtable dump <file.bin> [column]\n");
   return 2;
 }
@@ -24,19 +26,26 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "build") == 0) {
+  const bool pad = argc == 5 && std::strcmp(argv[2], "--pad-short-rows") == 0;
+  if ((argc == 4 || pad) && std::strcmp(argv[1], "build") == 0) {
+    const char* from = argv[argc - 2];
+    const char* to = argv[argc - 1];
     std::string source, error;
     std::vector<stringtablewriter::Entry> entries;
     std::vector<uint8_t> bytes;
-    if (!toolfiles::ReadAll(argv[2], &source)) {
-      std::fprintf(stderr, "vivar_stringtable: cannot read %s\n", argv[2]);
+    if (!toolfiles::ReadAll(from, &source)) {
+      std::fprintf(stderr, "vivar_stringtable: cannot read %s\n", from);
       return 1;
     }
-    if (!stringtablewriter::Parse(source, &entries, &error) || !stringtablewriter::Write(entries, &bytes, &error)) {
-      std::fprintf(stderr, "vivar_stringtable: %s: %s\n", argv[2], error.c_str());
+    const auto shortRows = pad ? stringtablewriter::kPadShortRows : stringtablewriter::kRefuseShortRows;
+    if (!stringtablewriter::Parse(source, &entries, &error, shortRows) ||
+        !stringtablewriter::Write(entries, &bytes, &error)) {
+      std::fprintf(stderr, "vivar_stringtable: %s: %s\n", from, error.c_str());
+      if (!pad && error.find(" texts") != std::string::npos)
+        std::fprintf(stderr, "vivar_stringtable: --pad-short-rows gives the missing texts as empty ones\n");
       return 1;
     }
-    return toolfiles::WriteReplacing("vivar_stringtable", argv[3], bytes);
+    return toolfiles::WriteReplacing("vivar_stringtable", to, bytes);
   }
   if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "dump") == 0) {
     std::string bytes;

@@ -1,5 +1,6 @@
 #include "tools/stringtable/string_table_writer.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace stringtablewriter {
@@ -39,7 +40,7 @@ bool Write(const std::vector<Entry>& entries, std::vector<uint8_t>* out, std::st
   return true;
 }
 
-bool Parse(const std::string& source, std::vector<Entry>* entries, std::string* error) {
+bool Parse(const std::string& source, std::vector<Entry>* entries, std::string* error, ShortRows shortRows) {
   std::istringstream in(source);
   std::string line;
   int lineNo = 0;
@@ -49,6 +50,7 @@ bool Parse(const std::string& source, std::vector<Entry>* entries, std::string* 
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     Entry e;
+    e.line = lineNo;
     std::string field;
     bool first = true;
     for (size_t i = 0; i <= line.size(); ++i) {
@@ -72,6 +74,20 @@ bool Parse(const std::string& source, std::vector<Entry>* entries, std::string* 
       return false;
     }
     entries->push_back(e);
+  }
+  size_t columns = 0;
+  for (const Entry& e : *entries) columns = std::max(columns, e.texts.size());
+  for (Entry& e : *entries) {
+    if (e.texts.size() == columns) continue;
+    if (shortRows == kPadShortRows) {
+      e.texts.resize(columns);
+      continue;
+    }
+    if (error)
+      *error = "line " + std::to_string(e.line) + ": key '" + e.key + "' has " + std::to_string(e.texts.size()) +
+               " of the table's " + std::to_string(columns) + " texts";
+    entries->clear();
+    return false;
   }
   return true;
 }

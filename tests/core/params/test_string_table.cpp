@@ -20,7 +20,7 @@ class StringTable : public ::testing::Test {
     std::vector<stringtablewriter::Entry> entries;
     std::string error;
     EXPECT_TRUE(stringtablewriter::Parse("# texts\nTR001\tA\tB\tC\nTR002\tOui\\tNon\tYes\nFULLKEY\tx\n\nTR9\t\tsecond\n",
-                                         &entries, &error))
+                                         &entries, &error, stringtablewriter::kPadShortRows))
         << error;
     std::vector<uint8_t> bytes;
     EXPECT_TRUE(stringtablewriter::Write(entries, &bytes, &error)) << error;
@@ -46,6 +46,10 @@ TEST_F(StringTable, ColumnsSelectTheTextOfEachKey) {
   table.SelectColumn(1);
   EXPECT_STREQ(table.Find("TR002"), "Yes");
   EXPECT_STREQ(table.Find("TR9"), "second");
+  // Rows padded when built: a missing text is empty, never another key's.
+  EXPECT_STREQ(table.Find("FULLKEY"), "");
+  table.SelectColumn(2);
+  EXPECT_STREQ(table.Find("TR002"), "");
   // An entry without that many texts runs into the next entry's texts, as
   // the layout gives; past the last text of the file there is nothing.
   table.SelectColumn(3);
@@ -117,6 +121,44 @@ TEST_F(StringTable, WriterRefusesWhatTheFormatCannotHold) {
   std::vector<stringtablewriter::Entry> entries;
   EXPECT_FALSE(stringtablewriter::Parse("TOOLONGK\tx\n", &entries, &error));
   EXPECT_NE(error.find("line 1"), std::string::npos);
+}
+
+TEST_F(StringTable, TheBuilderRefusesShortRowsUnlessAskedToPadThem) {
+  // A row short of the table's columns, wherever it stands (before or after
+  // the longest row), is refused with its key and line.
+  struct Case {
+    const char* source;
+    const char* named;
+  } cases[] = {
+      {"TR001\tA\tB\tC\n# note\nTR002\tOui\tNon\n", "line 3: key 'TR002' has 2 of the table's 3 texts"},
+      {"\nTR001\tA\nTR002\tOui\tNon\tYes\n", "line 2: key 'TR001' has 1 of the table's 3 texts"},
+      {"TR001\tA\tB\nKEYONLY\n", "line 2: key 'KEYONLY' has 0 of the table's 2 texts"},
+  };
+  for (const Case& c : cases) {
+    std::vector<stringtablewriter::Entry> entries;
+    std::string error;
+    EXPECT_FALSE(stringtablewriter::Parse(c.source, &entries, &error)) << c.source;
+    EXPECT_EQ(error, c.named);
+    EXPECT_TRUE(entries.empty());
+    // Padded, every row has every column and each missing text is empty.
+    ASSERT_TRUE(stringtablewriter::Parse(c.source, &entries, &error, stringtablewriter::kPadShortRows)) << error;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(stringtablewriter::Write(entries, &bytes, &error)) << error;
+    core_cStringTable table;
+    ASSERT_EQ(table.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())), 1);
+    for (uint32_t column = 0; column < table.SecondWord(); ++column) {
+      table.SelectColumn(column);
+      for (const auto& e : entries) {
+        ASSERT_EQ(e.texts.size(), table.SecondWord()) << e.key;
+        EXPECT_STREQ(table.Find(e.key.c_str()), e.texts[column].c_str()) << e.key << " " << column;
+      }
+    }
+  }
+  // Rows of equal length need no option.
+  std::vector<stringtablewriter::Entry> entries;
+  std::string error;
+  EXPECT_TRUE(stringtablewriter::Parse("A\t1\t2\nB\t3\t4\n", &entries, &error)) << error;
+  EXPECT_EQ(entries[1].line, 2);
 }
 
 }  // namespace
