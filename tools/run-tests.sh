@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the unit tests under ASan + UBSan, the thread
-# tests under TSan, each fuzz target for a bounded time (from the ASan tree),
-# and the main build (all labels, display tests under Xvfb). Stages can be
-# picked with VIVAR_STAGES.
+# Builds and runs every test. Stages (VIVAR_STAGES picks some, in this order):
+#   layers  the layer check (tools/check-layers.sh)
+#   asan    one clang tree under AddressSanitizer + UndefinedBehaviorSanitizer
+#           (build-asan/) builds every test and runs all of them: unit, net
+#           (loopback servers the tests start), threads, and x11 under Xvfb
+#   tsan    the thread tests under ThreadSanitizer (build-tsan/)
+#   fuzz    every fuzz target from the ASan tree, the fuzzing time split
+#           across the targets within a fixed total (VIVAR_FUZZ_TOTAL wall
+#           seconds, default 150; at least 5 s a target)
+#   release the optimised tree (build/): the program the README starts, the
+#           tools, the data and the benchmarks, compiled (no tests)
+# Each stage prints its wall time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "${VIVAR_SKIP_DEPS:-0}" = 1 ] || bash tools/install-deps.sh
 jobs=$(nproc)
-stages=${VIVAR_STAGES:-"asan tsan fuzz main"}
-fuzz_seconds=${VIVAR_FUZZ_SECONDS:-20}
+stages=${VIVAR_STAGES:-"layers asan tsan fuzz release"}
+fuzz_total=${VIVAR_FUZZ_TOTAL:-150}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.ccache}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
@@ -22,14 +30,14 @@ san_flags=(-DCMAKE_BUILD_TYPE=Debug -DVIVAR_BENCH=OFF "-DCMAKE_C_FLAGS_DEBUG=-g 
 # that dependency in CMake.
 label_targets() {
   local tests targets
-  tests=$(ctest --test-dir "$1" -L "$2" -N | sed -n 's/^ *Test *#[0-9]*: *//p' | sort -u)
+  tests=$(ctest --test-dir "$1" ${2:+-L "$2"} -N | sed -n 's/^ *Test *#[0-9]*: *//p' | sort -u)
   [ -n "$tests" ] || return 0
   targets=$(comm -12 <(echo "$tests") <(ninja -C "$1" -t targets all | sed -n 's/^\([^:/]*\): phony$/\1/p' | sort -u))
   if [ "$(echo "$tests" | wc -l)" = "$(echo "$targets" | wc -l)" ]; then echo "$targets"; else echo all; fi
 }
 
-# One clang ASan + UBSan tree holds both the unit tests and the fuzz targets,
-# so the engine is compiled once for the two stages.
+# One clang ASan + UBSan tree holds every test and the fuzz targets, so the
+# engine is compiled once for the two stages.
 configure_asan() {
   if [ -f build-asan/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' build-asan/CMakeCache.txt; then
     rm -rf build-asan  # made by another compiler
@@ -37,22 +45,20 @@ configure_asan() {
   CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DVIVAR_SANITIZE=ON "${san_flags[@]}" >/dev/null
 }
 
-echo "== layer check"
-bash tools/check-layers.sh
-
-for stage in $stages; do
-  case $stage in
+run_stage() {
+  case $1 in
+  layers)
+    bash tools/check-layers.sh
+    ;;
   asan)
-    echo "== unit tests under AddressSanitizer + UndefinedBehaviorSanitizer"
     configure_asan
-    targets=$(label_targets build-asan unit)
+    targets=$(label_targets build-asan "")
     if [ -n "$targets" ]; then
       cmake --build build-asan -j"$jobs" --target $targets
-      ctest --test-dir build-asan -L unit --output-on-failure -j"$jobs"
+      xvfb ctest --test-dir build-asan --output-on-failure -j"$jobs"
     fi
     ;;
   tsan)
-    echo "== thread tests under ThreadSanitizer"
     cmake -S . -B build-tsan -G Ninja -DVIVAR_TSAN=ON "${san_flags[@]}" >/dev/null
     targets=$(label_targets build-tsan threads)
     if [ -n "$targets" ]; then
@@ -61,9 +67,13 @@ for stage in $stages; do
     fi
     ;;
   fuzz)
-    echo "== fuzz targets, ${fuzz_seconds}s each"
     configure_asan
     cmake --build build-asan -j"$jobs" --target fuzz_all
+    local count
+    count=$(ls build-asan/fuzz/fuzz_* | wc -l)
+    fuzz_seconds=$(( fuzz_total * jobs / (count > 0 ? count : 1) ))
+    [ "$fuzz_seconds" -ge 5 ] || fuzz_seconds=5
+    echo "$count targets, ${fuzz_seconds}s each"
     export fuzz_seconds
     ls build-asan/fuzz/fuzz_* | xargs -P "$jobs" -I{} bash -c '
       t={}; name=$(basename "$t"); work=$(mktemp -d)
@@ -75,12 +85,20 @@ for stage in $stages; do
       fi
       rm -rf "$work" "$work.log"'
     ;;
-  main)
-    echo "== every test"
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  release)
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIVAR_TESTS=OFF >/dev/null
     cmake --build build -j"$jobs"
-    xvfb ctest --test-dir build --output-on-failure -j"$jobs"
     ;;
-  *) echo "unknown stage $stage"; exit 2 ;;
+  *) echo "unknown stage $1"; exit 2 ;;
   esac
+}
+
+summary=()
+for stage in $stages; do
+  echo "== stage $stage"
+  start=$(date +%s)
+  run_stage "$stage"
+  summary+=("$stage $(( $(date +%s) - start ))s")
+  echo "== stage $stage: $(( $(date +%s) - start )) s"
 done
+echo "== stage wall times: ${summary[*]}"
