@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "${VIVAR_SKIP_DEPS:-0}" = 1 ] || bash tools/install-deps.sh
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.ccache}
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIVAR_TESTS=OFF >/dev/null
 cmake --build build -j"$(nproc)"
 
 service_pid=""

@@ -71,7 +71,8 @@ run_stage() {
     cmake --build build-asan -j"$jobs" --target fuzz_all
     local count
     count=$(ls build-asan/fuzz/fuzz_* | wc -l)
-    fuzz_seconds=$(( fuzz_total * jobs / (count > 0 ? count : 1) ))
+    # The targets run $jobs at a time: the total is shared by the rounds.
+    fuzz_seconds=$(( fuzz_total / ((count + jobs - 1) / jobs > 0 ? (count + jobs - 1) / jobs : 1) ))
     [ "$fuzz_seconds" -ge 5 ] || fuzz_seconds=5
     echo "$count targets, ${fuzz_seconds}s each"
     export fuzz_seconds
