@@ -1,3 +1,4 @@
+// Stand-in for the game project, until its own start task and callbacks are built.
 // The game's part of start-up and its two framework callbacks.
 #include "app/game_services.h"
 

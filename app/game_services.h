@@ -1,3 +1,4 @@
+// Stand-in for the game project, until its own start task and callbacks are built.
 // What the engine calls of the game during start-up and every frame, and the
 // fade and backdrop words the game's screens set. Until the game's own
 // screens exist, its start task only opens the screen.
