@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Natural position of the k-th coefficient in zigzag order.
@@ -76,6 +80,16 @@ int BuildHuffman(jpegHuffman* t, const uint8_t* bits, const uint8_t* values) {
     }
     code <<= 1;
   }
+  // Fast AC entries: a code, then its magnitude bits, within the 9 bits.
+  for (uint32_t i = 0; i < 512; ++i) {
+    const int len = t->lookupLength[i], rs = t->lookup[i];
+    if (!len || !(rs & 15)) continue;
+    const int size = rs & 15, run = rs >> 4;
+    if (len + size > 9) continue;
+    const int bits = int((i >> (9 - len - size)) & ((1u << size) - 1));
+    const int value = bits < (1 << (size - 1)) ? bits - (1 << size) + 1 : bits;
+    t->fastAc[i] = value * 256 + (run << 4) + (len + size);
+  }
   return 1;
 }
 
@@ -90,52 +104,62 @@ void BuildDefaultTables(jpegState* s) {
 
 // --- Bit reader -------------------------------------------------------------
 
+// Tops the buffer up to at least 57 bits. A marker or the end of the data
+// feeds zeros; only zeros past the end of the data count as padding.
 void Fill(jpegState* s) {
-  while (s->bitCount <= 24) {
-    uint32_t byte = 0;
+  while (s->bitCount <= 56) {
+    uint64_t byte = 0;
     if (s->stream >= s->streamEnd) {
-      ++s->padBytes;
+      s->padBits += 8;
     } else if (s->stream[0] == 0xFF) {
       if (s->stream + 1 < s->streamEnd && s->stream[1] == 0x00) {
         byte = 0xFF;
         s->stream += 2;
       } else if (s->stream + 1 >= s->streamEnd) {
         ++s->stream;  // a lone 0xFF at the very end
-        ++s->padBytes;
+        s->padBits += 8;
       }
       // A marker: zeros are fed and the stream stays at the marker.
     } else {
       byte = *s->stream++;
     }
-    s->bitBuffer |= byte << (24 - s->bitCount);
+    s->bitBuffer |= byte << (56 - s->bitCount);
     s->bitCount += 8;
   }
 }
 
-void Consume(jpegState* s, int n) {
+inline void Consume(jpegState* s, int n) {
   s->bitBuffer <<= n;
   s->bitCount -= n;
-  if (s->bitCount < s->padBytes * 8) Fail(s, "unexpected end of the compressed data");
 }
 
-int GetBits(jpegState* s, int n) {
+// n (0 to 16) bits as a number; the buffer must hold them.
+inline int TakeBits(jpegState* s, int n) {
   if (!n) return 0;
-  Fill(s);
-  int v = int(s->bitBuffer >> (32 - n));
+  const int v = int(s->bitBuffer >> (64 - n));
   Consume(s, n);
   return v;
 }
 
-int Extend(int v, int n) { return n && v < (1 << (n - 1)) ? v - (1 << n) + 1 : v; }
+inline int Extend(int v, int n) { return n && v < (1 << (n - 1)) ? v - (1 << n) + 1 : v; }
 
-int DecodeSymbol(jpegState* s, const jpegHuffman* t) {
-  Fill(s);
-  const uint32_t peek9 = s->bitBuffer >> 23;
+// True once a bit of padding has been taken as data. Bits are taken from the
+// top and padding sits at the bottom, so this stays true once it is.
+inline bool PastTheEnd(const jpegState* s) { return s->bitCount < s->padBits; }
+
+// Fails with the end of the data as the reason when that came first.
+int FailInData(jpegState* s, const char* text) {
+  return Fail(s, PastTheEnd(s) ? "unexpected end of the compressed data" : text);
+}
+
+// The next symbol, or -1 for a code the table lacks; the buffer must hold 16 bits.
+inline int DecodeSymbol(jpegState* s, const jpegHuffman* t) {
+  const uint32_t peek9 = uint32_t(s->bitBuffer >> 55);
   if (t->lookupLength[peek9]) {
     Consume(s, t->lookupLength[peek9]);
     return t->lookup[peek9];
   }
-  const uint32_t peek16 = s->bitBuffer >> 16;
+  const uint32_t peek16 = uint32_t(s->bitBuffer >> 48);
   for (int len = 10; len <= 16; ++len) {
     const uint32_t code = peek16 >> (16 - len);
     if (code >= t->firstCode[len] && code - t->firstCode[len] < t->count[len]) {
@@ -143,29 +167,48 @@ int DecodeSymbol(jpegState* s, const jpegHuffman* t) {
       return t->symbols[t->offset[len] + code - t->firstCode[len]];
     }
   }
-  Fail(s, "bad Huffman code");
-  return 0;
+  return -1;
 }
 
 void ResetBits(jpegState* s) {
   s->bitBuffer = 0;
   s->bitCount = 0;
-  s->padBytes = 0;
+  s->padBits = 0;
 }
 
 // --- Blocks -----------------------------------------------------------------
 
+enum { kBlockError = -1, kBlockDcOnly = 0, kBlockFull = 1 };
+
+// Decodes one block into c->coefficients (which must be zero); whether any
+// AC coefficient was seen, or kBlockError.
 int DecodeBlock(jpegState* s, jpegComponent* c) {
   float* coef = c->coefficients;
-  std::memset(coef, 0, sizeof c->coefficients);
   const float* q = s->quant[c->quant];
+  // One fill covers a symbol and its magnitude bits (at most 16 + 15).
+  Fill(s);
   const int t = DecodeSymbol(s, &s->dcTables[c->dc]);
-  if (t > 11) return Fail(s, "bad DC difference");
-  const int diff = Extend(GetBits(s, t), t);
-  c->previousDc += diff;
+  if (t < 0) return FailInData(s, "bad Huffman code");
+  if (t > 11) return FailInData(s, "bad DC difference");
+  c->previousDc += Extend(TakeBits(s, t), t);
   coef[0] = float(c->previousDc) * q[0];
-  for (int k = 1; k < 64 && !s->error;) {
-    const int rs = DecodeSymbol(s, &s->acTables[c->ac]);
+  const jpegHuffman* ac = &s->acTables[c->ac];
+  int result = kBlockDcOnly;
+  for (int k = 1; k < 64;) {
+    if (s->bitCount < 31) Fill(s);
+    const int32_t fast = ac->fastAc[s->bitBuffer >> 55];
+    if (fast) {
+      Consume(s, fast & 15);
+      k += (fast >> 4) & 15;
+      if (k > 63) return FailInData(s, "coefficient index out of range");
+      const int z = kZigzag[k];
+      coef[z] = float(fast >> 8) * q[z];
+      ++k;
+      result = kBlockFull;
+      continue;
+    }
+    const int rs = DecodeSymbol(s, ac);
+    if (rs < 0) return FailInData(s, "bad Huffman code");
     const int run = rs >> 4, size = rs & 15;
     if (!size) {
       if (run != 15) break;
@@ -173,62 +216,270 @@ int DecodeBlock(jpegState* s, jpegComponent* c) {
       continue;
     }
     k += run;
-    if (k > 63) return Fail(s, "coefficient index out of range");
+    if (k > 63) return FailInData(s, "coefficient index out of range");
     const int z = kZigzag[k];
-    coef[z] = float(Extend(GetBits(s, size), size)) * q[z];
+    coef[z] = float(Extend(TakeBits(s, size), size)) * q[z];
+    result = kBlockFull;
     ++k;
   }
-  return s->error ? -1 : 0;
+  if (PastTheEnd(s)) return Fail(s, "unexpected end of the compressed data");
+  return result;
 }
 
-uint8_t ClampByte(int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
+inline uint8_t ClampByte(int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
 
+// One 8-point float AAN inverse DCT, the same operations in the same order for
+// plain floats and for four lanes at once.
+template <typename V>
+inline void Idct8(V x0, V x1, V x2, V x3, V x4, V x5, V x6, V x7, V k1414, V k1847, V k1082, V kM2613, V* o) {
+  V t10 = x0 + x4, t11 = x0 - x4;
+  V t13 = x2 + x6, t12 = (x2 - x6) * k1414 - t13;
+  V t0 = t10 + t13, t3 = t10 - t13, t1 = t11 + t12, t2 = t11 - t12;
+  V z13 = x5 + x3, z10 = x5 - x3, z11 = x1 + x7, z12 = x1 - x7;
+  V t7 = z11 + z13;
+  t11 = (z11 - z13) * k1414;
+  V z5 = (z10 + z12) * k1847;
+  t10 = k1082 * z12 - z5;
+  t12 = kM2613 * z10 + z5;
+  V t6 = t12 - t7, t5 = t11 - t6, t4 = t10 + t5;
+  o[0] = t0 + t7, o[7] = t0 - t7, o[1] = t1 + t6, o[6] = t1 - t6;
+  o[2] = t2 + t5, o[5] = t2 - t5, o[4] = t3 + t4, o[3] = t3 - t4;
+}
+
+const float kC1414 = 1.414213562f, kC1847 = 1.847759065f, kC1082 = 1.082392200f, kCM2613 = -2.613125930f;
+
+// Broken files can hold coefficients far outside any int.
+inline float ClampWide(float v) { return v < -65536.0f ? -65536.0f : v > 65536.0f ? 65536.0f : v; }
+
+#if defined(__SSE2__)
+// Float AAN inverse DCT: columns, then rows; outputs descaled by 8. Four
+// columns (then four rows) share each register.
+void InverseDct(const float* in, uint8_t* out) {
+  const __m128 k1414 = _mm_set1_ps(kC1414), k1847 = _mm_set1_ps(kC1847), k1082 = _mm_set1_ps(kC1082),
+               kM2613 = _mm_set1_ps(kCM2613);
+  // Columns: register half h of row r holds columns 4h to 4h + 3.
+  __m128 w[2][8];
+  for (int h = 0; h < 2; ++h) {
+    const float* i = in + h * 4;
+    Idct8<__m128>(_mm_loadu_ps(i), _mm_loadu_ps(i + 8), _mm_loadu_ps(i + 16), _mm_loadu_ps(i + 24),
+                  _mm_loadu_ps(i + 32), _mm_loadu_ps(i + 40), _mm_loadu_ps(i + 48), _mm_loadu_ps(i + 56),
+                  k1414, k1847, k1082, kM2613, w[h]);
+  }
+  // Transposed, register half g of column c holds rows 4g to 4g + 3.
+  __m128 c[2][8];
+  for (int g = 0; g < 2; ++g)
+    for (int h = 0; h < 2; ++h) {
+      __m128 a = w[h][4 * g], b = w[h][4 * g + 1], d = w[h][4 * g + 2], e = w[h][4 * g + 3];
+      _MM_TRANSPOSE4_PS(a, b, d, e);
+      c[g][4 * h] = a, c[g][4 * h + 1] = b, c[g][4 * h + 2] = d, c[g][4 * h + 3] = e;
+    }
+  // Rows: v[g][k] holds output column k of rows 4g to 4g + 3.
+  __m128 v[2][8];
+  for (int g = 0; g < 2; ++g)
+    Idct8<__m128>(c[g][0], c[g][1], c[g][2], c[g][3], c[g][4], c[g][5], c[g][6], c[g][7], k1414, k1847,
+                  k1082, kM2613, v[g]);
+  // Back to rows of pixels: descale, level shift and clamp.
+  const __m128 lo = _mm_set1_ps(-65536.0f), hi = _mm_set1_ps(65536.0f);
+  const __m128i four = _mm_set1_epi32(4), bias = _mm_set1_epi32(128);
+  __m128i rows[8];
+  for (int g = 0; g < 2; ++g)
+    for (int h = 0; h < 2; ++h) {
+      __m128 a = v[g][4 * h], b = v[g][4 * h + 1], d = v[g][4 * h + 2], e = v[g][4 * h + 3];
+      _MM_TRANSPOSE4_PS(a, b, d, e);
+      const __m128 r4[4] = {a, b, d, e};
+      for (int j = 0; j < 4; ++j) {
+        const __m128i n = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(r4[j], lo), hi));
+        const __m128i p = _mm_add_epi32(_mm_srai_epi32(_mm_add_epi32(n, four), 3), bias);
+        if (h == 0) rows[4 * g + j] = p;
+        else rows[4 * g + j] = _mm_packs_epi32(rows[4 * g + j], p);
+      }
+    }
+  for (int r = 0; r < 8; r += 2)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + r * 8), _mm_packus_epi16(rows[r], rows[r + 1]));
+}
+#else
 // Float AAN inverse DCT: columns, then rows; outputs descaled by 8.
 void InverseDct(const float* in, uint8_t* out) {
   float ws[64];
   for (int col = 0; col < 8; ++col) {
     const float* i = in + col;
-    float* w = ws + col;
-    if (i[8] == 0 && i[16] == 0 && i[24] == 0 && i[32] == 0 && i[40] == 0 && i[48] == 0 && i[56] == 0) {
-      for (int r = 0; r < 8; ++r) w[r * 8] = i[0];
-      continue;
-    }
-    float t0 = i[0], t1 = i[16], t2 = i[32], t3 = i[48];
-    float t10 = t0 + t2, t11 = t0 - t2;
-    float t13 = t1 + t3, t12 = (t1 - t3) * 1.414213562f - t13;
-    t0 = t10 + t13, t3 = t10 - t13, t1 = t11 + t12, t2 = t11 - t12;
-    float t4 = i[8], t5 = i[24], t6 = i[40], t7 = i[56];
-    float z13 = t6 + t5, z10 = t6 - t5, z11 = t4 + t7, z12 = t4 - t7;
-    t7 = z11 + z13;
-    t11 = (z11 - z13) * 1.414213562f;
-    float z5 = (z10 + z12) * 1.847759065f;
-    t10 = 1.082392200f * z12 - z5;
-    t12 = -2.613125930f * z10 + z5;
-    t6 = t12 - t7, t5 = t11 - t6, t4 = t10 + t5;
-    w[0] = t0 + t7, w[56] = t0 - t7, w[8] = t1 + t6, w[48] = t1 - t6;
-    w[16] = t2 + t5, w[40] = t2 - t5, w[32] = t3 + t4, w[24] = t3 - t4;
+    float o[8];
+    Idct8<float>(i[0], i[8], i[16], i[24], i[32], i[40], i[48], i[56], kC1414, kC1847, kC1082, kCM2613, o);
+    for (int r = 0; r < 8; ++r) ws[r * 8 + col] = o[r];
   }
   for (int row = 0; row < 8; ++row) {
     const float* w = ws + row * 8;
-    uint8_t* o = out + row * 8;
-    float t10 = w[0] + w[4], t11 = w[0] - w[4];
-    float t13 = w[2] + w[6], t12 = (w[2] - w[6]) * 1.414213562f - t13;
-    float t0 = t10 + t13, t3 = t10 - t13, t1 = t11 + t12, t2 = t11 - t12;
-    float z13 = w[5] + w[3], z10 = w[5] - w[3], z11 = w[1] + w[7], z12 = w[1] - w[7];
-    float t7 = z11 + z13;
-    t11 = (z11 - z13) * 1.414213562f;
-    float z5 = (z10 + z12) * 1.847759065f;
-    t10 = 1.082392200f * z12 - z5;
-    t12 = -2.613125930f * z10 + z5;
-    float t6 = t12 - t7, t5 = t11 - t6, t4 = t10 + t5;
-    const float v[8] = {t0 + t7, t1 + t6, t2 + t5, t3 - t4, t3 + t4, t2 - t5, t1 - t6, t0 - t7};
-    for (int k = 0; k < 8; ++k) {
-      // Broken files can hold coefficients far outside any int.
-      const float x = v[k] < -65536.0f ? -65536.0f : v[k] > 65536.0f ? 65536.0f : v[k];
-      o[k] = ClampByte(((int(x) + 4) >> 3) + 128);
+    float v[8];
+    Idct8<float>(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], kC1414, kC1847, kC1082, kCM2613, v);
+    for (int k = 0; k < 8; ++k) out[row * 8 + k] = ClampByte(((int(ClampWide(v[k])) + 4) >> 3) + 128);
+  }
+}
+#endif
+
+// A block whose only coefficient is DC: every output of the transform above
+// equals that coefficient, so the block is one value.
+inline void FlatBlock(float dc, uint8_t* out) {
+  std::memset(out, ClampByte(((int(ClampWide(dc)) + 4) >> 3) + 128), 64);
+}
+
+// Decodes one block of component c and transforms it into out; 0 or -1.
+inline int DecodeAndTransform(jpegState* s, jpegComponent* c, uint8_t* out) {
+  const int r = DecodeBlock(s, c);
+  if (r == kBlockError) return -1;
+  if (r == kBlockDcOnly) {
+    FlatBlock(c->coefficients[0], out);
+    c->coefficients[0] = 0;
+  } else {
+    InverseDct(c->coefficients, out);
+    std::memset(c->coefficients, 0, sizeof c->coefficients);
+  }
+  return 0;
+}
+
+// Colour conversion. Y * 1024 is a whole multiple of 1024, so
+// (Y * 1024 + term) >> 10 is Y + (term >> 10): each chroma sample's three
+// terms become small offsets, worked out once per MCU.
+struct ChromaOffsets {
+  alignas(16) int16_t r[64];
+  alignas(16) int16_t g[64];
+  alignas(16) int16_t b[64];
+};
+
+void ComputeChromaOffsets(const uint8_t* cbBlock, const uint8_t* crBlock, ChromaOffsets* o) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi16(128), one = _mm_set1_epi16(1);
+  const __m128i half = _mm_set1_epi32(512);
+  // Pairs of 16-bit factors for _mm_madd_epi16: (cr, 1) . (1436, 512) and so on.
+  const __m128i kR = _mm_set1_epi32(1436 | (512 << 16)), kB = _mm_set1_epi32(1815 | (512 << 16));
+  const __m128i kG = _mm_set1_epi32(int32_t(uint32_t(uint16_t(-352)) | (uint32_t(uint16_t(-731)) << 16)));
+  for (int i = 0; i < 64; i += 8) {
+    const __m128i cb = _mm_sub_epi16(
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cbBlock + i)), zero), bias);
+    const __m128i cr = _mm_sub_epi16(
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(crBlock + i)), zero), bias);
+    const __m128i r0 = _mm_srai_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(cr, one), kR), 10);
+    const __m128i r1 = _mm_srai_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(cr, one), kR), 10);
+    const __m128i b0 = _mm_srai_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(cb, one), kB), 10);
+    const __m128i b1 = _mm_srai_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(cb, one), kB), 10);
+    const __m128i g0 = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(cb, cr), kG), half), 10);
+    const __m128i g1 = _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(cb, cr), kG), half), 10);
+    _mm_store_si128(reinterpret_cast<__m128i*>(o->r + i), _mm_packs_epi32(r0, r1));
+    _mm_store_si128(reinterpret_cast<__m128i*>(o->g + i), _mm_packs_epi32(g0, g1));
+    _mm_store_si128(reinterpret_cast<__m128i*>(o->b + i), _mm_packs_epi32(b0, b1));
+  }
+#else
+  for (int i = 0; i < 64; ++i) {
+    const int cb = cbBlock[i] - 128, cr = crBlock[i] - 128;
+    o->r[i] = int16_t((512 + 1436 * cr) >> 10);
+    o->g[i] = int16_t((512 - 352 * cb - 731 * cr) >> 10);
+    o->b[i] = int16_t((512 + 1815 * cb) >> 10);
+  }
+#endif
+}
+
+// Where one MCU's pixels go: rows of R, G, B bytes and, when argb is set,
+// rows of B, G, R, 0xFF words.
+struct McuOutput {
+  uint8_t* rgb;
+  size_t rgbStride;
+  uint8_t* argb;
+  size_t argbStride;
+};
+
+// One pixel at a time, for MCUs cut by the picture's edge.
+template <int H, int V>
+void ConvertMcuPlain(const jpegState* s, const ChromaOffsets& c, const McuOutput& out, int w, int h) {
+  for (int py = 0; py < h; ++py) {
+    uint8_t* o = out.rgb + size_t(py) * out.rgbStride;
+    uint8_t* a = out.argb ? out.argb + size_t(py) * out.argbStride : nullptr;
+    const uint8_t* yRow = &s->yBlocks[0][0] + (py >> 3) * H * 64 + (py & 7) * 8;
+    const int cRow = (py / V) * 8;
+    for (int px = 0; px < w; ++px, o += 3) {
+      const int Y = yRow[(px >> 3) * 64 + (px & 7)];
+      const int i = cRow + px / H;
+      o[0] = ClampByte(Y + c.r[i]);
+      o[1] = ClampByte(Y + c.g[i]);
+      o[2] = ClampByte(Y + c.b[i]);
+      if (a) {
+        a[0] = o[2], a[1] = o[1], a[2] = o[0], a[3] = 0xFF;
+        a += 4;
+      }
     }
   }
 }
+
+#if defined(__SSE2__)
+// Four pixels held as R, G, B, 0 words, stored as 12 bytes; `wide` stores 16,
+// the last 4 of which the next group overwrites.
+inline void StoreRgb12(uint8_t* o, __m128i q, bool wide) {
+  const __m128i lowPixel = _mm_set1_epi64x(0x0000000000FFFFFFll);
+  const __m128i highPixel = _mm_set1_epi64x(0x0000FFFFFF000000ll);
+  // Each 64-bit half: two pixels in its low 6 bytes.
+  const __m128i a = _mm_or_si128(_mm_and_si128(q, lowPixel), _mm_and_si128(_mm_srli_epi64(q, 8), highPixel));
+  const __m128i r = _mm_or_si128(_mm_move_epi64(a), _mm_slli_si128(_mm_srli_si128(a, 8), 6));
+  if (wide) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), r);
+  } else {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(o), r);
+    const int32_t last = _mm_cvtsi128_si32(_mm_srli_si128(r, 8));
+    std::memcpy(o + 8, &last, 4);
+  }
+}
+
+// R, G, B of 8 pixels (the low halves) to both outputs.
+inline void StorePixels8(__m128i r, __m128i g, __m128i b, uint8_t* rgb, uint8_t* argb) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i rg = _mm_unpacklo_epi8(r, g), b0 = _mm_unpacklo_epi8(b, zero);
+  StoreRgb12(rgb, _mm_unpacklo_epi16(rg, b0), true);
+  StoreRgb12(rgb + 12, _mm_unpackhi_epi16(rg, b0), false);
+  if (argb) {
+    const __m128i bg = _mm_unpacklo_epi8(b, g), ra = _mm_unpacklo_epi8(r, _mm_set1_epi8(-1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(argb), _mm_unpacklo_epi16(bg, ra));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(argb + 16), _mm_unpackhi_epi16(bg, ra));
+  }
+}
+
+// A whole MCU, eight pixels (one luma block row) at a time.
+template <int H, int V>
+void ConvertMcuFull(const jpegState* s, const ChromaOffsets& c, const McuOutput& out) {
+  const __m128i zero = _mm_setzero_si128();
+  for (int py = 0; py < V * 8; ++py) {
+    uint8_t* o = out.rgb + size_t(py) * out.rgbStride;
+    uint8_t* a = out.argb ? out.argb + size_t(py) * out.argbStride : nullptr;
+    const uint8_t* yRow = &s->yBlocks[0][0] + (py >> 3) * H * 64 + (py & 7) * 8;
+    const int cRow = (py / V) * 8;
+    const __m128i cr = _mm_load_si128(reinterpret_cast<const __m128i*>(c.r + cRow));
+    const __m128i cg = _mm_load_si128(reinterpret_cast<const __m128i*>(c.g + cRow));
+    const __m128i cb = _mm_load_si128(reinterpret_cast<const __m128i*>(c.b + cRow));
+    for (int bx = 0; bx < H; ++bx) {
+      const __m128i y = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(yRow + bx * 64)), zero);
+      // The chroma offsets of these 8 pixels: each sample H times.
+      __m128i r = cr, g = cg, b = cb;
+      if (H == 2) {
+        r = bx ? _mm_unpackhi_epi16(cr, cr) : _mm_unpacklo_epi16(cr, cr);
+        g = bx ? _mm_unpackhi_epi16(cg, cg) : _mm_unpacklo_epi16(cg, cg);
+        b = bx ? _mm_unpackhi_epi16(cb, cb) : _mm_unpacklo_epi16(cb, cb);
+      }
+      r = _mm_packus_epi16(_mm_add_epi16(y, r), zero);
+      g = _mm_packus_epi16(_mm_add_epi16(y, g), zero);
+      b = _mm_packus_epi16(_mm_add_epi16(y, b), zero);
+      StorePixels8(r, g, b, o + bx * 24, a ? a + bx * 32 : nullptr);
+    }
+  }
+}
+#endif
+
+template <int H, int V>
+void ConvertMcu(const jpegState* s, const McuOutput& out, int w, int h) {
+  ChromaOffsets c;
+  ComputeChromaOffsets(s->cbBlock, s->crBlock, &c);
+#if defined(__SSE2__)
+  if (w == H * 8 && h == V * 8) return ConvertMcuFull<H, V>(s, c, out);
+#endif
+  ConvertMcuPlain<H, V>(s, c, out, w, h);
+}
+
+using ConvertFunction = void (*)(const jpegState*, const McuOutput&, int, int);
 
 // Restart marker handling after an interval of MCUs: 1 to go on, 0 at the
 // end of the picture, -1 on a marker out of order.
@@ -365,56 +616,38 @@ void jpegGetSize(const jpegState* s, int32_t* width, int32_t* height) {
   if (height) *height = s ? s->height : 0;
 }
 
-int jpegDecodeImage(jpegState* s, int, uint8_t* buffer) {
+int jpegDecodeImage(jpegState* s, int, uint8_t* buffer) { return jpegDecodeImageTo(s, buffer, nullptr); }
+
+int jpegDecodeImageTo(jpegState* s, uint8_t* buffer, uint8_t* argb) {
   if (!s || !buffer || !s->stream) return -1;
   if (s->width < 1 || s->height < 1) return Fail(s, "empty picture");
   const jpegComponent& y = s->components[0];
   if (y.h < 1 || y.h > 2 || y.v < 1 || y.v > 2) return Fail(s, "unsupported sampling factors");
   for (int i = 1; i < 3; ++i)
     if (s->components[i].h != 1 || s->components[i].v != 1) return Fail(s, "unsupported sampling factors");
+  const ConvertFunction convert = y.h == 1 ? (y.v == 1 ? ConvertMcu<1, 1> : ConvertMcu<1, 2>)
+                                           : (y.v == 1 ? ConvertMcu<2, 1> : ConvertMcu<2, 2>);
   const int mcuW = y.h * 8, mcuH = y.v * 8, yCount = y.h * y.v;
   const int mcusX = (s->width + mcuW - 1) / mcuW, mcusY = (s->height + mcuH - 1) / mcuH;
-  const size_t stride = size_t(s->width) * 3;
+  const size_t stride = size_t(s->width) * 3, argbStride = size_t(s->width) * 4;
   s->error = 0;
   s->restartsLeft = s->restartInterval;
   s->expectedRestart = 0;
+  for (jpegComponent& c : s->components) std::memset(c.coefficients, 0, sizeof c.coefficients);
   ResetBits(s);
   for (int my = 0; my < mcusY; ++my) {
+    const int y0 = my * mcuH;
+    const int h = s->height - y0 < mcuH ? s->height - y0 : mcuH;
     for (int mx = 0; mx < mcusX; ++mx) {
-      for (int b = 0; b < yCount; ++b) {
-        if (DecodeBlock(s, &s->components[0])) return -1;
-        InverseDct(s->components[0].coefficients, s->yBlocks[b]);
-      }
-      if (DecodeBlock(s, &s->components[1])) return -1;
-      InverseDct(s->components[1].coefficients, s->cbBlock);
-      if (DecodeBlock(s, &s->components[2])) return -1;
-      InverseDct(s->components[2].coefficients, s->crBlock);
-      // Colour conversion; pixels past the right or bottom edge are dropped.
-      const int x0 = mx * mcuW, y0 = my * mcuH;
+      for (int b = 0; b < yCount; ++b)
+        if (DecodeAndTransform(s, &s->components[0], s->yBlocks[b])) return -1;
+      if (DecodeAndTransform(s, &s->components[1], s->cbBlock)) return -1;
+      if (DecodeAndTransform(s, &s->components[2], s->crBlock)) return -1;
+      const int x0 = mx * mcuW;
       const int w = s->width - x0 < mcuW ? s->width - x0 : mcuW;
-      const int h = s->height - y0 < mcuH ? s->height - y0 : mcuH;
-      // One chroma sample covers h x v luma samples: its three terms are
-      // worked out once per MCU.
-      int rTerm[64], gTerm[64], bTerm[64];
-      for (int i = 0; i < 64; ++i) {
-        const int cb = s->cbBlock[i] - 128, cr = s->crBlock[i] - 128;
-        rTerm[i] = 512 + 1436 * cr;
-        gTerm[i] = 512 - 352 * cb - 731 * cr;
-        bTerm[i] = 512 + 1815 * cb;
-      }
-      const int shiftX = y.h - 1, shiftY = y.v - 1;
-      for (int py = 0; py < h; ++py) {
-        uint8_t* o = buffer + size_t(y0 + py) * stride + size_t(x0) * 3;
-        const uint8_t* yRow = &s->yBlocks[0][0] + (py >> 3) * y.h * 64 + (py & 7) * 8;
-        const int cRow = (py >> shiftY) * 8;
-        for (int px = 0; px < w; ++px, o += 3) {
-          const int Y = yRow[(px >> 3) * 64 + (px & 7)] * 1024;
-          const int c = cRow + (px >> shiftX);
-          o[0] = ClampByte((Y + rTerm[c]) >> 10);
-          o[1] = ClampByte((Y + gTerm[c]) >> 10);
-          o[2] = ClampByte((Y + bTerm[c]) >> 10);
-        }
-      }
+      const McuOutput out = {buffer + size_t(y0) * stride + size_t(x0) * 3, stride,
+                             argb ? argb + size_t(y0) * argbStride + size_t(x0) * 4 : nullptr, argbStride};
+      convert(s, out, w, h);
       if (s->restartInterval && --s->restartsLeft == 0 && (my != mcusY - 1 || mx != mcusX - 1)) {
         const int r = Restart(s);
         if (r < 0) return -1;

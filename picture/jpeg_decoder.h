@@ -6,6 +6,9 @@
 struct jpegHuffman {
   int16_t lookup[512];      // symbol of the code that starts the next 9 bits, or -1
   uint8_t lookupLength[512];
+  // AC tables: when a code and its magnitude bits both fit the next 9 bits,
+  // value << 8 | run << 4 | bits used; else 0.
+  int32_t fastAc[512];
   uint8_t length[256];      // code length of each symbol
   // Codes of 10 to 16 bits, canonical: per length the first code, the count
   // and where its symbols start.
@@ -21,18 +24,18 @@ struct jpegComponent {
   uint8_t quant;       // quantisation table used
   int32_t previousDc;
   uint8_t ac, dc;      // Huffman tables used
-  float coefficients[64];
+  float coefficients[64];  // natural order, dequantised; zero between blocks
 };
 
 struct jpegState {
   uint8_t* planes[3];
   int32_t width, height;
-  // Bit reader.
+  // Bit reader: the next bits from the top of the buffer down.
   const uint8_t* stream;
   const uint8_t* streamEnd;
-  uint32_t bitBuffer;
+  uint64_t bitBuffer;
   int32_t bitCount;
-  int32_t padBytes;       // zero bytes fed past the end of the data
+  int32_t padBits;        // zero bits fed past the end of the data
   jpegComponent components[3];
   int32_t componentCount;
   float quant[4][64];     // natural order, scaled for the float IDCT
@@ -58,6 +61,9 @@ int jpegDecodeHeader(jpegState* state, const uint8_t* data, uint32_t size);
 void jpegGetSize(const jpegState* state, int32_t* width, int32_t* height);
 // Decodes into buffer, rows of width x 3 bytes R, G, B; 0 or -1.
 int jpegDecodeImage(jpegState* state, int format, uint8_t* buffer);
+// The same, and when argb is set also rows of width x 4 bytes B, G, R, 0xFF
+// there; neither buffer may hold the compressed data.
+int jpegDecodeImageTo(jpegState* state, uint8_t* rgb, uint8_t* argb);
 
 jpegState* jpegCreateState();
 void jpegFreeState(jpegState* state);  // also frees the three plane buffers

@@ -1,11 +1,23 @@
-// JPEG pictures: the file is read into the first work buffer, decoded into the
-// second as 24-bit R, G, B and ends as format 7. There is no JPEG writer.
+// JPEG pictures: the file is read into the first work buffer and decoded in
+// one pass to 24-bit R, G, B in the second buffer and format 7 in the first,
+// which leaves both buffers and the last-picture record as a conversion from
+// 24 bits would. There is no JPEG writer.
+#include <cstdlib>
 #include <cstring>
 
 #include "picture/jpeg_decoder.h"
 #include "picture/pic_formats.h"
 
+picImage* picLastPictureRecord();
+
 static jpegState s_jpeg;
+
+namespace {
+
+// What picConvert gives a 24-bit picture as its colour count.
+const uint32_t kRgb24ColourCount = 16000000;
+
+}  // namespace
 
 int picReadJpeg(picInput* in, picImage* r, uint32_t size, uint32_t) {
   if (!r || !size || size > picWorkSize()) return 0;
@@ -19,14 +31,28 @@ int picReadJpeg(picInput* in, picImage* r, uint32_t size, uint32_t) {
   r->width = w;
   r->height = h;
   r->depth = 1;
-  if (w < 1 || h < 1 || !picFits(w, h, 1, 3)) return 0;
-  if (jpegDecodeImage(&s_jpeg, 0, picSecondBuffer()) < 0) return 0;
-  memswap(work, picSecondBuffer(), uint32_t(w) * uint32_t(h) * 3);
+  if (w < 1 || h < 1 || !picFits(w, h, 1, 4)) return 0;
+  // The compressed data moves out of the work buffer, which then takes the
+  // 32-bit pixels while the 24-bit ones go to the second buffer.
+  const size_t scanBytes = size_t(s_jpeg.streamEnd - s_jpeg.stream);
+  uint8_t* scan = static_cast<uint8_t*>(std::malloc(scanBytes ? scanBytes : 1));
+  if (!scan) return 0;
+  std::memcpy(scan, s_jpeg.stream, scanBytes);
+  s_jpeg.stream = scan;
+  s_jpeg.streamEnd = scan + scanBytes;
+  const int decoded = jpegDecodeImageTo(&s_jpeg, picSecondBuffer(), work);
+  s_jpeg.stream = s_jpeg.streamEnd = nullptr;
+  std::free(scan);
+  if (decoded < 0) return 0;
   r->pixels = work;
   r->palette = nullptr;
   r->format = PIC_FMT_RGB24;
   r->bytesPerPixel = 3;
-  return picConvert(r, 6);
+  *picLastPictureRecord() = *r;
+  r->colourCount = kRgb24ColourCount;
+  r->format = PIC_FMT_ARGB32;
+  r->bytesPerPixel = 4;
+  return 1;
 }
 
 const char* picJpegErrorText() { return s_jpeg.errorText; }
