@@ -1,7 +1,10 @@
 // Decoding a 1024 x 1024 JPEG and PNG through the picture library, and the
 // same PNG through LodePNG alone (the library's share is the rest); with
 // libjpeg-turbo's headers, the JPEG through libjpeg-turbo as djpeg decodes it
-// ("-dct float -nosmooth": float IDCT, plain upsampling) for comparison.
+// ("-dct float -nosmooth": float IDCT, plain upsampling) for comparison, the
+// largest difference of our pixels from its pixels as a counter, and the
+// ratio of the two times after the table. Ours includes what the library
+// does with a JPEG beyond decoding: the 32-bit picture as well as the 24-bit.
 #include <benchmark/benchmark.h>
 #include <lodepng.h>
 
@@ -14,6 +17,7 @@
 
 #include "picture/pic_formats.h"
 #include "picture/picture.h"
+#include "bench/bench_ratio.h"
 
 #ifdef VIVAR_BENCH_LIBJPEG
 #include <jpeglib.h>
@@ -38,21 +42,34 @@ std::vector<uint8_t>& Library() {
   return block;
 }
 
-void Decode(benchmark::State& state, const char* name, picReader reader) {
+// The last picture decoded.
+picImage Decode(benchmark::State& state, const std::vector<uint8_t>& file, picReader reader) {
   Library();
-  const std::vector<uint8_t> file = Fixture(name);
+  picImage r{};
   for (auto _ : state) {
-    picImage r{};
+    r = picImage{};
     picMemorySource src;
     picInput in = picInputFromMemory(&src, file.data(), uint32_t(file.size()));
     if (!reader(&in, &r, uint32_t(file.size()), 0)) state.SkipWithError("decode failed");
     benchmark::DoNotOptimize(r.pixels[0]);
   }
   state.SetItemsProcessed(state.iterations() * 1024 * 1024);
+  return r;
 }
 
-void BM_PictureJpeg1024(benchmark::State& state) { Decode(state, "bench1024.jpg", picReadJpeg); }
-void BM_PicturePng1024(benchmark::State& state) { Decode(state, "bench1024.png", picReadPng); }
+int MaxDifferenceFromLibjpeg(const picImage& r, const std::vector<uint8_t>& file);
+
+void BM_PictureJpeg1024(benchmark::State& state) {
+  const std::vector<uint8_t> file = Fixture("bench1024.jpg");
+  const picImage r = Decode(state, file, picReadJpeg);
+#ifdef VIVAR_BENCH_LIBJPEG
+  if (r.pixels && r.format == PIC_FMT_ARGB32)
+    state.counters["max_diff_vs_libjpeg"] = MaxDifferenceFromLibjpeg(r, file);
+#else
+  (void)r;
+#endif
+}
+void BM_PicturePng1024(benchmark::State& state) { Decode(state, Fixture("bench1024.png"), picReadPng); }
 
 void BM_LodePngAlone1024(benchmark::State& state) {
   const std::vector<uint8_t> file = Fixture("bench1024.png");
@@ -68,10 +85,9 @@ void BM_LodePngAlone1024(benchmark::State& state) {
 }
 
 #ifdef VIVAR_BENCH_LIBJPEG
-void BM_LibjpegTurboFloat1024(benchmark::State& state) {
-  const std::vector<uint8_t> file = Fixture("bench1024.jpg");
-  std::vector<uint8_t> out(1024 * 1024 * 3);
-  for (auto _ : state) {
+// Decodes into out, rows of R, G, B.
+void LibjpegDecode(const std::vector<uint8_t>& file, std::vector<uint8_t>& out) {
+  {
     jpeg_decompress_struct c;
     jpeg_error_mgr err;
     c.err = jpeg_std_error(&err);
@@ -87,9 +103,31 @@ void BM_LibjpegTurboFloat1024(benchmark::State& state) {
     }
     jpeg_finish_decompress(&c);
     jpeg_destroy_decompress(&c);
+  }
+}
+
+void BM_LibjpegTurboFloat1024(benchmark::State& state) {
+  const std::vector<uint8_t> file = Fixture("bench1024.jpg");
+  std::vector<uint8_t> out(1024 * 1024 * 3);
+  for (auto _ : state) {
+    LibjpegDecode(file, out);
     benchmark::DoNotOptimize(out[0]);
   }
   state.SetItemsProcessed(state.iterations() * 1024 * 1024);
+}
+
+// Largest difference per channel between our 32-bit picture and libjpeg-turbo's
+// pixels (the tests hold djpeg's output to 3).
+int MaxDifferenceFromLibjpeg(const picImage& r, const std::vector<uint8_t>& file) {
+  std::vector<uint8_t> ref(1024 * 1024 * 3);
+  LibjpegDecode(file, ref);
+  int worst = 0;
+  for (size_t i = 0; i < size_t(r.width) * r.height; ++i)
+    for (int ch = 0; ch < 3; ++ch) {
+      const int d = std::abs(int(r.pixels[i * 4 + 2 - ch]) - int(ref[i * 3 + ch]));
+      worst = d > worst ? d : worst;
+    }
+  return worst;
 }
 BENCHMARK(BM_LibjpegTurboFloat1024)->Unit(benchmark::kMillisecond);
 #endif
@@ -99,4 +137,8 @@ BENCHMARK(BM_LibjpegTurboFloat1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureJpeg1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PicturePng1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LodePngAlone1024)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return benchratio::Main(argc, argv,
+                          {{"BM_PictureJpeg1024", "BM_LibjpegTurboFloat1024", "JPEG 1024 x 1024"},
+                           {"BM_PicturePng1024", "BM_LodePngAlone1024", "PNG 1024 x 1024"}});
+}

@@ -28,6 +28,59 @@ TEST_F(JpegTest, DecodesLikeDjpegForEverySamplingAndSize) {
   }
 }
 
+// The reader decodes to 32 and 24 bits at once; what it leaves (the direct
+// loads such as picLoadJpeg return it as is) must be what a conversion from
+// 24 bits leaves: the 24-bit pixels in the second buffer as the last picture,
+// which picSwapCurrent brings back.
+TEST_F(JpegTest, ReaderLeavesTheTwentyFourBitPictureAsTheLastOne) {
+  for (const char* f : {"q75_420_35x21", "q75_422_64x48", "q90_444_64x48"}) {
+    SCOPED_TRACE(f);
+    picImage r = Blank();
+    const std::vector<uint8_t> file = Fixture(std::string(f) + ".jpg");
+    picMemorySource src;
+    picInput in = picInputFromMemory(&src, file.data(), uint32_t(file.size()));
+    ASSERT_EQ(picReadJpeg(&in, &r, uint32_t(file.size()), 0), 1) << picJpegErrorText();
+    EXPECT_EQ(r.format, PIC_FMT_ARGB32);
+    EXPECT_EQ(r.pixels, picWorkBuffer());
+    const size_t pixels = size_t(r.width) * r.height;
+    const std::vector<uint8_t> argb(r.pixels, r.pixels + pixels * 4);
+    const std::vector<uint8_t> rgb(picSecondBuffer(), picSecondBuffer() + pixels * 3);
+    for (size_t i = 0; i < pixels; ++i) {
+      ASSERT_EQ(argb[i * 4], rgb[i * 3 + 2]) << i;
+      ASSERT_EQ(argb[i * 4 + 1], rgb[i * 3 + 1]) << i;
+      ASSERT_EQ(argb[i * 4 + 2], rgb[i * 3]) << i;
+      ASSERT_EQ(argb[i * 4 + 3], 0xFF) << i;
+    }
+    EXPECT_EQ(picLastPicture()->format, PIC_FMT_RGB24);
+    EXPECT_EQ(picLastPicture()->bytesPerPixel, 3);
+    EXPECT_EQ(picLastPicture()->pixels, picWorkBuffer());
+    picSwapCurrent(&r);
+    EXPECT_EQ(r.format, PIC_FMT_RGB24);
+    EXPECT_EQ(std::vector<uint8_t>(r.pixels, r.pixels + pixels * 3), rgb);
+  }
+}
+
+// The decoder's own 24-bit output, without the library around it.
+TEST_F(JpegTest, DecoderAloneGivesTheSamePixels) {
+  for (const char* f : {"q75_420_35x21", "q75_440_64x48", "q80_420_restart_64x48"}) {
+    SCOPED_TRACE(f);
+    std::vector<uint8_t> b = Fixture(std::string(f) + ".jpg");
+    jpegState* s = jpegCreateState();
+    ASSERT_EQ(jpegDecodeHeader(s, b.data(), uint32_t(b.size())), 0);
+    int32_t w = 0, h = 0;
+    jpegGetSize(s, &w, &h);
+    std::vector<uint8_t> rgb(size_t(w) * h * 3);
+    ASSERT_EQ(jpegDecodeImage(s, 0, rgb.data()), 0);
+    jpegFreeState(s);
+    const Expected e = ReadPnm(FixturePath(std::string(f) + ".jpg.ppm"));
+    ASSERT_EQ(e.rgba.size() / 4 * 3, rgb.size());
+    int worst = 0;
+    for (size_t i = 0; i < rgb.size(); ++i)
+      worst = std::max(worst, std::abs(int(rgb[i]) - int(e.rgba[i / 3 * 4 + i % 3])));
+    EXPECT_LE(worst, kTolerance);
+  }
+}
+
 TEST_F(JpegTest, FourTwoZeroPictureIsTwoByTwoMcus) {
   std::vector<uint8_t> b = Fixture("q75_420_32x32.jpg");
   jpegState* s = jpegCreateState();
