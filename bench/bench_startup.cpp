@@ -2,7 +2,9 @@
 // program run under the current X display, its window watched through the X
 // server), and the CPU time of one frame step. The step's fixed sleep and
 // pacing sleep use no CPU, so the CPU time leaves them out; its real time
-// shows them. Both need a display (run under xvfb-run).
+// shows them. Beside the program's start, the floor: a bare GLX program's
+// (glx_first_frame) start to its first frame, timed the same way; the ratio
+// of the two follows the table. All need a display (run under xvfb-run).
 #include <benchmark/benchmark.h>
 // clang-format off
 #include <X11/Xlib.h>
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/framework.h"
 #include "app/game_services.h"
@@ -26,6 +29,7 @@
 #include "platform/window/glfw_backend.h"
 #include "platform/x11/x11_backend.h"
 #include "tests/support/x11_find_window.h"
+#include "bench/bench_ratio.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -42,7 +46,14 @@ bool ShowsFrame(Display* d, Window w) {
   return green >= 60 && green <= 66;
 }
 
-void BM_StartToFirstFrame(benchmark::State& state) {
+// The window size the program opened, for the floor to open the same.
+int g_programWidth = 768, g_programHeight = 960;
+
+// Runs program (in dir, when set) until its window named `name` shows the
+// cleared colour, then closes it as the window manager would; the time from
+// the fork to the frame is the iteration's.
+void StartToFirstFrame(benchmark::State& state, const char* dir, const char* program,
+                       const std::vector<std::string>& args, const char* name, bool recordSize) {
   Display* d = XOpenDisplay(nullptr);
   if (!d) {
     state.SkipWithError("no X display");
@@ -50,6 +61,10 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   }
   Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
   Atom del = XInternAtom(d, "WM_DELETE_WINDOW", False);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   for (auto _ : state) {
     auto start = Clock::now();
     pid_t pid = fork();
@@ -57,14 +72,14 @@ void BM_StartToFirstFrame(benchmark::State& state) {
       int null = open("/dev/null", 1);
       dup2(null, 1);
       dup2(null, 2);
-      if (chdir(VIVAR_BINARY_DIR "/app") != 0) _exit(126);
-      execl(VIVAR_BINARY_DIR "/app/vivar", "vivar", static_cast<char*>(nullptr));
+      if (dir && chdir(dir) != 0) _exit(126);
+      execv(program, argv.data());
       _exit(127);
     }
     Window w = 0;
     bool shown = false;
     while (Clock::now() - start < std::chrono::seconds(30)) {
-      if (!w) w = FindNamedWindow(d, DefaultRootWindow(d), "Vivar");
+      if (!w) w = FindNamedWindow(d, DefaultRootWindow(d), name);
       if (w && ShowsFrame(d, w)) {
         shown = true;
         break;
@@ -73,6 +88,8 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     if (w) {
+      XWindowAttributes a;
+      if (recordSize && XGetWindowAttributes(d, w, &a)) g_programWidth = a.width, g_programHeight = a.height;
       XEvent ev = {};
       ev.xclient.type = ClientMessage;
       ev.xclient.window = w;
@@ -93,7 +110,22 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   }
   XCloseDisplay(d);
 }
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+  StartToFirstFrame(state, VIVAR_BINARY_DIR "/app", VIVAR_BINARY_DIR "/app/vivar", {}, "Vivar", true);
+}
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+#ifdef VIVAR_GLX_FLOOR
+// The floor: a bare GLX program's start to its first frame, in a window of
+// the program's size.
+void BM_BareGlxStartToFirstFrame(benchmark::State& state) {
+  StartToFirstFrame(state, nullptr, VIVAR_GLX_FLOOR,
+                    {"Bare GLX", std::to_string(g_programWidth), std::to_string(g_programHeight)}, "Bare GLX",
+                    false);
+}
+BENCHMARK(BM_BareGlxStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+#endif
 
 void BM_FrameStep(benchmark::State& state) {
   glfw_SetBackend(glfw_X11Backend());
@@ -117,4 +149,8 @@ void BM_FrameStep(benchmark::State& state) {
 BENCHMARK(BM_FrameStep)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return benchratio::Main(argc, argv,
+                          {{"BM_StartToFirstFrame/iterations:10/manual_time",
+                            "BM_BareGlxStartToFirstFrame/iterations:10/manual_time", "Start to first frame"}});
+}
