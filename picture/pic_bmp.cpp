@@ -1,5 +1,6 @@
 // Windows bitmaps: 4-bit and 8-bit paletted (plain or run-length coded) and
-// 24-bit pictures are read; 4-bit and 8-bit pictures are written run-length
+// 24-bit pictures are read, with an information header of 40 bytes or one of
+// the longer forms (108, 124), pixels at the file's pixel offset; 4-bit and 8-bit pictures are written run-length
 // coded, grey and 24-bit pictures uncompressed.
 #include <cstring>
 #include <vector>
@@ -94,6 +95,15 @@ int ReadRle(picInput* in, const RleTarget& t) {
 int picReadBmp(picInput* in, picImage* r, uint32_t, uint32_t) {
   uint8_t h[54];
   if (!r || !picRead(in, h, 54)) return 0;
+  // The information header is 40 bytes or a longer form (version 4: 108,
+  // version 5: 124) whose extra fields follow the first 40 and do not matter
+  // for the pictures read here. The 12-byte form of old has other fields;
+  // no form comes near kMaxInfoSize.
+  const uint32_t kMaxInfoSize = 4096;
+  const uint32_t infoSize = Le32(h + 14);
+  if (infoSize < 40 || infoSize > kMaxInfoSize || !Skip(in, infoSize - 40)) return 0;
+  const uint32_t paletteAt = 14 + infoSize;
+  const uint32_t pixelsAt = Le32(h + 10);
   r->fileType = PIC_FILE_BMP;
   if (Le16(h + 6)) r->saveOption = 1;
   const int32_t width = int32_t(Le32(h + 18)), height = int32_t(Le32(h + 22));
@@ -123,9 +133,17 @@ int picReadBmp(picInput* in, picImage* r, uint32_t, uint32_t) {
   uint8_t* out = picWorkBuffer();
   r->pixels = out;
   r->palette = nullptr;
+  // Pixels start where the file says, when that is past the information
+  // header (a palette may be shorter than its colour count says, or be
+  // followed by a gap); an offset before it (0 from some writers) means
+  // right after the palette.
+  const bool offsetKnown = pixelsAt >= paletteAt;
+  uint32_t position = paletteAt;
   if (bits != 24) {
+    if (offsetKnown && (pixelsAt - paletteAt) / 4 < colours) colours = (pixelsAt - paletteAt) / 4;
     std::memset(pal, 0, 768);
     const uint32_t keep = bits == 4 ? 16 : 256;
+    position += colours * 4;
     for (uint32_t i = 0; i < colours; ++i) {
       uint8_t e[4];
       if (!picRead(in, e, 4)) return 0;
@@ -133,6 +151,7 @@ int picReadBmp(picInput* in, picImage* r, uint32_t, uint32_t) {
     }
     r->palette = pal;
   }
+  if (offsetKnown && !Skip(in, pixelsAt - position)) return 0;  // bounded by the file
   const size_t memRow = bits == 4 ? size_t((width + 1) / 2) : size_t(width) * r->bytesPerPixel;
   std::memset(out, 0, memRow * height);
   if (bits != 24 && compression)

@@ -51,8 +51,20 @@ expect_rgba() { "$IM" "$1" -depth 8 -define pam:tupletype=RGB_ALPHA -alpha on "P
 "$IM" "$tmp/pal24x9.ppm" -type Palette -compress RLE "BMP3:$out/pal8rle_11x9.bmp"
 "$IM" "$tmp/pal300x5.ppm" -type Palette -colors 12 -compress RLE "BMP3:$out/pal8rle_300x5.bmp"
 "$IM" "$tmp/pal11x9.ppm" -type Palette -colors 12 -depth 4 -compress None "BMP3:$out/pal4_11x9.bmp"
+# Today's common header forms: version 4 (108 bytes; written without a
+# rendering intent) and version 5 (124 bytes), pixels past the longer header.
+"$IM" "$tmp/rgb13x7.ppm" -type TrueColor -compress None -intent Undefined "BMP:$out/rgb24v4_13x7.bmp"
+"$IM" "$tmp/pal24x9.ppm" -type Palette -compress None -intent Undefined "BMP:$out/pal8v4_11x9.bmp"
+"$IM" "$tmp/rgb13x7.ppm" -type TrueColor -compress None -intent Perceptual "BMP:$out/rgb24v5_13x7.bmp"
+"$IM" "$tmp/pal24x9.ppm" -type Palette -compress RLE -intent Perceptual "BMP:$out/pal8rlev5_11x9.bmp"
+"$IM" "$tmp/pal11x9.ppm" -type Palette -colors 12 -depth 4 -compress None -intent Perceptual "BMP:$out/pal4v5_11x9.bmp"
 for f in rgb24_13x7 pal8_11x9 pal8rle_11x9 pal8rle_300x5 pal4_11x9; do
   expect_rgba "$out/$f.bmp" "$out/$f.bmp.pam"
+done
+# These pictures have no transparency, but ImageMagick 6 reading a paletted
+# version 4 file gives a few pixels alpha 0: their expected pixels are opaque.
+for f in rgb24v4_13x7 pal8v4_11x9 rgb24v5_13x7 pal8rlev5_11x9 pal4v5_11x9; do
+  "$IM" "$out/$f.bmp" -depth 8 -define pam:tupletype=RGB_ALPHA -alpha opaque "PAM:$out/$f.bmp.pam"
 done
 
 # TGA (ImageMagick stores rows bottom first unless told otherwise)

@@ -15,6 +15,10 @@ TEST_F(BmpTest, ReadsPlainAndRunLengthFilesLikeImageMagick) {
       {"rgb24_13x7.bmp", PIC_FMT_RGB24},    {"pal8_11x9.bmp", PIC_FMT_PAL8},
       {"pal8rle_11x9.bmp", PIC_FMT_PAL8},   {"pal8rle_300x5.bmp", PIC_FMT_PAL8},
       {"pal4_11x9.bmp", PIC_FMT_PAL4},
+      // Version 4 (108-byte) and version 5 (124-byte) information headers.
+      {"rgb24v4_13x7.bmp", PIC_FMT_RGB24},  {"pal8v4_11x9.bmp", PIC_FMT_PAL8},
+      {"rgb24v5_13x7.bmp", PIC_FMT_RGB24},  {"pal8rlev5_11x9.bmp", PIC_FMT_PAL8},
+      {"pal4v5_11x9.bmp", PIC_FMT_PAL4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -46,6 +50,46 @@ std::vector<uint8_t> Header(int32_t w, int32_t h, uint16_t bits, uint32_t compre
   return b;
 }
 
+uint32_t Word(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t(b[at + 3]) << 24);
+}
+void SetWord(std::vector<uint8_t>* b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) (*b)[at + i] = uint8_t(v >> (8 * i));
+}
+
+TEST_F(BmpTest, PixelsAreReadAtTheFilesOffset) {
+  // Bytes between the palette (or the header) and the pixels, as some
+  // writers leave them: the picture is the same.
+  for (const char* f : {"rgb24v5_13x7.bmp", "pal8v4_11x9.bmp", "pal4v5_11x9.bmp", "rgb24_13x7.bmp"}) {
+    SCOPED_TRACE(f);
+    std::vector<uint8_t> b = Fixture(f);
+    const uint32_t at = Word(b, 10);
+    b.insert(b.begin() + at, 36, 0xEE);
+    SetWord(&b, 10, at + 36);
+    picImage r = Blank();
+    ASSERT_EQ(LoadBytes(f, b, &r), 1);
+    ASSERT_EQ(picConvert(&r, 5), 1);
+    ASSERT_EQ(picConvert(&r, 6), 1);
+    EXPECT_EQ(MaxDifference(r, ReadPnm(FixturePath(std::string(f) + ".pam"))), 0);
+    // An offset past the end of the file is refused.
+    SetWord(&b, 10, uint32_t(b.size()) + 1);
+    EXPECT_EQ(LoadBytes(f, b, &r), 0);
+  }
+  // A palette shorter than its colour count (0: all 256) ends at the pixel
+  // offset: 4 entries, then the pixels.
+  std::vector<uint8_t> f = Header(3, 1, 8, 0, 0);
+  SetWord(&f, 10, 54 + 16);
+  f.insert(f.end(), {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 9, 9, 9, 0});
+  f.insert(f.end(), {2, 0, 3, 0});
+  picImage r = Blank();
+  ASSERT_EQ(LoadBytes("short.bmp", f, &r), 1);
+  const uint8_t want[3] = {2, 0, 3};
+  EXPECT_EQ(std::memcmp(r.pixels, want, 3), 0);
+  EXPECT_EQ(r.palette[2 * 3 + 2], 255);  // entry 2 is blue
+  EXPECT_EQ(r.palette[3 * 3], 9);
+  EXPECT_EQ(r.palette[4 * 3], 0);        // entries past the file's are black
+}
+
 TEST_F(BmpTest, RefusesUnsupportedAndBrokenFiles) {
   struct Case {
     const char* why;
@@ -59,7 +103,11 @@ TEST_F(BmpTest, RefusesUnsupportedAndBrokenFiles) {
       {"zero width", Header(0, 4, 24, 0, 0)},
       {"300 colours", Header(4, 4, 8, 0, 300)},
       {"wider than the library allows", Header(600, 1, 24, 0, 0)},
+      {"12-byte information header", Header(4, 4, 24, 0, 0)},
+      {"information header of 4 GB", Header(4, 4, 24, 0, 0)},
   };
+  SetWord(&cases[8].bytes, 14, 12);
+  SetWord(&cases[9].bytes, 14, 0xFFFFFFF0u);
   picImage r = Blank();
   for (Case& c : cases) {
     c.bytes.resize(c.bytes.size() + 4096, 0);
