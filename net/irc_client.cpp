@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "net/web_request.h"
+
 namespace {
 // Copies as much of the text as fits, always terminated.
 void CopyCut(char* out, size_t size, const char* text) {
@@ -94,7 +96,10 @@ bool IrcClient::Connect(const char* host, int port, IrcLogin* login) {
     Disconnect();
     return false;
   }
-  int code = m_ServerSocket.Connect(m_Host, port);
+  // An unreachable chat host fails within the web requests' time-out, not
+  // the system's minutes of connect retries.
+  const int timeoutMs = static_cast<int>(doDivivivizGetRequestTimeout() * 1000.0);
+  int code = m_ServerSocket.Connect(m_Host, port, timeoutMs);
   if (code != NETSOCK_SUCCESS) {
     ReportSocketError(code);
     Disconnect();

@@ -46,6 +46,8 @@ class IrcClient {
   static bool StartupWinsock();
   static bool CleanupWinsock();
 
+  // A server that does not take the connection within the web requests'
+  // time-out (doDivivivizGetRequestTimeout) fails it as a refused one.
   bool Connect(const char* host, int port, IrcLogin* login);
   void Disconnect();
   bool IsConnected() const { return m_Connected != 0; }

@@ -39,7 +39,7 @@ bool NetSocket::Close() {
   return true;
 }
 
-int NetSocket::Connect(const char* host, int port) {
+int NetSocket::Connect(const char* host, int port, int timeoutMs) {
   if (!host || !*host) return NETSOCK_INVALID_ADDRESS;
   if (port <= 0 || port > 65535) return NETSOCK_INVALID_PORT;
   uint32_t address = 0;
@@ -47,7 +47,9 @@ int NetSocket::Connect(const char* host, int port) {
   m_Address.family = kAddressFamilyIPv4;
   m_Address.address = address;
   m_Address.port = port;
-  if (host_SocketConnect4(m_Handle, address, port) != 0) return NETSOCK_CONNECT_REFUSED;
+  const int r = timeoutMs >= 0 ? host_SocketConnect4Timed(m_Handle, address, port, timeoutMs)
+                               : host_SocketConnect4(m_Handle, address, port);
+  if (r != 0) return NETSOCK_CONNECT_REFUSED;
   return NETSOCK_SUCCESS;
 }
 

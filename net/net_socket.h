@@ -38,7 +38,10 @@ class NetSocket {
   // Closes any handle and takes this one over.
   void Attach(host_Socket handle);
   bool Close();
-  int Connect(const char* host, int port);
+  // Looks host up and connects; with timeoutMs >= 0 a connection not made
+  // within that many milliseconds fails (NETSOCK_CONNECT_REFUSED, the last
+  // error "Connection timed out"), else it waits as long as the system does.
+  int Connect(const char* host, int port, int timeoutMs = -1);
   // Binds to every local address unless a dotted local address is given.
   int Bind(int port, const char* localAddress = nullptr);
   int Listen(int backlog);

@@ -101,6 +101,28 @@ int host_SocketConnect4(host_Socket s, uint32_t address, int port) {
   return connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 ? 0 : -1;
 }
 
+int host_SocketConnect4Timed(host_Socket s, uint32_t address, int port, int milliseconds) {
+  const int flags = fcntl(s, F_GETFL, 0);
+  if (flags < 0 || fcntl(s, F_SETFL, flags | O_NONBLOCK) != 0) return -1;
+  sockaddr_in a = MakeAddress4(address, port);
+  int r = 0;
+  if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    r = -1;
+    if (errno == EINPROGRESS && host_SocketWait(s, true, milliseconds) > 0) {
+      int error = 0;
+      socklen_t n = sizeof error;
+      if (getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &n) == 0 && error == 0)
+        r = 0;
+      else
+        errno = error ? error : errno;
+    }
+  }
+  const int saved = errno;
+  fcntl(s, F_SETFL, flags);
+  errno = saved;
+  return r;
+}
+
 int host_SocketBind4(host_Socket s, uint32_t address, int port) {
   sockaddr_in a = MakeAddress4(address, port);
   return bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 ? 0 : -1;

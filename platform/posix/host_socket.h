@@ -29,6 +29,9 @@ bool host_GetHostName(char* text, size_t size);
 
 // 0 on success, -1 on failure (the last error tells why).
 int host_SocketConnect4(host_Socket s, uint32_t address, int port);
+// The same within the time: a connection not made by then fails with the
+// last error "Connection timed out". The socket keeps its blocking mode.
+int host_SocketConnect4Timed(host_Socket s, uint32_t address, int port, int milliseconds);
 // address 0 binds to every local address.
 int host_SocketBind4(host_Socket s, uint32_t address, int port);
 int host_SocketListen(host_Socket s, int backlog);

@@ -8,6 +8,7 @@
 #include <future>
 #include <thread>
 
+#include "net/web_request.h"
 #include "net_peers.h"
 #include "recording_irc_client.h"
 
@@ -118,6 +119,41 @@ TEST(IrcClientNet, OverLongLineIsCutAndTheNextLineSurvives) {
   ASSERT_EQ(client.calls.size(), 3u);
   // 511 bytes of the line are kept: 25 of them before the message text.
   EXPECT_EQ(client.calls[1], "OnChannelMessage(ann|" + std::string(511 - 25, 'x') + ")");
+}
+
+TEST(IrcClientNet, AConnectionNeverTakenTimesOutLikeAWebRequest) {
+  // A listener whose accept queue is full: the system drops further
+  // connection requests, so a connect would wait for the system's retries.
+  host_Socket listener = host_SocketCreateTcp4();
+  ASSERT_EQ(host_SocketBind4(listener, netpeers::kLoopback, 0), 0);
+  ASSERT_EQ(host_SocketListen(listener, 0), 0);
+  const int port = host_SocketLocalPort(listener);
+  std::vector<host_Socket> fillers;
+  bool full = false;
+  while (!full && fillers.size() < 16) {
+    host_Socket f = host_SocketCreateTcp4();
+    full = host_SocketConnect4Timed(f, netpeers::kLoopback, port, 300) != 0;
+    fillers.push_back(f);
+  }
+  ASSERT_TRUE(full) << "the listener kept taking connections";
+
+  doDivivivizSetRequestTimeout(0.5);
+  RecordingIrcClient client;
+  IrcLogin login;
+  FillLogin(&login, "bob", "Bob");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(client.Connect("127.0.0.1", port, &login));
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  doDivivivizSetRequestTimeout(0);
+  EXPECT_GE(seconds, 0.45);
+  EXPECT_LT(seconds, 5.0);
+  EXPECT_FALSE(client.IsConnected());
+  EXPECT_EQ(client.Joined(), "OnSocketError(5) OnDisconnect()");
+  char text[128];
+  NetSocket::LastErrorText(text, sizeof text);
+  EXPECT_STREQ(text, "Connection timed out");
+  for (host_Socket f : fillers) host_SocketClose(f);
+  host_SocketClose(listener);
 }
 
 TEST(IrcClientNet, RefusedConnectionReportsAndDisconnects) {
