@@ -1,5 +1,6 @@
 #include "core/params/param.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -159,6 +160,23 @@ const char* core_cParam::GetString(const char* name, const char* defaultText) co
 int core_cParam::GetInt(const char* name, int defaultValue) const {
   core_cParamEntry* e = Find(name);
   return e ? std::atoi(e->Value()) : defaultValue;
+}
+
+void* core_cParam::GetHandle(const char* name, void* defaultValue) const {
+  core_cParamEntry* e = Find(name);
+  if (!e) return defaultValue;
+  const char* text = e->Value();
+  if (*text < '0' || *text > '9') return defaultValue;
+  static_assert(sizeof(unsigned long long) >= sizeof(uintptr_t), "a handle fits the decimal reader");
+  unsigned long long value = std::strtoull(text, nullptr, 10);
+  return reinterpret_cast<void*>(static_cast<uintptr_t>(value));
+}
+
+core_cParam& core_cParam::SetHandle(const char* name, const void* object, uint8_t onlyIfPresent, int position) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%llu",
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(object)));
+  return SetField(name, text, onlyIfPresent, position);
 }
 
 float core_cParam::GetFloat(const char* name, float defaultValue) const {

@@ -51,11 +51,17 @@ class core_cParam {
   int GetType() const;
   int GetSize() const;
   core_cParamEntry* Find(const char* name) const;
+  // A field that carries an object ("RootTask", "Camera", "ParentLayer"...):
+  // its address as unsigned decimal text, as wide as a pointer. A field that
+  // is absent, empty or does not start with a digit gives the default.
+  void* GetHandle(const char* name, void* defaultValue = nullptr) const;
 
   // Writing. position -1 appends, 0 or below puts in front, p > 0 after the
   // p-th entry. A name and value over 126 characters are refused (reported).
   core_cParam& SetField(const char* name, const char* value, uint8_t onlyIfPresent = 0, int position = -1);
   void AddIfMissing(const char* name, const char* value);
+  // Writes the object's address as decimal text (null gives "0").
+  core_cParam& SetHandle(const char* name, const void* object, uint8_t onlyIfPresent = 0, int position = -1);
   void CopyEntries(const core_cParamEntry* chain);
   // True when the chain was a pool chain (handed back) or empty.
   bool Release();

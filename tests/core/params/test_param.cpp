@@ -100,6 +100,28 @@ TEST_F(Param, TypedReads) {
   EXPECT_STREQ(p.GetString("te", "none"), "none");
 }
 
+// An object carried by a field keeps every bit of its address: the handle is
+// as wide as a pointer, where the integer getter keeps 32 bits.
+TEST_F(Param, HandlesKeepPointerWideAddresses) {
+  core_cParam p;
+  int object = 0;
+  void* high = reinterpret_cast<void*>(static_cast<uintptr_t>(0xFFFFFFFFFFFFFFF0ull));
+  p.SetHandle("RootTask", &object).SetHandle("Camera", high).SetHandle("Scene", nullptr);
+  EXPECT_EQ(p.GetHandle("RootTask"), &object);
+  EXPECT_EQ(p.GetHandle("Camera"), high);
+  EXPECT_STREQ(p.GetString("Camera", ""), "18446744073709551600");
+  EXPECT_STREQ(p.GetString("Scene", ""), "0");
+  EXPECT_EQ(p.GetHandle("Scene", &object), nullptr);
+  // Absent, empty, signed or wordy text gives the default.
+  core_cParam bad("Empty= Neg=-5 Word=abc");
+  for (const char* name : {"Missing", "Empty", "Neg", "Word"})
+    EXPECT_EQ(bad.GetHandle(name, &object), &object) << name;
+  // Replacing in place, as SetField does.
+  p.SetHandle("RootTask", high, 1);
+  EXPECT_EQ(p.GetHandle("RootTask"), high);
+  EXPECT_EQ(p.Count(), 3u);
+}
+
 TEST_F(Param, SetFieldReplacesInPlaceAndInsertsByPosition) {
   core_cParam p("a=1 b=2 c=3");
   p.SetField("b", "changed");
