@@ -2,7 +2,7 @@
 // fixed sleep and the smoothed frame figures.
 #include "app/framework.h"
 #include "render/vadurov_standin.h"
-#include "scene/res_registry.h"
+#include "scene/resources/res_registry.h"
 #include "sound/vorozu_standin.h"
 #include "core/framework/frame_figures.h"
 #include "core/framework/frame_timer.h"

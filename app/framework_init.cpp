@@ -6,7 +6,8 @@
 #include "app/framework.h"
 #include "app/game_services.h"
 #include "render/vadurov_standin.h"
-#include "scene/res_registry.h"
+#include "scene/resources/res_registry.h"
+#include "scene/task/task.h"
 #include "app/static_archive.h"
 #include "core/memory/allocator.h"
 #include "core/memory/mem_banks.h"
@@ -117,6 +118,8 @@ int doDivivivizUserInit(int argc, char** argv) {
   core_ProfileLoad(&g_Profile, "_Profile.bin");
   doDivivivizMemoryBudget();
   new zov_cResRegistry2D();
+  // A task asked for after the window closed ends the program.
+  zov_SetShutdownCall(doDivivivizShutdown);
   vivar_RegisterCallbacks();
   if (g_doDivivivizInitCallback) g_doDivivivizInitCallback();
   return 1;

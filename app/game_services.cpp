@@ -4,7 +4,7 @@
 
 #include "app/framework.h"
 #include "render/vadurov_standin.h"
-#include "scene/res_registry.h"
+#include "scene/resources/res_registry.h"
 #include "core/memory/allocator.h"
 #include "core/framework/frame_figures.h"
 #include "core/framework/frame_timer.h"

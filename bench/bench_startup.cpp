@@ -23,7 +23,7 @@
 #include "app/framework.h"
 #include "app/game_services.h"
 #include "render/vadurov_standin.h"
-#include "scene/res_registry.h"
+#include "scene/resources/res_registry.h"
 #include "core/framework/framework_input.h"
 #include "platform/window/glfw.h"
 #include "platform/window/glfw_backend.h"

@@ -1,18 +1,37 @@
-// Stand-in for the 2D scene framework, until its own classes are built.
-// The least of the 2D scene framework the resource registry needs until the
-// scene classes exist: creators that carry their type name, a drawing device
-// that holds the frame figures and opens no display of its own, layers that
-// draw nothing, and views that keep their arguments.
+// Stand-in for the parts of the 2D scene framework not built yet: the
+// drawing device, scene layers, views, render nodes, and the registry's
+// scene-object creators whose classes do not exist yet. Each goes as its
+// real class lands.
 #pragma once
 #include "core/text/engine_string.h"
 #include "core/framework/frame_figures.h"
 #include "core/util/link.h"
+#include "scene/objects/scene_object.h"
 
-// A scene-object creator: found by its type name; makes nothing yet.
-class zov_cSceneObjCreator : public core_cLink {
+// A scene-object creator for a type whose class is not built yet: found by
+// its type name, it makes nothing.
+class zov_cPendingSceneObjectCreator : public zov_cSceneObjectCreator {
  public:
-  explicit zov_cSceneObjCreator(const char* typeName) : m_TypeName(typeName) {}
-  core_cString m_TypeName;
+  explicit zov_cPendingSceneObjectCreator(const char* typeName) : m_TypeName(typeName) {}
+  zov_cSceneObject* Create(const char*, void*, const core_cParam*) override { return nullptr; }
+  const char* TypeName() const override { return m_TypeName; }
+
+ private:
+  const char* m_TypeName;
+};
+
+// A task's render node: only its place in the node tree so far.
+class zov_c2DItem {
+ public:
+  virtual ~zov_c2DItem() {}
+  // Links child behind after when after is a child of this node, else in
+  // front; a child hung elsewhere is taken off first.
+  void InsertChild(zov_c2DItem* child, zov_c2DItem* after);
+  // Takes this node out of its parent's children (nothing when it has none).
+  void RemoveFromParent();
+  zov_c2DItem* m_Parent = nullptr;
+  zov_c2DItem* m_FirstChild = nullptr;
+  zov_c2DItem* m_NextSibling = nullptr;
 };
 
 // The 2D drawing device. Its virtual operations in order: destructor,
@@ -36,7 +55,15 @@ class zov_cScene : public core_cLink {
   virtual void Draw() {}
 };
 
-class zov_c2DScene : public zov_cScene {};
+// A 2D scene: its root node receives the render nodes of tasks whose parent
+// draws nothing.
+class zov_c2DScene : public zov_cScene {
+ public:
+  zov_c2DItem* GetRootNode() { return &m_Root; }
+
+ private:
+  zov_c2DItem m_Root;
+};
 
 class zov_c2DView : public core_cLink {
  public:

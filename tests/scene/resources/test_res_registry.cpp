@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/res_registry.h"
+#include "scene/resources/res_registry.h"
 
 namespace {
 class Registry : public ::testing::Test {
@@ -21,12 +21,12 @@ TEST_F(Registry, FifteenCreatorsNewestFirst) {
   EXPECT_EQ(zov_cResRegistry::Get(), registry_);
   std::vector<std::string> names;
   for (core_cLink* c = zov_cResRegistry::GetCreatorList(); c; c = c->m_Next)
-    names.push_back(static_cast<zov_cSceneObjCreator*>(c)->m_TypeName.Text());
+    names.push_back(static_cast<zov_cSceneObjectCreator*>(c)->TypeName());
   std::vector<std::string> expected = {"2DLayerEx", "2DWorld",    "FrameSet",            "Grid",       "2DCircle",
                                        "2DCurve",   "2DDoll",     "FrameSetDisplayList", "FrameSetEx", "2DOnde",
                                        "Triangle",  "Line",       "2DMovable",           "Light",      "Model"};
   EXPECT_EQ(names, expected);
-  zov_cSceneObjCreator* grid = zov_cResRegistry::FindCreator(core_cString("Grid"));
+  zov_cSceneObjectCreator* grid = zov_cResRegistry::FindCreator(core_cString("Grid"));
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid, zov_cResRegistry::GetCreatorList()->m_Next->m_Next->m_Next);
   EXPECT_EQ(zov_cResRegistry::FindCreator(core_cString("grid")), nullptr);

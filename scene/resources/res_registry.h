@@ -24,9 +24,9 @@ class zov_cResRegistry {
   zov_cResRegistry& operator=(const zov_cResRegistry&) = delete;
 
   static void Init();
-  static void AddCreator(zov_cSceneObjCreator* creator);
-  static zov_cSceneObjCreator* FindCreator(const core_cString& typeName);
-  static zov_cSceneObjCreator* GetCreatorList();
+  static void AddCreator(zov_cSceneObjectCreator* creator);
+  static zov_cSceneObjectCreator* FindCreator(const core_cString& typeName);
+  static zov_cSceneObjectCreator* GetCreatorList();
   static void* GetMainDisplay();
   static zov_c2DDrawDevice* GetDevice();
   static zov_cScene* GetLayerList();

@@ -1,5 +1,5 @@
 // The resource registry's state and calls.
-#include "scene/res_registry.h"
+#include "scene/resources/res_registry.h"
 
 #include <cstring>
 
@@ -11,7 +11,7 @@ zov_cScene* g_layers = nullptr;
 core_cListNode* g_nodePool = nullptr;
 core_cListNode* g_freeNodes = nullptr;
 void* g_mainDisplay = nullptr;
-zov_cSceneObjCreator* g_creators = nullptr;
+zov_cSceneObjectCreator* g_creators = nullptr;
 
 const char* const kCreators[] = {"Model",     "Light",      "2DMovable",           "Line",
                                  "Triangle",  "2DOnde",     "FrameSetEx",          "FrameSetDisplayList",
@@ -39,7 +39,7 @@ void zov_cResRegistry::Init() {
     g_nodePool[i].m_Next = i + 1 < ZOV_LIST_NODE_COUNT ? &g_nodePool[i + 1] : nullptr;
   g_freeNodes = g_nodePool;
   g_layers = nullptr;
-  for (const char* name : kCreators) AddCreator(new zov_cSceneObjCreator(name));
+  for (const char* name : kCreators) AddCreator(new zov_cPendingSceneObjectCreator(name));
 }
 
 void zov_cResRegistry::Clear() {
@@ -47,28 +47,28 @@ void zov_cResRegistry::Clear() {
   g_nodePool = nullptr;
   g_freeNodes = nullptr;
   while (g_creators) {
-    zov_cSceneObjCreator* next = static_cast<zov_cSceneObjCreator*>(g_creators->m_Next);
+    zov_cSceneObjectCreator* next = static_cast<zov_cSceneObjectCreator*>(g_creators->m_Next);
     delete g_creators;
     g_creators = next;
   }
   g_registry = nullptr;
 }
 
-void zov_cResRegistry::AddCreator(zov_cSceneObjCreator* creator) {
+void zov_cResRegistry::AddCreator(zov_cSceneObjectCreator* creator) {
   if (!creator) return;
   creator->m_Next = g_creators;
   g_creators = creator;
 }
 
-zov_cSceneObjCreator* zov_cResRegistry::FindCreator(const core_cString& typeName) {
+zov_cSceneObjectCreator* zov_cResRegistry::FindCreator(const core_cString& typeName) {
   for (core_cLink* c = g_creators; c; c = c->m_Next) {
-    zov_cSceneObjCreator* creator = static_cast<zov_cSceneObjCreator*>(c);
-    if (std::strcmp(creator->m_TypeName.Text(), typeName.Text()) == 0) return creator;
+    zov_cSceneObjectCreator* creator = static_cast<zov_cSceneObjectCreator*>(c);
+    if (core_StrEqual(creator->TypeName(), typeName.Text())) return creator;
   }
   return nullptr;
 }
 
-zov_cSceneObjCreator* zov_cResRegistry::GetCreatorList() { return g_creators; }
+zov_cSceneObjectCreator* zov_cResRegistry::GetCreatorList() { return g_creators; }
 
 void* zov_cResRegistry::InitDevice(void* argument) {
   g_mainDisplay = g_device ? g_device->Init(argument) : nullptr;
@@ -145,5 +145,5 @@ zov_cResRegistry2D::zov_cResRegistry2D() { AddDeviceAndCreators(); }
 
 void zov_cResRegistry2D::AddDeviceAndCreators() {
   g_device = new zov_c2DDrawDevice();
-  for (const char* name : kCreators2D) AddCreator(new zov_cSceneObjCreator(name));
+  for (const char* name : kCreators2D) AddCreator(new zov_cPendingSceneObjectCreator(name));
 }
