@@ -25,7 +25,7 @@ class Dot : public zov_cSceneObject {
 class SceneObjects : public ::testing::Test {
  protected:
   void SetUp() override {
-    core_ParamPoolInit(100, 1);
+    core_ParamPoolInit(100, 0);
     g_events.clear();
   }
   zov_cSceneObjectCreatorOf<Dot> creator_{"Dot"};

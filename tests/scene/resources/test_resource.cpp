@@ -34,7 +34,7 @@ class BlobMgr : public zov_cResourceMgr {
 class Resources : public ::testing::Test {
  protected:
   void SetUp() override {
-    core_ParamPoolInit(100, 1);
+    core_ParamPoolInit(100, 0);
     g_unloaded.clear();
     Blob::deleted = 0;
   }

@@ -76,7 +76,7 @@ class RecTask : public zov_cTask {
 class TaskWorld : public ::testing::Test {
  protected:
   void SetUp() override {
-    core_ParamPoolInit(2000, 1);
+    core_ParamPoolInit(2000, 0);
     registry_ = new zov_cResRegistry2D();
     glfw_SetBackend(&host_);
     ASSERT_EQ(glfwInit(), 1);
@@ -91,6 +91,8 @@ class TaskWorld : public ::testing::Test {
     core_SetRootTask(nullptr);
     glfwTerminate();
     glfw_SetBackend(nullptr);
+    // The registry leaves its device alone; the next registry makes another.
+    delete zov_cResRegistry::GetDevice();
     delete registry_;
   }
   // A root task (no parent) and its whole tree go away together.

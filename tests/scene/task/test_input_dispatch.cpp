@@ -23,7 +23,7 @@ class InputDispatch : public scenetest::TaskWorld {
     listener_->Create(0);
   }
   void TearDown() override {
-    delete listener_;
+    DeleteTree(listener_);
     DeleteTree(root_);
     TaskWorld::TearDown();
   }
