@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "net/irc_client.h"
+#include "net/irc_replies.h"
 
 namespace {
 const int kLastSlot = IrcLineBuffer::SlotCount - 1;
@@ -35,11 +36,12 @@ const char* AfterColon(const char* slot) { return slot[0] ? slot + 1 : slot; }
 
 // Numerics whose last parameter runs to the end of the line.
 bool TakesRestOfLine(int number) {
-  if (number >= 1 && number <= 5) return true;
+  if (number >= RPL_WELCOME && number <= RPL_BOUNCE) return true;
   switch (number) {
-    case 321: case 322: case 323: case 331: case 332: case 353: case 371: case 372: case 374:
-    case 375: case 376: case 381: case 382: case 383: case 391: case 392: case 393: case 394:
-    case 395:
+    case RPL_LISTSTART: case RPL_LIST: case RPL_LISTEND: case RPL_NOTOPIC: case RPL_TOPIC:
+    case RPL_NAMREPLY: case RPL_INFO: case RPL_MOTD: case RPL_ENDOFINFO: case RPL_MOTDSTART:
+    case RPL_ENDOFMOTD: case RPL_YOUREOPER: case RPL_REHASHING: case RPL_YOURESERVICE:
+    case RPL_TIME: case RPL_USERSSTART: case RPL_USERS: case RPL_ENDOFUSERS: case RPL_NOUSERS:
       return true;
     default:
       return false;
@@ -166,17 +168,18 @@ bool IrcClient::Dispatch(const char* line, size_t size, IrcLineBuffer* record) {
   const char* third = record->slots[3];
   int number = NumberOf(record->slots[1]);
   switch (number) {
-    case 1: case 2: case 3: case 4: case 5: case 372: case 381: case 382: case 383: case 391:
+    case RPL_WELCOME: case RPL_YOURHOST: case RPL_CREATED: case RPL_MYINFO: case RPL_BOUNCE:
+    case RPL_MOTD: case RPL_YOUREOPER: case RPL_REHASHING: case RPL_YOURESERVICE: case RPL_TIME:
       OnMOTD(AfterColon(third));
       break;
-    case 321: OnListStart(third); break;
-    case 322: OnList(third); break;
-    case 323: OnListEnd(AfterColon(third)); break;
-    case 331:
-    case 332: {
+    case RPL_LISTSTART: OnListStart(third); break;
+    case RPL_LIST: OnList(third); break;
+    case RPL_LISTEND: OnListEnd(AfterColon(third)); break;
+    case RPL_NOTOPIC:
+    case RPL_TOPIC: {
       char channel[IrcLineBuffer::TextSize];
       TopicChannel(third, channel, sizeof channel);
-      if (number == 331) {
+      if (number == RPL_NOTOPIC) {
         OnNoTopic(channel);
       } else {
         const char* colon = std::strchr(third, ':');
@@ -184,15 +187,15 @@ bool IrcClient::Dispatch(const char* line, size_t size, IrcLineBuffer* record) {
       }
       break;
     }
-    case 371: OnInfo(AfterColon(third)); break;
-    case 374: OnEndOfInfo(AfterColon(third)); break;
-    case 375: OnMOTDStart(AfterColon(third)); break;
-    case 376: OnMOTDEnd(AfterColon(third)); break;
-    case 392: OnUsersStart(AfterColon(third)); break;
-    case 393: OnUsers(AfterColon(third)); break;
-    case 394: OnUsersEnd(AfterColon(third)); break;
-    case 395: OnNoUsers(AfterColon(third)); break;
-    default: break;
+    case RPL_INFO: OnInfo(AfterColon(third)); break;
+    case RPL_ENDOFINFO: OnEndOfInfo(AfterColon(third)); break;
+    case RPL_MOTDSTART: OnMOTDStart(AfterColon(third)); break;
+    case RPL_ENDOFMOTD: OnMOTDEnd(AfterColon(third)); break;
+    case RPL_USERSSTART: OnUsersStart(AfterColon(third)); break;
+    case RPL_USERS: OnUsers(AfterColon(third)); break;
+    case RPL_ENDOFUSERS: OnUsersEnd(AfterColon(third)); break;
+    case RPL_NOUSERS: OnNoUsers(AfterColon(third)); break;
+    default: break;  // RPL_NAMREPLY and the rest call nothing
   }
   if (std::strcmp(record->slots[1], "PRIVMSG") == 0) {
     OnChannelMessage(record->slots[0], AfterColon(third));
