@@ -1,21 +1,11 @@
 // Cards and the rules of the game as functions of card bytes and of the one
-// game record. A card is a byte: 1..14, 15..28, 29..42, 43..56 the four suits
-// (ace .. 10, jack, knight, queen, king), 57..77 trumps 1..21 (57 the Petit),
-// 78 the Excuse; 0 is an empty slot and 79 an empty place in the trick.
+// game record. The card and suit codes are those of game/card_codes.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-enum {
-  VivarCardPetit = 57,
-  VivarCardTwentyOne = 77,
-  VivarCardExcuse = 78,
-  VivarTrickEmpty = 79,
-  VivarSuitTrump = 5,
-  VivarSuitExcuse = 6,
-};
-
-enum { VivarContractNone, VivarPetite, VivarGarde, VivarGardeSans, VivarGardeContre };
+#include "game/card_codes.h"
+#include "game/contracts.h"
 
 int VivarCardSuit(int card);
 int VivarCardIndexInSuit(int card);

@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "game/card_rules.h"
+#include "game/deal_phases.h"
+#include "game/seats.h"
 
 namespace {
 VivarGameRecord& G() { return g_VivarGame; }
@@ -36,7 +38,7 @@ struct Appender {
 
 int PoigneeTotal() {
   int b = 0;
-  for (int k = 0; k < G().declarationCount && k < 4; ++k)
+  for (int k = 0; k < G().declarationCount && k < VivarSeatCount; ++k)
     b += VivarPoigneeBonus(G().poigneeDeclared[G().declarationSeats[k] & 3]);
   return b;
 }
@@ -51,33 +53,33 @@ void VivarCountTrickStep(VivarTable& t, int seat) {
     std::memcpy(t.pastTricks + 8, G().trick, 4);
   }
   bool onTurn = seat >= 0 && static_cast<uint32_t>(seat) == G().currentPlayer;
-  for (int s = 0; s < 4; ++s)
-    if (G().trick[s] == 79 && onTurn) {
-      G().phase = 6;
+  for (int s = 0; s < VivarSeatCount; ++s)
+    if (G().trick[s] == VivarTrickEmpty && onTurn) {
+      G().phase = VivarPhasePlay;
       return;
     }
-  if (G().phase == 11) {
+  if (G().phase == VivarPhaseTrickCollected) {
     if (t.now - t.stepTime <= t.trickDelay / 60.0) return;
     t.stepTime = t.now;
     if (!onTurn || static_cast<uint32_t>(seat) != G().leader) return;
-    std::memset(G().trick, 79, 4);
-    G().leadSuit = 0;
+    std::memset(G().trick, VivarTrickEmpty, 4);
+    G().leadSuit = VivarSuitNone;
     if (G().cardsLeft == 0) {
       VivarCountDeal();
-      G().phase = 12;
+      G().phase = VivarPhaseResult;
     } else {
       ++t.trickCount;
-      G().phase = 6;
+      G().phase = VivarPhasePlay;
     }
     MenuGameMarkRecordChanged();
     return;
   }
-  if (G().phase >= 7 && G().phase <= 10 && onTurn) {
+  if (G().phase >= VivarPhaseTrickSeen && G().phase <= VivarPhaseTrickSeenLast && onTurn) {
     t.stepTime = t.now;
     ++t.trickCount;
     g_SeatHasPlayed[seat] = 0;
     VivarLockRecord(t);
-    G().currentPlayer = (G().leader + G().phase - 6) & 3;
+    G().currentPlayer = (G().leader + G().phase - VivarPhasePlay) & 3;
     ++G().phase;
     MenuGameMarkRecordChanged();
     VivarUnlockRecord(t);
@@ -89,13 +91,13 @@ void VivarCountDeal() {
   bool noTrick = VivarTakerWonNoTrick();
   // An Excuse still owed a low card at the end stays with its holder's side;
   // a taker who won nothing loses it to the defence.
-  if (G().excuseDebtor <= 3) {
+  if (VivarIsSeat(G().excuseDebtor)) {
     int pile = G().excuseDebtor;
-    if (pile == taker && noTrick) pile = (taker + 1) & 3;
-    if (G().pileCounts[pile] < 78) G().wonPiles[pile][G().pileCounts[pile]++] = 78;
-    G().excuseDebtor = 255;
+    if (pile == taker && noTrick) pile = static_cast<int>(VivarNextSeat(static_cast<uint32_t>(taker)));
+    if (G().pileCounts[pile] < VivarCardCount) G().wonPiles[pile][G().pileCounts[pile]++] = VivarCardExcuse;
+    G().excuseDebtor = VivarSeatByteNone;
   }
-  uint8_t cards[78];
+  uint8_t cards[VivarCardCount];
   int n = G().pileCounts[taker];
   std::memcpy(cards, G().wonPiles[taker], n);
   int points = VivarCountPoints(cards, n);
@@ -119,7 +121,7 @@ void VivarCountDeal() {
   else if (G().petitAuBoutDefence)
     v -= 10;
   v *= VivarContractMultiplier(G().contract);
-  for (int s = 0; s < 4; ++s) {
+  for (int s = 0; s < VivarSeatCount; ++s) {
     if (s == taker) {
       G().dealPoints[s] = 3 * v;
       G().scores[s] += 3 * v;
@@ -141,7 +143,7 @@ void VivarFormatResultHeading(char* out, size_t size, VivarDicoLookup dico) {
   char target[64] = "";
   if (G().endByScore) {
     int best = 0;
-    for (int s = 0; s < 4; ++s) best = std::max(best, static_cast<int>(G().scores[s]));
+    for (int s = 0; s < VivarSeatCount; ++s) best = std::max(best, static_cast<int>(G().scores[s]));
     std::snprintf(target, sizeof target, "%d / %d pts", best, static_cast<int>(G().targetScore));
   }
   std::snprintf(out, size, "%s %d\n%s", T(dico, "TR027"), static_cast<int>(deal), target);
@@ -207,21 +209,21 @@ void VivarFormatResultText(char* out, size_t size, VivarDicoLookup dico) {
   }
   if (defenceBonus && !chelemLine) add("\n%s %s! +200 pts", T(dico, "TR078"), T(dico, "TR077"));
   switch (G().contract) {
-    case 1: add("\n%s...", T(dico, "TR070")); break;
-    case 2: add("\n%s %d*2 = %d", T(dico, "TR071"), v, 2 * v); break;
-    case 3: add("\n%s %d*4 = %d", T(dico, "TR072"), v, 4 * v); break;
-    case 4: add("\n%s %d*6 = %d", T(dico, "TR073"), v, 6 * v); break;
+    case VivarPetite: add("\n%s...", T(dico, "TR070")); break;
+    case VivarGarde: add("\n%s %d*2 = %d", T(dico, "TR071"), v, 2 * v); break;
+    case VivarGardeSans: add("\n%s %d*4 = %d", T(dico, "TR072"), v, 4 * v); break;
+    case VivarGardeContre: add("\n%s %d*6 = %d", T(dico, "TR073"), v, 6 * v); break;
     default: break;
   }
   v *= VivarContractMultiplier(G().contract);
   add("\n\n %d * 3 = %d %s!\n", v, 3 * v, T(dico, "TR074"));
-  int sorted[4];
-  for (int s = 0; s < 4; ++s) sorted[s] = G().scores[s];
-  std::sort(sorted, sorted + 4, std::greater<int>());
-  bool used[4] = {false, false, false, false};
-  for (int k = 0; k < 4; ++k) {
+  int sorted[VivarSeatCount];
+  for (int s = 0; s < VivarSeatCount; ++s) sorted[s] = G().scores[s];
+  std::sort(sorted, sorted + VivarSeatCount, std::greater<int>());
+  bool used[VivarSeatCount] = {false, false, false, false};
+  for (int k = 0; k < VivarSeatCount; ++k) {
     int seat = 0;
-    for (int s = 0; s < 4; ++s)
+    for (int s = 0; s < VivarSeatCount; ++s)
       if (!used[s] && G().scores[s] == sorted[k]) {
         seat = s;
         break;

@@ -4,12 +4,13 @@
 #include <cstring>
 
 #include "game/card_rules.h"
+#include "game/deal_phases.h"
 #include "game/game_setup.h"
+#include "game/seats.h"
 
 namespace {
 VivarGameRecord& G() { return g_VivarGame; }
 
-uint32_t Next(uint32_t seat) { return (seat + 1) & 3; }
 
 bool OnTurn(const VivarTable& t) { return t.actingSeat >= 0 && static_cast<uint32_t>(t.actingSeat) == G().currentPlayer; }
 
@@ -42,7 +43,7 @@ void DealAgain(VivarTable& t) {
   std::memset(G().redealNotice, 1, 4);
   t.newDealShown = 1;
   t.allPassedNotice = 1;
-  G().dealer = Next(G().dealer);
+  G().dealer = VivarNextSeat(G().dealer);
   G().leader = static_cast<uint8_t>(G().dealer);
   G().currentPlayer = G().dealer;
   ResetDealFields(t);
@@ -52,34 +53,35 @@ void DealAgain(VivarTable& t) {
 
 void EndOfBidding(VivarTable& t) {
   G().currentPlayer = G().taker;
-  if (G().contract < 3 || VivarFindPetitSec() >= 0) {
-    G().currentPlayer = Next(G().taker);
+  if (G().contract < VivarGardeSans || VivarFindPetitSec() >= 0) {
+    G().currentPlayer = VivarNextSeat(G().taker);
     ++G().phase;
     return;
   }
   if (!G().chelemDeclared) {
-    G().dealer = Next(G().dealer);
+    G().dealer = VivarNextSeat(G().dealer);
     G().leader = static_cast<uint8_t>(G().dealer);
     G().currentPlayer = G().dealer;
   } else {
     G().leader = G().taker;
     G().currentPlayer = G().taker;
   }
-  int pile = (G().contract == 3 || G().chelemDeclared) ? G().taker : static_cast<int>(Next(G().taker));
+  int pile = (G().contract == VivarGardeSans || G().chelemDeclared) ? G().taker : static_cast<int>(VivarNextSeat(G().taker));
   VivarAddToWonPile(G().chien, 6, pile);
   VivarFindExcuseHolder();
-  for (int s = 0; s < 4; ++s) VivarSortCards(G().hands[s], 18, 1);
+  for (int s = 0; s < VivarSeatCount; ++s) VivarSortCards(G().hands[s], 18, 1);
   VivarStartOfPlay(t);
 }
 
 bool DeclarationToShow() {
-  return G().declarationCount != 0 && G().declarationIndex < 4 && !G().declarationDone[G().declarationIndex];
+  return G().declarationCount != 0 && G().declarationIndex < VivarSeatCount &&
+         !G().declarationDone[G().declarationIndex];
 }
 
 void ShowDeclaration(VivarTable& t) {
   G().currentPlayer = G().declarationSeats[G().declarationIndex] & 3;
   std::memcpy(t.shownHand, G().hands[G().currentPlayer], 18);
-  G().phase = 16;
+  G().phase = VivarPhaseShowPoignee;
 }
 }  // namespace
 
@@ -100,7 +102,7 @@ bool VivarHasCard(const uint8_t* cards, size_t count, int card) {
 
 int VivarSeatWithMostTrumps() {
   int best = 0, most = 0;
-  for (int s = 0; s < 4; ++s) {
+  for (int s = 0; s < VivarSeatCount; ++s) {
     int n = VivarCountSuit(G().hands[s], 18, VivarSuitTrump);
     if (n > most) {
       most = n;
@@ -111,17 +113,17 @@ int VivarSeatWithMostTrumps() {
 }
 
 bool VivarHasOnlyTrumps(int seat) {
-  if (seat < 0 || seat > 3) return false;
+  if (!VivarIsSeat(seat)) return false;
   for (int i = 0; i < 18; ++i)
     if (G().hands[seat][i] && VivarCardSuit(G().hands[seat][i]) != VivarSuitTrump) return false;
   return true;
 }
 
 bool VivarCanBeat(int seat, int card) {
-  if (seat < 0 || seat > 3) return false;
+  if (!VivarIsSeat(seat)) return false;
   const uint8_t* hand = G().hands[seat];
   int suit = VivarCardSuit(card);
-  if (card >= 1 && card <= 56) {
+  if (VivarIsSuitCard(card)) {
     bool holdsSuit = false;
     for (int i = 0; i < 18; ++i) {
       if (!hand[i] || VivarCardSuit(hand[i]) != suit) continue;
@@ -130,21 +132,22 @@ bool VivarCanBeat(int seat, int card) {
     }
     return !holdsSuit && VivarHasSuit(hand, 18, VivarSuitTrump);
   }
-  if (card >= 57 && card <= 77) {
+  if (VivarIsTrump(card)) {
     for (int i = 0; i < 18; ++i)
-      if (hand[i] >= 57 && hand[i] <= 77 && hand[i] > card) return true;
+      if (VivarIsTrump(hand[i]) && hand[i] > card) return true;
   }
   return false;
 }
 
 void VivarDeclarePoignee(VivarTable& t) {
-  if ((g_SoloGame || (g_RobotsInGame && g_LocalSeat == 0)) && static_cast<int32_t>(G().currentPlayer) != g_LocalSeat)
+  if ((g_SoloGame || (g_RobotsInGame && g_LocalSeat == VivarHostSeat)) &&
+      static_cast<int32_t>(G().currentPlayer) != g_LocalSeat)
     return;
   int seat = G().currentPlayer & 3;
   bool pushed = t.poigneeButtons[0] || t.poigneeButtons[1] || t.poigneeButtons[2];
   if (pushed) {
     if (G().poigneeDeclared[seat] == 0) {
-      if (G().declarationCount >= 4) return;
+      if (G().declarationCount >= VivarSeatCount) return;
       ++G().declarationCount;
     }
     int level = t.poigneeButtons[0] ? 1 : t.poigneeButtons[1] ? 2 : 3;
@@ -166,61 +169,62 @@ void VivarRobotChooseBid(VivarTable& t) {
   int seat = t.actingSeat;
   uint8_t* hand = G().hands[seat];
   int oudlers = VivarCountOudlers(hand, 18) + VivarCountOudlers(G().chien, 6);
-  bool pass = oudlers < 1 || G().contract != 0;
+  bool pass = oudlers < 1 || G().contract != VivarContractNone;
   if (!pass) {
-    G().contract = 1;
+    G().contract = VivarPetite;
     int handPoints = VivarCountPoints(hand, 18);
     int chienPoints = VivarCountPoints(G().chien, 6);
     if (oudlers == 1) {
-      if (handPoints > 51) G().contract = 2;
+      if (handPoints > 51) G().contract = VivarGarde;
       if (handPoints + chienPoints < 51) {
-        G().contract = 0;
+        G().contract = VivarContractNone;
         pass = true;
       }
     } else if (oudlers == 2) {
-      if (!(handPoints < 42 && chienPoints > 5)) G().contract = 2;
+      if (!(handPoints < 42 && chienPoints > 5)) G().contract = VivarGarde;
     } else if (handPoints >= 37 && chienPoints <= 3) {
-      G().contract = 2;
+      G().contract = VivarGarde;
     } else if (!(handPoints < 37 && chienPoints > 3)) {
       int r = std::rand() % 32768;
-      G().contract = (5 * r / 32768) <= 1 ? 1 : 2;
+      G().contract = (5 * r / 32768) <= 1 ? VivarPetite : VivarGarde;
     }
   }
   if (!pass) {
     G().taker = static_cast<uint8_t>(seat);
     G().chelemDeclared = t.chelemRequest;
     t.chelemRequest = 0;
-    G().currentPlayer = Next(G().currentPlayer);
+    G().currentPlayer = VivarNextSeat(G().currentPlayer);
     if (G().currentPlayer == G().leader) EndOfBidding(t);
     MenuGameMarkRecordChanged();
     return;
   }
   t.chelemRequest = 0;
   VivarDeclarePoignee(t);
-  G().currentPlayer = Next(G().currentPlayer);
+  G().currentPlayer = VivarNextSeat(G().currentPlayer);
   if (G().currentPlayer == G().leader) {
-    if (G().contract == 0)
+    if (G().contract == VivarContractNone)
       DealAgain(t);
     else
       EndOfBidding(t);
   }
-  if (G().phase == 6 && G().contract == 0) G().contract = 1;
+  if (G().phase == VivarPhasePlay && G().contract == VivarContractNone) G().contract = VivarPetite;
   MenuGameMarkRecordChanged();
 }
 
 void VivarNextBidder(VivarTable& t) {
   if (!OnTurn(t) || Throttled(t, 2.0)) return;
-  if (g_RobotsInGame && G().phase >= 12 && G().phase <= 14) {
+  if (g_RobotsInGame && G().phase >= VivarPhaseResult && G().phase < VivarPhaseResultLast) {
+    // Are the seats still to confirm the result all robots?
     bool allRobots = true;
     uint32_t seat = G().currentPlayer;
-    for (uint32_t k = 0; k < 15 - G().phase; ++k) {
-      seat = Next(seat);
-      if (!VivarSeatIsRobot(static_cast<int>(seat)) || seat == 0) allRobots = false;
+    for (uint32_t k = 0; k < VivarPhaseResultLast - G().phase; ++k) {
+      seat = VivarNextSeat(seat);
+      if (!VivarSeatIsRobot(static_cast<int>(seat)) || seat == VivarHostSeat) allRobots = false;
     }
     if (allRobots && VivarIsGameOver()) g_NetGameOver = 1;
   }
   VivarLockRecord(t);
-  G().currentPlayer = Next(G().currentPlayer);
+  G().currentPlayer = VivarNextSeat(G().currentPlayer);
   ++G().phase;
   MenuGameMarkRecordChanged();
   VivarUnlockRecord(t);
@@ -232,11 +236,11 @@ void VivarRedeal(VivarTable& t) {
   if (VivarIsGameOver() && !g_SoloGame) g_NetGameOver = 1;
   if (g_NetGameOver) return;
   ResetDealFields(t);
-  G().phase = 0;
-  G().contract = 0;
+  G().phase = VivarPhaseBidding;
+  G().contract = VivarContractNone;
   t.chelemRequest = 0;
   if (!g_ReplayRequested) {
-    G().dealer = Next(G().dealer);
+    G().dealer = VivarNextSeat(G().dealer);
     vivar_ShuffleAndDeal();
   } else {
     VivarSortHands();
@@ -258,18 +262,18 @@ void VivarDeclarationTurn(VivarTable& t) {
       ++G().phase;
     } else {
       // A petit sec: the deal is void and the next dealer deals again.
-      G().dealer = Next(G().dealer);
+      G().dealer = VivarNextSeat(G().dealer);
       G().leader = static_cast<uint8_t>(G().dealer);
       G().currentPlayer = G().dealer;
       ResetDealFields(t);
-      G().contract = 0;
-      G().phase = 0;
+      G().contract = VivarContractNone;
+      G().phase = VivarPhaseBidding;
       t.chelemRequest = 0;
       vivar_ShuffleAndDeal();
       ClearDealFlags();
     }
   } else {
-    G().currentPlayer = Next(G().currentPlayer);
+    G().currentPlayer = VivarNextSeat(G().currentPlayer);
     ++G().phase;
   }
   MenuGameMarkRecordChanged();
@@ -277,18 +281,18 @@ void VivarDeclarationTurn(VivarTable& t) {
 
 void VivarEndDeclarations(VivarTable& t) {
   if (!OnTurn(t)) return;
-  if (G().phase == 20) {
+  if (G().phase == VivarPhasePoigneeSeenLast) {
     ++G().declarationIndex;
     if (G().declarationIndex < G().declarationCount && DeclarationToShow()) {
       G().currentPlayer = G().declarationSeats[G().declarationIndex] & 3;
-      G().phase = 16;
+      G().phase = VivarPhaseShowPoignee;
     } else {
       std::memset(cardSelection, 0, sizeof cardSelection);
-      G().phase = 6;
+      G().phase = VivarPhasePlay;
       G().currentPlayer = G().leader;
     }
   } else {
-    G().currentPlayer = Next(G().currentPlayer);
+    G().currentPlayer = VivarNextSeat(G().currentPlayer);
     ++G().phase;
   }
   MenuGameMarkRecordChanged();
@@ -304,12 +308,12 @@ void VivarApplyDiscardSelection(VivarTable& t) {
 
 void VivarCheckPoignee(VivarTable& t) {
   int seat = t.actingSeat;
-  if (seat < 0 || seat > 3) return;
+  if (!VivarIsSeat(seat)) return;
   const uint8_t* hand = G().hands[seat];
   int n = 0;
   for (int i = 0; i < 18; ++i)
-    if (hand[i] > 56 && hand[i] <= 78) ++n;
-  if (n < 10 || G().declarationCount >= 4) return;
+    if (VivarIsTrumpOrExcuse(hand[i])) ++n;
+  if (n < 10 || G().declarationCount >= VivarSeatCount) return;
   G().declarationIndex = 0;
   ++G().declarationCount;
   G().poigneeDeclared[seat] = 1;
@@ -319,7 +323,7 @@ void VivarCheckPoignee(VivarTable& t) {
   int selected = 0;
   for (int i = 0; i < 18 && selected < 10; ++i) {
     int suit = VivarCardSuit(hand[i]);
-    if (hand[i] && (suit == 5 || suit == 6)) {
+    if (hand[i] && (suit == VivarSuitTrump || suit == VivarSuitExcuse)) {
       cardSelection[i] = 1;
       ++selected;
     }
@@ -331,7 +335,7 @@ int VivarApplyDiscard(VivarTable& t) {
   int selected = 0;
   for (int i = 0; i < 24; ++i)
     if (cardSelection[i]) ++selected;
-  if (selected != 6 || G().taker > 3) return 0;
+  if (selected != 6 || !VivarIsSeat(G().taker)) return 0;
   std::memset(G().pileCounts, 0, 4);
   int slot = 0;
   for (int i = 0; i < 24; ++i) {
@@ -340,14 +344,14 @@ int VivarApplyDiscard(VivarTable& t) {
     else
       G().hands[G().taker][slot++] = t.discardList[i];
   }
-  for (int s = 0; s < 4; ++s) VivarSortCards(G().hands[s], 18, 1);
+  for (int s = 0; s < VivarSeatCount; ++s) VivarSortCards(G().hands[s], 18, 1);
   return 1;
 }
 
 void VivarStartOfPlay(VivarTable& t) {
   std::memset(cardSelection, 0, sizeof cardSelection);
   if (!DeclarationToShow())
-    G().phase = 6;
+    G().phase = VivarPhasePlay;
   else
     ShowDeclaration(t);
 }
@@ -355,24 +359,25 @@ void VivarStartOfPlay(VivarTable& t) {
 void VivarRobotChooseDiscard(VivarTable& t) {
   if (!OnTurn(t)) return;
   if (static_cast<uint32_t>(t.actingSeat) != G().taker) {
-    G().currentPlayer = Next(G().currentPlayer);
+    G().currentPlayer = VivarNextSeat(G().currentPlayer);
     ++G().phase;
     MenuGameMarkRecordChanged();
     return;
   }
   const uint8_t* list = t.discardList;
-  int count[6] = {0, 0, 0, 0, 0, 0};
+  int count[VivarSuitTrump + 1] = {0, 0, 0, 0, 0, 0};
   for (int i = 0; i < 24; ++i) {
     int suit = VivarCardSuit(list[i]);
-    if (suit >= 1 && suit <= 5) ++count[suit];
+    if (suit >= VivarSuitFirst && suit <= VivarSuitTrump) ++count[suit];
   }
-  t.robotStrongTrumps = count[5] > 5 && VivarHasCard(list, 24, 77) && VivarHasCard(list, 24, 76) &&
-                        VivarHasCard(list, 24, 75) && VivarHasCard(list, 24, 74) && VivarHasCard(list, 24, 73);
-  for (int suit = 1; suit <= 4; ++suit) {
-    int king = suit * 14;
+  t.robotStrongTrumps = count[VivarSuitTrump] > 5 && VivarHasCard(list, 24, VivarTrump(21)) &&
+                        VivarHasCard(list, 24, VivarTrump(20)) && VivarHasCard(list, 24, VivarTrump(19)) &&
+                        VivarHasCard(list, 24, VivarTrump(18)) && VivarHasCard(list, 24, VivarTrump(17));
+  for (int suit = VivarSuitFirst; suit <= VivarSuitLast; ++suit) {
+    int king = VivarSuitCard(suit, VivarRankKing);
     if (!VivarHasCard(list, 24, king)) continue;
-    bool queen = VivarHasCard(list, 24, king - 1);
-    bool knight = VivarHasCard(list, 24, king - 2);
+    bool queen = VivarHasCard(list, 24, VivarSuitCard(suit, VivarRankQueen));
+    bool knight = VivarHasCard(list, 24, VivarSuitCard(suit, VivarRankKnight));
     count[suit] -= queen ? (knight ? 3 : 2) : 1;
   }
   std::memset(cardSelection, 0, sizeof cardSelection);
@@ -394,7 +399,7 @@ void VivarRobotChooseDiscard(VivarTable& t) {
     }
   if (!VivarApplyDiscard(t)) return;
   int longest = 0;
-  for (int suit = 1; suit <= 4; ++suit) {
+  for (int suit = VivarSuitFirst; suit <= VivarSuitLast; ++suit) {
     int n = VivarCountSuit(G().hands[G().taker], 18, suit);
     if (n >= longest) {
       longest = n;
@@ -405,7 +410,7 @@ void VivarRobotChooseDiscard(VivarTable& t) {
   std::memset(cardSelection, 0, sizeof cardSelection);
   VivarCheckPoignee(t);
   if (!G().chelemDeclared) {
-    G().dealer = Next(G().dealer);
+    G().dealer = VivarNextSeat(G().dealer);
     G().leader = static_cast<uint8_t>(G().dealer);
     G().currentPlayer = G().dealer;
   } else {

@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "core/codecs/crc.h"
+#include "game/card_codes.h"
+#include "game/contracts.h"
+#include "game/seats.h"
 
 VivarGameRecord g_VivarGame;
 
@@ -149,21 +152,27 @@ void VivarRecordToBytes(const VivarGameRecord& r, uint8_t* out) {
 
 int VivarRecordIsValid(const VivarGameRecord& r) {
   if (r.endMarker != VivarEndMarker) return 0;
-  if (r.dealer > 3 || r.currentPlayer > 3 || r.leader > 3 || r.taker > 3) return 0;
-  if (r.contract > 4 || r.leadSuit > 6 || r.cardsLeft > 18) return 0;
-  if (r.excuseDebtor > 3 && r.excuseDebtor != 255) return 0;
-  if (r.declarationCount > 4 || r.declarationIndex > 4) return 0;
+  if (r.dealer >= VivarSeatCount || r.currentPlayer >= VivarSeatCount || r.leader >= VivarSeatCount ||
+      r.taker >= VivarSeatCount)
+    return 0;
+  if (r.contract > VivarGardeContre || r.leadSuit > VivarSuitExcuse || r.cardsLeft > 18) return 0;
+  if (r.excuseDebtor >= VivarSeatCount && r.excuseDebtor != VivarSeatByteNone) return 0;
+  // At most one declaration a seat.
+  if (r.declarationCount > VivarSeatCount || r.declarationIndex > VivarSeatCount) return 0;
   // Counted figures stay within what a deal can give, and scores far below the
   // point where the count's arithmetic would overflow.
   if (r.takerPoints > 91 || r.takerOudlers > 3 || r.takerMargin < -91 || r.takerMargin > 91) return 0;
-  for (int s = 0; s < 4; ++s) {
-    if (r.pileCounts[s] > 78 || r.poigneeDeclared[s] > 3 || r.declarationSeats[s] > 3) return 0;
+  for (int s = 0; s < VivarSeatCount; ++s) {
+    if (r.pileCounts[s] > VivarCardCount || r.poigneeDeclared[s] > 3 || r.declarationSeats[s] >= VivarSeatCount)
+      return 0;
     if (r.scores[s] < -VivarScoreLimit || r.scores[s] > VivarScoreLimit) return 0;
     if (r.dealPoints[s] < -VivarScoreLimit || r.dealPoints[s] > VivarScoreLimit) return 0;
     if (!Terminated(r.seatNames[s], VivarNameSize) || !Terminated(r.seatIds[s], VivarIdSize)) return 0;
-    if (!CardsIn(r.hands[s], 18, 78) || !CardsIn(r.wonPiles[s], 78, 78)) return 0;
+    if (!CardsIn(r.hands[s], 18, VivarCardExcuse) || !CardsIn(r.wonPiles[s], VivarCardCount, VivarCardExcuse))
+      return 0;
   }
-  return CardsIn(r.chien, 6, 78) && CardsIn(r.trick, 4, 79) && CardsIn(r.shownCards, 15, 78);
+  return CardsIn(r.chien, 6, VivarCardExcuse) && CardsIn(r.trick, VivarSeatCount, VivarTrickEmpty) &&
+         CardsIn(r.shownCards, 15, VivarCardExcuse);
 }
 
 int VivarRecordFromBytes(VivarGameRecord* record, const uint8_t* in) {

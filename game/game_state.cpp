@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "game/card_rules.h"
+#include "game/deal_phases.h"
+#include "game/lobby_row.h"
+#include "game/seats.h"
 
 int32_t g_LocalSeat = 0;
 char g_SeatNames[4][63];
@@ -22,6 +25,28 @@ uint8_t g_RuffedSuits[7];
 uint8_t g_CardsRedealt = 0;
 uint8_t g_SendPending = 0;
 
+void vivar_ResetGameState() {
+  VivarRecordClear(&g_VivarGame);
+  g_LocalSeat = 0;
+  std::memset(g_SeatNames, 0, sizeof g_SeatNames);
+  g_SoloGame = 0;
+  g_RobotsInGame = 0;
+  g_RestoredGame = 0;
+  g_GameSynced = 0;
+  g_ReplayRequested = 0;
+  std::memset(cardSelection, 0, sizeof cardSelection);
+  g_NetGameOver = 0;
+  g_ScoreGain = 0;
+  g_RatioA = 1.0f;
+  g_RatioD = 1.0f;
+  g_CardPlayed = 0;
+  std::memset(g_SeatHasPlayed, 0, sizeof g_SeatHasPlayed);
+  std::memset(g_RuffedSuits, 0, sizeof g_RuffedSuits);
+  g_CardsRedealt = 0;
+  g_SendPending = 0;
+  std::memset(g_LobbySeatNames, 0, sizeof g_LobbySeatNames);
+}
+
 void MenuGameMarkRecordChanged() { g_SendPending = 1; }
 
 void VivarLockRecord(VivarTable& table) {
@@ -33,9 +58,9 @@ void VivarUnlockRecord(VivarTable& table) {
 }
 
 uint8_t VivarRemoveCardFromHand(int slot, int seat) {
-  if (seat < 0 || seat > 3) return 0;
+  if (!VivarIsSeat(seat)) return 0;
   uint8_t* hand = g_VivarGame.hands[seat];
-  if (g_VivarGame.phase == 6 && slot >= 0 && slot < 18) {
+  if (g_VivarGame.phase == VivarPhasePlay && slot >= 0 && slot < 18) {
     for (int i = slot; i < 17; ++i) hand[i] = hand[i + 1];
     hand[17] = 0;
   }
@@ -50,15 +75,15 @@ uint8_t VivarRemoveCardFromHand(int slot, int seat) {
 
 void VivarFindExcuseHolder() {
   std::memset(g_VivarGame.excuseHolder, 0, 4);
-  for (int s = 0; s < 4; ++s)
+  for (int s = 0; s < VivarSeatCount; ++s)
     for (int i = 0; i < 18; ++i)
-      if (g_VivarGame.hands[s][i] == 78) {
+      if (g_VivarGame.hands[s][i] == VivarCardExcuse) {
         g_VivarGame.excuseHolder[s] = 1;
         return;
       }
 }
 
 int VivarSeatIsRobot(int seat) {
-  if (seat < 0 || seat > 3) return 0;
+  if (!VivarIsSeat(seat)) return 0;
   return std::strstr(g_SeatNames[seat], "xff") != nullptr;
 }

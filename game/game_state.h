@@ -54,6 +54,13 @@ struct VivarTable {
   void (*lockRecord)(int lock) = nullptr;
 };
 
+// Puts every global of the game module back as a program starts with it:
+// the flags and texts above, the lobby's seat names, the kept copy of the
+// last deal and the deal's seed source; the record is emptied with
+// VivarRecordClear (its end marker set). A test calls it before each case, a
+// driver before each game it runs from scratch.
+void vivar_ResetGameState();
+
 // Marks the record changed: a network game sends it.
 void MenuGameMarkRecordChanged();
 

@@ -6,9 +6,14 @@
 
 #include "game/card_rules.h"
 #include "game/deal_steps.h"
+#include "game/seats.h"
 
 namespace {
 VivarGameRecord& G() { return g_VivarGame; }
+
+// A low card put beside each honour: counted by pairs, the pair gives the
+// honour's points alone.
+const uint8_t kLowCard = VivarSuitCard(1, VivarRankAce);
 
 // A ratio that can scale the score: finite and not zero.
 bool Usable(float r) { return std::isfinite(r) && r != 0.0f; }
@@ -28,7 +33,7 @@ int VivarFloatToInt(float value) {
 
 void VivarRobotEvaluateHand(VivarTable& t) {
   int L = g_LocalSeat;
-  if (L < 0 || L > 3) return;
+  if (!VivarIsSeat(L)) return;
   const uint8_t* hand = G().hands[L];
   uint8_t list[24];
   int n = 0;
@@ -37,7 +42,7 @@ void VivarRobotEvaluateHand(VivarTable& t) {
   for (int i = 0; i < 18; ++i)
     if (hand[i]) {
       list[n++] = hand[i];
-      if (hand[i] == 57) petit = true;
+      if (hand[i] == VivarCardPetit) petit = true;
     }
   std::memcpy(list + n, G().chien, 6);
   bool mostTrumps = VivarSeatWithMostTrumps() == L;
@@ -45,7 +50,7 @@ void VivarRobotEvaluateHand(VivarTable& t) {
     int o = VivarCountOudlers(list, n + 6);
     t.evalPoints = static_cast<float>(VivarCountPoints(list, n + 6));
     bool longSuit = false;
-    for (int s = 1; s <= 4; ++s)
+    for (int s = VivarSuitFirst; s <= VivarSuitLast; ++s)
       if (VivarCountSuit(hand, 18, s) > 5) longSuit = true;
     t.evalRatio = t.evalPoints > 0 ? VivarPointsNeeded(o) / t.evalPoints : 0.0f;
     if (petit) t.evalRatio *= 1.1f;
@@ -62,7 +67,7 @@ void VivarRobotEvaluateHand(VivarTable& t) {
     for (int i = 0; i < 18; ++i)
       if (hand[i] && VivarCardRankValue(hand[i]) > 1) {
         honours[h++] = hand[i];
-        honours[h++] = 1;
+        honours[h++] = kLowCard;
       }
     t.evalPoints = static_cast<float>(VivarCountPoints(honours, h));
     t.evalRatio = takerPoints > 0 ? static_cast<float>(VivarPointsNeeded(takerOudlers)) / takerPoints : 0.0f;
@@ -73,13 +78,13 @@ void VivarRobotEvaluateHand(VivarTable& t) {
 void VivarEvaluateDealEnd(VivarTable& t) {
   if (g_CardsRedealt || g_ReplayRequested || g_RestoredGame) return;
   int robots = 0;
-  for (int s = 0; s < 4; ++s) robots += VivarSeatIsRobot(s);
-  if (g_SoloGame) robots = 3;
+  for (int s = 0; s < VivarSeatCount; ++s) robots += VivarSeatIsRobot(s);
+  if (g_SoloGame) robots = VivarSeatCount - 1;
   t.evalDone = 0;
   int L = g_LocalSeat;
   int taker = G().taker & 3;
-  if (L < 0 || L > 3) return;
-  uint8_t pile[78];
+  if (!VivarIsSeat(L)) return;
+  uint8_t pile[VivarCardCount];
   std::memcpy(pile, G().wonPiles[taker], G().pileCounts[taker]);
   int takerPile = G().pileCounts[taker];
   int oudlers = VivarCountOudlers(pile, takerPile);
@@ -92,7 +97,7 @@ void VivarEvaluateDealEnd(VivarTable& t) {
     int margin = static_cast<int>(takerPoints) - VivarPointsNeeded(oudlers);
     float r = t.evalRatio;
     if (G().petitAuBoutTaker) r *= 1.25f;
-    if (robots >= 3) r *= 0.1f;
+    if (robots >= VivarSeatCount - 1) r *= 0.1f;  // the others are all robots
     r = (takerPoints / t.evalPoints) * r;
     if (!Usable(r)) return;
     AddScore(margin < 0 ? dealPoints / r : dealPoints * r);
@@ -100,17 +105,17 @@ void VivarEvaluateDealEnd(VivarTable& t) {
     t.evalRatio = g_RatioA;
     return;
   }
-  uint8_t list[78 + 36];
+  uint8_t list[VivarCardCount + 36];
   int n = G().pileCounts[L];
   std::memcpy(list, G().wonPiles[L], n);
-  for (int d = 0; d < 4; ++d) {
+  for (int d = 0; d < VivarSeatCount; ++d) {
     if (d == L || d == taker) continue;
     for (int i = 0; i < 18; ++i) {
       int c = t.evalHands[L][i];
       if (!c || VivarCardRankValue(c) <= 1 || !VivarHasCard(G().wonPiles[d], G().pileCounts[d], c)) continue;
       if (n + 2 <= static_cast<int>(sizeof list)) {
         list[n++] = static_cast<uint8_t>(c);
-        list[n++] = 1;
+        list[n++] = kLowCard;
       }
     }
   }
@@ -119,7 +124,7 @@ void VivarEvaluateDealEnd(VivarTable& t) {
   if (dealPoints > 0) r = 1.0f / r;
   r = (p / t.evalPoints) * r;
   if (G().petitAuBoutDefence) r *= 1.25f;
-  if (robots >= 3) r *= 0.1f;
+  if (robots >= VivarSeatCount - 1) r *= 0.1f;
   if (!Usable(r)) return;
   AddScore(dealPoints < 0 ? dealPoints / r : dealPoints * r);
   g_RatioD *= r;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "game/seats.h"
+
 const char* const kLobbySoloRowFormat =
     "P5001P%sID%s2PROBOT0________ID0xffffffff3PROBOT1________ID0xfffffffe4PROBOT2________ID0xfffffffd";
 const char* const kLobbyRobotRow =
@@ -51,7 +53,7 @@ bool FindEntry(const char* start, int seat, SeatEntry* e) {
   if (std::strncmp(start, mark, 2) != 0) return false;
   e->name = start + 2;
   const char* end = start + std::strlen(start);
-  if (seat < 3) {
+  if (seat < VivarSeatCount - 1) {
     std::snprintf(mark, sizeof mark, "%dP", seat + 2);
     for (const char* next = std::strstr(e->name, mark); next; next = std::strstr(next + 1, mark)) {
       const char* id = LastId(e->name, next);
@@ -83,10 +85,10 @@ bool FindSeat(const char* row, int seat, SeatEntry* e) {
 
 // The seat scan of the description builders.
 int ScanSeats(const char* row) {
-  for (int s = 0; s < 4; ++s) std::strcpy(g_LobbySeatNames[s], "---");
+  for (int s = 0; s < VivarSeatCount; ++s) std::strcpy(g_LobbySeatNames[s], "---");
   int occupied = 0;
   SeatEntry e;
-  for (int s = 0; s < 4 && FindSeat(row, s, &e); ++s) {
+  for (int s = 0; s < VivarSeatCount && FindSeat(row, s, &e); ++s) {
     char name[95];
     CopyCut(name, sizeof name, e.name, static_cast<size_t>(e.id - e.name));
     lobby_CutName(g_LobbySeatNames[s], sizeof g_LobbySeatNames[s], name);
@@ -119,11 +121,11 @@ int lobby_RowParseKind(char* head, size_t headSize, int* target, const char* row
 
 int lobby_RowGetSeatId(char* destination, size_t size, const char* row, int seat) {
   SeatEntry e;
-  if (seat < 0 || seat > 3 || !FindSeat(row, seat, &e)) return 0;
+  if (!VivarIsSeat(seat) || !FindSeat(row, seat, &e)) return 0;
   // Seat 0 is written "ID" + identifier; the others "ID:" + identifier, so
   // one more character is skipped (rows written without the colon lose the
   // identifier's first character: "xffffffff" for a robot).
-  const char* from = e.id + (seat == 0 ? 2 : 3);
+  const char* from = e.id + (seat == VivarHostSeat ? 2 : 3);
   if (from > e.idEnd) from = e.idEnd;
   CopyCut(destination, size, from, static_cast<size_t>(e.idEnd - from));
   return 1;

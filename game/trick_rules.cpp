@@ -4,33 +4,35 @@
 #include <cstring>
 
 #include "game/card_rules.h"
+#include "game/deal_phases.h"
 #include "game/game_state.h"
+#include "game/seats.h"
 
 namespace {
 VivarGameRecord& G() { return g_VivarGame; }
 
-bool IsTrump(int c) { return c >= 57 && c <= 77; }
-
-int TakerPileAtStart() { return G().contract > 3 ? 0 : 6; }
+// Before the first trick the taker's pile holds its discard, or nothing when
+// the chien stays apart (Garde contre).
+int TakerPileAtStart() { return G().contract > VivarGardeSans ? 0 : 6; }
 
 // Writes one entry into a won pile; a pile never grows past its 78 entries.
 void AppendToPile(int seat, uint8_t card) {
   uint8_t& n = G().pileCounts[seat];
-  if (n < 78) G().wonPiles[seat][n++] = card;
+  if (n < VivarCardCount) G().wonPiles[seat][n++] = card;
 }
 
 // The Excuse goes back to its holder's side: it takes the place of a low card
 // in the holder's pile (that low card is the one given for it), or the holder
 // owes one until it wins a trick with a low card in it.
 void ReturnExcuseToHolder() {
-  for (int h = 0; h < 4; ++h) {
+  for (int h = 0; h < VivarSeatCount; ++h) {
     if (!G().excuseHolder[h]) continue;
     uint8_t* pile = G().wonPiles[h];
     for (int i = 0; i < G().pileCounts[h]; ++i) {
       // Only a low card (or an earlier substitute or empty entry) may be
       // given: a jack is worth more than the low card handed over for it.
-      if (pile[i] == 0 || VivarCardIsLow(pile[i])) {
-        pile[i] = 78;
+      if (pile[i] == VivarCardNone || VivarCardIsLow(pile[i])) {
+        pile[i] = VivarCardExcuse;
         return;
       }
     }
@@ -44,11 +46,11 @@ void ReturnExcuseToHolder() {
 bool IsLastTrickForPetit(int w) {
   if (G().cardsLeft == 0) return true;
   if (G().cardsLeft > 1) return false;
-  for (int h = 0; h < 4; ++h) {
+  for (int h = 0; h < VivarSeatCount; ++h) {
     if (!G().excuseHolder[h]) continue;
     bool keeps = false;
     for (uint32_t i = 0; i < G().cardsLeft && i < 18; ++i)
-      if (G().hands[h][i] == 78) keeps = true;
+      if (G().hands[h][i] == VivarCardExcuse) keeps = true;
     return keeps && (G().chelemDeclared || (VivarTakerWonNoTrick() && w != G().taker));
   }
   return false;
@@ -56,12 +58,12 @@ bool IsLastTrickForPetit(int w) {
 }  // namespace
 
 bool VivarTakerWonNoTrick() {
-  if (G().taker > 3) return false;
+  if (!VivarIsSeat(G().taker)) return false;
   return G().pileCounts[G().taker] == TakerPileAtStart();
 }
 
 int VivarPlayCard(int card, int seat) {
-  if (seat < 0 || seat > 3) return 0;
+  if (!VivarIsSeat(seat)) return 0;
   G().trick[seat] = static_cast<uint8_t>(card);
   g_CardPlayed = 1;
   g_SeatHasPlayed[seat] = 1;
@@ -69,49 +71,49 @@ int VivarPlayCard(int card, int seat) {
 }
 
 bool VivarIsLegalPlay(int c, int s) {
-  if (c < 1 || c > 78 || s < 0 || s > 3) return false;
-  if (G().chelemDeclared && G().defenceTricks == 0 && s == G().taker && c == 78 && G().cardsLeft != 1)
+  if (c < VivarCardFirst || c > VivarCardExcuse || !VivarIsSeat(s)) return false;
+  if (G().chelemDeclared && G().defenceTricks == 0 && s == G().taker && c == VivarCardExcuse && G().cardsLeft != 1)
     return false;
   int asked = G().leadSuit;
-  if (asked == 6 || c == 78) return true;
+  if (asked == VivarSuitExcuse || c == VivarCardExcuse) return true;
   bool hasTrump = false, hasSuit = false;
   for (int i = 0; i < 18; ++i) {
     int h = G().hands[s][i];
     if (!h) continue;
-    if (VivarCardSuit(h) == 5) hasTrump = true;
+    if (VivarCardSuit(h) == VivarSuitTrump) hasTrump = true;
     if (VivarCardSuit(h) == asked) hasSuit = true;
   }
   int high = 0;
   bool canOver = false;
-  if ((asked == 5 && hasSuit) || (hasTrump && !hasSuit)) {
-    for (int t = 0; t < 4; ++t)
-      if (IsTrump(G().trick[t]) && G().trick[t] > high) high = G().trick[t];
+  if ((asked == VivarSuitTrump && hasSuit) || (hasTrump && !hasSuit)) {
+    for (int t = 0; t < VivarSeatCount; ++t)
+      if (VivarIsTrump(G().trick[t]) && G().trick[t] > high) high = G().trick[t];
     for (int i = 0; i < 18; ++i)
       if (G().hands[s][i] && VivarCardIndexInSuit(G().hands[s][i]) > high) canOver = true;
   }
   if (VivarCardSuit(c) != asked) {
-    if (IsTrump(c) && !hasSuit) return high == 0 || !canOver || c >= high;
+    if (VivarIsTrump(c) && !hasSuit) return high == 0 || !canOver || c >= high;
     return !(hasTrump || hasSuit);
   }
-  return !(asked == 5 && canOver && c < high);
+  return !(asked == VivarSuitTrump && canOver && c < high);
 }
 
 int VivarTrickWinner() {
   const uint8_t* trick = G().trick;
   int taker = G().taker;
-  int winner = -1;
+  int winner = VivarSeatNone;
   if (G().cardsLeft == 0 && VivarTakerWonNoTrick()) {
-    for (int s = 0; s < 4 && winner < 0; ++s)
-      if (trick[s] == 78) winner = s;
+    for (int s = 0; s < VivarSeatCount && winner < 0; ++s)
+      if (trick[s] == VivarCardExcuse) winner = s;
   }
-  if (winner < 0 && taker <= 3 && G().cardsLeft == 0 && trick[taker] == 78) {
+  if (winner < 0 && VivarIsSeat(taker) && G().cardsLeft == 0 && trick[taker] == VivarCardExcuse) {
     if (G().chelemDeclared || G().pileCounts[taker] == 74) winner = taker;
   }
   if (winner < 0) {
     int best = -1;
-    for (int s = 0; s < 4; ++s) {
+    for (int s = 0; s < VivarSeatCount; ++s) {
       int suit = VivarCardSuit(trick[s]);
-      if (trick[s] == 79 || (suit != G().leadSuit && suit != 5)) continue;
+      if (trick[s] == VivarTrickEmpty || (suit != G().leadSuit && suit != VivarSuitTrump)) continue;
       if (VivarCardIndexInSuit(trick[s]) >= best) {
         best = VivarCardIndexInSuit(trick[s]);
         winner = s;
@@ -119,44 +121,44 @@ int VivarTrickWinner() {
     }
   }
   if (winner < 0) winner = G().leader & 3;  // cannot happen in a legal trick
-  VivarAddToWonPile(trick, 4, winner);
+  VivarAddToWonPile(trick, VivarSeatCount, winner);
   return winner;
 }
 
 void VivarAddToWonPile(const uint8_t* cards, int count, int w) {
-  if (w < 0 || w > 3) return;
+  if (!VivarIsSeat(w)) return;
   // Cards put aside before the first trick (the chien, the discard) are no
   // trick: they are stored as they are and are not a trick of the defence.
-  bool beforePlay = G().phase < 6;
+  bool beforePlay = G().phase < VivarPhasePlay;
   if (w != G().taker && !beforePlay) ++G().defenceTricks;
   for (int k = 0; k < count; ++k) {
     uint8_t c = cards[k];
     if (beforePlay) {
       AppendToPile(w, c);
-    } else if (c == 78 && (G().cardsLeft != 0 || G().chelemDeclared)) {
+    } else if (c == VivarCardExcuse && (G().cardsLeft != 0 || G().chelemDeclared)) {
       if (G().excuseHolder[w]) {
-        AppendToPile(w, 78);
+        AppendToPile(w, VivarCardExcuse);
       } else {
-        AppendToPile(w, 1);
+        AppendToPile(w, VivarCardExcuseSubstitute);
         ReturnExcuseToHolder();
       }
-    } else if (c == 78) {
+    } else if (c == VivarCardExcuse) {
       // The last trick without a chelem.
-      if (G().taker <= 3 && G().excuseHolder[G().taker] && w != G().taker) {
+      if (VivarIsSeat(G().taker) && G().excuseHolder[G().taker] && w != G().taker) {
         // The taker's Excuse is lost to the defence that won the trick.
-        AppendToPile(w, 78);
+        AppendToPile(w, VivarCardExcuse);
         G().excuseHolder[G().taker] = 0;
       } else if (VivarTakerWonNoTrick()) {
-        AppendToPile(w, 78);
+        AppendToPile(w, VivarCardExcuse);
       } else {
         // A low card and an empty entry for the winner; the Excuse itself
         // stays on its holder's side, as in any other trick.
-        AppendToPile(w, 1);
-        AppendToPile(w, 0);
+        AppendToPile(w, VivarCardExcuseSubstitute);
+        AppendToPile(w, VivarCardNone);
         ReturnExcuseToHolder();
       }
-    } else if (c == 57) {
-      AppendToPile(w, 57);
+    } else if (c == VivarCardPetit) {
+      AppendToPile(w, VivarCardPetit);
       if (IsLastTrickForPetit(w)) {
         if (w == G().taker)
           G().petitAuBoutTaker = 1;
@@ -164,8 +166,8 @@ void VivarAddToWonPile(const uint8_t* cards, int count, int w) {
           G().petitAuBoutDefence = 1;
       }
     } else if (G().excuseDebtor == w && VivarCardIsLow(c)) {
-      AppendToPile(w, 78);
-      G().excuseDebtor = 255;
+      AppendToPile(w, VivarCardExcuse);
+      G().excuseDebtor = VivarSeatByteNone;
     } else {
       AppendToPile(w, c);
     }
@@ -173,13 +175,13 @@ void VivarAddToWonPile(const uint8_t* cards, int count, int w) {
 }
 
 int VivarPoigneeLevel(int seat) {
-  if (seat < 0 || seat > 3) return -1;
+  if (!VivarIsSeat(seat)) return -1;
   int n = 0;
   for (int i = 0; i < 18; ++i)
-    if (G().hands[seat][i] >= 57 && G().hands[seat][i] <= 78) ++n;
-  if (seat == G().taker && G().contract != 0)
+    if (VivarIsTrumpOrExcuse(G().hands[seat][i])) ++n;
+  if (seat == G().taker && G().contract != VivarContractNone)
     for (int i = 0; i < 6; ++i)
-      if (G().chien[i] >= 57 && G().chien[i] <= 78) ++n;
+      if (VivarIsTrumpOrExcuse(G().chien[i])) ++n;
   if (n >= 15) return 3;
   if (n >= 13) return 2;
   if (n >= 10) return 1;
@@ -187,29 +189,29 @@ int VivarPoigneeLevel(int seat) {
 }
 
 int VivarFindPetitSec() {
-  if (VivarIsGameOver()) return -1;
-  int count[4] = {0, 0, 0, 0};
-  int holder = -1;
+  if (VivarIsGameOver()) return VivarSeatNone;
+  int count[VivarSeatCount] = {0, 0, 0, 0};
+  int holder = VivarSeatNone;
   int taker = G().taker;
-  if (taker <= 3 && G().contract < 3)
+  if (VivarIsSeat(taker) && G().contract < VivarGardeSans)
     for (int i = 0; i < 6; ++i)
-      if (G().chien[i] >= 57 && G().chien[i] <= 78) ++count[taker];
-  for (int s = 0; s < 4; ++s)
+      if (VivarIsTrumpOrExcuse(G().chien[i])) ++count[taker];
+  for (int s = 0; s < VivarSeatCount; ++s)
     for (int i = 0; i < 18; ++i) {
       int c = G().hands[s][i];
-      if (c >= 57 && c <= 78) ++count[s];
-      if (c == 57) holder = s;
+      if (VivarIsTrumpOrExcuse(c)) ++count[s];
+      if (c == VivarCardPetit) holder = s;
     }
   for (int i = 0; i < 6; ++i)
-    if (G().chien[i] == 57) holder = taker;
-  if (holder < 0 || holder > 3 || count[holder] != 1 || holder == taker) return -1;
+    if (G().chien[i] == VivarCardPetit) holder = taker;
+  if (!VivarIsSeat(holder) || count[holder] != 1 || holder == taker) return VivarSeatNone;
   return holder;
 }
 
 bool VivarIsGameOver() {
   if (G().endByScore) {
-    if (G().phase < 12) return false;
-    for (int s = 0; s < 4; ++s)
+    if (G().phase < VivarPhaseResult) return false;
+    for (int s = 0; s < VivarSeatCount; ++s)
       if (G().scores[s] >= static_cast<int32_t>(G().targetScore)) return true;
     return false;
   }

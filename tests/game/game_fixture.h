@@ -3,8 +3,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "game/card_codes.h"
 #include "game/game_record.h"
 #include "game/game_state.h"
+#include "game/seats.h"
 
 // Card of a suit 1..4 by rank 1 (ace) .. 10, 11 jack, 12 knight, 13 queen, 14 king.
 constexpr uint8_t Card(int suit, int rank) { return static_cast<uint8_t>((suit - 1) * 14 + rank); }
@@ -16,26 +18,14 @@ constexpr uint8_t K1 = Card(1, 14), K2 = Card(2, 14), K3 = Card(3, 14), K4 = Car
 constexpr uint8_t Q1 = Card(1, 13), Q2 = Card(2, 13), Q3 = Card(3, 13), Q4 = Card(4, 13);
 constexpr uint8_t C1 = Card(1, 12), C2 = Card(2, 12), C3 = Card(3, 12), C4 = Card(4, 12);
 
-// Clears the record and the shared flags for one test.
+// Resets the game module for one test: a game of four seats, all present,
+// no trick played yet and no Excuse owed.
 inline void ResetGame() {
-  VivarRecordClear(&g_VivarGame);
+  vivar_ResetGameState();
   g_VivarGame.playerCount = 4;
-  g_VivarGame.excuseDebtor = 255;
-  std::memset(g_VivarGame.trick, 79, 4);
-  std::memset(cardSelection, 0, sizeof cardSelection);
-  std::memset(g_SeatHasPlayed, 0, sizeof g_SeatHasPlayed);
-  std::memset(g_RuffedSuits, 0, sizeof g_RuffedSuits);
-  for (auto& name : g_SeatNames) name[0] = 0;
-  g_SoloGame = 0;
-  g_RobotsInGame = 0;
+  g_VivarGame.excuseDebtor = VivarSeatByteNone;
+  std::memset(g_VivarGame.trick, VivarTrickEmpty, 4);
   g_GameSynced = 1;
-  g_LocalSeat = 0;
-  g_ReplayRequested = 0;
-  g_RestoredGame = 0;
-  g_CardsRedealt = 0;
-  g_NetGameOver = 0;
-  g_ScoreGain = 0;
-  g_RatioA = g_RatioD = 1.0f;
 }
 
 // Gives a seat these cards, in slots from 0, the rest empty.
