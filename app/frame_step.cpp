@@ -1,7 +1,7 @@
 // One frame: present and pace, fade tick, the game's frame, step count, the
 // fixed sleep and the smoothed frame figures.
 #include "app/framework.h"
-#include "render/vadurov_standin.h"
+#include "render/vadurov.h"
 #include "scene/resources/res_registry.h"
 #include "sound/vorozu_standin.h"
 #include "core/framework/frame_figures.h"

@@ -5,7 +5,7 @@
 
 #include "app/framework.h"
 #include "app/game_services.h"
-#include "render/vadurov_standin.h"
+#include "render/vadurov.h"
 #include "scene/resources/res_registry.h"
 #include "scene/task/task.h"
 #include "app/static_archive.h"

@@ -3,7 +3,7 @@
 #include "app/game_services.h"
 
 #include "app/framework.h"
-#include "render/vadurov_standin.h"
+#include "render/vadurov.h"
 #include "scene/resources/res_registry.h"
 #include "core/memory/allocator.h"
 #include "core/framework/frame_figures.h"
@@ -13,6 +13,7 @@
 #include "core/params/param_tree.h"
 #include "core/framework/platform_services.h"
 #include "core/params/profile.h"
+#include "platform/window/glfw.h"
 
 float g_FadeLevel = 0.0f;
 uint8_t g_FadeEnabled = 0;
@@ -23,6 +24,9 @@ uint32_t g_vivarFrameCount = 0;
 namespace {
 // The engine allocator's first heap, until the memory budget moves it.
 alignas(32) uint8_t g_arena[65536];
+// A dark table green each frame starts from until the game's screens draw,
+// so a presented frame is told apart from an unpainted window.
+const float kClearColour[3] = {0.0f, 0.25f, 0.125f};
 }  // namespace
 
 void vivar_InitMemory() {
@@ -37,8 +41,16 @@ int vivar_OnInit() {
   int count = game ? game->GetInt("NbCoreParams", 30000) : 30000;
   core_ParamPoolInit(count > 0 ? static_cast<uint32_t>(count) : 30000u, 1);
   doDivivivizCoreInit();
-  // The game's top task opens the screen at the profile's size.
-  vadurov_OpenScreen(g_Profile.m_Width, g_Profile.m_Height, g_Profile.m_Bpp * 8, 0);
+  // The game's top task opens the screen at the profile's size, then (until
+  // the main window's own opening lands) starts the frame timer with the
+  // renderer's present callbacks.
+  if (vadurov_SetScreen(g_Profile.m_Width, g_Profile.m_Height, 24, 0, 0)) {
+    glfwSetWindowTitle("Vivar");
+    vadurov_SetClearColor(1.0f, kClearColour[0], kClearColour[1], kClearColour[2]);
+    vadurov_DisplayMode mode;
+    vadurov_GetDisplayMode(&mode);
+    vrFrameTimerInit(&mode, vadurov_EmptyCallback, vadurov_SwapBuffers, vadurov_Finish);
+  }
   doDivivivizGameInitHook(0);
   return 1;
 }
@@ -47,6 +59,7 @@ int vivar_OnFrame() {
   vrGetFrameDelta();
   core_InputUpdate();
   ++g_vivarFrameCount;
+  vadurov_Clear(VADUROV_CLEAR_COLOUR | VADUROV_CLEAR_DEPTH);
   zov_c2DDrawDevice* device = zov_cResRegistry::GetDevice();
   float start = static_cast<float>(vrGetFrameDelta());
   zov_cResRegistry::DrawLayers();

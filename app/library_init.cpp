@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/framework.h"
-#include "render/vadurov_standin.h"
+#include "render/vadurov.h"
 #include "sound/vorozu_standin.h"
 #include "core/memory/allocator.h"
 #include "core/util/diagnostics.h"

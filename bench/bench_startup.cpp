@@ -22,7 +22,7 @@
 
 #include "app/framework.h"
 #include "app/game_services.h"
-#include "render/vadurov_standin.h"
+#include "render/vadurov.h"
 #include "scene/resources/res_registry.h"
 #include "core/framework/framework_input.h"
 #include "platform/window/glfw.h"
@@ -135,10 +135,13 @@ void BM_FrameStep(benchmark::State& state) {
   }
   vadurovParams params = {};
   vadurov_Init(&params);
-  if (!vadurov_OpenScreen(768, 960, 32, 0)) {
+  if (!vadurov_SetScreen(768, 960, 24, 0, 0)) {
     state.SkipWithError("no window");
     return;
   }
+  vadurov_DisplayMode mode;
+  vadurov_GetDisplayMode(&mode);
+  vrFrameTimerInit(&mode, vadurov_EmptyCallback, vadurov_SwapBuffers, vadurov_Finish);
   static zov_cResRegistry2D* registry = new zov_cResRegistry2D();
   (void)registry;
   doDivivivizSetCallbacks(nullptr, vivar_OnFrame);

@@ -62,7 +62,7 @@ const char* libraryWindowSystemExtensions() {
   return extensions(dpy, screen);
 }
 
-const vrGLHost kLibraryHost = {libraryGetProcAddress, libraryWindowSystemExtensions};
+const vrGLHost kLibraryHost = {libraryGetProcAddress, libraryWindowSystemExtensions, 0};
 const vrGLHost* g_host = &kLibraryHost;
 
 // --- loading ---
@@ -131,6 +131,10 @@ int vrLoadGLLibrary(const char* name) {
   bool system = std::strcmp(name, VR_GL_SYSTEM_LIBRARY) == 0 ||
                 std::strcmp(name, VR_GL_HOST_LIBRARY) == 0;
   g_vrGLOtherDriver = system ? 0 : 1;
+  if (g_host->standsInForLibrary) {
+    g_vrGLLevel = VR_GL_LEVEL_1_1;
+    return g_vrGLOtherDriver;
+  }
   if (g_vrGLLibrary) host_FreeLibrary(g_vrGLLibrary);
   g_vrGLLibrary = host_LoadLibrary(system ? VR_GL_HOST_LIBRARY : name);
   if (!g_vrGLLibrary) {

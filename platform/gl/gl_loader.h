@@ -18,6 +18,9 @@ extern int g_vrGLLevel;             // 0x101, 0x102 once the multitexture group 
 struct vrGLHost {
   vrGLProc (*getProcAddress)(const char* name);
   const char* (*windowSystemExtensions)();  // null when there is none
+  // 1 for a host that stands in for the library as well (the test fake):
+  // vrLoadGLLibrary then loads nothing and keeps the entry points in place.
+  int standsInForLibrary;
 };
 void vrSetGLHost(const vrGLHost* host);  // null puts the library's own back
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/framework.h"
-#include "render/vadurov_standin.h"
+#include "render/vadurov.h"
 #include "app/static_archive.h"
 #include "core/framework/framework_input.h"
 #include "core/memory/mem_banks.h"
@@ -122,8 +122,10 @@ TEST_F(LibraryStartup, BudgetMakesOneBankPerNonVRamEntry) {
   EXPECT_EQ(g_doDivivivizBanks.size[1], 1u << 20);
   EXPECT_EQ(g_doDivivivizLargestBank, 0u);
   EXPECT_EQ(g_doDivivivizLargestBankSize, 4u << 20);
-  EXPECT_EQ(needs_, 1180 * 8 + 20 * 4 + 20 * 4 + 80 * 2 + 16);
-  EXPECT_EQ(g_doDivivivizRenderParams.memorySize, static_cast<uint32_t>(needs_ + 4096));
+  // The renderer's size query answers 1 and leaves the table total in the
+  // record, to which start-up adds the extra texture memory.
+  EXPECT_EQ(needs_, 1);
+  EXPECT_EQ(g_doDivivivizRenderParams.memorySize, static_cast<uint32_t>(1180 * 8 + 20 * 4 + 20 * 4 + 80 * 2 + 16 + 4096));
 }
 
 TEST_F(LibraryStartup, BlocksComeFromThePairedBanks) {

@@ -1,9 +1,12 @@
 #include "tests/support/gl_fake.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <type_traits>
 
 #include "platform/gl/gl_loader.h"
+#include "platform/gl/gl_values.h"
 
 namespace {
 vrGLFake* g_fake = nullptr;
@@ -60,13 +63,136 @@ GLint integerOf(GLenum pname) {
   auto it = g_fake->integers.find(pname);
   return it == g_fake->integers.end() ? 0 : it->second;
 }
+// --- the matrix model ---
+typedef vrGLFake::Matrix Matrix;
+Matrix identity() {
+  Matrix m{};
+  m[0] = m[5] = m[10] = m[15] = 1.0f;
+  return m;
+}
+std::vector<Matrix>& currentStack() {
+  auto& stack = g_fake->stacks[g_fake->matrixMode];
+  if (stack.empty()) stack.push_back(identity());
+  return stack;
+}
+// top = top x m, as glMultMatrixf does.
+void multiply(const GLfloat* m) {
+  Matrix& t = currentStack().back();
+  Matrix r{};
+  for (int c = 0; c < 4; ++c)
+    for (int row = 0; row < 4; ++row) {
+      float sum = 0.0f;
+      for (int k = 0; k < 4; ++k) sum += t[row + 4 * k] * m[k + 4 * c];
+      r[row + 4 * c] = sum;
+    }
+  t = r;
+}
+void fakeMatrixMode(GLenum mode) {
+  record("glMatrixMode", mode);
+  if (mode == VR_GL_MODELVIEW || mode == VR_GL_PROJECTION || mode == VR_GL_TEXTURE) g_fake->matrixMode = mode;
+  else g_fake->error = VR_GL_INVALID_ENUM;
+}
+void fakeLoadIdentity() {
+  record("glLoadIdentity");
+  currentStack().back() = identity();
+}
+void fakeLoadMatrixf(const GLfloat* m) {
+  record("glLoadMatrixf", m);
+  if (m) std::copy(m, m + 16, currentStack().back().begin());
+}
+void fakeMultMatrixf(const GLfloat* m) {
+  record("glMultMatrixf", m);
+  if (m) multiply(m);
+}
+void fakePushMatrix() {
+  record("glPushMatrix");
+  auto& stack = currentStack();
+  stack.push_back(stack.back());
+}
+void fakePopMatrix() {
+  record("glPopMatrix");
+  auto& stack = currentStack();
+  if (stack.size() > 1) stack.pop_back();
+  else g_fake->error = VR_GL_STACK_UNDERFLOW;
+}
+void fakeTranslatef(GLfloat x, GLfloat y, GLfloat z) {
+  record("glTranslatef", x, y, z);
+  Matrix m = identity();
+  m[12] = x, m[13] = y, m[14] = z;
+  multiply(m.data());
+}
+void fakeScalef(GLfloat x, GLfloat y, GLfloat z) {
+  record("glScalef", x, y, z);
+  Matrix m = identity();
+  m[0] = x, m[5] = y, m[10] = z;
+  multiply(m.data());
+}
+void fakeRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
+  record("glRotatef", angle, x, y, z);
+  double len = std::sqrt(double(x) * x + double(y) * y + double(z) * z);
+  if (len == 0.0) return;
+  double a = angle * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
+  double ux = x / len, uy = y / len, uz = z / len;
+  Matrix m = identity();
+  m[0] = float(ux * ux * (1 - c) + c), m[1] = float(uy * ux * (1 - c) + uz * s), m[2] = float(ux * uz * (1 - c) - uy * s);
+  m[4] = float(ux * uy * (1 - c) - uz * s), m[5] = float(uy * uy * (1 - c) + c), m[6] = float(uy * uz * (1 - c) + ux * s);
+  m[8] = float(ux * uz * (1 - c) + uy * s), m[9] = float(uy * uz * (1 - c) - ux * s), m[10] = float(uz * uz * (1 - c) + c);
+  multiply(m.data());
+}
+void fakeOrtho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) {
+  record("glOrtho", l, r, b, t, n, f);
+  Matrix m = identity();
+  m[0] = float(2 / (r - l)), m[5] = float(2 / (t - b)), m[10] = float(-2 / (f - n));
+  m[12] = float(-(r + l) / (r - l)), m[13] = float(-(t + b) / (t - b)), m[14] = float(-(f + n) / (f - n));
+  multiply(m.data());
+}
+void fakeViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
+  record("glViewport", x, y, w, h);
+  if (w < 0 || h < 0) {
+    g_fake->error = VR_GL_INVALID_VALUE;
+    return;
+  }
+  g_fake->viewport[0] = x, g_fake->viewport[1] = y, g_fake->viewport[2] = w, g_fake->viewport[3] = h;
+}
+// The values of a query the model answers, or false for the others.
+bool modelValues(GLenum pname, std::vector<double>* out) {
+  GLenum mode = 0;
+  switch (pname) {
+    case VR_GL_MODELVIEW_MATRIX: mode = VR_GL_MODELVIEW; break;
+    case VR_GL_PROJECTION_MATRIX: mode = VR_GL_PROJECTION; break;
+    case VR_GL_TEXTURE_MATRIX: mode = VR_GL_TEXTURE; break;
+    case VR_GL_VIEWPORT:
+      out->assign(g_fake->viewport, g_fake->viewport + 4);
+      return true;
+    case VR_GL_MATRIX_MODE:
+      out->assign(1, g_fake->matrixMode);
+      return true;
+    default: return false;
+  }
+  auto& stack = g_fake->stacks[mode];
+  if (stack.empty()) stack.push_back(identity());
+  out->assign(stack.back().begin(), stack.back().end());
+  return true;
+}
 void fakeGetIntegerv(GLenum pname, GLint* params) {
   record("glGetIntegerv", pname, params);
-  if (params) *params = integerOf(pname);
+  if (!params) return;
+  std::vector<double> v;
+  if (!modelValues(pname, &v)) {
+    *params = integerOf(pname);
+    return;
+  }
+  for (size_t i = 0; i < v.size(); ++i) params[i] = static_cast<GLint>(std::lround(v[i]));
 }
 void fakeGetFloatv(GLenum pname, GLfloat* params) {
   record("glGetFloatv", pname, params);
-  if (params) *params = static_cast<GLfloat>(integerOf(pname));
+  if (!params) return;
+  std::vector<double> v;
+  if (!modelValues(pname, &v)) {
+    *params = static_cast<GLfloat>(integerOf(pname));
+    return;
+  }
+  for (size_t i = 0; i < v.size(); ++i) params[i] = static_cast<GLfloat>(v[i]);
 }
 void fakeGetBooleanv(GLenum pname, GLboolean* params) {
   record("glGetBooleanv", pname, params);
@@ -113,20 +239,80 @@ GLuint fakeGenLists(GLsizei range) {
   return first;
 }
 
+// --- extension entry points with their own recorders ---
+void fakeActiveTextureARB(GLenum unit) { record("glActiveTextureARB", unit); }
+void fakeClientActiveTextureARB(GLenum unit) { record("glClientActiveTextureARB", unit); }
+void fakeMultiTexCoord2fARB(GLenum unit, GLfloat s, GLfloat t) { record("glMultiTexCoord2fARB", unit, s, t); }
+void fakeLockArraysEXT(GLint first, GLsizei count) { record("glLockArraysEXT", first, count); }
+void fakeUnlockArraysEXT() { record("glUnlockArraysEXT"); }
+// Buffer names are written out after the count: "glGenBuffersARB(2,[1 2])".
+std::string nameList(GLsizei n, const GLuint* names) {
+  std::string s = "[";
+  for (GLsizei i = 0; names && i < n; ++i) s += (i ? " " : "") + std::to_string(names[i]);
+  return s + "]";
+}
+void recordNames(const char* name, GLsizei n, const GLuint* names) {
+  if (!g_fake) return;
+  vrGLFakeCall call;
+  call.name = name;
+  call.args = std::to_string(n) + "," + nameList(n, names);
+  g_fake->calls.push_back(call);
+}
+void fakeGenBuffersARB(GLsizei n, GLuint* names) {
+  for (GLsizei i = 0; names && i < n; ++i) {
+    names[i] = g_fake->nextBuffer++;
+    g_fake->buffers.insert(names[i]);
+  }
+  recordNames("glGenBuffersARB", n, names);
+}
+void fakeDeleteBuffersARB(GLsizei n, const GLuint* names) {
+  recordNames("glDeleteBuffersARB", n, names);
+  for (GLsizei i = 0; names && i < n; ++i) g_fake->buffers.erase(names[i]);
+}
+void fakeBindBufferARB(GLenum target, GLuint name) { record("glBindBufferARB", target, name); }
+void fakeBufferDataARB(GLenum target, GLsizeiptrARB size, const GLvoid* data, GLenum usage) {
+  record("glBufferDataARB", target, static_cast<long long>(size), data, usage);
+}
+void fakeSwapInterval(int interval) { record("glXSwapIntervalMESA", interval); }
+
+struct TypedProc {
+  const char* name;
+  vrGLProc proc;
+};
+template <typename F>
+vrGLProc asProc(F f) {
+  return reinterpret_cast<vrGLProc>(f);
+}
+const TypedProc kTypedProcs[] = {
+    {"glActiveTextureARB", asProc(fakeActiveTextureARB)},
+    {"glClientActiveTextureARB", asProc(fakeClientActiveTextureARB)},
+    {"glMultiTexCoord2fARB", asProc(fakeMultiTexCoord2fARB)},
+    {"glLockArraysEXT", asProc(fakeLockArraysEXT)},
+    {"glUnlockArraysEXT", asProc(fakeUnlockArraysEXT)},
+    {"glGenBuffersARB", asProc(fakeGenBuffersARB)},
+    {"glDeleteBuffersARB", asProc(fakeDeleteBuffersARB)},
+    {"glBindBufferARB", asProc(fakeBindBufferARB)},
+    {"glBufferDataARB", asProc(fakeBufferDataARB)},
+    {"glXSwapIntervalMESA", asProc(fakeSwapInterval)},
+};
+
 // Every name but the missing ones gets an address, as Mesa answers. The
-// address is a recorder of the request; calling it records "<name>()".
+// entry points above record their calls with their arguments; any other
+// address records "extension-proc()".
 void fakeProcCalled() { record("extension-proc"); }
 vrGLProc fakeGetProcAddress(const char* name) {
   if (!g_fake) return nullptr;
   g_fake->procRequests.push_back(name);
   if (g_fake->missingProcs.count(name)) return nullptr;
+  for (const TypedProc& p : kTypedProcs)
+    if (std::string(p.name) == name) return p.proc;
   return fakeProcCalled;
 }
 const char* fakeWindowSystemExtensions() {
   if (!g_fake || !g_fake->hasWindowSystemExtensions) return nullptr;
   return g_fake->windowSystemExtensions.c_str();
 }
-const vrGLHost kFakeHost = {fakeGetProcAddress, fakeWindowSystemExtensions};
+const vrGLHost kFakeHost = {fakeGetProcAddress, fakeWindowSystemExtensions, 1};
 }  // namespace
 
 vrGLFake::vrGLFake() {
@@ -147,6 +333,17 @@ vrGLFake::vrGLFake() {
   vrGL.glDeleteTextures = fakeDeleteTextures;
   vrGL.glIsTexture = fakeIsTexture;
   vrGL.glGenLists = fakeGenLists;
+  vrGL.glMatrixMode = fakeMatrixMode;
+  vrGL.glLoadIdentity = fakeLoadIdentity;
+  vrGL.glLoadMatrixf = fakeLoadMatrixf;
+  vrGL.glMultMatrixf = fakeMultMatrixf;
+  vrGL.glPushMatrix = fakePushMatrix;
+  vrGL.glPopMatrix = fakePopMatrix;
+  vrGL.glTranslatef = fakeTranslatef;
+  vrGL.glScalef = fakeScalef;
+  vrGL.glRotatef = fakeRotatef;
+  vrGL.glOrtho = fakeOrtho;
+  vrGL.glViewport = fakeViewport;
   vrSetGLHost(&kFakeHost);
 }
 
@@ -157,6 +354,12 @@ vrGLFake::~vrGLFake() {
 }
 
 vrGLFake* vrGLFake::current() { return g_fake; }
+
+const vrGLFake::Matrix& vrGLFake::top(GLenum mode) {
+  auto& stack = stacks[mode];
+  if (stack.empty()) stack.push_back(identity());
+  return stack.back();
+}
 
 std::vector<std::string> vrGLFake::callTexts(const std::string& only) const {
   std::vector<std::string> out;

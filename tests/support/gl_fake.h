@@ -1,8 +1,13 @@
 // A recording stand-in for the GL driver. While a vrGLFake exists, every vrGL
 // function records its call (name and arguments as text) and answers from the
 // fake's settings; entry points taken by name come from the fake too. No
-// display or context is needed.
+// display or context is needed. The fake keeps a model of the matrix stacks
+// (model-view, projection, texture) and of the viewport, so that reads of
+// whole matrices and of GL_VIEWPORT answer what a driver would. Extension
+// entry points the renderer calls record their name and arguments like the
+// core functions; any other one records "extension-proc()".
 #pragma once
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -46,6 +51,19 @@ class vrGLFake {
   std::set<GLuint> textures;  // glGenTextures / glDeleteTextures, read by glIsTexture
   GLuint nextTexture = 1, nextList = 1;
   GLenum error = 0;  // answered once by glGetError, then 0
+
+  // The matrix model: one stack per matrix mode (the top is the current
+  // matrix), column-major like GL. glGetFloatv / glGetIntegerv answer all 16
+  // values of GL_MODELVIEW_MATRIX, GL_PROJECTION_MATRIX and GL_TEXTURE_MATRIX
+  // and the 4 of GL_VIEWPORT.
+  typedef std::array<GLfloat, 16> Matrix;
+  std::map<GLenum, std::vector<Matrix>> stacks;  // by GL_MODELVIEW, GL_PROJECTION, GL_TEXTURE
+  GLenum matrixMode = 0x1700;                    // GL_MODELVIEW
+  GLint viewport[4] = {0, 0, 0, 0};
+  const Matrix& top(GLenum mode);  // the identity while nothing was loaded
+  // Buffer names made by glGenBuffersARB and not yet deleted.
+  std::set<GLuint> buffers;
+  GLuint nextBuffer = 1;
 
   static vrGLFake* current();
 };

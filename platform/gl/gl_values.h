@@ -1,0 +1,127 @@
+// The GL enumerants the renderer and its tests name, in one place, grouped by
+// use. Values are those of the GL 1.1 headers and of the extensions named.
+// (The few the host layer itself needs live in gl_types.h.)
+#pragma once
+#include "platform/gl/gl_types.h"
+
+enum : GLenum {
+  VR_GL_FALSE = 0,
+  VR_GL_TRUE = 1,
+  VR_GL_INVALID_ENUM = 0x0500,
+  VR_GL_INVALID_VALUE = 0x0501,
+  VR_GL_INVALID_OPERATION = 0x0502,
+  VR_GL_STACK_UNDERFLOW = 0x0504,
+
+  // Switches.
+  VR_GL_CULL_FACE = 0x0B44,
+  VR_GL_LIGHTING = 0x0B50,
+  VR_GL_COLOR_MATERIAL = 0x0B57,
+  VR_GL_FOG = 0x0B60,
+  VR_GL_DEPTH_TEST = 0x0B71,
+  VR_GL_ALPHA_TEST = 0x0BC0,
+  VR_GL_BLEND = 0x0BE2,
+  VR_GL_SCISSOR_TEST = 0x0C11,
+  VR_GL_TEXTURE_2D = 0x0DE1,
+
+  // Buffer bits beside those of gl_types.h.
+  VR_GL_ACCUM_BUFFER_BIT = 0x00000200,
+
+  // Shade models and face winding.
+  VR_GL_FLAT = 0x1D00,
+  VR_GL_SMOOTH = 0x1D01,
+  VR_GL_CW = 0x0900,
+  VR_GL_CCW = 0x0901,
+
+  // Blend factors.
+  VR_GL_ONE = 1,
+  VR_GL_SRC_COLOR = 0x0300,
+  VR_GL_SRC_ALPHA = 0x0302,
+  VR_GL_ONE_MINUS_SRC_ALPHA = 0x0303,
+  VR_GL_DST_ALPHA = 0x0304,
+  VR_GL_ONE_MINUS_DST_ALPHA = 0x0305,
+  VR_GL_DST_COLOR = 0x0306,
+  VR_GL_ONE_MINUS_DST_COLOR = 0x0307,
+  VR_GL_SRC_ALPHA_SATURATE = 0x0308,
+
+  // Depth functions.
+  VR_GL_NEVER = 0x0200,
+  VR_GL_LESS = 0x0201,
+  VR_GL_EQUAL = 0x0202,
+  VR_GL_LEQUAL = 0x0203,
+  VR_GL_GREATER = 0x0204,
+  VR_GL_NOTEQUAL = 0x0205,
+  VR_GL_GEQUAL = 0x0206,
+  VR_GL_ALWAYS = 0x0207,
+
+  // Accumulation operations.
+  VR_GL_ACCUM = 0x0100,
+  VR_GL_LOAD = 0x0101,
+  VR_GL_RETURN = 0x0102,
+  VR_GL_MULT = 0x0103,
+  VR_GL_ADD = 0x0104,
+
+  // Texture environment and the combiner of GL_ARB_texture_env_combine.
+  VR_GL_TEXTURE_ENV_MODE = 0x2200,
+  VR_GL_TEXTURE_ENV = 0x2300,
+  VR_GL_REPLACE = 0x1E01,
+  VR_GL_MODULATE = 0x2100,
+  VR_GL_COMBINE_ARB = 0x8570,
+  VR_GL_COMBINE_RGB_ARB = 0x8571,
+  VR_GL_RGB_SCALE_ARB = 0x8573,
+  VR_GL_PRIMARY_COLOR_ARB = 0x8577,
+  VR_GL_SOURCE0_RGB_ARB = 0x8580,
+  VR_GL_SOURCE1_RGB_ARB = 0x8581,
+  VR_GL_SOURCE2_RGB_ARB = 0x8582,
+  VR_GL_OPERAND0_RGB_ARB = 0x8590,
+  VR_GL_OPERAND1_RGB_ARB = 0x8591,
+  VR_GL_OPERAND2_RGB_ARB = 0x8592,
+  VR_GL_TEXTURE0_ARB = 0x84C0,
+
+  // Matrices and the viewport.
+  VR_GL_MODELVIEW = 0x1700,
+  VR_GL_PROJECTION = 0x1701,
+  VR_GL_TEXTURE = 0x1702,  // also the combiner source "texture"
+  VR_GL_MATRIX_MODE = 0x0BA0,
+  VR_GL_VIEWPORT = 0x0BA2,
+  VR_GL_MODELVIEW_MATRIX = 0x0BA6,
+  VR_GL_PROJECTION_MATRIX = 0x0BA7,
+  VR_GL_TEXTURE_MATRIX = 0x0BA8,
+
+  // Implementation limits.
+  VR_GL_MAX_LIGHTS = 0x0D31,
+  VR_GL_STENCIL_BITS = 0x0D57,
+  VR_GL_MAX_3D_TEXTURE_SIZE = 0x8073,
+  VR_GL_MAX_TEXTURE_UNITS_ARB = 0x84E2,
+
+  // Fog and lighting.
+  VR_GL_FOG_START = 0x0B63,
+  VR_GL_FOG_END = 0x0B64,
+  VR_GL_FOG_MODE = 0x0B65,
+  VR_GL_FOG_COLOR = 0x0B66,
+  VR_GL_FOG_COORDINATE_SOURCE_EXT = 0x8450,
+  VR_GL_FRAGMENT_DEPTH_EXT = 0x8452,
+  VR_GL_LIGHT_MODEL_TWO_SIDE = 0x0B52,
+  VR_GL_LIGHT_MODEL_AMBIENT = 0x0B53,
+  VR_GL_LIGHT_MODEL_COLOR_CONTROL = 0x81F8,
+  VR_GL_SINGLE_COLOR = 0x81F9,
+  VR_GL_SEPARATE_SPECULAR_COLOR = 0x81FA,
+
+  // Filters, wraps and coordinate generation.
+  VR_GL_NEAREST = 0x2600,
+  VR_GL_LINEAR = 0x2601,
+  VR_GL_REPEAT = 0x2901,
+  VR_GL_CLAMP = 0x2900,
+  VR_GL_CLAMP_TO_EDGE = 0x812F,
+  VR_GL_S = 0x2000,
+  VR_GL_T = 0x2001,
+  VR_GL_SPHERE_MAP = 0x2402,
+  VR_GL_TEXTURE_GEN_MODE = 0x2500,
+
+  // Hints.
+  VR_GL_PERSPECTIVE_CORRECTION_HINT = 0x0C50,
+  VR_GL_POINT_SMOOTH_HINT = 0x0C51,
+  VR_GL_DONT_CARE = 0x1100,
+  VR_GL_FASTEST = 0x1101,
+  VR_GL_NICEST = 0x1102,
+  VR_GL_CLIP_VOLUME_CLIPPING_HINT_EXT = 0x80F0,
+};
