@@ -49,6 +49,7 @@ void record(const char* name, A... args) {
 // The functions that answer something, recording as the others do.
 const GLubyte* fakeGetString(GLenum name) {
   record("glGetString", name);
+  if (!g_fake->context) return nullptr;
   const std::string* s = nullptr;
   switch (name) {
     case VR_GL_VENDOR: s = &g_fake->vendor; break;

@@ -26,8 +26,10 @@ class vrGLFake {
   vrGLFake();   // installs itself (one at a time)
   ~vrGLFake();  // puts the stubs and the library host back
 
-  // Strings answered by glGetString.
+  // Strings answered by glGetString; with context false it answers null, as
+  // a library does before a window exists.
   std::string vendor = "Fake", renderer = "Fake GL", version = "1.1.0";
+  bool context = true;
   std::string extensions;
   // The window system's extension string; null when it has none.
   std::string windowSystemExtensions;
