@@ -70,7 +70,10 @@ std::map<std::string, std::string> InChild(const std::string& override,
 // the set-up printed kept in a file the child reads back.
 bool OpenScreen(FILE* out, std::vector<uint8_t>* block) {
   glfw_SetBackend(glfw_X11Backend());
-  if (!glfwInit()) return false;
+  if (!glfwInit()) {
+    std::fprintf(out, "opened no-display\n");
+    return false;
+  }
   vadurovParams params = {};
   params.textureHandles = 16;
   params.uvChannels = 2;
@@ -146,7 +149,7 @@ TEST_F(ScreenX11, OpensTheWindowClearsAndShowsIt) {
     vadurov_SwapBuffers(1);
     glfwTerminate();
   });
-  ASSERT_EQ(found["opened"], "1") << found["exit"];
+  ASSERT_EQ(found["opened"], "1") << "child exit " << found["exit"];
   // llvmpipe is no software renderer by its name: buffer objects give level 4.
   EXPECT_EQ(found["software"], "0");
   EXPECT_EQ(found["arb"], "1");
@@ -185,7 +188,7 @@ TEST_F(ScreenX11, PathLevelFollowsTheAdvertisedExtensions) {
       OpenScreen(out, &block);
       glfwTerminate();
     });
-    ASSERT_EQ(found["opened"], "1") << override;
+    ASSERT_EQ(found["opened"], "1") << override << ", child exit " << found["exit"];
     EXPECT_EQ(found["level"], found["expected"]) << override;
     EXPECT_EQ(found["arb"], found["level"] == "4" ? "1" : "0") << override;
     if (found["level"] == "0") {
