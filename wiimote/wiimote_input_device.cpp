@@ -45,8 +45,8 @@ int vrWiimoteDevice::Connect() {
     std::fflush(stdout);
     return 1;
   }
-  remote.SetReportType(remote.state.extensionConnected ? Wiimote::ReportButtonsAccelIRExt
-                                                       : Wiimote::ReportButtonsAccelIR,
+  remote.SetReportType(remote.state.extensionConnected ? Wiimote::IN_BUTTONS_ACCEL_IR_EXT
+                                                       : Wiimote::IN_BUTTONS_ACCEL_IR,
                        0);
   return 1;
 }
@@ -97,8 +97,8 @@ void vrWiimoteDevice::Poll() {
     break;
   }
   data[DataExtension] = s.extensionConnected ? 1.0f : 0.0f;
-  data[DataStickX] = s.extensionConnected ? s.stickX : 0.0f;
-  data[DataStickY] = s.extensionConnected ? s.stickY : 0.0f;
+  data[DataStickX] = s.extensionConnected ? s.nunchuk.stick.x : 0.0f;
+  data[DataStickY] = s.extensionConnected ? s.nunchuk.stick.y : 0.0f;
 }
 
 uint32_t vrWiimoteDevice::Bits(uint32_t buttonWord, int16_t* x, int16_t* y) const {
