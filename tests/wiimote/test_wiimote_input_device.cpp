@@ -4,10 +4,19 @@
 #include "platform/window/glfw.h"
 #include "platform/window/glfw_null_backend.h"
 #include "wiimote/wiimote_input_device.h"
+#include "remote_fixture.h"
 
 namespace {
 
-TEST(WiimoteDevice, PlaceholderDriverFindsNoRemote) {
+void ShowDot(WiimoteState::Dot& dot, int rawX, int rawY) {
+  dot.visible = 1;
+  dot.rawX = rawX;
+  dot.rawY = rawY;
+}
+
+TEST(WiimoteDevice, NoRemoteNoConnection) {
+  FakeHidHost none;  // no HID device at all
+  host_HidSetHost(&none);
   vrWiimoteDevice dev(1);
   EXPECT_EQ(dev.type, VR_INPUT_WIIMOTE);
   EXPECT_EQ(dev.Connect(), 0);
@@ -22,6 +31,31 @@ TEST(WiimoteDevice, PlaceholderDriverFindsNoRemote) {
   dev.remote.state.extensionConnected = 1;
   dev.remote.state.extensionType = Wiimote::BalanceBoard;
   EXPECT_TRUE(dev.remote.IsBalanceBoard());
+  host_HidSetHost(nullptr);
+}
+
+// The device over a connected fake remote: the player's LED, the report
+// type, buttons through Poll, and the loss of the remote.
+TEST_F(RemoteTest, DeviceConnectsPollsAndNoticesTheLoss) {
+  vrWiimoteDevice dev(2);
+  ASSERT_EQ(dev.Connect(), 1);
+  EXPECT_EQ(remote.SentWithId(0x11).back().bytes[1], 0x20);  // player 2: LED bit 1
+  EXPECT_EQ(remote.SentWithId(0x12).back().bytes[2], Wiimote::IN_BUTTONS_ACCEL_IR);
+  remote.Push({0x33, 0x00, 0x08, 0x80, 0x80, 0x9A});  // button A
+  ASSERT_TRUE(WaitUntil([&] {
+    dev.Poll();
+    return dev.buttons == 0x0800u;
+  }));
+  vrActionState s;
+  vrResetActionState(&s);
+  dev.GetState(&s);
+  EXPECT_EQ(s.current, 1u << 4);  // BUTTONA
+  remote.Unplug();
+  EXPECT_TRUE(WaitUntil([&] {
+    dev.Poll();
+    return dev.connected == 0;
+  }));
+  dev.remote.Disconnect();
 }
 
 TEST(WiimoteDevice, DefaultBindingsMapRemoteButtonsToActions) {
@@ -64,8 +98,8 @@ TEST(WiimoteDevice, DataCarriesAccelerationAndTheFirstVisibleDot) {
   WiimoteState& st = dev.remote.state;
   st.accelRaw[0] = 255;
   st.accelRaw[2] = 51;
-  st.dots[1] = {1, 256, 384};
-  st.dots[2] = {1, 1000, 700};
+  ShowDot(st.dots[1], 256, 384);
+  ShowDot(st.dots[2], 1000, 700);
   dev.Poll();
   EXPECT_FLOAT_EQ(dev.data[vrWiimoteDevice::DataAccelX], 1.0f);
   EXPECT_FLOAT_EQ(dev.data[vrWiimoteDevice::DataAccelZ], 0.2f);
@@ -99,7 +133,7 @@ class WiimoteFrameworkTest : public ::testing::Test {
 };
 
 TEST_F(WiimoteFrameworkTest, PointerFromTheCameraWithOffsets) {
-  dev.remote.state.dots[0] = {1, 512, 384};
+  ShowDot(dev.remote.state.dots[0], 512, 384);
   core_InputUpdate();
   const InputDeviceState& rec = g_InputDevices[0];
   EXPECT_EQ(rec.pointerValid, 1);
