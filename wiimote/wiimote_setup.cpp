@@ -25,7 +25,7 @@ void Wiimote::EnableIR(int mode) {
   SendSimple(OUT_IR, OUT_ON);
   SendSimple(OUT_IR2, OUT_ON);
   WriteRegister(REG_IR, kIREnable);
-  SleepMs(kIRSettleMs);
+  if (m_Open) SleepMs(kIRSettleMs);  // the camera needs it; nothing to wait for unopened
   WriteMemory(REG_IR_SENSITIVITY1, sizeof kIRSensitivity1, kIRSensitivity1);
   WriteMemory(REG_IR_SENSITIVITY2, sizeof kIRSensitivity2, kIRSensitivity2);
   WriteRegister(REG_IR_MODE, static_cast<uint8_t>(mode));
