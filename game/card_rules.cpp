@@ -1,47 +1,9 @@
 #include "game/card_rules.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "game/game_record.h"
-
-int VivarCardSuit(int c) {
-  if (c >= 1 && c <= 56) return (c - 1) / 14 + 1;
-  if (c >= 57 && c <= 77) return VivarSuitTrump;
-  if (c == 78) return VivarSuitExcuse;
-  if (c == 79) return VivarSuitTrump;  // an empty trick place counts with the trumps
-  return 0;
-}
-
-int VivarCardIndexInSuit(int c) {
-  if (c >= 1 && c <= 56) return (c - 1) % 14;
-  if (c >= 57 && c <= 77) return c;
-  if (c == 78) return 0;
-  return -1;
-}
-
-int VivarCardRankValue(int c) {
-  if (c >= 1 && c <= 56) {
-    int i = (c - 1) % 14;
-    return i < 10 ? 1 : i + 1;
-  }
-  if (c == 57 || c == 77 || c == 78) return 14;
-  return 1;
-}
-
-int VivarCardSortKey(int c) {
-  if (c >= 1 && c <= 56) {
-    int i = (c - 1) % 14;
-    return i < 10 ? i : 50 + i;
-  }
-  if (c >= 58 && c <= 76) return c - 48;
-  if (c == 57 || c == 77 || c == 78) return 100;
-  return 255;
-}
-
-int VivarCardStrengthKey(int c) {
-  if (c >= 57 && c <= 77) return c + 12;
-  return VivarCardSortKey(c);
-}
 
 int vivar_CompareCardKeys(const void* a, const void* b) {
   uint8_t ka = static_cast<uint8_t>(VivarCardSortKey(*static_cast<const uint8_t*>(a)));
@@ -56,9 +18,29 @@ int vivar_CompareCardBytes(const void* a, const void* b) {
 void VivarSortCards(uint8_t* cards, size_t count, size_t) { std::sort(cards, cards + count); }
 
 void VivarSortCardsByKey(uint8_t* cards, size_t count) {
-  std::stable_sort(cards, cards + count, [](uint8_t a, uint8_t b) {
-    return static_cast<uint8_t>(VivarCardSortKey(a)) < static_cast<uint8_t>(VivarCardSortKey(b));
-  });
+  auto byKey = [](uint8_t a, uint8_t b) { return VivarCardSortKey(a) < VivarCardSortKey(b); };
+  if (count > 320) {
+    std::stable_sort(cards, cards + count, byKey);
+    return;
+  }
+  // Stable and without a heap buffer: an insertion sort for a hand, a
+  // counting sort by key for the piles.
+  if (count > 24) {
+    uint8_t copy[320];
+    uint16_t start[257] = {};
+    for (size_t i = 0; i < count; ++i) ++start[VivarCardSortKey(cards[i]) + 1];
+    for (int k = 1; k <= 256; ++k) start[k] = static_cast<uint16_t>(start[k] + start[k - 1]);
+    std::memcpy(copy, cards, count);
+    for (size_t i = 0; i < count; ++i) cards[start[VivarCardSortKey(copy[i])]++] = copy[i];
+    return;
+  }
+  for (size_t i = 1; i < count; ++i) {
+    uint8_t c = cards[i];
+    int key = VivarCardSortKey(c);
+    size_t j = i;
+    for (; j > 0 && VivarCardSortKey(cards[j - 1]) > key; --j) cards[j] = cards[j - 1];
+    cards[j] = c;
+  }
 }
 
 int VivarCountOudlers(const uint8_t* cards, size_t count) {
@@ -84,16 +66,6 @@ int VivarCountPoints(uint8_t* cards, size_t count) {
   }
   return points;
 }
-
-bool VivarCardIsNotKing(int c) { return c != 14 && c != 28 && c != 42 && c != 56; }
-
-bool VivarCardIsOfSuit(int c, int suit) {
-  if (c >= 57 && c <= 77) return true;
-  if (c >= 1 && c <= 56) return VivarCardSuit(c) == suit;
-  return false;
-}
-
-bool VivarCardIsLow(int c) { return c >= 1 && c <= 56 && (c - 1) % 14 <= 9; }
 
 int VivarPointsNeeded(int oudlers) {
   static const int kNeeded[4] = {56, 51, 41, 36};

@@ -6,9 +6,9 @@
 
 #include "core/util/random.h"
 #include "game/card_rules.h"
+#include "game/deal_shuffle.h"
 #include "game/game_record.h"
 #include "game/game_state.h"
-#include "game/hand_rating.h"
 #include "game/lobby_row.h"
 
 namespace {
@@ -18,15 +18,31 @@ uint32_t (*g_DealSeedSource)() = nullptr;
 uint8_t g_DealtHands[4][18];
 uint8_t g_DealtChien[6];
 
-// The engine's float-to-integer conversion: 16.16 fixed point, truncated,
-// then an arithmetic shift (positive values come out truncated).
-int FloatToInt(float value) { return VivarFloatToInt(value); }
+// Deals shuffled ahead from the seed source's next seeds.
+constexpr int kMaxAhead = 64;
+struct DealsAhead {
+  int count = 1;  // seeds drawn at once; 1: none ahead
+  int ready = 0, next = 0;
+  uint8_t decks[kMaxAhead][VivarDeckSize];
+  uint32_t after[kMaxAhead];  // the generator's state after each shuffle
+};
+DealsAhead g_Ahead;
+uint64_t g_DealsDealt = 0;
 
 // Every hand holds its 18 cards again.
 void SortDeal() {
   g_VivarGame.cardsLeft = 18;
   for (int s = 0; s < 4; ++s) VivarSortCardsByKey(g_VivarGame.hands[s], 18);
   VivarSortCards(g_VivarGame.chien, 6, 1);
+}
+
+// Deals a shuffled deck: 18 cards a seat in position order, then the chien.
+void TakeDeck(const uint8_t* deck) {
+  for (int s = 0; s < 4; ++s)
+    for (int i = 0; i < 18; ++i) g_VivarGame.hands[s][i] = g_DealtHands[s][i] = deck[s * 18 + i];
+  for (int i = 0; i < 6; ++i) g_VivarGame.chien[i] = g_DealtChien[i] = deck[72 + i];
+  SortDeal();
+  ++g_DealsDealt;
 }
 }  // namespace
 
@@ -55,46 +71,47 @@ void vivar_SetupFromLobbyRow(const char* row) {
   }
 }
 
-void vivar_SetDealSeedSource(uint32_t (*source)()) { g_DealSeedSource = source; }
+void vivar_SetDealSeedSource(uint32_t (*source)()) {
+  g_DealSeedSource = source;
+  g_Ahead.ready = g_Ahead.next = 0;
+}
+
+void vivar_SetDealAhead(int count) {
+  g_Ahead.count = std::max(1, std::min(count, static_cast<int>(kMaxAhead)));
+  g_Ahead.ready = g_Ahead.next = 0;
+}
+
+uint64_t vivar_DealsDealt() { return g_DealsDealt; }
 
 void vivar_SeedDealRandom() {
   vrRandSeed(g_DealSeedSource ? g_DealSeedSource() : static_cast<uint32_t>(std::time(nullptr)));
 }
 
 void vivar_DealFromRandom() {
-  uint8_t deck[78];
-  int passes = static_cast<int>(vrRandFloat() * 78.0) + 1;
-  for (int pass = 0; pass < passes; ++pass) {
-    std::memset(deck, 0, sizeof deck);
-    for (int c = 1; c <= 78; ++c) {
-      // A generator stuck on a few values (a seed of 0) must not hang the
-      // deal: after many misses the card takes the first free position.
-      int position = -1;
-      for (int tries = 0; tries < 100000; ++tries) {
-        int p = FloatToInt(static_cast<float>(vrRandFloat()) * 78.0f);
-        if (p >= 0 && p < 78 && deck[p] == 0) {
-          position = p;
-          break;
-        }
-      }
-      if (position < 0)
-        for (position = 0; deck[position] != 0; ++position) {
-        }
-      deck[position] = static_cast<uint8_t>(c);
-    }
-  }
-  for (int s = 0; s < 4; ++s)
-    for (int i = 0; i < 18; ++i) g_VivarGame.hands[s][i] = g_DealtHands[s][i] = deck[s * 18 + i];
-  for (int i = 0; i < 6; ++i) g_VivarGame.chien[i] = g_DealtChien[i] = deck[72 + i];
-  SortDeal();
+  uint8_t deck[VivarDeckSize];
+  vrRandSeed(VivarShuffleDeck(vrRandGetSeed(), deck));
+  TakeDeck(deck);
 }
 
 void vivar_ShuffleAndDeal() {
   // The robots' memory of ruffed suits lives for one deal, the first deal of
   // a game included.
   std::memset(g_RuffedSuits, 0, sizeof g_RuffedSuits);
-  vivar_SeedDealRandom();
-  vivar_DealFromRandom();
+  if (!g_DealSeedSource || g_Ahead.count < 2) {
+    vivar_SeedDealRandom();
+    vivar_DealFromRandom();
+    return;
+  }
+  if (g_Ahead.next == g_Ahead.ready) {
+    uint32_t seeds[kMaxAhead];
+    for (int i = 0; i < g_Ahead.count; ++i) seeds[i] = g_DealSeedSource();
+    VivarShuffleDecks(seeds, g_Ahead.count, g_Ahead.decks, g_Ahead.after);
+    g_Ahead.ready = g_Ahead.count;
+    g_Ahead.next = 0;
+  }
+  int k = g_Ahead.next++;
+  vrRandSeed(g_Ahead.after[k]);
+  TakeDeck(g_Ahead.decks[k]);
 }
 
 void VivarSortHands() {

@@ -14,6 +14,17 @@ void vivar_SeedDealRandom();
 // gives repeatable deals this way); nullptr restores the calendar time.
 void vivar_SetDealSeedSource(uint32_t (*source)());
 
+// For a driver whose seed source is a fixed sequence (self-play): the source's
+// next `count` seeds (at most 64) are drawn at once and their deals shuffled
+// together, several times faster than one by one; each vivar_ShuffleAndDeal
+// then deals the next of them, the same cards and the generator left as the
+// shuffle leaves it. The source is thus called ahead of the deals it seeds.
+// 1 (the default) deals one by one. Setting the source or this drops the
+// deals prepared.
+void vivar_SetDealAhead(int count);
+// Deals dealt (vivar_ShuffleAndDeal, vivar_DealFromRandom) since the start.
+uint64_t vivar_DealsDealt();
+
 // Seeds, shuffles, deals 18 cards to each seat and 6 to the chien, keeps a
 // copy for "Rejouer" and sorts; cardsLeft is 18 again. A new deal: the
 // robots' g_RuffedSuits is cleared.

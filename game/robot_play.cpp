@@ -361,6 +361,24 @@ int GoodLowCard(const View& v, int s) {
   return v.Lowest([s](int c) { return VivarCardSuit(c) == s && IsLow(c); });
 }
 
+// GoodLowCard by suit, each worked out once: the hands do not change while a
+// defender draws suits, so the draws only look the answers up.
+class GoodLowCards {
+ public:
+  explicit GoodLowCards(const View& v) : v_(v) {
+    for (int& c : card_) c = -1;
+  }
+  int operator()(int s) {
+    int& c = card_[s];
+    if (c < 0) c = GoodLowCard(v_, s);
+    return c;
+  }
+
+ private:
+  const View& v_;
+  int card_[7];
+};
+
 int DrawSuit() {
   double r = std::min(vrRandFloat(), 1.0);
   return static_cast<int>(5.0 * r);
@@ -376,35 +394,36 @@ int DefenderLead(const View& v, const TakerFacts& f) {
   }));
   if (v.onlyTrumps) TRY(v.HighestTrumpNotPetit());
   auto voidTest = [&](int s) { return !f.takerVoid || !f.holds[s]; };
+  GoodLowCards good(v);
   if (Next(v.r) == static_cast<uint32_t>(f.taker)) {
     if (!f.allSuitsPlayed) {
       for (int k = 0; k < 96; ++k) {
         int s = DrawSuit();
-        if (!played[s] && s != f.longest) TRY(GoodLowCard(v, s));
+        if (!played[s] && s != f.longest) TRY(good(s));
       }
       for (int k = 0; k < 96; ++k) {
         int s = DrawSuit();
-        if (!played[s]) TRY(GoodLowCard(v, s));
+        if (!played[s]) TRY(good(s));
       }
     }
     for (int k = 0; k < 64; ++k) {
       int s = DrawSuit();
-      if (voidTest(s) && s != f.longest) TRY(GoodLowCard(v, s));
+      if (voidTest(s) && s != f.longest) TRY(good(s));
     }
     for (int k = 0; k < 64; ++k) {
       int s = DrawSuit();
-      if (voidTest(s)) TRY(GoodLowCard(v, s));
+      if (voidTest(s)) TRY(good(s));
     }
     for (int s = 0; s <= 5; ++s)
-      if (voidTest(s)) TRY(GoodLowCard(v, s));
+      if (voidTest(s)) TRY(good(s));
   } else {
     for (int k = 0; k < 96; ++k) {
       int s = DrawSuit();
-      if (played[s] && voidTest(s) && s != f.longest) TRY(GoodLowCard(v, s));
+      if (played[s] && voidTest(s) && s != f.longest) TRY(good(s));
     }
     for (int k = 0; k < 96; ++k) {
       int s = DrawSuit();
-      if (played[s] && voidTest(s)) TRY(GoodLowCard(v, s));
+      if (played[s] && voidTest(s)) TRY(good(s));
     }
     if (!f.petitAlive && !f.takerMostTrumps) TRY(v.Lowest([](int c) { return c >= 58 && c < 64; }));
   }

@@ -1,13 +1,25 @@
 // The engine's random generator: seed = (seed * 8403 mod 2^32) mod 0x7FFFFFFF.
 // Deals are dealt from it, so its sequence is part of the game's behaviour.
-// One global generator, not thread-safe (main thread only).
+// One global generator, not thread-safe (main thread only). The draw is
+// inline: a shuffle takes some 15,000 of them.
 #pragma once
 #include <cstdint>
 
-void vrRandSeed(uint32_t seed);
-uint32_t vrRandGetSeed();
+// The generator's state; use the calls below.
+extern uint32_t g_vrRandSeed;
+
+// One step from state s: (s * 8403 mod 2^32) mod 0x7FFFFFFF, the modulo done
+// by folding bit 31 back in (2^31 = 1 mod 0x7FFFFFFF) rather than a division.
+inline uint32_t vrRandStep(uint32_t s) {
+  uint32_t y = s * 8403u;
+  uint32_t t = (y & 0x7FFFFFFFu) + (y >> 31);
+  return t >= 0x7FFFFFFFu ? t - 0x7FFFFFFFu : t;
+}
+
+inline void vrRandSeed(uint32_t seed) { g_vrRandSeed = seed; }
+inline uint32_t vrRandGetSeed() { return g_vrRandSeed; }
 void core_SeedRandom(uint32_t value);
-uint32_t vrRand();
-double vrRandFloat();
+inline uint32_t vrRand() { return g_vrRandSeed = vrRandStep(g_vrRandSeed); }
+inline double vrRandFloat() { return vrRand() / 2147483648.0; }
 int32_t vrRandRange(int32_t base, int32_t n);
 int32_t core_RandMod(int32_t n);

@@ -23,9 +23,7 @@ const char* const kFourRobots =
 // Successive deal seeds drawn from the run's seed (never 0, which would stall
 // the engine's generator).
 uint64_t g_SeedState;
-uint64_t g_DealsShuffled;  // one deal seed is drawn per shuffle
 uint32_t NextDealSeed() {
-  ++g_DealsShuffled;
   uint64_t z = (g_SeedState += 0x9E3779B97F4A7C15ull);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
@@ -52,6 +50,9 @@ class Digest {
  private:
   uint64_t h_ = 0xCBF29CE484222325ull;
 };
+
+// Deals shuffled together (the seeds are a fixed sequence).
+constexpr int kDealsAhead = 64;
 
 class Driver {
  public:
@@ -141,8 +142,8 @@ class Driver {
 
   // The cards as dealt, after every shuffle (a frame deals at most once).
   void NoteDealt() {
-    if (g_DealsShuffled == shuffles_) return;
-    shuffles_ = g_DealsShuffled;
+    if (vivar_DealsDealt() == shuffles_) return;
+    shuffles_ = vivar_DealsDealt();
     deal_.Add('D', static_cast<int32_t>(G().dealer));
     deal_.Add(G().hands, sizeof G().hands);
     deal_.Add(G().chien, sizeof G().chien);
@@ -187,21 +188,44 @@ class Driver {
     CheckCards("at the start of the play");
   }
 
+  // What the rules read of the record to judge a card: the seat's hand, the
+  // trick, the suit asked and the cards left (kept from before the card).
+  struct PlayView {
+    uint8_t hand[18], trick[4], leadSuit;
+    uint32_t cardsLeft;
+  };
+  static PlayView Save(int seat) {
+    PlayView v;
+    std::memcpy(v.hand, G().hands[seat], 18);
+    std::memcpy(v.trick, G().trick, 4);
+    v.leadSuit = G().leadSuit;
+    v.cardsLeft = G().cardsLeft;
+    return v;
+  }
+  static void Restore(int seat, const PlayView& v) {
+    std::memcpy(G().hands[seat], v.hand, 18);
+    std::memcpy(G().trick, v.trick, 4);
+    G().leadSuit = v.leadSuit;
+    G().cardsLeft = v.cardsLeft;
+  }
+
   void PlayFrame() {
-    VivarGameRecord before = G();
     int seat = static_cast<int>(G().currentPlayer);
+    PlayView before = Save(seat);
+    uint32_t playerBefore = G().currentPlayer;
     VivarRobotPlayTurn(t_);
-    if (G().trick[seat] == before.trick[seat] && G().phase == 6 && G().currentPlayer == before.currentPlayer) return;
+    if (G().trick[seat] == before.trick[seat] && G().phase == 6 && G().currentPlayer == playerBefore) return;
     int card = G().trick[seat];
     ++s_.cards;
     deal_.Add('P', seat * 256 + card);
-    if (!CardWasIn(before.hands[seat], card)) Fail("seat %d played %d, which it did not hold", seat, card);
+    if (!CardWasIn(before.hand, card)) Fail("seat %d played %d, which it did not hold", seat, card);
     bool opening = before.trick[0] == 79 && before.trick[1] == 79 && before.trick[2] == 79 && before.trick[3] == 79;
     if (!opening) {
-      VivarGameRecord after = G();
-      G() = before;
+      // Judged on the table as it was before the card.
+      PlayView after = Save(seat);
+      Restore(seat, before);
       bool legal = VivarIsLegalPlay(card, seat);
-      G() = after;
+      Restore(seat, after);
       if (!legal) Fail("seat %d played %d against the rules (suit asked %d)", seat, card, before.leadSuit);
     }
     if (G().phase == 7) CheckCards("after the fourth card");
@@ -314,8 +338,8 @@ class Driver {
 SelfPlayStats SelfPlayRun(uint32_t seed, uint64_t deals, std::vector<uint64_t>* dealDigests) {
   SelfPlayStats stats;
   g_SeedState = seed;
-  g_DealsShuffled = 0;
   vivar_SetDealSeedSource(NextDealSeed);
+  vivar_SetDealAhead(kDealsAhead);
   std::srand(seed);
   Driver driver(stats, dealDigests);
   driver.NewGame();
@@ -331,5 +355,6 @@ SelfPlayStats SelfPlayRun(uint32_t seed, uint64_t deals, std::vector<uint64_t>* 
     }
   }
   vivar_SetDealSeedSource(nullptr);
+  vivar_SetDealAhead(1);
   return stats;
 }

@@ -58,3 +58,23 @@ TEST(Random, FloatAndRangeScaleTheNextValue) {
   core_SeedRandom(1);
   EXPECT_EQ(std::rand(), a);  // the C runtime's generator is seeded too
 }
+
+TEST(Random, StepMatchesTheDivisionForEveryKindOfState) {
+  // The folded modulo against the plain formula: states near the folds,
+  // states past 0x7FFFFFFF (a seed may be any 32-bit value) and a long run.
+  auto plain = [](uint32_t s) { return (s * 8403u) % 0x7FFFFFFFu; };
+  for (uint32_t s : {0u, 1u, 255562u, 600000u, 0x7FFFFFFEu, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu})
+    EXPECT_EQ(vrRandStep(s), plain(s)) << s;
+  // Products that land on 0x7FFFFFFF, 2^32 - 2 and 2^32 - 1 before the modulo.
+  for (uint32_t y : {0x7FFFFFFFu, 0xFFFFFFFEu, 0xFFFFFFFFu}) {
+    uint32_t s = y * 0x1B1D375Bu;  // 8403 * 0x1B1D375B = 1 mod 2^32
+    ASSERT_EQ(s * 8403u, y);
+    EXPECT_EQ(vrRandStep(s), plain(s)) << s;
+  }
+  uint32_t a = 12345, b = 12345;
+  for (int i = 0; i < 1000000; ++i) {
+    a = vrRandStep(a);
+    b = plain(b);
+    ASSERT_EQ(a, b) << i;
+  }
+}

@@ -1,0 +1,239 @@
+#include "game/deal_shuffle.h"
+
+#include <cstring>
+
+#include "core/util/random.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VIVAR_SHUFFLE_AVX2 1
+#endif
+
+namespace {
+constexpr int kMaxTries = 100000;
+constexpr uint32_t kModulus = 0x7FFFFFFFu;
+
+// The number of passes from the first draw.
+int Passes(uint32_t state) { return static_cast<int>(state / 2147483648.0 * 78.0) + 1; }
+
+// One pass that places the cards: each card at its first free drawn position.
+// Branch-free on the draw: a slot is taken by or-ing the card in (slot 78 is
+// a sentinel that is never free).
+uint32_t PlacingPass(uint32_t s, uint8_t* deck) {
+  uint8_t slots[VivarDeckSize + 1] = {};
+  slots[VivarDeckSize] = 0xFF;
+  int card = 1, tries = 0;
+  while (card <= VivarDeckSize) {
+    s = vrRandStep(s);
+    int p = VivarDeckPosition(s);
+    int free = slots[p] == 0;
+    slots[p] = static_cast<uint8_t>(slots[p] | (card & -free));
+    card += free;
+    tries = free ? 0 : tries + 1;
+    if (tries == kMaxTries) {  // a stuck generator: the lowest free position
+      int q = 0;
+      while (slots[q]) ++q;
+      slots[q] = static_cast<uint8_t>(card++);
+      tries = 0;
+    }
+  }
+  std::memcpy(deck, slots, VivarDeckSize);
+  return s;
+}
+
+#ifdef VIVAR_SHUFFLE_AVX2
+// Sixteen shuffles side by side in two groups of eight 32-bit lanes. The
+// passes before the last only need to know where they end (when all 78
+// positions are taken), so the lanes run those; a lane that reaches its last
+// pass finishes it in PlacingPass and takes the next state. A lane whose card
+// misses kLaneTries times (a stuck generator) is shuffled again by
+// VivarShuffleDeck, which follows the 100,000-miss rule.
+constexpr int kLaneTries = 4096;
+constexpr int kGroups = 2, kLanes = 8;
+
+struct alignas(32) LaneState {
+  uint32_t s[kLanes], m0[kLanes], m1[kLanes], m2[kLanes], count[kLanes], tries[kLanes];
+};
+
+// Bits 14..31 of the third word: positions 78..95 never free.
+constexpr uint32_t kWord2Full = 0xFFFFC000u;
+
+class Lanes {
+ public:
+  Lanes(const uint32_t* states, int n, uint8_t (*decks)[VivarDeckSize], uint32_t* after)
+      : states_(states), n_(n), decks_(decks), after_(after) {}
+
+  // Loads the next shuffle that needs passes into the lane; false when none.
+  bool Load(LaneState& g, int lane, int& job, int& passesLeft) {
+    while (next_ < n_) {
+      int k = next_++;
+      uint32_t s = vrRandStep(states_[k]);
+      int passes = Passes(s);
+      if (passes == 1) {
+        after_[k] = PlacingPass(s, decks_[k]);
+        continue;
+      }
+      job = k;
+      passesLeft = passes - 1;
+      g.s[lane] = s;
+      ResetPass(g, lane);
+      return true;
+    }
+    job = -1;
+    passesLeft = 0;
+    return false;
+  }
+  static void ResetPass(LaneState& g, int lane) {
+    g.m0[lane] = g.m1[lane] = 0;
+    g.m2[lane] = kWord2Full;
+    g.count[lane] = g.tries[lane] = 0;
+  }
+  // A lane's pass ended or its card missed too often. Returns false when the
+  // lane has no more work.
+  bool Event(LaneState& g, int lane, int& job, int& passesLeft) {
+    if (g.tries[lane] >= static_cast<uint32_t>(kLaneTries)) {
+      after_[job] = VivarShuffleDeck(states_[job], decks_[job]);
+      return Load(g, lane, job, passesLeft);
+    }
+    if (--passesLeft > 0) {
+      ResetPass(g, lane);
+      return true;
+    }
+    after_[job] = PlacingPass(g.s[lane], decks_[job]);
+    return Load(g, lane, job, passesLeft);
+  }
+
+ private:
+  const uint32_t* states_;
+  int n_;
+  uint8_t (*decks_)[VivarDeckSize];
+  uint32_t* after_;
+  int next_ = 0;
+};
+
+struct Group {
+  __m256i s, m0, m1, m2, count, tries;
+};
+
+__attribute__((target("avx2"))) inline Group LoadGroup(const LaneState& g) {
+  Group v;
+  v.s = _mm256_load_si256(reinterpret_cast<const __m256i*>(g.s));
+  v.m0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(g.m0));
+  v.m1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(g.m1));
+  v.m2 = _mm256_load_si256(reinterpret_cast<const __m256i*>(g.m2));
+  v.count = _mm256_load_si256(reinterpret_cast<const __m256i*>(g.count));
+  v.tries = _mm256_load_si256(reinterpret_cast<const __m256i*>(g.tries));
+  return v;
+}
+
+__attribute__((target("avx2"))) inline void StoreGroup(LaneState& g, const Group& v) {
+  _mm256_store_si256(reinterpret_cast<__m256i*>(g.s), v.s);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(g.m0), v.m0);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(g.m1), v.m1);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(g.m2), v.m2);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(g.count), v.count);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(g.tries), v.tries);
+}
+
+// One draw in every lane of the group; returns the lanes whose pass ended or
+// whose card missed kLaneTries times.
+__attribute__((target("avx2"))) inline int Draw(Group& v) {
+  const __m256i modulus = _mm256_set1_epi32(static_cast<int>(kModulus));
+  const __m256i one = _mm256_set1_epi32(1);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i y = _mm256_mullo_epi32(v.s, _mm256_set1_epi32(8403));
+  const __m256i t = _mm256_add_epi32(_mm256_and_si256(y, modulus), _mm256_srli_epi32(y, 31));
+  v.s = _mm256_min_epu32(t, _mm256_sub_epi32(t, modulus));  // t - modulus when t >= modulus
+  const __m256i p =
+      _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(v.s), _mm256_set1_ps(78.0f / 2147483648.0f)));
+  const __m256i bit = _mm256_sllv_epi32(one, _mm256_and_si256(p, _mm256_set1_epi32(31)));
+  const __m256i w = _mm256_srli_epi32(p, 5);
+  const __m256i sel0 = _mm256_cmpeq_epi32(w, zero);
+  const __m256i sel1 = _mm256_cmpeq_epi32(w, one);
+  const __m256i sel2 = _mm256_cmpeq_epi32(w, _mm256_set1_epi32(2));
+  const __m256i word = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(v.m0, sel0), _mm256_and_si256(v.m1, sel1)),
+                                       _mm256_and_si256(v.m2, sel2));
+  const __m256i taken = _mm256_andnot_si256(word, bit);  // the bit when the position was free
+  v.m0 = _mm256_or_si256(v.m0, _mm256_and_si256(taken, sel0));
+  v.m1 = _mm256_or_si256(v.m1, _mm256_and_si256(taken, sel1));
+  v.m2 = _mm256_or_si256(v.m2, _mm256_and_si256(taken, sel2));
+  const __m256i missed = _mm256_cmpeq_epi32(taken, zero);  // all ones on a miss
+  v.count = _mm256_add_epi32(v.count, _mm256_add_epi32(one, missed));
+  v.tries = _mm256_and_si256(_mm256_add_epi32(v.tries, one), missed);
+  const __m256i ended = _mm256_or_si256(_mm256_cmpeq_epi32(v.count, _mm256_set1_epi32(VivarDeckSize)),
+                                        _mm256_cmpeq_epi32(v.tries, _mm256_set1_epi32(kLaneTries)));
+  return _mm256_movemask_ps(_mm256_castsi256_ps(ended));
+}
+
+__attribute__((target("avx2"))) void ShuffleLanes(const uint32_t* states, int n, uint8_t (*decks)[VivarDeckSize],
+                                                  uint32_t* after) {
+  Lanes work(states, n, decks, after);
+  LaneState g[kGroups];
+  int job[kGroups][kLanes], passesLeft[kGroups][kLanes];
+  int active[kGroups] = {0, 0};
+  for (int k = 0; k < kGroups; ++k) {
+    std::memset(&g[k], 0, sizeof g[k]);
+    for (int lane = 0; lane < kLanes; ++lane) {
+      g[k].s[lane] = 1;  // an idle lane runs on harmlessly
+      Lanes::ResetPass(g[k], lane);
+      if (work.Load(g[k], lane, job[k][lane], passesLeft[k][lane])) active[k] |= 1 << lane;
+    }
+  }
+  Group a = LoadGroup(g[0]), b = LoadGroup(g[1]);
+  while (active[0] | active[1]) {
+    int ea = Draw(a) & active[0];
+    int eb = Draw(b) & active[1];
+    if (ea | eb) {
+      Group* v[kGroups] = {&a, &b};
+      int events[kGroups] = {ea, eb};
+      for (int k = 0; k < kGroups; ++k) {
+        if (!events[k]) continue;
+        StoreGroup(g[k], *v[k]);
+        for (int lane = 0; lane < kLanes; ++lane)
+          if ((events[k] >> lane) & 1)
+            if (!work.Event(g[k], lane, job[k][lane], passesLeft[k][lane])) active[k] &= ~(1 << lane);
+        *v[k] = LoadGroup(g[k]);
+      }
+    }
+  }
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+}  // namespace
+
+uint32_t VivarShuffleDeck(uint32_t s, uint8_t deck[VivarDeckSize]) {
+  s = vrRandStep(s);
+  int passes = Passes(s);
+  // Every pass but the last only needs its draws: it ends once all 78
+  // positions were drawn (a miss of 100,000 still takes the lowest free one).
+  for (int pass = 1; pass < passes; ++pass) {
+    using Bits = unsigned __int128;
+    Bits seen = ~Bits(0) << VivarDeckSize;  // positions 78.. are never free
+    int tries = 0;
+    while (seen != ~Bits(0)) {
+      s = vrRandStep(s);
+      Bits bit = Bits(1) << VivarDeckPosition(s);
+      tries = (seen & bit) ? tries + 1 : 0;
+      seen |= bit;
+      if (tries == kMaxTries) {
+        seen |= ~seen & (seen + 1);  // the lowest free position
+        tries = 0;
+      }
+    }
+  }
+  return PlacingPass(s, deck);
+}
+
+void VivarShuffleDecks(const uint32_t* states, int n, uint8_t (*decks)[VivarDeckSize], uint32_t* statesAfter) {
+#ifdef VIVAR_SHUFFLE_AVX2
+  if (n > 1 && HasAvx2()) {
+    ShuffleLanes(states, n, decks, statesAfter);
+    return;
+  }
+#endif
+  for (int i = 0; i < n; ++i) statesAfter[i] = VivarShuffleDeck(states[i], decks[i]);
+}

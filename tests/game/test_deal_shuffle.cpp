@@ -1,0 +1,126 @@
+// The shuffle: the fast single and batched shuffles against the plain one that
+// places every card by float draws, and deals shuffled ahead.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/util/random.h"
+#include "game/deal_shuffle.h"
+#include "game/game_setup.h"
+#include "game/hand_rating.h"
+#include "game_fixture.h"
+
+namespace {
+
+// The shuffle as the rules state it, on the global generator.
+uint32_t PlainShuffle(uint32_t state, uint8_t* deck) {
+  vrRandSeed(state);
+  int passes = static_cast<int>(vrRandFloat() * 78.0) + 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    std::memset(deck, 0, 78);
+    for (int c = 1; c <= 78; ++c) {
+      int position = -1;
+      for (int tries = 0; tries < 100000; ++tries) {
+        int p = VivarFloatToInt(static_cast<float>(vrRandFloat()) * 78.0f);
+        if (p >= 0 && p < 78 && deck[p] == 0) {
+          position = p;
+          break;
+        }
+      }
+      if (position < 0)
+        for (position = 0; deck[position] != 0; ++position) {
+        }
+      deck[position] = static_cast<uint8_t>(c);
+    }
+  }
+  return vrRandGetSeed();
+}
+
+int PlainPosition(uint32_t s) { return VivarFloatToInt(static_cast<float>(s / 2147483648.0) * 78.0f); }
+
+std::vector<uint32_t> SomeStates() {
+  // 0 and 0x7FFFFFFF stick at 0 (a stuck generator); seeds may be any 32 bits.
+  std::vector<uint32_t> states = {0u, 1u, 2u, 12345u, 0x7FFFFFFEu, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu};
+  uint32_t x = 99;
+  while (states.size() < 120) states.push_back(x = x * 2654435761u + 17u);
+  return states;
+}
+
+TEST(DealShuffle, PositionIsTheFloatConversionAtEveryEdge) {
+  // The position only grows with the state: check both sides of each of the
+  // 78 steps (found by bisection on the plain conversion) and a spread.
+  for (int k = 1; k <= 78; ++k) {
+    uint32_t lo = 0, hi = 0x7FFFFFFEu;
+    while (lo < hi) {
+      uint32_t mid = lo + (hi - lo) / 2;
+      if (PlainPosition(mid) >= k) hi = mid; else lo = mid + 1;
+    }
+    for (uint32_t s = lo > 2 ? lo - 2 : 0; s <= lo + 2 && s < 0x7FFFFFFFu; ++s)
+      ASSERT_EQ(VivarDeckPosition(s), PlainPosition(s)) << s;
+  }
+  for (uint32_t s = 0; s < 0x7FFFFFFFu - 7919; s += 7919) ASSERT_EQ(VivarDeckPosition(s), PlainPosition(s)) << s;
+}
+
+TEST(DealShuffle, OneDeckAsThePlainShuffle) {
+  for (uint32_t state : SomeStates()) {
+    uint8_t plain[78], fast[78];
+    uint32_t plainAfter = PlainShuffle(state, plain);
+    uint32_t fastAfter = VivarShuffleDeck(state, fast);
+    ASSERT_EQ(fastAfter, plainAfter) << state;
+    ASSERT_EQ(std::memcmp(fast, plain, 78), 0) << state;
+  }
+}
+
+TEST(DealShuffle, ManyDecksTogetherAsOneByOne) {
+  std::vector<uint32_t> states = SomeStates();
+  for (int n : {1, 2, 17, static_cast<int>(states.size())}) {
+    std::vector<uint8_t> decks(78 * n);
+    std::vector<uint32_t> after(n);
+    VivarShuffleDecks(states.data(), n, reinterpret_cast<uint8_t(*)[78]>(decks.data()), after.data());
+    for (int i = 0; i < n; ++i) {
+      uint8_t one[78];
+      ASSERT_EQ(after[i], VivarShuffleDeck(states[i], one)) << i;
+      ASSERT_EQ(std::memcmp(one, &decks[78 * i], 78), 0) << i;
+    }
+  }
+}
+
+uint32_t g_NextSeed;
+uint32_t CountingSource() { return g_NextSeed += 7777; }
+
+TEST(DealShuffle, DealsShuffledAheadAreTheDealsOneByOne) {
+  ResetGame();
+  struct Dealt {
+    uint8_t hands[4][18], chien[6];
+    uint32_t generator;
+  };
+  auto play = [](int ahead) {
+    g_NextSeed = 1;
+    vivar_SetDealSeedSource(CountingSource);
+    vivar_SetDealAhead(ahead);
+    std::vector<Dealt> deals;
+    uint64_t dealt = vivar_DealsDealt();
+    for (int i = 0; i < 20; ++i) {
+      vivar_ShuffleAndDeal();
+      Dealt d;
+      std::memcpy(d.hands, g_VivarGame.hands, sizeof d.hands);
+      std::memcpy(d.chien, g_VivarGame.chien, sizeof d.chien);
+      d.generator = vrRandGetSeed();
+      deals.push_back(d);
+      vrRand();  // the robots draw between deals
+    }
+    EXPECT_EQ(vivar_DealsDealt() - dealt, 20u);
+    vivar_SetDealSeedSource(nullptr);
+    vivar_SetDealAhead(1);
+    return deals;
+  };
+  std::vector<Dealt> one = play(1), ahead = play(8);
+  for (size_t i = 0; i < one.size(); ++i) {
+    EXPECT_EQ(std::memcmp(one[i].hands, ahead[i].hands, sizeof one[i].hands), 0) << i;
+    EXPECT_EQ(std::memcmp(one[i].chien, ahead[i].chien, sizeof one[i].chien), 0) << i;
+    EXPECT_EQ(one[i].generator, ahead[i].generator) << i;
+  }
+}
+
+}  // namespace
