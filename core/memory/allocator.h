@@ -17,7 +17,7 @@ struct alignas(32) core_MemBlockHeader {
   core_MemBlockHeader* prev;
   core_MemBlockHeader* next;
   // Spare words: while the block is free, the byte offsets from the heap's
-  // first block of the free blocks before and after it in address order
+  // first block of its left and right children in the index of free blocks
   // (0xFFFFFFFF = none), so a search skips the used blocks.
   uint32_t freePrev;
   uint32_t freeNext;

@@ -15,89 +15,239 @@ void NewHeader(core_MemBlockHeader* h, uint32_t mark, uint32_t size) {
   h->freeNext = kNone;
 }
 
-// Free-list links are offsets from the first block.
-uint32_t Offset(const core_BlockHeap* heap, const core_MemBlockHeader* h) {
-  return h ? static_cast<uint32_t>(reinterpret_cast<const char*>(h) - reinterpret_cast<const char*>(heap->start))
-           : kNone;
-}
+// The index of free blocks: per size class a treap by address. Links are
+// offsets from the first block (kNone for none); a node's priority is a hash
+// of its offset.
+constexpr int kLargeClass = core_BlockHeapClassCount - 1;
+constexpr uint32_t kLargestExact = 32u * (kLargeClass - 1);  // 1024
+
+int ClassOf(uint32_t size) { return size <= kLargestExact ? static_cast<int>(size / 32) : kLargeClass; }
+
 core_MemBlockHeader* At(const core_BlockHeap* heap, uint32_t offset) {
-  if (offset == kNone) return nullptr;
   return reinterpret_cast<core_MemBlockHeader*>(reinterpret_cast<char*>(heap->start) + offset);
 }
-core_MemBlockHeader* FreeNext(const core_BlockHeap* heap, const core_MemBlockHeader* h) {
-  return At(heap, h->freeNext);
+uint32_t Offset(const core_BlockHeap* heap, const core_MemBlockHeader* h) {
+  return static_cast<uint32_t>(reinterpret_cast<const char*>(h) - reinterpret_cast<const char*>(heap->start));
 }
-core_MemBlockHeader* FreePrev(const core_BlockHeap* heap, const core_MemBlockHeader* h) {
-  return At(heap, h->freePrev);
-}
-
-void SetFreeLinks(core_BlockHeap* heap, core_MemBlockHeader* h, core_MemBlockHeader* before,
-                  core_MemBlockHeader* after) {
-  h->freePrev = Offset(heap, before);
-  h->freeNext = Offset(heap, after);
-  if (before)
-    before->freeNext = Offset(heap, h);
-  else
-    heap->freeFirst = h;
-  if (after)
-    after->freePrev = Offset(heap, h);
-  else
-    heap->freeLast = h;
+uint32_t Priority(uint32_t offset) {
+  uint32_t x = offset * 0x9E3779B1u;
+  x ^= x >> 15;
+  x *= 0x85EBCA77u;
+  return x ^ (x >> 13);
 }
 
-void FreeRemove(core_BlockHeap* heap, core_MemBlockHeader* h) {
-  core_MemBlockHeader* before = FreePrev(heap, h);
-  core_MemBlockHeader* after = FreeNext(heap, h);
-  if (before)
-    before->freeNext = h->freeNext;
-  else
-    heap->freeFirst = after;
-  if (after)
-    after->freePrev = h->freePrev;
-  else
-    heap->freeLast = before;
+// One class's tree. In the large class each node keeps the largest size of
+// its subtree in data bytes 8..11.
+struct Tree {
+  const core_BlockHeap* heap;
+  bool sized;
+
+  core_MemBlockHeader* Node(uint32_t offset) const { return At(heap, offset); }
+  static uint32_t& LargestField(core_MemBlockHeader* h) { return *reinterpret_cast<uint32_t*>(DataOf(h) + 8); }
+  uint32_t Largest(uint32_t node) const { return node == kNone ? 0 : LargestField(Node(node)); }
+  void Pull(core_MemBlockHeader* h) const {
+    if (!sized) return;
+    uint32_t m = h->size, l = Largest(h->freePrev), r = Largest(h->freeNext);
+    if (l > m) m = l;
+    if (r > m) m = r;
+    LargestField(h) = m;
+  }
+
+  uint32_t Insert(uint32_t node, core_MemBlockHeader* h, uint32_t key) const {
+    if (node == kNone) {
+      h->freePrev = h->freeNext = kNone;
+      Pull(h);
+      return key;
+    }
+    core_MemBlockHeader* n = Node(node);
+    uint32_t& side = key < node ? n->freePrev : n->freeNext;
+    side = Insert(side, h, key);
+    if (Priority(side) > Priority(node)) {  // the child rises above n
+      uint32_t top = side;
+      core_MemBlockHeader* t = Node(top);
+      if (key < node) {
+        n->freePrev = t->freeNext;
+        t->freeNext = node;
+      } else {
+        n->freeNext = t->freePrev;
+        t->freePrev = node;
+      }
+      Pull(n);
+      Pull(t);
+      return top;
+    }
+    Pull(n);
+    return node;
+  }
+
+  // Joins two subtrees, every key of a below every key of b.
+  uint32_t Join(uint32_t a, uint32_t b) const {
+    if (a == kNone) return b;
+    if (b == kNone) return a;
+    if (Priority(a) > Priority(b)) {
+      core_MemBlockHeader* n = Node(a);
+      n->freeNext = Join(n->freeNext, b);
+      Pull(n);
+      return a;
+    }
+    core_MemBlockHeader* n = Node(b);
+    n->freePrev = Join(a, n->freePrev);
+    Pull(n);
+    return b;
+  }
+
+  uint32_t Remove(uint32_t node, uint32_t key) const {
+    if (node == kNone) return kNone;
+    core_MemBlockHeader* n = Node(node);
+    if (key == node) {
+      uint32_t joined = Join(n->freePrev, n->freeNext);
+      n->freePrev = n->freeNext = kNone;
+      return joined;
+    }
+    if (key < node)
+      n->freePrev = Remove(n->freePrev, key);
+    else
+      n->freeNext = Remove(n->freeNext, key);
+    Pull(n);
+    return node;
+  }
+
+  uint32_t Leftmost(uint32_t node) const {
+    if (node == kNone) return kNone;
+    while (Node(node)->freePrev != kNone) node = Node(node)->freePrev;
+    return node;
+  }
+  uint32_t Rightmost(uint32_t node) const {
+    if (node == kNone) return kNone;
+    while (Node(node)->freeNext != kNone) node = Node(node)->freeNext;
+    return node;
+  }
+
+  // The lowest (or highest) node of at least `need` bytes in a sized tree.
+  core_MemBlockHeader* Fit(uint32_t node, uint32_t need, bool lowest) const {
+    if (Largest(node) < need) return nullptr;
+    for (;;) {
+      core_MemBlockHeader* n = Node(node);
+      uint32_t nearSide = lowest ? n->freePrev : n->freeNext;
+      if (Largest(nearSide) >= need)
+        node = nearSide;
+      else if (n->size >= need)
+        return n;
+      else
+        node = lowest ? n->freeNext : n->freePrev;  // its largest is big enough: n's is
+    }
+  }
+};
+
+Tree TreeOf(const core_BlockHeap* heap, int c) { return Tree{heap, c == kLargeClass}; }
+
+// The exact classes keep no sizes: insertion and removal go top-down in one
+// pass, without rotations (split below the new node, zip on removal).
+void InsertPlain(const core_BlockHeap* heap, uint32_t* link, core_MemBlockHeader* h, uint32_t key) {
+  const uint32_t priority = Priority(key);
+  while (*link != kNone && Priority(*link) > priority) {
+    core_MemBlockHeader* n = At(heap, *link);
+    link = key < *link ? &n->freePrev : &n->freeNext;
+  }
+  uint32_t rest = *link;
+  *link = key;
+  uint32_t* low = &h->freePrev;
+  uint32_t* high = &h->freeNext;
+  while (rest != kNone) {
+    core_MemBlockHeader* n = At(heap, rest);
+    if (rest < key) {
+      *low = rest;
+      low = &n->freeNext;
+      rest = n->freeNext;
+    } else {
+      *high = rest;
+      high = &n->freePrev;
+      rest = n->freePrev;
+    }
+  }
+  *low = *high = kNone;
+}
+
+void RemovePlain(const core_BlockHeap* heap, uint32_t* link, uint32_t key) {
+  while (*link != key) {
+    if (*link == kNone) return;
+    core_MemBlockHeader* n = At(heap, *link);
+    link = key < *link ? &n->freePrev : &n->freeNext;
+  }
+  core_MemBlockHeader* h = At(heap, key);
+  uint32_t a = h->freePrev, b = h->freeNext;
+  while (a != kNone && b != kNone) {
+    if (Priority(a) > Priority(b)) {
+      *link = a;
+      link = &At(heap, a)->freeNext;
+      a = *link;
+    } else {
+      *link = b;
+      link = &At(heap, b)->freePrev;
+      b = *link;
+    }
+  }
+  *link = a != kNone ? a : b;
   h->freePrev = h->freeNext = kNone;
 }
 
-// h takes old's place in the free list (h and old are neighbours in the chain).
-void FreeReplace(core_BlockHeap* heap, core_MemBlockHeader* old, core_MemBlockHeader* h) {
-  core_MemBlockHeader* before = FreePrev(heap, old);
-  core_MemBlockHeader* after = FreeNext(heap, old);
-  old->freePrev = old->freeNext = kNone;
-  SetFreeLinks(heap, h, before, after);
+// Enters a free block under its size (the size must not change while it is in).
+void FreeInsert(core_BlockHeap* heap, core_MemBlockHeader* h) {
+  int c = ClassOf(h->size);
+  uint32_t key = Offset(heap, h);
+  if (c == kLargeClass)
+    heap->freeRoot[c] = TreeOf(heap, c).Insert(heap->freeRoot[c], h, key);
+  else
+    InsertPlain(heap, &heap->freeRoot[c], h, key);
+  heap->freeClasses |= uint64_t(1) << c;
+  if (key < heap->freeLowest[c]) heap->freeLowest[c] = key;
+  if (key + 1 > heap->freeHighestEnd[c]) heap->freeHighestEnd[c] = key + 1;
 }
 
-// Enters a free block whose chain neighbours are not free. Its predecessor in
-// the free list is found by walking down the chain and up the free list at
-// once: whichever meets it first.
-void FreeInsert(core_BlockHeap* heap, core_MemBlockHeader* h) {
-  core_MemBlockHeader* first = heap->freeFirst;
-  if (!first || h < first) {
-    SetFreeLinks(heap, h, nullptr, first);
-    return;
+void FreeRemove(core_BlockHeap* heap, core_MemBlockHeader* h) {
+  int c = ClassOf(h->size);
+  uint32_t key = Offset(heap, h);
+  Tree tree = TreeOf(heap, c);
+  if (c == kLargeClass)
+    heap->freeRoot[c] = tree.Remove(heap->freeRoot[c], key);
+  else
+    RemovePlain(heap, &heap->freeRoot[c], key);
+  if (heap->freeLowest[c] == key) heap->freeLowest[c] = tree.Leftmost(heap->freeRoot[c]);
+  if (heap->freeHighestEnd[c] == key + 1) heap->freeHighestEnd[c] = tree.Rightmost(heap->freeRoot[c]) + 1;
+  if (heap->freeRoot[c] == kNone) heap->freeClasses &= ~(uint64_t(1) << c);
+}
+
+// The lowest free block of at least `need` (a multiple of 32) bytes, null when
+// none: the lowest of the lowest blocks of the classes that fit.
+core_MemBlockHeader* LowestFit(const core_BlockHeap* heap, uint32_t need) {
+  int k = ClassOf(need);
+  if (k == kLargeClass) return TreeOf(heap, k).Fit(heap->freeRoot[k], need, true);
+  uint32_t best = kNone;
+  for (uint64_t classes = heap->freeClasses >> k << k; classes; classes &= classes - 1) {
+    uint32_t lowest = heap->freeLowest[__builtin_ctzll(classes)];
+    best = lowest < best ? lowest : best;
   }
-  core_MemBlockHeader* down = h->prev;
-  core_MemBlockHeader* up = first;
-  for (;;) {
-    if (down && !core_BlockUsed(down) && !core_BlockIsEnd(down)) {
-      SetFreeLinks(heap, h, down, FreeNext(heap, down));
-      return;
-    }
-    if (down) down = down->prev;
-    core_MemBlockHeader* upNext = FreeNext(heap, up);
-    if (!upNext || upNext > h) {
-      SetFreeLinks(heap, h, up, upNext);
-      return;
-    }
-    up = upNext;
+  return best == kNone ? nullptr : At(heap, best);
+}
+
+core_MemBlockHeader* HighestFit(const core_BlockHeap* heap, uint32_t need) {
+  int k = ClassOf(need);
+  if (k == kLargeClass) return TreeOf(heap, k).Fit(heap->freeRoot[k], need, false);
+  uint32_t best = 0;
+  for (uint64_t classes = heap->freeClasses >> k << k; classes; classes &= classes - 1) {
+    uint32_t highestEnd = heap->freeHighestEnd[__builtin_ctzll(classes)];
+    best = highestEnd > best ? highestEnd : best;
   }
+  return best == 0 ? nullptr : At(heap, best - 1);
 }
 
 // Step 4 of the bottom-up search: the rover moves past a block just taken, to
-// the first block after it that is not used (its free-list successor).
-void AdvanceRover(core_BlockHeap* heap, core_MemBlockHeader* taken, core_MemBlockHeader* nextFree) {
+// the first block after it that is not used. The rover was the lowest free
+// block, so that is the lowest free block now.
+void AdvanceRover(core_BlockHeap* heap, core_MemBlockHeader* taken) {
   if (heap->rover != taken) return;
-  heap->rover = nextFree ? nextFree : heap->end->prev;
+  core_MemBlockHeader* lowest = LowestFit(heap, 32);
+  heap->rover = lowest ? lowest : heap->end->prev;
 }
 }  // namespace
 
@@ -124,7 +274,12 @@ bool core_BlockHeapFormat(core_BlockHeap* heap, void* rangeStart, void* rangeEnd
   heap->length = static_cast<uint32_t>(e - s);
   heap->rover = first;
   heap->end = end;
-  heap->freeFirst = heap->freeLast = first;
+  heap->freeClasses = 0;
+  for (int c = 0; c < core_BlockHeapClassCount; ++c) {
+    heap->freeRoot[c] = heap->freeLowest[c] = kNone;
+    heap->freeHighestEnd[c] = 0;
+  }
+  FreeInsert(heap, first);
   return true;
 }
 
@@ -144,10 +299,10 @@ void* core_BlockHeapAllocBottom(core_BlockHeap* heap, uint64_t n) {
   // block, or a used one when nothing is free.
   core_MemBlockHeader* b = heap->rover;
   if (b == heap->end || core_BlockUsed(b)) return nullptr;
-  while (b && b->size < need) b = FreeNext(heap, b);
+  b = LowestFit(heap, need);
   if (!b) return nullptr;
+  FreeRemove(heap, b);
   b->mark |= CORE_MEM_USED;
-  core_MemBlockHeader* nextFree;
   if (b->size > need + 32u) {
     auto* rest = reinterpret_cast<core_MemBlockHeader*>(DataOf(b) + need);
     NewHeader(rest, CORE_MEM_PATTERN, b->size - need - 32);
@@ -156,13 +311,9 @@ void* core_BlockHeapAllocBottom(core_BlockHeap* heap, uint64_t n) {
     b->next->prev = rest;
     b->next = rest;
     b->size = need;
-    FreeReplace(heap, b, rest);
-    nextFree = rest;
-  } else {
-    nextFree = FreeNext(heap, b);
-    FreeRemove(heap, b);
+    FreeInsert(heap, rest);
   }
-  AdvanceRover(heap, b, nextFree);
+  AdvanceRover(heap, b);
   return DataOf(b);
 }
 
@@ -171,8 +322,7 @@ void* core_BlockHeapAllocTop(core_BlockHeap* heap, uint64_t n) {
   uint32_t need = core_BlockHeapNeed(n);
   if (need == 0 && n != 0) return nullptr;
   if (need == 0) need = 32;
-  core_MemBlockHeader* b = heap->freeLast;
-  while (b && b->size < need) b = FreePrev(heap, b);
+  core_MemBlockHeader* b = HighestFit(heap, need);
   if (!b) return nullptr;
   core_MemBlockHeader* taken = b;
   if (b->size > need + 32u) {
@@ -183,11 +333,12 @@ void* core_BlockHeapAllocTop(core_BlockHeap* heap, uint64_t n) {
     taken->next = b->next;
     b->next->prev = taken;
     b->next = taken;
-    b->size -= need + 32;
-  } else {
-    core_MemBlockHeader* nextFree = FreeNext(heap, b);
     FreeRemove(heap, b);
-    AdvanceRover(heap, b, nextFree);
+    b->size -= need + 32;
+    FreeInsert(heap, b);
+  } else {
+    FreeRemove(heap, b);
+    AdvanceRover(heap, b);
   }
   taken->mark |= CORE_MEM_USED;
   return DataOf(taken);
@@ -205,22 +356,23 @@ void core_BlockHeapFree(core_BlockHeap* heap, void* p) {
   const bool mergeNext = !core_BlockUsed(next) && !core_BlockIsEnd(next);
   const bool mergePrev = !core_BlockIsFirst(b) && prev && !core_BlockUsed(prev);
   if (mergeNext) {
-    FreeReplace(heap, next, b);
+    FreeRemove(heap, next);
     b->size += next->size + 32;
     b->next = next->next;
     next->next->prev = b;
     if (heap->rover == next) heap->rover = b;
     std::memset(next, 0xDD, 32);
-  } else if (!mergePrev) {
-    FreeInsert(heap, b);
   }
   if (mergePrev) {
-    if (mergeNext) FreeRemove(heap, b);  // prev stands for both in the list
+    FreeRemove(heap, prev);
     prev->size += b->size + 32;
     prev->next = b->next;
     b->next->prev = prev;
     if (heap->rover == b || prev < heap->rover) heap->rover = prev;
     std::memset(b, 0xDD, 32);
+    FreeInsert(heap, prev);
+  } else {
+    FreeInsert(heap, b);
   }
 }
 
@@ -261,23 +413,80 @@ core_BlockHeapStats core_BlockHeapGetStats(const core_BlockHeap* heap) {
   return st;
 }
 
+namespace {
+// One class's tree read in address order; every offset is checked before it
+// is followed.
+struct IndexCheck {
+  const core_BlockHeap* heap;
+  int cls;
+  uint32_t count, first, last;  // nodes seen, lowest and highest key
+  bool any;
+};
+constexpr int kMaxIndexDepth = 512;
+
+bool IsChainFreeBlock(const core_BlockHeap* heap, uint32_t node) {
+  if (node % 32 || node >= heap->length || heap->length - node < 64) return false;
+  const core_MemBlockHeader* n = At(heap, node);
+  if ((n->mark & 0xFFFFFFu) != CORE_MEM_PATTERN || core_BlockUsed(n) || core_BlockIsEnd(n)) return false;
+  if (n->size < 32 || n->size > heap->length - node - 64) return false;
+  const uintptr_t lo = reinterpret_cast<uintptr_t>(heap->start), hi = lo + heap->length;
+  auto inRange = [&](const core_MemBlockHeader* b) {
+    uintptr_t a = reinterpret_cast<uintptr_t>(b);
+    return b && a >= lo && a + 32 <= hi;
+  };
+  if (!inRange(n->next) || n->next->prev != n) return false;
+  if (core_BlockIsFirst(n)) return n == heap->start;
+  return inRange(n->prev) && n->prev->next == n;
+}
+
+bool CheckIndex(IndexCheck& c, uint32_t node, int depth) {
+  if (node == kNone) return true;
+  if (depth > kMaxIndexDepth || !IsChainFreeBlock(c.heap, node)) return false;
+  core_MemBlockHeader* n = At(c.heap, node);
+  if (ClassOf(n->size) != c.cls) return false;
+  if (!CheckIndex(c, n->freePrev, depth + 1)) return false;
+  if (c.any && node <= c.last) return false;  // out of address order
+  if (!c.any) c.first = node;
+  c.any = true;
+  c.last = node;
+  ++c.count;
+  if (!CheckIndex(c, n->freeNext, depth + 1)) return false;
+  Tree tree = TreeOf(c.heap, c.cls);
+  if (!tree.sized) return true;
+  uint32_t m = n->size, l = tree.Largest(n->freePrev), r = tree.Largest(n->freeNext);
+  if (l > m) m = l;
+  if (r > m) m = r;
+  return Tree::LargestField(n) == m;
+}
+}  // namespace
+
 bool core_BlockHeapWalk(const core_BlockHeap* heap) {
   if (!heap->start) return false;
   const uintptr_t lo = reinterpret_cast<uintptr_t>(heap->start);
   const uintptr_t hi = lo + heap->length;
   const core_MemBlockHeader* b = heap->start;
-  const core_MemBlockHeader* expectFree = heap->freeFirst;  // next free block the chain must meet
-  const core_MemBlockHeader* lastFree = nullptr;
+  uint32_t freeBlocks = 0;
+  bool reachedEnd = false;
   for (uint32_t steps = 0; steps <= heap->length / 32; ++steps) {
     uintptr_t a = reinterpret_cast<uintptr_t>(b);
     if (!b || a < lo || a + 32 > hi) return false;
-    if (core_BlockIsEnd(b)) return b == heap->end && expectFree == nullptr && heap->freeLast == lastFree;
-    if (!core_BlockUsed(b)) {
-      if (b != expectFree || FreePrev(heap, b) != lastFree) return false;
-      lastFree = b;
-      expectFree = FreeNext(heap, b);
+    if (core_BlockIsEnd(b)) {
+      reachedEnd = b == heap->end;
+      break;
     }
+    if (!core_BlockUsed(b)) ++freeBlocks;
     b = b->next;
   }
-  return false;
+  if (!reachedEnd) return false;
+  // The classes' trees hold exactly the chain's free blocks, each in its class.
+  uint32_t indexed = 0;
+  for (int cls = 0; cls < core_BlockHeapClassCount; ++cls) {
+    IndexCheck c{heap, cls, 0, 0, 0, false};
+    if (!CheckIndex(c, heap->freeRoot[cls], 0)) return false;
+    if (heap->freeLowest[cls] != (c.any ? c.first : kNone)) return false;
+    if (heap->freeHighestEnd[cls] != (c.any ? c.last + 1 : 0)) return false;
+    if (((heap->freeClasses >> cls) & 1) != (c.any ? 1u : 0u)) return false;
+    indexed += c.count;
+  }
+  return indexed == freeBlocks;
 }

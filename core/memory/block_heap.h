@@ -6,15 +6,29 @@
 
 #include "core/memory/allocator.h"
 
-// The first-fit searches walk a list of the free blocks in address order
-// instead of the whole chain; they pick exactly the block the chain walk would.
+// The first-fit searches use an index of the free blocks, by size class: the
+// sizes 32..1024 have a class each and the larger blocks share one. Each class
+// is a tree by address (a treap whose priorities are a hash of the address)
+// whose lowest and highest blocks are kept here, so the lowest free block big
+// enough is the lowest of the classes that fit, in a few steps; for a request
+// of more than 1024 bytes the large class's tree, in which each node knows the
+// largest block of its subtree, finds it in logarithmic time. That block is
+// exactly the one the chain walk would pick. A free block keeps its two child
+// links in its header's spare words and, in the large class, that largest
+// size in data bytes 8..11 (the data is otherwise 0xDD).
+enum { core_BlockHeapClassCount = 34 };  // 1..32: 32 to 1024 bytes, 33: larger; 0 unused
 struct core_BlockHeap {
-  core_MemBlockHeader* start;      // first block, null when not set up
-  uint32_t length;                 // bytes of the range
-  core_MemBlockHeader* rover;      // lowest block a bottom-up search starts from
-  core_MemBlockHeader* end;        // end block
-  core_MemBlockHeader* freeFirst;  // lowest free block, null when none
-  core_MemBlockHeader* freeLast;   // highest free block
+  core_MemBlockHeader* start;  // first block, null when not set up
+  uint32_t length;             // bytes of the range
+  core_MemBlockHeader* rover;  // lowest block a bottom-up search starts from
+  core_MemBlockHeader* end;    // end block
+  // Per class: the tree's root, the offset of its lowest block (0xFFFFFFFF
+  // when empty) and the offset + 1 of its highest (0 when empty), all offsets
+  // from start.
+  uint32_t freeRoot[core_BlockHeapClassCount];
+  uint32_t freeLowest[core_BlockHeapClassCount];
+  uint32_t freeHighestEnd[core_BlockHeapClassCount];
+  uint64_t freeClasses;  // bit c set when class c holds a block
 };
 
 // Data size for a request of n bytes: n rounded up to 32; 0 when n cannot fit 32 bits.
@@ -33,8 +47,9 @@ struct core_BlockHeapStats {
 };
 core_BlockHeapStats core_BlockHeapGetStats(const core_BlockHeap* heap);
 // Walks the next links from the first block; true when the walk reaches the
-// end block within the range and the free list holds exactly the chain's free
-// blocks in address order (anything broken gives false).
+// end block within the range and the index holds exactly the chain's free
+// blocks in address order with the right largest sizes (anything broken gives
+// false).
 bool core_BlockHeapWalk(const core_BlockHeap* heap);
 // Keeps newSize (rounded up) data bytes and makes the tail a free block.
 // False when the tail would hold less than 32 data bytes.

@@ -256,19 +256,21 @@ class ChainModel {
 };
 }  // namespace
 
-TEST(BlockHeapModel, PlacesEveryBlockWhereTheChainWalkWould) {
-  constexpr uint32_t kLength = 32768;  // room for some hundred blocks: long free lists
+// Runs `steps` random steps of requests up to maxAsk bytes on a heap of
+// kLength bytes, checking every block against the model after each step.
+void RunAgainstModel(uint32_t seed, int steps, uint32_t maxAsk) {
+  constexpr uint32_t kLength = 65536;  // room for some hundred blocks: many free blocks
   alignas(32) static char arena[kLength];
   core_BlockHeap heap;
   ASSERT_TRUE(core_BlockHeapFormat(&heap, arena, arena + kLength));
   ChainModel model(kLength);
   std::vector<uint32_t> live;
   auto off = [&](void* p) { return static_cast<uint32_t>(static_cast<char*>(p) - 32 - arena); };
-  uint32_t x = 2024;
-  for (int step = 0; step < 20000; ++step) {
+  uint32_t x = seed;
+  for (int step = 0; step < steps; ++step) {
     x = x * 1103515245u + 12345u;
     uint32_t r = x >> 8;
-    uint32_t ask = 1 + r % 700;
+    uint32_t ask = 1 + r % maxAsk;
     uint32_t need = core_BlockHeapNeed(ask);
     switch (r % 7) {
       case 0: case 1: case 2: {  // bottom-up
@@ -312,4 +314,37 @@ TEST(BlockHeapModel, PlacesEveryBlockWhereTheChainWalkWould) {
     }
     ASSERT_EQ(i, model.chain.size()) << step;
   }
+}
+
+TEST(BlockHeapModel, PlacesEveryBlockWhereTheChainWalkWould) {
+  // Small blocks (the sized classes), then requests past 1024 bytes that
+  // search the large blocks' tree.
+  RunAgainstModel(2024, 20000, 700);
+  RunAgainstModel(77, 10000, 3000);
+}
+
+TEST_F(BlockHeap, WalkFindsABrokenIndex) {
+  void* a = core_BlockHeapAllocBottom(&heap, 64);
+  void* b = core_BlockHeapAllocBottom(&heap, 64);
+  void* c = core_BlockHeapAllocBottom(&heap, 64);
+  core_BlockHeapAllocBottom(&heap, 64);
+  core_BlockHeapFree(&heap, a);
+  core_BlockHeapFree(&heap, c);
+  ASSERT_TRUE(core_BlockHeapWalk(&heap));
+  // A free block whose child link points at a used block.
+  core_MemBlockHeader* h = core_BlockHeader(a);
+  uint32_t saved = h->freeNext;
+  h->freeNext = static_cast<uint32_t>(reinterpret_cast<char*>(core_BlockHeader(b)) - reinterpret_cast<char*>(heap.start));
+  EXPECT_FALSE(core_BlockHeapWalk(&heap));
+  h->freeNext = saved;
+  // A link that leaves the range, and a class's lowest block lost.
+  h->freePrev = 0x7FFFFFE0u;
+  EXPECT_FALSE(core_BlockHeapWalk(&heap));
+  h->freePrev = 0xFFFFFFFFu;
+  ASSERT_TRUE(core_BlockHeapWalk(&heap));
+  uint32_t lowest = heap.freeLowest[2];
+  heap.freeLowest[2] = 0xFFFFFFFFu;
+  EXPECT_FALSE(core_BlockHeapWalk(&heap));
+  heap.freeLowest[2] = lowest;
+  EXPECT_TRUE(core_BlockHeapWalk(&heap));
 }
