@@ -32,8 +32,13 @@ BOOL Read(void* buffer, SAMPLOAD* s, ULONG length) {
   ItUnpackState& it = g_SampleReader.it;
   uint32_t& blockLeft = g_SampleReader.itBlockLeft;
 
+  // With a scale factor n, length counts output values: a chunk reads whole
+  // groups of n inputs for them.
+  const int group = s->scalefactor > 0 ? s->scalefactor : 1;
+  const int chunkInputs = group <= kSampleReaderChunk ? kSampleReaderChunk - kSampleReaderChunk % group : kSampleReaderChunk;
   while (length) {
-    int todo = length < static_cast<ULONG>(kSampleReaderChunk) ? static_cast<int>(length) : kSampleReaderChunk;
+    uint64_t wanted = static_cast<uint64_t>(length) * group;
+    int todo = wanted < static_cast<uint64_t>(chunkInputs) ? static_cast<int>(wanted) : chunkInputs;
     if (s->infmt & SF_ITPACKED) {
       g_SampleReader.remaining = 0;
       if (blockLeft == 0) {
