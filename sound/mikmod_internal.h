@@ -20,4 +20,5 @@ extern MikMod_handler_t _mm_errorhandler;
 ULONG MD_SampleSpace(int type);
 ULONG MD_SampleLength(int type, SAMPLE* sample);
 SWORD MD_SampleLoad(SAMPLOAD* load, int type);
+void MD_SampleUnload(SWORD handle);
 }
