@@ -46,6 +46,10 @@ int ItUnpack_Decode(ItUnpackState* s, bool sixteenBits, MREADER* reader, int16_t
   bool escaped = false;
   int done = 0;
   while (done < count) {
+    if (s->bits > widest || s->bits < 1) {  // no such width: checked before reading it
+      MikMod_errno = MMERR_ITPACK_INVALID_DATA;
+      return 0;
+    }
     uint32_t v = TakeBits(s, reader, escaped ? escapeBits : s->bits);
     if (escaped) {
       escaped = false;
@@ -66,15 +70,12 @@ int ItUnpack_Decode(ItUnpackState* s, bool sixteenBits, MREADER* reader, int16_t
         s->bits = width < s->bits ? width : width + 1;
         continue;
       }
-    } else if (s->bits == widest) {
+    } else {
       uint32_t top = 1u << valueBits;
       if (v >= top) {
         s->bits = static_cast<int>(v - top) + 1;
         continue;
       }
-    } else {
-      MikMod_errno = MMERR_ITPACK_INVALID_DATA;
-      return 0;
     }
     int32_t delta = static_cast<int32_t>(v);
     if (s->bits < valueBits) {  // sign-extend from the width
