@@ -47,6 +47,7 @@ int vivar_OnInit() {
   if (vadurov_SetScreen(g_Profile.m_Width, g_Profile.m_Height, 24, 0, 0)) {
     glfwSetWindowTitle("Vivar");
     vadurov_SetClearColor(1.0f, kClearColour[0], kClearColour[1], kClearColour[2]);
+    vadurov_Clear(VADUROV_CLEAR_COLOUR | VADUROV_CLEAR_DEPTH);  // the first frame presented is cleared too
     vadurov_DisplayMode mode;
     vadurov_GetDisplayMode(&mode);
     vrFrameTimerInit(&mode, vadurov_EmptyCallback, vadurov_SwapBuffers, vadurov_Finish);

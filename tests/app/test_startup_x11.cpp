@@ -8,7 +8,6 @@
 #include <X11/Xutil.h>
 // clang-format on
 #include <fcntl.h>
-#include <lodepng.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
 
 namespace {
@@ -188,9 +188,7 @@ TEST_F(StartupX11, PresentsClearedFramesAndEndsOnCloseRequest) {
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(shot.width, 768);
   EXPECT_GT(shot.height, 0);
-  unsigned error = lodepng::encode("startup_screenshot.png", shot.rgba, static_cast<unsigned>(shot.width),
-                                   static_cast<unsigned>(shot.height));
-  EXPECT_EQ(error, 0u) << lodepng_error_text(error);
+  EXPECT_EQ(vrWritePNG("startup_screenshot.png", shot.rgba, shot.width, shot.height), "");
 
   SendClose(display_, w);
   EXPECT_EQ(program.Wait(20.0), 0) << program.text;

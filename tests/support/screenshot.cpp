@@ -27,6 +27,11 @@ std::string vrWriteScreenshot(const std::string& path, int x, int y, int w, int 
   size_t row = static_cast<size_t>(w) * 4;
   for (int r = 0; r < h; ++r) std::memcpy(&flipped[r * row], &pixels[(h - 1 - r) * row], row);
   for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // opaque, whatever the alpha bits
-  unsigned error = lodepng::encode(path, flipped, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  return vrWritePNG(path, flipped, w, h);
+}
+
+std::string vrWritePNG(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h) {
+  if (w <= 0 || h <= 0 || rgba.size() != static_cast<size_t>(w) * h * 4) return "size does not match the pixels";
+  unsigned error = lodepng::encode(path, rgba, static_cast<unsigned>(w), static_cast<unsigned>(h));
   return error ? lodepng_error_text(error) : "";
 }
