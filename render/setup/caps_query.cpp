@@ -27,7 +27,7 @@ int NamesSoftware(const char* renderer) {
 }
 
 // The description: the level's prefix, the vendor, then the GL version, the
-// specification text and (when it is short enough) the renderer, cut at 255
+// "Specs" text and (when it is short enough) the renderer, cut at 255
 // characters.
 void Describe(vadurov_Caps& caps, int level, const char* vendor, const char* renderer) {
   static const char* const kPrefix[] = {"REF GL 1.1: -", "REF GL 1.2: -", "REF GL 1.3: -", "T&L: -", "T&L: -"};
