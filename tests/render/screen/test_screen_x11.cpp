@@ -112,11 +112,17 @@ bool OpenScreen(FILE* out, std::vector<uint8_t>* block) {
 
 class ScreenX11 : public ::testing::Test {
  protected:
+  // The connection stays open while the children come and go: an X server
+  // that resets when its last client leaves would refuse the next child
+  // during the reset.
   void SetUp() override {
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) GTEST_SKIP() << "no X display";
-    XCloseDisplay(d);
+    display_ = XOpenDisplay(nullptr);
+    if (!display_) GTEST_SKIP() << "no X display";
   }
+  void TearDown() override {
+    if (display_) XCloseDisplay(display_);
+  }
+  Display* display_ = nullptr;
 };
 
 TEST_F(ScreenX11, OpensTheWindowClearsAndShowsIt) {
