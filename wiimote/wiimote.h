@@ -1,5 +1,5 @@
 // The Wii remote driver: one Wiimote object per remote. Connect finds the
-// remote among the host's HID devices (platform/host_hid.h), opens it and
+// remote among the host's HID devices (platform/hid/host_hid.h), opens it and
 // starts its read thread, which parses every input report into the internal
 // state under the state lock; RefreshState copies that state into the public
 // `state` for the caller. Output reports (LEDs, report type, rumble, memory
@@ -73,6 +73,8 @@ class Wiimote {
   // Called on the read thread (or Connect's caller) after each parse or
   // connection event whose change flags meet notifyMask, with a copy of the
   // internal state; then changedCallback when set. The base does nothing.
+  // A subclass that overrides it disconnects in its own destructor, so the
+  // read thread never calls into a half-destroyed object.
   virtual void ChangedNotifier(uint32_t changes, const WiimoteState& state);
 
   // index -1 takes the first remote found, n > 0 the n-th; flags

@@ -2,7 +2,7 @@
 // down, and the state hand-over to the caller.
 #include <cstring>
 
-#include "platform/host_hid.h"
+#include "platform/hid/host_hid.h"
 #include "wiimote/wiimote.h"
 #include "wiimote/wiimote_internal.h"
 
@@ -185,13 +185,23 @@ void Wiimote::ResetOutputs() {
 void Wiimote::Disconnect() {
   bool onReadThread = OnReadThread();
   TearDown(onReadThread);
-  // A read thread that closed the connection itself may still be leaving.
-  if (!onReadThread) WaitWorker(m_ReadWorker);
+  if (onReadThread) return;
+  // A read thread that closed the connection itself may still be leaving,
+  // and a worker started by a write racing that close leaves at once.
+  WaitWorker(m_ReadWorker);
+  WaitWorker(m_QueueWorker);
+  WaitWorker(m_RumbleWorker);
+  WaitWorker(m_SpeakerWorker);
 }
 
 void Wiimote::TearDown(bool onReadThread) {
   std::unique_lock<std::mutex> conn(m_ConnLock);
-  if (!m_Device) return;
+  if (!m_Device) {
+    // Nothing open (a status report parsed by hand may still have marked it
+    // connected): the rumble and speaker threads must see it is not.
+    if (!onReadThread) m_Connected = false;
+    return;
+  }
   // Another thread is tearing down and waits for this (read) thread.
   if (onReadThread && !m_Open) return;
   if (m_Counted) {

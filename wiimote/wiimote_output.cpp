@@ -2,7 +2,7 @@
 // queue of set-output-report requests sent by the queue thread (method 1).
 #include <cstring>
 
-#include "platform/host_hid.h"
+#include "platform/hid/host_hid.h"
 #include "wiimote/wiimote.h"
 #include "wiimote/wiimote_internal.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/host_hid.h"
+#include "platform/hid/host_hid.h"
 #include "platform/window/glfw.h"
 #include "wiimote/wiimote.h"
 #include "wiimote/wiimote_internal.h"

@@ -3,7 +3,7 @@
 // set-output-report through HIDIOCSOUTPUT, and waits with poll over the
 // device and an eventfd that Wake signals.
 #pragma once
-#include "platform/host_hid.h"
+#include "platform/hid/host_hid.h"
 
 // The one hidraw host (never null).
 host_HidHost* host_HidRawHost();

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/host_hid.h"
+#include "platform/hid/host_hid.h"
 
 struct FakeSentReport {
   std::vector<uint8_t> bytes;  // 22

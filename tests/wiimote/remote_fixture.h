@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_wiimote_hid.h"
-#include "platform/host_hid.h"
+#include "platform/hid/host_hid.h"
 #include "platform/window/glfw.h"
 #include "platform/window/glfw_null_backend.h"
 #include "wiimote/wiimote.h"

@@ -92,6 +92,7 @@ TEST_F(ConnectionTest, AskedForSetOutputReportOnlyWhenTheHostHasIt) {
 }
 
 struct Notes : Wiimote {
+  ~Notes() override { Disconnect(); }
   std::atomic<uint32_t> seen{0};
   void ChangedNotifier(uint32_t changes, const WiimoteState&) override { seen |= changes; }
 };

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/window/glfw.h"
+#include "platform/window/glfw_null_backend.h"
 #include "report_bytes.h"
 #include "wiimote/wiimote.h"
 
@@ -304,6 +306,26 @@ TEST(WiimoteExtensions, InactiveMotionPlusAnswerMarksItDetectedOnce) {
   w.ParseReport(ReadReply(0x00FA, {0, 0, 0xA6, 0x20, 0x04, 0x05}).b);
   EXPECT_EQ(w.RefreshState(), 0u);
   EXPECT_TRUE(w.MotionPlusDetected());
+}
+
+}  // namespace
+
+namespace {
+
+// A status parsed by hand marks the remote as answering; its rumble thread
+// must still end with the object.
+TEST(WiimoteReports, ThreadsOfAnUnopenedRemoteEndWithIt) {
+  glfw_NullBackend window;
+  glfw_SetBackend(&window);
+  ASSERT_EQ(glfwInit(), 1);
+  {
+    Wiimote w;
+    w.ParseReport(Report{0x20, 0, 0, 0, 0, 0, 0x64}.b);
+    EXPECT_TRUE(w.IsConnected());
+    w.RumbleFor(60000);
+  }
+  glfwTerminate();
+  glfw_SetBackend(nullptr);
 }
 
 }  // namespace

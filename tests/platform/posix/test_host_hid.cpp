@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/host_hid.h"
+#include "platform/hid/host_hid.h"
 #include "platform/posix/host_hid_hidraw.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Which HID host is in use: a test's own, or the hidraw host.
-#include "platform/host_hid.h"
+#include "platform/hid/host_hid.h"
 
 #include <atomic>
 
