@@ -48,8 +48,10 @@ constexpr int64_t kMixerOne = int64_t(1) << kMixerPositionBits;
 
 // Bytes per output frame for the mode copy.
 int Mixer_FrameBytes();
+// Mixes frames of output (player ticks, passes, reverb, conversion).
+void VC1_WriteSamples(SBYTE* out, ULONG frames);
 // Mixes frames into the tick buffer for one voice.
-void Mixer_AddChannel(VINFO* voice, int32_t* out, int frames);
+void VC1_AddChannel(VINFO* voice, int32_t* out, int frames);
 // Reverb over one pass of the tick buffer (no-op before PlayStart).
 void Mixer_ReverbStart(unsigned mixRate);
 void Mixer_ReverbStop();

@@ -69,7 +69,7 @@ int64_t Abs64(int64_t v) { return v < 0 ? -v : v; }
 
 }  // namespace
 
-void Mixer_AddChannel(VINFO* v, int32_t* out, int frames) {
+void VC1_AddChannel(VINFO* v, int32_t* out, int frames) {
   const void* data = Mixer_SampleData(v->handle);
   if (!data) {
     v->active = 0;

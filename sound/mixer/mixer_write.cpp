@@ -35,7 +35,7 @@ void StartVoices(int frames) {
       v->left = ((255 - v->panning) * v->volume) >> 8;
       v->right = (v->panning * v->volume) >> 8;
     }
-    Mixer_AddChannel(v, g_Mixer.tick, frames);
+    VC1_AddChannel(v, g_Mixer.tick, frames);
   }
 }
 
@@ -69,7 +69,10 @@ SBYTE* MixFrames(SBYTE* out, int frames) {
   return out;
 }
 
-void WriteSamples(SBYTE* out, ULONG frames) {
+}  // namespace
+
+// Mixes frames of output, calling the module player at each tick.
+void VC1_WriteSamples(SBYTE* out, ULONG frames) {
   while (frames) {
     if (g_Mixer.tickLeft == 0) {
       if ((g_Mixer.mode & DMODE_SOFT_MUSIC) && md_player) md_player();
@@ -84,8 +87,6 @@ void WriteSamples(SBYTE* out, ULONG frames) {
   }
 }
 
-}  // namespace
-
 extern "C" {
 
 ULONG VC1_SilenceBytes(SBYTE* buffer, ULONG bytes) {
@@ -97,7 +98,7 @@ ULONG VC1_WriteBytes(SBYTE* buffer, ULONG bytes) {
   if (!g_Mixer.voiceCount || !g_Mixer.voices || !g_Mixer.tick || !md_mixfreq || !g_Mixer.framesPerPass)
     return VC1_SilenceBytes(buffer, bytes);
   ULONG frames = bytes / static_cast<ULONG>(Mixer_FrameBytes());
-  WriteSamples(buffer, frames);
+  VC1_WriteSamples(buffer, frames);
   if (vc_callback) vc_callback(reinterpret_cast<unsigned char*>(buffer), frames);
   return frames * static_cast<ULONG>(Mixer_FrameBytes());
 }

@@ -43,7 +43,9 @@ BOOL SL_Init(SAMPLOAD* load);
 // memory) and frees the conversion buffer.
 void SL_Exit(SAMPLOAD* load);
 // Reads length samples of the load into buffer in the output format. 0 on
-// success, 1 on failure (error 14 for invalid IT-packed data).
+// success, 1 on failure (error 14 for invalid IT-packed data). Successive
+// reads of one load (between SL_Init and SL_Exit) continue its data, IT
+// blocks included.
 BOOL SL_Load(void* buffer, SAMPLOAD* load, ULONG length);
 // Output format switches; each also copies the output format into the
 // sample's flags.

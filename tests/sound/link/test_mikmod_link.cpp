@@ -40,6 +40,34 @@ TEST(MikmodLink, TheLibrarysMixerReaderAndAllocatorAreNotLinked) {
     EXPECT_FALSE(members.count(ours)) << ours << " was linked from libmikmod.a";
 }
 
+// Every symbol the library's virtch_common, sloader and mmalloc objects
+// define, referenced here: each resolves to our objects (linked before the
+// archive), so none of those members is pulled in (checked above).
+TEST(MikmodLink, OurObjectsDefineEverySymbolOfTheReplacedMembers) {
+  const void* const symbols[] = {
+      reinterpret_cast<const void*>(&VC_Init), reinterpret_cast<const void*>(&VC_Exit),
+      reinterpret_cast<const void*>(&VC_SetNumVoices), reinterpret_cast<const void*>(&VC_SampleSpace),
+      reinterpret_cast<const void*>(&VC_SampleLength), reinterpret_cast<const void*>(&VC_PlayStart),
+      reinterpret_cast<const void*>(&VC_PlayStop), reinterpret_cast<const void*>(&VC_SampleLoad),
+      reinterpret_cast<const void*>(&VC_SampleUnload), reinterpret_cast<const void*>(&VC_WriteBytes),
+      reinterpret_cast<const void*>(&VC_SilenceBytes), reinterpret_cast<const void*>(&VC_VoiceSetVolume),
+      reinterpret_cast<const void*>(&VC_VoiceGetVolume), reinterpret_cast<const void*>(&VC_VoiceSetFrequency),
+      reinterpret_cast<const void*>(&VC_VoiceGetFrequency), reinterpret_cast<const void*>(&VC_VoiceSetPanning),
+      reinterpret_cast<const void*>(&VC_VoiceGetPanning), reinterpret_cast<const void*>(&VC_VoicePlay),
+      reinterpret_cast<const void*>(&VC_VoiceStop), reinterpret_cast<const void*>(&VC_VoiceStopped),
+      reinterpret_cast<const void*>(&VC_VoiceGetPosition), reinterpret_cast<const void*>(&VC_VoiceRealVolume),
+      reinterpret_cast<const void*>(&VC_SetupPointers),
+      reinterpret_cast<const void*>(&SL_RegisterSample), reinterpret_cast<const void*>(&SL_LoadSamples),
+      reinterpret_cast<const void*>(&SL_Init), reinterpret_cast<const void*>(&SL_Exit),
+      reinterpret_cast<const void*>(&SL_Load), reinterpret_cast<const void*>(&SL_Sample16to8),
+      reinterpret_cast<const void*>(&SL_Sample8to16), reinterpret_cast<const void*>(&SL_SampleSigned),
+      reinterpret_cast<const void*>(&SL_SampleUnsigned), reinterpret_cast<const void*>(&SL_HalveSample),
+      reinterpret_cast<const void*>(&MikMod_malloc), reinterpret_cast<const void*>(&MikMod_calloc),
+      reinterpret_cast<const void*>(&MikMod_realloc), reinterpret_cast<const void*>(&MikMod_strdup),
+      reinterpret_cast<const void*>(&MikMod_free)};
+  for (const void* s : symbols) EXPECT_NE(s, nullptr);
+}
+
 using MikmodRun = SoundPoolsFixture;
 
 TEST_F(MikmodRun, LibraryPlaysAnEffectThroughOurMixer) {
