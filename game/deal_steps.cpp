@@ -11,7 +11,6 @@
 namespace {
 VivarGameRecord& G() { return g_VivarGame; }
 
-
 bool OnTurn(const VivarTable& t) { return t.actingSeat >= 0 && static_cast<uint32_t>(t.actingSeat) == G().currentPlayer; }
 
 // The throttle of the robots' bid (1.0 s) and of the next-seat and next-deal
@@ -66,7 +65,8 @@ void EndOfBidding(VivarTable& t) {
     G().leader = G().taker;
     G().currentPlayer = G().taker;
   }
-  int pile = (G().contract == VivarGardeSans || G().chelemDeclared) ? G().taker : static_cast<int>(VivarNextSeat(G().taker));
+  int pile = (G().contract == VivarGardeSans || G().chelemDeclared) ? G().taker
+                                                                     : static_cast<int>(VivarNextSeat(G().taker));
   VivarAddToWonPile(G().chien, 6, pile);
   VivarFindExcuseHolder();
   for (int s = 0; s < VivarSeatCount; ++s) VivarSortCards(G().hands[s], 18, 1);
