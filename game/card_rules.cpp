@@ -46,7 +46,7 @@ void VivarSortCardsByKey(uint8_t* cards, size_t count) {
 int VivarCountOudlers(const uint8_t* cards, size_t count) {
   int n = 0;
   for (size_t i = 0; i < count; ++i)
-    if (cards[i] == 57 || cards[i] == 77 || cards[i] == 78) ++n;
+    if (VivarIsOudler(cards[i])) ++n;
   return n;
 }
 
@@ -78,6 +78,6 @@ int VivarPoigneeBonus(int level) {
 }
 
 int VivarContractMultiplier(int contract) {
-  static const int kMultiplier[5] = {1, 1, 2, 4, 6};
-  return contract >= 0 && contract <= 4 ? kMultiplier[contract] : 1;
+  static const int kMultiplier[VivarGardeContre + 1] = {1, 1, 2, 4, 6};
+  return contract >= VivarContractNone && contract <= VivarGardeContre ? kMultiplier[contract] : 1;
 }

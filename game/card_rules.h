@@ -10,26 +10,36 @@
 // Per card byte 0..79, the values the calls below give (inline: the robots
 // and the checks ask them millions of times a second).
 namespace vivar_cards {
+enum { kBytes = VivarTrickEmpty + 1 };  // the card bytes 0..79
 struct Tables {
-  int8_t suit[80], indexInSuit[80], rankValue[80];
-  uint8_t sortKey[80];
+  int8_t suit[kBytes], indexInSuit[kBytes], rankValue[kBytes];
+  uint8_t sortKey[kBytes];
 };
 constexpr Tables MakeTables() {
   Tables t{};
-  for (int c = 0; c < 80; ++c) {
-    int i = (c - 1) % 14;
-    bool suited = c >= 1 && c <= 56, trump = c >= 57 && c <= 77;
-    // An empty trick place (79) counts with the trumps.
-    t.suit[c] = static_cast<int8_t>(suited ? (c - 1) / 14 + 1 : (trump || c == 79) ? 5 : c == 78 ? 6 : 0);
-    t.indexInSuit[c] = static_cast<int8_t>(suited ? i : trump ? c : c == 78 ? 0 : -1);
-    bool oudler = c == 57 || c == 77 || c == 78;
-    t.rankValue[c] = static_cast<int8_t>(suited ? (i < 10 ? 1 : i + 1) : oudler ? 14 : 1);
-    t.sortKey[c] = static_cast<uint8_t>(suited ? (i < 10 ? i : 50 + i) : (c >= 58 && c <= 76) ? c - 48 : oudler ? 100 : 255);
+  for (int c = 0; c < kBytes; ++c) {
+    int i = (c - 1) % VivarCardsPerSuit;  // ace 0 .. king 13
+    bool suited = VivarIsSuitCard(c), trump = VivarIsTrump(c);
+    // An empty trick place counts with the trumps.
+    t.suit[c] = static_cast<int8_t>(suited                            ? (c - 1) / VivarCardsPerSuit + VivarSuitFirst
+                                    : (trump || c == VivarTrickEmpty) ? VivarSuitTrump
+                                    : c == VivarCardExcuse            ? VivarSuitExcuse
+                                                                      : VivarSuitNone);
+    t.indexInSuit[c] = static_cast<int8_t>(suited ? i : trump ? c : c == VivarCardExcuse ? 0 : -1);
+    bool oudler = VivarIsOudler(c);
+    t.rankValue[c] = static_cast<int8_t>(suited ? (i < VivarRankTen ? 1 : i + 1) : oudler ? VivarRankKing : 1);
+    // Low cards 0..9, the trumps 2..20 10..28, the honours 60..63, the oudlers
+    // 100, empty slots 255.
+    bool middleTrump = c >= VivarTrump(2) && c <= VivarTrump(20);
+    t.sortKey[c] = static_cast<uint8_t>(suited        ? (i < VivarRankTen ? i : 50 + i)
+                                        : middleTrump ? c - 48
+                                        : oudler      ? 100
+                                                      : 255);
   }
   return t;
 }
 inline constexpr Tables kTables = MakeTables();
-inline bool InRange(int c) { return static_cast<unsigned>(c) < 80u; }
+inline bool InRange(int c) { return static_cast<unsigned>(c) < static_cast<unsigned>(kBytes); }
 }  // namespace vivar_cards
 
 inline int VivarCardSuit(int card) { return vivar_cards::InRange(card) ? vivar_cards::kTables.suit[card] : 0; }
@@ -40,7 +50,7 @@ inline int VivarCardRankValue(int card) {
   return vivar_cards::InRange(card) ? vivar_cards::kTables.rankValue[card] : 1;
 }
 inline int VivarCardSortKey(int card) { return vivar_cards::InRange(card) ? vivar_cards::kTables.sortKey[card] : 255; }
-inline int VivarCardStrengthKey(int card) { return card >= 57 && card <= 77 ? card + 12 : VivarCardSortKey(card); }
+inline int VivarCardStrengthKey(int card) { return VivarIsTrump(card) ? card + 12 : VivarCardSortKey(card); }
 int vivar_CompareCardKeys(const void* a, const void* b);
 int vivar_CompareCardBytes(const void* a, const void* b);
 void VivarSortCards(uint8_t* cards, size_t count, size_t elementSize);
@@ -49,13 +59,16 @@ void VivarSortCardsByKey(uint8_t* cards, size_t count);
 int VivarCountOudlers(const uint8_t* cards, size_t count);
 // Whole points counted by pairs; sorts its input in place.
 int VivarCountPoints(uint8_t* cards, size_t count);
-inline bool VivarCardIsNotKing(int card) { return card != 14 && card != 28 && card != 42 && card != 56; }
+inline bool VivarCardIsNotKing(int card) {
+  return card != VivarSuitCard(1, VivarRankKing) && card != VivarSuitCard(2, VivarRankKing) &&
+         card != VivarSuitCard(3, VivarRankKing) && card != VivarSuitCard(4, VivarRankKing);
+}
 inline bool VivarCardIsOfSuit(int card, int suit) {
-  if (card >= 57 && card <= 77) return true;
-  return card >= 1 && card <= 56 && VivarCardSuit(card) == suit;
+  if (VivarIsTrump(card)) return true;
+  return VivarIsSuitCard(card) && VivarCardSuit(card) == suit;
 }
 // A low card: an ace to 10 of a suit (what may be given for the Excuse).
-inline bool VivarCardIsLow(int card) { return card >= 1 && card <= 56 && (card - 1) % 14 <= 9; }
+inline bool VivarCardIsLow(int card) { return VivarIsSuitCard(card) && (card - 1) % VivarCardsPerSuit < VivarRankTen; }
 
 // Rules over g_VivarGame.
 int VivarPlayCard(int card, int seat);

@@ -8,14 +8,16 @@
 #include "game/card_rules.h"
 #include "game/deal_shuffle.h"
 #include "game/game_record.h"
+#include "game/game_setup_internal.h"
 #include "game/game_state.h"
 #include "game/lobby_row.h"
+#include "game/seats.h"
 
 namespace {
 uint32_t (*g_DealSeedSource)() = nullptr;
 
 // The copy of the last deal kept for "Rejouer".
-uint8_t g_DealtHands[4][18];
+uint8_t g_DealtHands[VivarSeatCount][18];
 uint8_t g_DealtChien[6];
 
 // Deals shuffled ahead from the seed source's next seeds.
@@ -32,13 +34,13 @@ uint64_t g_DealsDealt = 0;
 // Every hand holds its 18 cards again.
 void SortDeal() {
   g_VivarGame.cardsLeft = 18;
-  for (int s = 0; s < 4; ++s) VivarSortCardsByKey(g_VivarGame.hands[s], 18);
+  for (int s = 0; s < VivarSeatCount; ++s) VivarSortCardsByKey(g_VivarGame.hands[s], 18);
   VivarSortCards(g_VivarGame.chien, 6, 1);
 }
 
 // Deals a shuffled deck: 18 cards a seat in position order, then the chien.
 void TakeDeck(const uint8_t* deck) {
-  for (int s = 0; s < 4; ++s)
+  for (int s = 0; s < VivarSeatCount; ++s)
     for (int i = 0; i < 18; ++i) g_VivarGame.hands[s][i] = g_DealtHands[s][i] = deck[s * 18 + i];
   for (int i = 0; i < 6; ++i) g_VivarGame.chien[i] = g_DealtChien[i] = deck[72 + i];
   SortDeal();
@@ -48,7 +50,7 @@ void TakeDeck(const uint8_t* deck) {
 
 void vivar_SetupFromLobbyRow(const char* row) {
   VivarRecordClear(&g_VivarGame);
-  g_VivarGame.playerCount = 4;
+  g_VivarGame.playerCount = VivarSeatCount;
   g_VivarGame.dealsToPlay = 2;
   int target = 0;
   char head[64];
@@ -62,7 +64,7 @@ void vivar_SetupFromLobbyRow(const char* row) {
   }
   char text[1024];
   lobby_FormatTableText(text, sizeof text, row);
-  for (int s = 0; s < 4; ++s) {
+  for (int s = 0; s < VivarSeatCount; ++s) {
     // A longer name is cut to the field's 14 characters.
     size_t n = std::min(std::strlen(g_LobbySeatNames[s]), static_cast<size_t>(VivarNameSize - 1));
     std::memcpy(g_VivarGame.seatNames[s], g_LobbySeatNames[s], n);
@@ -82,6 +84,14 @@ void vivar_SetDealAhead(int count) {
 }
 
 uint64_t vivar_DealsDealt() { return g_DealsDealt; }
+
+void vivar_ResetDealState() {
+  g_DealSeedSource = nullptr;
+  std::memset(g_DealtHands, 0, sizeof g_DealtHands);
+  std::memset(g_DealtChien, 0, sizeof g_DealtChien);
+  g_Ahead = DealsAhead();
+  g_DealsDealt = 0;
+}
 
 void vivar_SeedDealRandom() {
   vrRandSeed(g_DealSeedSource ? g_DealSeedSource() : static_cast<uint32_t>(std::time(nullptr)));

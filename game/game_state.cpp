@@ -4,6 +4,7 @@
 
 #include "game/card_rules.h"
 #include "game/deal_phases.h"
+#include "game/game_setup_internal.h"
 #include "game/lobby_row.h"
 #include "game/seats.h"
 
@@ -45,6 +46,7 @@ void vivar_ResetGameState() {
   g_CardsRedealt = 0;
   g_SendPending = 0;
   std::memset(g_LobbySeatNames, 0, sizeof g_LobbySeatNames);
+  vivar_ResetDealState();
 }
 
 void MenuGameMarkRecordChanged() { g_SendPending = 1; }

@@ -55,8 +55,9 @@ struct VivarTable {
 };
 
 // Puts every global of the game module back as a program starts with it:
-// the flags and texts above, the lobby's seat names, the kept copy of the
-// last deal and the deal's seed source; the record is emptied with
+// the flags and texts above, the lobby's seat names, and the deal's state
+// (the kept copy of the last deal, the deals shuffled ahead and their setting,
+// the count of deals dealt, the seed source); the record is emptied with
 // VivarRecordClear (its end marker set). A test calls it before each case, a
 // driver before each game it runs from scratch.
 void vivar_ResetGameState();

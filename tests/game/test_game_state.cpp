@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/game_record.h"
+#include "game/game_setup.h"
 #include "game/game_state.h"
 #include "game/lobby_row.h"
 
@@ -61,6 +62,33 @@ TEST(GameState, ResetPutsEveryGlobalBack) {
   EXPECT_EQ(g_CardsRedealt, 0);
   EXPECT_EQ(g_SendPending, 0);
   EXPECT_TRUE(AllZero(g_LobbySeatNames, sizeof g_LobbySeatNames));
+}
+
+int g_SeedsDrawn = 0;
+uint32_t CountedSeed() { return static_cast<uint32_t>(++g_SeedsDrawn); }
+
+TEST(GameState, ResetForgetsTheDeal) {
+  vivar_SetDealSeedSource(CountedSeed);
+  vivar_SetDealAhead(8);
+  vivar_ShuffleAndDeal();
+  ASSERT_EQ(g_SeedsDrawn, 8);  // eight deals shuffled ahead
+  ASSERT_GT(vivar_DealsDealt(), 0u);
+
+  vivar_ResetGameState();
+
+  EXPECT_EQ(vivar_DealsDealt(), 0u);
+  // No copy of the last deal is left for "Rejouer".
+  VivarSortHands();
+  EXPECT_TRUE(AllZero(g_VivarGame.hands, sizeof g_VivarGame.hands));
+  EXPECT_TRUE(AllZero(g_VivarGame.chien, sizeof g_VivarGame.chien));
+  // The seed source is gone: the calendar time seeds.
+  vivar_SeedDealRandom();
+  EXPECT_EQ(g_SeedsDrawn, 8);
+  // Deals one at a time again.
+  vivar_SetDealSeedSource(CountedSeed);
+  vivar_ShuffleAndDeal();
+  EXPECT_EQ(g_SeedsDrawn, 9);
+  vivar_ResetGameState();
 }
 
 }  // namespace
