@@ -5,14 +5,19 @@
 
 #include "core/util/random.h"
 #include "game/card_rules.h"
+#include "game/deal_phases.h"
 #include "game/deal_steps.h"
+#include "game/seats.h"
 
 namespace {
 VivarGameRecord& G() { return g_VivarGame; }
-uint32_t Next(uint32_t seat) { return (seat + 1) & 3; }
-bool IsTrump(int c) { return c >= 57 && c <= 77; }
+// A trump other than the Petit.
+bool IsTrumpNotPetit(int c) { return c >= VivarTrump(2) && c <= VivarCardTwentyOne; }
+// A robot's place in the trick, counted from the leader's 0.
+enum { kSecondPlace = 1, kLastPlace = VivarSeatCount - 1 };
+
 bool IsHonour(int c) { return c && VivarCardRankValue(c) > 1; }
-bool IsLow(int c) { return c && c != 79 && VivarCardRankValue(c) == 1; }
+bool IsLow(int c) { return c && c != VivarTrickEmpty && VivarCardRankValue(c) == 1; }
 
 // What one robot sees when it chooses a card.
 struct View {
@@ -36,19 +41,19 @@ struct View {
       if (hand[i] && p(hand[i])) return hand[i];
     return 0;
   }
-  int LowestTrump() const { return Lowest(IsTrump); }
-  int HighestTrump() const { return Highest(IsTrump); }
+  int LowestTrump() const { return Lowest(VivarIsTrump); }
+  int HighestTrump() const { return Highest(VivarIsTrump); }
   int LowestTrumpNotPetit() const {
-    return Lowest([](int c) { return c >= 58 && c <= 77; });
+    return Lowest(IsTrumpNotPetit);
   }
   int HighestTrumpNotPetit() const {
-    return Highest([](int c) { return c >= 58 && c <= 77; });
+    return Highest(IsTrumpNotPetit);
   }
   int LowestTrumpAbove(int top) const {
-    return Lowest([top](int c) { return IsTrump(c) && c > top; });
+    return Lowest([top](int c) { return VivarIsTrump(c) && c > top; });
   }
   int LowestTrumpNotPetitAbove(int top) const {
-    return Lowest([top](int c) { return c >= 58 && c <= 77 && c > top; });
+    return Lowest([top](int c) { return IsTrumpNotPetit(c) && c > top; });
   }
   int LowestOfSuit(int s) const {
     return Lowest([s](int c) { return VivarCardSuit(c) == s; });
@@ -62,13 +67,13 @@ struct View {
       if (hand[i] && (!best || VivarCardRankValue(hand[i]) < VivarCardRankValue(best))) best = hand[i];
     return best;
   }
-  int Excuse() const { return hasExcuse ? 78 : 0; }
-  int Petit() const { return hasPetit ? 57 : 0; }
+  int Excuse() const { return hasExcuse ? VivarCardExcuse : VivarCardNone; }
+  int Petit() const { return hasPetit ? VivarCardPetit : VivarCardNone; }
   int HighestHonour() const { return Highest(IsHonour); }
   // The lowest card of the suit, the Excuse in place of an honour.
   int LowestOrExcuse(int s) const {
     int c = LowestOfSuit(s);
-    if (c && IsHonour(c) && hasExcuse) return 78;
+    if (c && IsHonour(c) && hasExcuse) return VivarCardExcuse;
     return c;
   }
   // From the highest card of the suit asked down, the first passing p.
@@ -82,15 +87,15 @@ struct View {
     bool firstCondition = (variant == 'A' || variant == 'C') ? !mostTrumps : (!mostTrumps && !onlyTrumps);
     bool allowPetit = false;
     if (firstCondition || trumps < 2) {
-      bool unruffed = g_RuffedSuits[asked <= 6 ? asked : 0] == 0;
+      bool unruffed = g_RuffedSuits[asked <= VivarSuitExcuse ? asked : VivarSuitNone] == 0;
       if (variant == 'B')
         allowPetit = true;
       else if (variant == 'A')
-        allowPetit = asked == 5 || unruffed || trumps == 1;
+        allowPetit = asked == VivarSuitTrump || unruffed || trumps == 1;
       else
-        allowPetit = asked == 5 || (unruffed && !onlyTrumps) || trumps == 1;
+        allowPetit = asked == VivarSuitTrump || (unruffed && !onlyTrumps) || trumps == 1;
     }
-    return Lowest([allowPetit](int c) { return IsTrump(c) && (c != 57 || allowPetit); });
+    return Lowest([allowPetit](int c) { return VivarIsTrump(c) && (c != VivarCardPetit || allowPetit); });
   }
 };
 
@@ -107,10 +112,10 @@ View Look(VivarTable& t, int r) {
     int c = v.hand[i];
     if (!c) continue;
     ++v.cards;
-    if (IsTrump(c)) ++v.trumps;
+    if (VivarIsTrump(c)) ++v.trumps;
     if (VivarCardSuit(c) == v.asked) v.hasSuit = true;
-    if (c == 78) v.hasExcuse = true;
-    if (c == 57) v.hasPetit = true;
+    if (c == VivarCardExcuse) v.hasExcuse = true;
+    if (c == VivarCardPetit) v.hasPetit = true;
   }
   v.hasTrump = v.trumps > 0;
   v.mostTrumps = VivarSeatWithMostTrumps() == r;
@@ -120,26 +125,26 @@ View Look(VivarTable& t, int r) {
 
 int TrickValue(int r) {
   int sum = 0;
-  for (int s = 0; s < 4; ++s)
-    if (s != r && G().trick[s] != 79 && G().trick[s]) sum += VivarCardRankValue(G().trick[s]);
+  for (int s = 0; s < VivarSeatCount; ++s)
+    if (s != r && G().trick[s] != VivarTrickEmpty && G().trick[s]) sum += VivarCardRankValue(G().trick[s]);
   return sum;
 }
 
 int TopTrumpPlayed() {
   int top = 1;
-  for (int s = 0; s < 4; ++s)
-    if (IsTrump(G().trick[s]) && G().trick[s] > top) top = G().trick[s];
+  for (int s = 0; s < VivarSeatCount; ++s)
+    if (VivarIsTrump(G().trick[s]) && G().trick[s] > top) top = G().trick[s];
   return top;
 }
 
 bool TrickHasTrump() {
-  for (int s = 0; s < 4; ++s)
-    if (IsTrump(G().trick[s])) return true;
+  for (int s = 0; s < VivarSeatCount; ++s)
+    if (VivarIsTrump(G().trick[s])) return true;
   return false;
 }
 
 bool TrickHas(int card) {
-  for (int s = 0; s < 4; ++s)
+  for (int s = 0; s < VivarSeatCount; ++s)
     if (G().trick[s] == card) return true;
   return false;
 }
@@ -147,9 +152,9 @@ bool TrickHas(int card) {
 // Greatest card number in the trick, the Excuse and empty places ignored.
 int HighestInTrick() {
   int top = 0;
-  for (int s = 0; s < 4; ++s) {
+  for (int s = 0; s < VivarSeatCount; ++s) {
     int c = G().trick[s];
-    if (c != 79 && c != 78 && c > top) top = c;
+    if (c != VivarTrickEmpty && c != VivarCardExcuse && c > top) top = c;
   }
   return top;
 }
@@ -157,15 +162,16 @@ int HighestInTrick() {
 // Seats that have played in this trick, other than `except`.
 int PlayedSeats(int* seats, int except) {
   int n = 0;
-  for (int s = 0; s < 4; ++s)
-    if (s != except && G().trick[s] != 79) seats[n++] = s;
+  for (int s = 0; s < VivarSeatCount; ++s)
+    if (s != except && G().trick[s] != VivarTrickEmpty) seats[n++] = s;
   return n;
 }
 
 // Seats after r that are still to play in this trick.
 int SeatsToPlay(int r, int* seats) {
   int n = 0;
-  for (uint32_t s = Next(r); s != G().leader && n < 3; s = Next(s)) seats[n++] = static_cast<int>(s);
+  for (uint32_t s = VivarNextSeat(r); s != G().leader && n < VivarSeatCount - 1; s = VivarNextSeat(s))
+    seats[n++] = static_cast<int>(s);
   return n;
 }
 
@@ -178,7 +184,7 @@ bool Beats(int c, int other, int asked) {
 }
 
 int LikelyOverPlayed(int r) {
-  int seats[4];
+  int seats[VivarSeatCount];
   int n = PlayedSeats(seats, r);
   return VivarLikelyTrickWinner(seats, n);
 }
@@ -194,9 +200,9 @@ int TakerLead(const View& v) {
   // A master card: every other seat follows the suit and nobody beats it.
   for (int i = 17; i >= 0; --i) {
     int c = v.hand[i];
-    if (!c || IsTrump(c)) continue;
+    if (!c || VivarIsTrump(c)) continue;
     bool master = true;
-    for (int s = 0; s < 4 && master; ++s) {
+    for (int s = 0; s < VivarSeatCount && master; ++s) {
       if (s == v.r) continue;
       if (!SeatHoldsSuit(s, VivarCardSuit(c)) || VivarCanBeat(s, c)) master = false;
     }
@@ -225,11 +231,12 @@ int TakerLead(const View& v) {
 int TakerLast(const View& v) {
   int asked = v.asked;
   int value = TrickValue(v.r);
-  if (asked != 5 && v.hasSuit) {
+  if (asked != VivarSuitTrump && v.hasSuit) {
     TRY(v.HighestOfAskedWhere([asked](int c) {
-      for (int s = 0; s < 4; ++s) {
+      for (int s = 0; s < VivarSeatCount; ++s) {
         int o = G().trick[s];
-        if (o != 79 && VivarCardIsOfSuit(o, asked) && VivarCardStrengthKey(c) <= VivarCardStrengthKey(o)) return false;
+        if (o != VivarTrickEmpty && VivarCardIsOfSuit(o, asked) && VivarCardStrengthKey(c) <= VivarCardStrengthKey(o))
+          return false;
       }
       return true;
     }));
@@ -255,24 +262,24 @@ int TakerLast(const View& v) {
 int TakerSecond(const View& v) {
   int asked = v.asked;
   int lead = G().trick[G().leader];
-  int later[3];
+  int later[VivarSeatCount - 1];
   int nLater = SeatsToPlay(v.r, later);
   auto nobodyLaterBeats = [&](int c) {
     for (int k = 0; k < nLater; ++k)
       if (VivarCanBeat(later[k], c)) return false;
     return true;
   };
-  if (asked != 5 && v.hasSuit) {
+  if (asked != VivarSuitTrump && v.hasSuit) {
     TRY(v.HighestOfAskedWhere([&](int c) { return Beats(c, lead, asked) && nobodyLaterBeats(c); }));
     return v.LowestOrExcuse(asked);
   }
   bool laterHoldSuit = false;
   for (int k = 0; k < nLater; ++k)
     if (SeatHoldsSuit(later[k], asked)) laterHoldSuit = true;
-  if (v.hasTrump && (!laterHoldSuit || asked == 5)) {
-    bool leadIsTrump = IsTrump(lead);
-    TRY(v.Lowest([&](int c) { return IsTrump(c) && nobodyLaterBeats(c) && (!leadIsTrump || c > lead); }));
-    TRY(v.Lowest([&](int c) { return IsTrump(c) && (!leadIsTrump || c > lead); }));
+  if (v.hasTrump && (!laterHoldSuit || asked == VivarSuitTrump)) {
+    bool leadIsTrump = VivarIsTrump(lead);
+    TRY(v.Lowest([&](int c) { return VivarIsTrump(c) && nobodyLaterBeats(c) && (!leadIsTrump || c > lead); }));
+    TRY(v.Lowest([&](int c) { return VivarIsTrump(c) && (!leadIsTrump || c > lead); }));
     TRY(v.Excuse());
     TRY(v.LowestTrumpNotPetit());
     return v.RuffSafe('A');
@@ -288,16 +295,16 @@ int TakerSecond(const View& v) {
 
 int TakerThird(const View& v) {
   int asked = v.asked;
-  if (asked != 5 && v.hasSuit) return v.LowestOrExcuse(asked);
+  if (asked != VivarSuitTrump && v.hasSuit) return v.LowestOrExcuse(asked);
   if (!v.hasTrump) {
     TRY(v.Excuse());
     return v.LowestValue();
   }
-  if (TrickHas(57)) return v.HighestTrump();
+  if (TrickHas(VivarCardPetit)) return v.HighestTrump();
   int top = TopTrumpPlayed();
   if (TrickValue(v.r) < 3) TRY(v.Excuse());
   TRY(v.LowestTrumpNotPetitAbove(top));
-  if (SeatHoldsSuit(Next(v.r), asked) || TrickHasTrump()) {
+  if (SeatHoldsSuit(VivarNextSeat(v.r), asked) || TrickHasTrump()) {
     TRY(v.LowestTrumpAbove(top));
     TRY(v.Excuse());
     TRY(v.LowestTrumpNotPetit());
@@ -310,12 +317,12 @@ int TakerThird(const View& v) {
 }
 
 int TakerChoice(const View& v) {
-  bool leads = G().leader == v.r || v.asked == 6 || v.asked == 0;
+  bool leads = G().leader == v.r || v.asked == VivarSuitExcuse || v.asked == VivarSuitNone;
   if (leads) return TakerLead(v);
-  if (!v.hasSuit && v.hasExcuse && v.cards < 3 && G().excuseHolder[v.r]) return 78;
+  if (!v.hasSuit && v.hasExcuse && v.cards < 3 && G().excuseHolder[v.r]) return VivarCardExcuse;
   int pos = (v.r - G().leader) & 3;
-  if (pos == 3) return TakerLast(v);
-  if (pos == 1) return TakerSecond(v);
+  if (pos == kLastPlace) return TakerLast(v);
+  if (pos == kSecondPlace) return TakerSecond(v);
   return TakerThird(v);
 }
 
@@ -323,7 +330,7 @@ int TakerChoice(const View& v) {
 struct TakerFacts {
   int taker;
   bool petitAlive, takerMostTrumps, takerHasPetit, takerVoid, allSuitsPlayed;
-  bool holds[7];
+  bool holds[VivarSuitExcuse + 1];  // by suit code
   int longest;
 };
 
@@ -332,18 +339,18 @@ TakerFacts LookAtTaker(const View& v) {
   f.taker = G().taker & 3;
   const uint8_t* th = G().hands[f.taker];
   f.petitAlive = false;
-  for (int s = 0; s < 4; ++s)
-    if (s != f.taker && VivarHasCard(G().hands[s], 18, 57)) f.petitAlive = true;
-  int takerTrumps = VivarCountSuit(th, 18, 5);
+  for (int s = 0; s < VivarSeatCount; ++s)
+    if (s != f.taker && VivarHasCard(G().hands[s], 18, VivarCardPetit)) f.petitAlive = true;
+  int takerTrumps = VivarCountSuit(th, 18, VivarSuitTrump);
   f.takerMostTrumps = true;
-  for (int s = 0; s < 4; ++s)
-    if (s != f.taker && VivarCountSuit(G().hands[s], 18, 5) > takerTrumps) f.takerMostTrumps = false;
-  f.takerHasPetit = VivarHasCard(th, 18, 57);
+  for (int s = 0; s < VivarSeatCount; ++s)
+    if (s != f.taker && VivarCountSuit(G().hands[s], 18, VivarSuitTrump) > takerTrumps) f.takerMostTrumps = false;
+  f.takerHasPetit = VivarHasCard(th, 18, VivarCardPetit);
   f.takerVoid = takerTrumps == 0;
-  f.longest = 1;
+  f.longest = VivarSuitFirst;
   int most = -1;
-  for (int s = 0; s < 7; ++s) f.holds[s] = s >= 1 && VivarHasSuit(th, 18, s);
-  for (int s = 1; s <= 4; ++s) {
+  for (int s = 0; s <= VivarSuitExcuse; ++s) f.holds[s] = s >= VivarSuitFirst && VivarHasSuit(th, 18, s);
+  for (int s = VivarSuitFirst; s <= VivarSuitLast; ++s) {
     int n = VivarCountSuit(th, 18, s);
     if (n > most) {
       most = n;
@@ -387,15 +394,15 @@ int DrawSuit() {
 int DefenderLead(const View& v, const TakerFacts& f) {
   const uint8_t* played = v.table->playedSuits;
   if (VivarOldTrickHadTrump(*v.table) && f.takerHasPetit) TRY(v.HighestTrumpNotPetit());
-  if (v.asked == 6) TRY(v.Highest([](int c) { return !IsTrump(c) && !IsLow(c); }));
+  if (v.asked == VivarSuitExcuse) TRY(v.Highest([](int c) { return !VivarIsTrump(c) && !IsLow(c); }));
   TRY(v.Highest([&](int c) {
     int s = VivarCardSuit(c);
-    return !IsTrump(c) && played[s] && f.holds[s] && !VivarCanBeat(f.taker, c);
+    return !VivarIsTrump(c) && played[s] && f.holds[s] && !VivarCanBeat(f.taker, c);
   }));
   if (v.onlyTrumps) TRY(v.HighestTrumpNotPetit());
   auto voidTest = [&](int s) { return !f.takerVoid || !f.holds[s]; };
   GoodLowCards good(v);
-  if (Next(v.r) == static_cast<uint32_t>(f.taker)) {
+  if (VivarNextSeat(v.r) == static_cast<uint32_t>(f.taker)) {
     if (!f.allSuitsPlayed) {
       for (int k = 0; k < 96; ++k) {
         int s = DrawSuit();
@@ -414,7 +421,7 @@ int DefenderLead(const View& v, const TakerFacts& f) {
       int s = DrawSuit();
       if (voidTest(s)) TRY(good(s));
     }
-    for (int s = 0; s <= 5; ++s)
+    for (int s = VivarSuitNone; s <= VivarSuitTrump; ++s)
       if (voidTest(s)) TRY(good(s));
   } else {
     for (int k = 0; k < 96; ++k) {
@@ -425,7 +432,8 @@ int DefenderLead(const View& v, const TakerFacts& f) {
       int s = DrawSuit();
       if (played[s] && voidTest(s)) TRY(good(s));
     }
-    if (!f.petitAlive && !f.takerMostTrumps) TRY(v.Lowest([](int c) { return c >= 58 && c < 64; }));
+    if (!f.petitAlive && !f.takerMostTrumps)
+      TRY(v.Lowest([](int c) { return c >= VivarTrump(2) && c <= VivarTrump(7); }));
   }
   if (f.takerVoid) {
     static const int kOrder[4] = {3, 4, 1, 2};
@@ -435,7 +443,10 @@ int DefenderLead(const View& v, const TakerFacts& f) {
         break;
       }
   }
-  TRY(v.Lowest([&](int c) { int s = VivarCardSuit(c); return IsLow(c) && s != f.longest && !VivarSuitRiskyForDefence(s); }));
+  TRY(v.Lowest([&](int c) {
+    int s = VivarCardSuit(c);
+    return IsLow(c) && s != f.longest && !VivarSuitRiskyForDefence(s);
+  }));
   TRY(v.Lowest([&](int c) { return IsLow(c) && !VivarSuitRiskyForDefence(VivarCardSuit(c)); }));
   TRY(v.Lowest([&](int c) { return IsLow(c) && VivarCardSuit(c) != f.longest; }));
   return v.LowestValue();
@@ -445,17 +456,17 @@ int DefenderLast(const View& v, const TakerFacts& f) {
   int asked = v.asked;
   int takerCard = G().trick[f.taker];
   int likely = LikelyOverPlayed(v.r);
-  if (asked != 5 && v.hasSuit) {
+  if (asked != VivarSuitTrump && v.hasSuit) {
     TRY(v.HighestOfAskedWhere([&](int c) { return IsHonour(c) && Beats(c, takerCard, asked); }));
     bool allLow = true;
-    for (int s = 0; s < 4; ++s)
-      if (G().trick[s] != 79 && !IsLow(G().trick[s])) allLow = false;
+    for (int s = 0; s < VivarSeatCount; ++s)
+      if (G().trick[s] != VivarTrickEmpty && !IsLow(G().trick[s])) allLow = false;
     if (likely == f.taker && allLow) return v.LowestOfSuit(asked);
-    if (Next(f.taker) != static_cast<uint32_t>(v.r))
+    if (VivarNextSeat(f.taker) != static_cast<uint32_t>(v.r))
       TRY(v.HighestOfAskedWhere([&](int c) { return Beats(c, takerCard, asked); }));
     return likely == f.taker ? v.LowestOfSuit(asked) : v.HighestOfSuit(asked);
   }
-  if (asked == 5 && v.hasTrump) {
+  if (asked == VivarSuitTrump && v.hasTrump) {
     TRY(v.Excuse());
     TRY(v.LowestTrumpAbove(TopTrumpPlayed()));
     TRY(v.LowestTrumpNotPetit());
@@ -479,18 +490,18 @@ int DefenderLast(const View& v, const TakerFacts& f) {
 int DefenderSecondAfterTaker(const View& v, const TakerFacts& f) {
   int asked = v.asked;
   int takerCard = G().trick[f.taker];
-  if (v.hasSuit && asked != 5) {
+  if (v.hasSuit && asked != VivarSuitTrump) {
     TRY(v.HighestOfAskedWhere([&](int c) { return Beats(c, takerCard, asked); }));
     return v.LowestOrExcuse(asked);
   }
-  if (asked == 5 && v.hasTrump) {
+  if (asked == VivarSuitTrump && v.hasTrump) {
     TRY(v.Excuse());
-    TRY(v.LowestTrumpAbove(takerCard == 78 ? 0 : takerCard));
+    TRY(v.LowestTrumpAbove(takerCard == VivarCardExcuse ? VivarCardNone : takerCard));
     TRY(v.LowestTrumpNotPetit());
     return v.LowestTrump();
   }
   if (!v.hasTrump) {
-    int later[3];
+    int later[VivarSeatCount - 1];
     int n = SeatsToPlay(v.r, later);
     bool someoneBeats = false;
     for (int k = 0; k < n; ++k)
@@ -511,8 +522,8 @@ int DefenderSecondBeforeTaker(const View& v, const TakerFacts& f) {
   int asked = v.asked;
   int lead = G().trick[G().leader];
   const uint8_t* played = v.table->playedSuits;
-  if (asked == 5 && v.hasTrump) {
-    TRY(v.LowestTrumpAbove(IsTrump(lead) ? lead : 1));
+  if (asked == VivarSuitTrump && v.hasTrump) {
+    TRY(v.LowestTrumpAbove(VivarIsTrump(lead) ? lead : 1));
     TRY(v.LowestTrumpNotPetit());
     return v.LowestTrump();
   }
@@ -525,7 +536,7 @@ int DefenderSecondBeforeTaker(const View& v, const TakerFacts& f) {
     TRY(v.Excuse());
     return v.LowestValue();
   }
-  if (!f.holds[asked <= 6 ? asked : 0]) return v.LowestTrump();
+  if (!f.holds[asked <= VivarSuitExcuse ? asked : VivarSuitNone]) return v.LowestTrump();
   TRY(v.Petit());
   return v.LowestTrump();
 }
@@ -534,7 +545,7 @@ int DefenderSecondBeforeTaker(const View& v, const TakerFacts& f) {
 // else, while the taker is void in the asked suit, any trump but the Petit.
 int TrumpOverTheTop(const View& v, const TakerFacts& f, int asked) {
   TRY(v.LowestTrumpAbove(TopTrumpPlayed()));
-  if (!f.holds[asked <= 6 ? asked : 0]) {
+  if (!f.holds[asked <= VivarSuitExcuse ? asked : VivarSuitNone]) {
     TRY(v.LowestTrumpNotPetit());
     return v.LowestTrump();
   }
@@ -545,15 +556,15 @@ int TrumpOverTheTop(const View& v, const TakerFacts& f, int asked) {
 int DefenderThirdBeforeTaker(const View& v, const TakerFacts& f) {
   int asked = v.asked;
   const uint8_t* played = v.table->playedSuits;
-  if (!v.hasTrump && (!v.hasSuit || asked == 5)) {
+  if (!v.hasTrump && (!v.hasSuit || asked == VivarSuitTrump)) {
     TRY(v.Excuse());
     return v.LowestValue();
   }
-  if (v.hasTrump && (asked == 5 || !v.hasSuit)) return TrumpOverTheTop(v, f, asked);
+  if (v.hasTrump && (asked == VivarSuitTrump || !v.hasSuit)) return TrumpOverTheTop(v, f, asked);
   TRY(v.HighestOfAskedWhere([&](int c) { return played[asked] && !VivarCanBeat(f.taker, c); }));
   bool takerBeatsSome = false;
-  for (int s = 0; s < 4; ++s)
-    if (s != v.r && G().trick[s] != 79 && VivarCanBeat(f.taker, G().trick[s])) takerBeatsSome = true;
+  for (int s = 0; s < VivarSeatCount; ++s)
+    if (s != v.r && G().trick[s] != VivarTrickEmpty && VivarCanBeat(f.taker, G().trick[s])) takerBeatsSome = true;
   if (!takerBeatsSome) return v.HighestOfSuit(asked);
   return v.LowestOrExcuse(asked);
 }
@@ -562,12 +573,12 @@ int DefenderThirdAfterTaker(const View& v, const TakerFacts& f) {
   int asked = v.asked;
   int takerCard = G().trick[f.taker];
   int likely = LikelyOverPlayed(v.r);
-  if (v.hasSuit && asked != 5) {
+  if (v.hasSuit && asked != VivarSuitTrump) {
     TRY(v.HighestOfAskedWhere([&](int c) { return Beats(c, takerCard, asked); }));
     return v.LowestOrExcuse(asked);
   }
-  if (asked == 5 && v.hasTrump) {
-    if (TrickHas(57)) return v.HighestTrump();
+  if (asked == VivarSuitTrump && v.hasTrump) {
+    if (TrickHas(VivarCardPetit)) return v.HighestTrump();
     TRY(v.LowestTrumpAbove(HighestInTrick()));
     if (likely != f.taker) TRY(v.Petit());
     TRY(v.Excuse());
@@ -584,19 +595,21 @@ int DefenderThirdAfterTaker(const View& v, const TakerFacts& f) {
 
 int DefenderChoice(const View& v) {
   TakerFacts f = LookAtTaker(v);
-  bool leads = G().leader == v.r || v.asked == 6 || v.asked == 0;
+  bool leads = G().leader == v.r || v.asked == VivarSuitExcuse || v.asked == VivarSuitNone;
   if (leads) return DefenderLead(v, f);
   int pos = (v.r - G().leader) & 3;
   int c;
-  if (pos == 3)
+  if (pos == kLastPlace)
     c = DefenderLast(v, f);
-  else if (pos == 1)
+  else if (pos == kSecondPlace)
     c = G().leader == f.taker ? DefenderSecondAfterTaker(v, f) : DefenderSecondBeforeTaker(v, f);
   else
-    c = Next(v.r) == static_cast<uint32_t>(f.taker) ? DefenderThirdBeforeTaker(v, f) : DefenderThirdAfterTaker(v, f);
+    c = VivarNextSeat(v.r) == static_cast<uint32_t>(f.taker) ? DefenderThirdBeforeTaker(v, f)
+                                                             : DefenderThirdAfterTaker(v, f);
   // Never hand the Petit to a taker who is winning the trick with a trump.
   int takerCard = G().trick[f.taker];
-  if (c == 57 && (IsTrump(takerCard) || takerCard == 79) && LikelyOverPlayed(v.r) == f.taker) {
+  if (c == VivarCardPetit && (VivarIsTrump(takerCard) || takerCard == VivarTrickEmpty) &&
+      LikelyOverPlayed(v.r) == f.taker) {
     int other = v.LowestTrumpNotPetit();
     if (other) c = other;
   }
@@ -608,18 +621,19 @@ int DefenderChoice(const View& v) {
 int VivarLikelyTrickWinner(const int* seats, int count) {
   int taker = G().taker & 3;
   const uint8_t* trick = G().trick;
-  int winner = -1;
+  int winner = VivarSeatNone;
   if (G().cardsLeft == 0 && VivarTakerWonNoTrick())
     for (int k = 0; k < count && winner < 0; ++k)
-      if (trick[seats[k]] == 78) winner = seats[k];
-  if (winner < 0 && G().cardsLeft == 0 && trick[taker] == 78 && (G().chelemDeclared || G().pileCounts[taker] == 74))
+      if (trick[seats[k]] == VivarCardExcuse) winner = seats[k];
+  if (winner < 0 && G().cardsLeft == 0 && trick[taker] == VivarCardExcuse &&
+      (G().chelemDeclared || G().pileCounts[taker] == 74))
     winner = taker;
   int best = -1;
   if (winner < 0) {
     for (int k = 0; k < count; ++k) {
       int c = trick[seats[k]];
       int suit = VivarCardSuit(c);
-      if (c == 79 || c == 0 || (suit != G().leadSuit && suit != 5)) continue;
+      if (c == VivarTrickEmpty || c == VivarCardNone || (suit != G().leadSuit && suit != VivarSuitTrump)) continue;
       if (VivarCardIndexInSuit(c) >= best) {
         best = VivarCardIndexInSuit(c);
         winner = seats[k];
@@ -630,7 +644,7 @@ int VivarLikelyTrickWinner(const int* seats, int count) {
   }
   if (winner < 0 || winner == taker) return taker;
   // A taker still to play is expected to take the trick.
-  int takerIndex = trick[taker] == 79 ? 79 : VivarCardIndexInSuit(trick[taker]);
+  int takerIndex = trick[taker] == VivarTrickEmpty ? VivarTrickEmpty : VivarCardIndexInSuit(trick[taker]);
   if (takerIndex >= best) return taker;
   return winner;
 }
@@ -638,7 +652,7 @@ int VivarLikelyTrickWinner(const int* seats, int count) {
 bool VivarSuitRiskyForDefence(int suit) {
   int taker = G().taker & 3;
   if (VivarHasSuit(G().hands[taker], 18, suit)) return false;
-  for (int s = 0; s < 4; ++s) {
+  for (int s = 0; s < VivarSeatCount; ++s) {
     if (s == taker) continue;
     bool low = false;
     for (int i = 0; i < 18; ++i) {
@@ -652,7 +666,7 @@ bool VivarSuitRiskyForDefence(int suit) {
 
 bool VivarOldTrickHadTrump(const VivarTable& t) {
   for (int i = 0; i < 4; ++i)
-    if (IsTrump(t.pastTricks[i])) return true;
+    if (VivarIsTrump(t.pastTricks[i])) return true;
   return false;
 }
 
@@ -660,10 +674,10 @@ int VivarRobotPlayCard(VivarTable& t, int card) {
   int seat = G().currentPlayer & 3;
   uint8_t* hand = G().hands[seat];
   bool opening = true;
-  for (int s = 0; s < 4; ++s)
-    if (G().trick[s] != 79) opening = false;
+  for (int s = 0; s < VivarSeatCount; ++s)
+    if (G().trick[s] != VivarTrickEmpty) opening = false;
   auto playable = [&](int c) {
-    if (c < 1 || c > 78 || !VivarHasCard(hand, 18, c)) return false;
+    if (c < VivarCardFirst || c > VivarCardExcuse || !VivarHasCard(hand, 18, c)) return false;
     return opening || VivarIsLegalPlay(c, seat);
   };
   if (!playable(card)) {
@@ -677,13 +691,13 @@ int VivarRobotPlayCard(VivarTable& t, int card) {
   int suit = VivarPlayCard(card, seat);
   VivarLockRecord(t);
   if (opening) {
-    if (G().leadSuit == 0 || G().leadSuit == 6) G().leadSuit = static_cast<uint8_t>(suit);
-  } else if (G().leadSuit >= 6 || (G().leadSuit == 0 && card != 78)) {
+    if (G().leadSuit == VivarSuitNone || G().leadSuit == VivarSuitExcuse) G().leadSuit = static_cast<uint8_t>(suit);
+  } else if (G().leadSuit >= VivarSuitExcuse || (G().leadSuit == VivarSuitNone && card != VivarCardExcuse)) {
     G().leadSuit = static_cast<uint8_t>(suit);
   }
   uint8_t left = VivarRemoveCardFromHand(slot, seat);
   if (!opening) G().cardsLeft = left;
-  G().currentPlayer = Next(G().currentPlayer);
+  G().currentPlayer = VivarNextSeat(G().currentPlayer);
   if (!opening && G().currentPlayer == G().leader) {
     int winner = VivarTrickWinner();
     G().leader = static_cast<uint8_t>(winner);
@@ -703,24 +717,24 @@ void VivarRobotChooseCardTaker(VivarTable& t) {
 void VivarRobotChooseCardDefender(VivarTable& t) {
   View v = Look(t, G().currentPlayer & 3);
   VivarRobotPlayCard(t, DefenderChoice(v));
-  for (int s = 0; s < 4; ++s) t.playedSuits[VivarCardSuit(G().trick[s])] = 1;
+  for (int s = 0; s < VivarSeatCount; ++s) t.playedSuits[VivarCardSuit(G().trick[s])] = 1;
 }
 
 void VivarRobotPlayTurn(VivarTable& t) {
   int a = t.actingSeat;
-  if (a < 0 || a > 3 || static_cast<uint32_t>(a) != G().currentPlayer || G().phase != 6) return;
-  if (g_SeatHasPlayed[a] && G().trick[a] == 0 && !g_RobotsInGame && !g_SoloGame) return;
+  if (!VivarIsSeat(a) || static_cast<uint32_t>(a) != G().currentPlayer || G().phase != VivarPhasePlay) return;
+  if (g_SeatHasPlayed[a] && G().trick[a] == VivarCardNone && !g_RobotsInGame && !g_SoloGame) return;
   int empty = 0;
-  for (int s = 0; s < 4; ++s)
-    if (G().trick[s] == 79) ++empty;
-  if ((empty == 4 && static_cast<uint32_t>(a) != G().leader) || empty == 0) return;
+  for (int s = 0; s < VivarSeatCount; ++s)
+    if (G().trick[s] == VivarTrickEmpty) ++empty;
+  if ((empty == VivarSeatCount && static_cast<uint32_t>(a) != G().leader) || empty == 0) return;
   int robots = 0;
-  for (int s = 0; s < 4; ++s) robots += VivarSeatIsRobot(s);
-  if (g_SoloGame || robots == 3 || !g_SendPending) {
+  for (int s = 0; s < VivarSeatCount; ++s) robots += VivarSeatIsRobot(s);
+  if (g_SoloGame || robots == VivarSeatCount - 1 || !g_SendPending) {
     if (t.now - t.stepTime < t.robotDelay + 0.266) return;
     t.stepTime = t.now;
   }
-  if (G().trick[a] != 79) return;
+  if (G().trick[a] != VivarTrickEmpty) return;
   if (static_cast<uint32_t>(a) == G().taker)
     VivarRobotChooseCardTaker(t);
   else
