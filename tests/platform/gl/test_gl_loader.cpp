@@ -9,6 +9,7 @@
 
 #include "platform/gl/gl_ext_names.h"
 #include "platform/gl/gl_loader.h"
+#include "platform/gl/gl_values.h"
 #include "tests/support/gl_fake.h"
 
 namespace {
@@ -251,6 +252,61 @@ TEST(GLFake, RecordsCallsAndAnswers) {
   // Once the fake is gone the stubs answer and nothing is recorded.
   EXPECT_EQ(vrGLFake::current(), nullptr);
   EXPECT_EQ(vrGL.glIsTexture(2), 0);
+}
+
+
+TEST(GLFake, ModelsMatrixStacksAndViewport) {
+  vrGLFake gl;
+  vrGL.glMatrixMode(VR_GL_PROJECTION);
+  vrGL.glOrtho(0, 200, 0, 100, -1, 1);
+  vrGL.glPushMatrix();
+  vrGL.glTranslatef(1, 2, 3);
+  vrGL.glScalef(2, 2, 2);
+  GLfloat m[16] = {};
+  vrGL.glGetFloatv(VR_GL_PROJECTION_MATRIX, m);
+  // ortho x translate x scale: the translation goes through the box.
+  EXPECT_FLOAT_EQ(m[0], 0.02f);
+  EXPECT_FLOAT_EQ(m[12], -1.0f + 0.01f);
+  EXPECT_FLOAT_EQ(m[13], -1.0f + 0.04f);
+  vrGL.glPopMatrix();
+  vrGL.glGetFloatv(VR_GL_PROJECTION_MATRIX, m);
+  EXPECT_FLOAT_EQ(m[0], 0.01f);
+  EXPECT_FLOAT_EQ(m[12], -1.0f);
+  vrGL.glPopMatrix();  // below the bottom: an error, the matrix stays
+  EXPECT_EQ(vrGL.glGetError(), static_cast<GLenum>(VR_GL_STACK_UNDERFLOW));
+  // The model-view stack is untouched, and a quarter turn about z moves x to y.
+  vrGL.glMatrixMode(VR_GL_MODELVIEW);
+  EXPECT_EQ(gl.top(VR_GL_MODELVIEW)[0], 1.0f);
+  vrGL.glRotatef(90, 0, 0, 1);
+  EXPECT_NEAR(gl.top(VR_GL_MODELVIEW)[1], 1.0f, 1e-6f);
+  EXPECT_NEAR(gl.top(VR_GL_MODELVIEW)[4], -1.0f, 1e-6f);
+  vrGL.glViewport(10, 20, 300, 400);
+  GLint v[4] = {};
+  vrGL.glGetIntegerv(VR_GL_VIEWPORT, v);
+  EXPECT_EQ(std::vector<GLint>(v, v + 4), (std::vector<GLint>{10, 20, 300, 400}));
+  gl.context = false;
+  EXPECT_EQ(vrGL.glGetString(VR_GL_VENDOR), nullptr);
+}
+
+TEST(GLFake, ExtensionEntryPointsRecordTheirArguments) {
+  vrGLFake gl;
+  typedef void (*ActiveTexture)(GLenum);
+  typedef void (*GenBuffers)(GLsizei, GLuint*);
+  typedef void (*DeleteBuffers)(GLsizei, const GLuint*);
+  auto active = reinterpret_cast<ActiveTexture>(vrGLGetProcAddress("glActiveTextureARB"));
+  auto gen = reinterpret_cast<GenBuffers>(vrGLGetProcAddress("glGenBuffersARB"));
+  auto del = reinterpret_cast<DeleteBuffers>(vrGLGetProcAddress("glDeleteBuffersARB"));
+  ASSERT_TRUE(active && gen && del);
+  active(0x84C1);
+  GLuint names[2] = {};
+  gen(2, names);
+  del(1, names);
+  EXPECT_EQ(gl.callTexts(), (std::vector<std::string>{"glActiveTextureARB(33985)", "glGenBuffersARB(2,[1 2])",
+                                                      "glDeleteBuffersARB(1,[1])"}));
+  EXPECT_EQ(gl.buffers, (std::set<GLuint>{2}));
+  // Entry points without a recorder of their own still record their call.
+  reinterpret_cast<void (*)()>(vrGLGetProcAddress("glFogCoordfEXT"))();
+  EXPECT_EQ(gl.calls.back().text(), "extension-proc()");
 }
 
 }  // namespace
