@@ -92,12 +92,14 @@ void Wiimote::ReadLoop() {
         RequestStatus();
       }
       int type;
+      bool board;
       {
         std::lock_guard<std::mutex> lock(m_StateLock);
-        type = m_Internal.extensionConnected ? m_Internal.extensionType : int{WIIMOTE_EXT_NONE};
+        type = m_Internal.extensionType;
+        board = m_Internal.extensionConnected && type == WIIMOTE_EXT_BALANCE_BOARD;
       }
-      if (type != WIIMOTE_EXT_BALANCE_BOARD && type != WIIMOTE_EXT_MOTION_PLUS &&
-          type != WIIMOTE_EXT_PARTIALLY_INSERTED && TimeReached(now, m_NextProbeMs)) {
+      if (!board && type != WIIMOTE_EXT_MOTION_PLUS && type != WIIMOTE_EXT_PARTIALLY_INSERTED &&
+          TimeReached(now, m_NextProbeMs)) {
         m_NextProbeMs = now + kProbeIntervalMs;
         ProbeMotionPlus();
       }

@@ -162,6 +162,26 @@ TEST_F(ConnectionTest, DisconnectSendsWhatTheQueueHolds) {
   EXPECT_EQ(remote.Closed(), 1);
 }
 
+TEST_F(ConnectionTest, StatusEverySecondAndAMotionPlusProbe) {
+  Notes notes;
+  ASSERT_TRUE(notes.Connect(-1, 0));
+  remote.ClearSent();
+  EXPECT_FALSE(notes.EnableMotionPlus());  // none found yet
+  // The probe's first answer is an error (nothing at that address); then
+  // an inactive Motion Plus answers the next one.
+  ASSERT_TRUE(WaitUntil([&] { return !remote.SentWithId(0x15).empty(); }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return !remote.SentWithId(0x17).empty(); }, 3000));
+  EXPECT_EQ(remote.SentWithId(0x17)[0].bytes, Bytes(Report{0x17, 0x04, 0xA6, 0x00, 0xFA, 0x00, 0x06}));
+  EXPECT_FALSE(notes.MotionPlusDetected());
+  remote.Map(0x04A600FA, {0x00, 0x00, 0xA6, 0x20, 0x00, 0x05});
+  ASSERT_TRUE(WaitUntil([&] { return notes.MotionPlusDetected(); }, 3000));
+  EXPECT_TRUE(WaitUntil([&] { return (notes.seen & WIIMOTE_MOTIONPLUS_DETECTED) != 0; }));
+  EXPECT_TRUE(notes.EnableMotionPlus());
+  EXPECT_EQ(remote.Memory(0x04A600F0), 0x55);
+  EXPECT_EQ(remote.Memory(0x04A600FE), 0x04);
+  notes.Disconnect();
+}
+
 TEST_F(ConnectionTest, ConnectAgainAfterALoss) {
   Connect();
   remote.Unplug();
