@@ -1,4 +1,6 @@
 // Reverb: eight delay lines per channel, alternately added and subtracted.
+#include <cstdint>
+
 #include "sound/mixer/mixer_internal.h"
 
 namespace {
@@ -17,16 +19,20 @@ uint32_t g_length[kLines];
 bool g_started = false;
 uint64_t g_index = 0;
 
+int32_t Saturate(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v)); }
+
+// Loud input can drive the lines past 32 bits (the feedback keeps up to 122
+// parts in 128): sums are taken in 64 bits and held at the 32-bit range.
 void Channel(int32_t (*lines)[kLineCapacity], int32_t* entry, int feedback, const uint32_t* before,
              const uint32_t* after) {
   int32_t x = *entry >> 3;
   for (int i = 0; i < kLines; ++i) {
     int32_t& slot = lines[i][before[i]];
-    slot = x + static_cast<int32_t>((static_cast<int64_t>(feedback) * slot) / 128);
+    slot = Saturate(x + (static_cast<int64_t>(feedback) * slot) / 128);
   }
-  int32_t wet = 0;
-  for (int i = 0; i < kLines; ++i) wet += (i & 1) ? -lines[i][after[i]] : lines[i][after[i]];
-  *entry += wet;
+  int64_t wet = 0;
+  for (int i = 0; i < kLines; ++i) wet += (i & 1) ? -int64_t(lines[i][after[i]]) : int64_t(lines[i][after[i]]);
+  *entry = Saturate(*entry + wet);
 }
 
 }  // namespace

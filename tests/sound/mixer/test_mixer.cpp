@@ -198,6 +198,18 @@ TEST_F(MixerTest, ReverbLinesAreSizedForTheMixRate) {
   EXPECT_EQ(out[2003], 2048);  // (512 x 16384 >> 3) >> 9
   for (int f = 2004; f < 2034; ++f) ASSERT_EQ(out[f], 0) << f;
   EXPECT_EQ(out[2034], -2048);
+
+  // At the highest mix rate the longest line holds 8828 x 65535 / 110000 =
+  // 5259 entries: a run past them stays inside the lines (checked under ASan)
+  // and the first echo keeps its time, 5000 x 65535 / 110000 = 2978 entries.
+  SetUp();
+  Start(65535, DMODE_16BITS | DMODE_STEREO, 4);
+  md_reverb = 1;
+  ASSERT_GE(Load({16384}), 0);
+  Play(0, Last());
+  out = Mix16(6000);
+  EXPECT_NE(out[2 * 2977 + 1], 0);  // voice 0 starts panned right
+  for (int f = 1; f < 2977; ++f) ASSERT_EQ(out[2 * f + 1], 0) << f;
 }
 
 TEST_F(MixerTest, Reverb20IsTreatedAs15) {
