@@ -90,6 +90,28 @@ TEST_F(Layout, SpareAreaOnlyFromSixtyFourKilobytes) {
   }
 }
 
+TEST_F(Layout, StartingAgainResetsTheWordsAndTables) {
+  Start(2, 2);
+  g_vadurov.pathLevel = 1;
+  vadurov_EnableState(VADUROV_STATE_FOG);
+  vadurov_SetBlendFunc(4, 5);
+  vadurov_SetTexEnv(1, 3);
+  vadurov_SetAspectRatio(0.5f);
+  EXPECT_FLOAT_EQ(vadurov_GetAspectRatio(), 2.0f);
+  Start(4, 3);
+  EXPECT_EQ(vadurov_GetStateMask(), 0u);
+  EXPECT_EQ(vadurov_GetModeWord(), 3u << 2);  // vertex path 3, orientation 0
+  EXPECT_EQ(vadurov_GetTexEnv(1), 0);
+  EXPECT_EQ(vadurov_GetTexEnv(2), 0);
+  EXPECT_EQ(vadurov_GetTexEnv(3), -1);
+  EXPECT_FLOAT_EQ(vadurov_GetAspectRatio(), 0.75f);
+  EXPECT_EQ(g_vadurov.tables.textures, params.memory);
+  vadurov_DisplayMode m;
+  vadurov_GetDisplayMode(&m);
+  EXPECT_EQ(m.width, 4096);  // until a screen is set
+  EXPECT_EQ(m.height, 2048);
+}
+
 TEST(TextureRecordLayout, KeepsItsSizeWithWidePointers) {
   EXPECT_EQ(sizeof(vadurov_TextureRecord), 1180u);
   EXPECT_EQ(sizeof(vadurov_PictureDesc), 1060u);
