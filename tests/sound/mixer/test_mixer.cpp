@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "sound/mixer/mixer_internal.h"
 #include "tests/sound/mixer/mixer_test_fixture.h"
 
 namespace {
@@ -341,6 +342,15 @@ TEST_F(MixerTest, VoiceCountsAndExit) {
   EXPECT_GT(used, 0u);
   VC_Exit();
   EXPECT_EQ(SoundPool_UsedBlocks(&g_SoundPools[2]), 0);
+  EXPECT_TRUE(PoolIsConsistent(g_SoundPools[2]));
+}
+
+TEST_F(MixerTest, TablesForTheMostVoicesFitPool2) {
+  // 384 handles, the tick buffer and 255 voice records of 72 bytes (64-bit
+  // positions) in the 64 KB static pool.
+  Start(44100, DMODE_16BITS | DMODE_STEREO, 255);
+  EXPECT_EQ(sizeof(VINFO), 72u);
+  EXPECT_GT(SoundPool_LargestFree(&g_SoundPools[2]), 8000u);
   EXPECT_TRUE(PoolIsConsistent(g_SoundPools[2]));
 }
 
