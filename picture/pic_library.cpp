@@ -11,6 +11,29 @@ static picSettings s_settings;
 static picSettings* s_callerSettings = nullptr;
 static picImage s_lastPicture;
 
+// Zeroes n bytes, writing only the pages that do not already read as zero:
+// fresh memory from the system is all zeros, and writing it would make the
+// system hand out (and clear) every page of both buffers at start-up.
+static void ClearUnlessZero(uint8_t* p, size_t n) {
+  const size_t kPage = 4096;
+  while (n) {
+    // Up to the next page boundary, so each step covers at most one page.
+    size_t step = kPage - (reinterpret_cast<uintptr_t>(p) & (kPage - 1));
+    if (step > n) step = n;
+    uint64_t any = 0;
+    size_t i = 0;
+    for (; i + 8 <= step; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      any |= w;
+    }
+    for (; i < step; ++i) any |= p[i];
+    if (any) std::memset(p, 0, step);
+    p += step;
+    n -= step;
+  }
+}
+
 // Work size in 64 bits; 0 when the settings describe more than 32 bits hold.
 static uint64_t WorkSizeOf(const picSettings* s) {
   uint64_t size = uint64_t(s->width) * s->height * s->bytesPerPixel;
@@ -33,8 +56,8 @@ int picInit(picSettings* settings) {
   uintptr_t base = reinterpret_cast<uintptr_t>(settings->memory);
   g_picWorkBuffer = reinterpret_cast<uint8_t*>((base + 32) & ~uintptr_t(31));
   g_picSecondBuffer = reinterpret_cast<uint8_t*>((base + s_workSize + 32) & ~uintptr_t(31));
-  std::memset(g_picWorkBuffer, 0, s_workSize);
-  std::memset(g_picSecondBuffer, 0, s_workSize);
+  ClearUnlessZero(g_picWorkBuffer, s_workSize);
+  ClearUnlessZero(g_picSecondBuffer, s_workSize);
   s_settings = *settings;
   s_callerSettings = settings;
   std::memset(&s_lastPicture, 0, sizeof s_lastPicture);

@@ -129,6 +129,27 @@ TEST_F(LibraryTest, AdoptMovesWithoutConverting) {
   EXPECT_EQ(picAdopt(nullptr), 0);
 }
 
+// Memory already zero is left unwritten, so a stray byte anywhere in a page
+// (its first, its last, the buffers' very last) must still be found.
+TEST_F(LibraryTest, InitClearsStrayBytesInZeroMemory) {
+  picSettings s{1000, 9, 3, 0, nullptr};  // 27000-byte buffers: pages and a tail
+  ASSERT_EQ(picGetBufferSize(&s), 1);
+  for (size_t offset : {size_t(0), size_t(4095), size_t(4096), size_t(12345), size_t(26999)}) {
+    SCOPED_TRACE(offset);
+    std::vector<uint8_t> block(s.bufferSize + 4096, 0);
+    s.memory = block.data() + 5;
+    const uintptr_t base = reinterpret_cast<uintptr_t>(s.memory);
+    uint8_t* work = reinterpret_cast<uint8_t*>((base + 32) & ~uintptr_t(31));
+    uint8_t* second = reinterpret_cast<uint8_t*>((base + 27000 + 32) & ~uintptr_t(31));
+    work[offset] = 0x5A;
+    second[offset] = 0xA5;
+    ASSERT_EQ(picInit(&s), 1);
+    ASSERT_EQ(picWorkBuffer(), work);
+    EXPECT_EQ(work[offset], 0);
+    EXPECT_EQ(second[offset], 0);
+  }
+}
+
 TEST_F(LibraryTest, SwapCurrentExchangesBuffersAndRecords) {
   uint8_t px[3] = {10, 20, 30};
   picImage r = Blank();
