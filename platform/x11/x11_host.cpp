@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <poll.h>
 #include <time.h>
 
 #include <cstring>
@@ -32,9 +33,13 @@ struct IgnoreErrors {
   }
 };
 
-void SleepMs(int ms) {
-  timespec t = {0, ms * 1000000L};
-  nanosleep(&t, nullptr);
+// How long a new window may take to be shown before it is used anyway.
+const double kMapWaitSeconds = 1.0;
+
+double NowSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 // A key message's X keycode and modifier state back as an X key event.
@@ -64,8 +69,12 @@ bool x11_Host::Connect() {
   Bool detectable = False;
   // Held keys then repeat presses only, without releases in between.
   XkbSetDetectableAutoRepeat(d, True, &detectable);
-  atomProtocols_ = XInternAtom(d, "WM_PROTOCOLS", False);
-  atomDelete_ = XInternAtom(d, "WM_DELETE_WINDOW", False);
+  // Both atoms in one round trip.
+  char* names[2] = {const_cast<char*>("WM_PROTOCOLS"), const_cast<char*>("WM_DELETE_WINDOW")};
+  Atom atoms[2] = {0, 0};
+  XInternAtoms(d, names, 2, False, atoms);
+  atomProtocols_ = atoms[0];
+  atomDelete_ = atoms[1];
   LoadModes();
   return true;
 }
@@ -165,13 +174,20 @@ bool x11_Host::CreateGLWindow(const win_WindowSpec& spec) {
   }
 
   XMapRaised(d, window_);
-  // Wait (a bounded time) until the window is shown before using it.
+  // Wait (a bounded time) until the window is shown before using it, woken
+  // as soon as the server sends anything rather than at fixed steps.
   XEvent ev;
-  for (int i = 0; i < 200 && !mapped_; ++i) {
-    if (XCheckTypedWindowEvent(d, window_, MapNotify, &ev))
+  const double deadline = NowSeconds() + kMapWaitSeconds;
+  XFlush(d);
+  while (!mapped_) {
+    if (XCheckTypedWindowEvent(d, window_, MapNotify, &ev)) {
       mapped_ = true;
-    else
-      SleepMs(5);
+      break;
+    }
+    const double left = deadline - NowSeconds();
+    if (left <= 0) break;
+    pollfd p = {ConnectionNumber(d), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left * 1000) + 1);
   }
   if (!glXMakeCurrent(d, window_, static_cast<GLXContext>(context_))) {
     DestroyGLWindow();
