@@ -8,13 +8,18 @@
 #include "core/text/engine_string.h"
 
 namespace {
+// The free entries are the chain at freeHead followed by the never used ones
+// from untouched to the end, in order: the same order as one chain through
+// the whole block, without writing every entry (and faulting in the whole
+// block) at start-up.
 struct ParamPool {
   core_cParamEntry* start;
   uint32_t byteSize;
   uint32_t count;
   core_cParamEntry* freeHead;
+  uint32_t untouched;  // index of the first never used entry
 };
-ParamPool g_ParamPool = {nullptr, 0, 0, nullptr};
+ParamPool g_ParamPool = {nullptr, 0, 0, nullptr, 0};
 // The field cursor of IterBegin / IterNext.
 const core_cParamEntry* g_ParamCursor = nullptr;
 
@@ -22,11 +27,16 @@ const char kNoEntry[] = "Plus de structure core_cParamEntry disponible...";
 
 core_cParamEntry* TakeEntry() {
   core_cParamEntry* e = g_ParamPool.freeHead;
-  if (!e) {
+  if (e) {
+    g_ParamPool.freeHead = e->Next();
+  } else if (g_ParamPool.untouched < g_ParamPool.count) {
+    e = g_ParamPool.start + g_ParamPool.untouched++;
+    e->text[0] = 0;
+    e->text[1] = 0;
+  } else {
     core_Assert(0, "%s", kNoEntry);
     return nullptr;
   }
-  g_ParamPool.freeHead = e->Next();
   e->SetNext(nullptr);
   return e;
 }
@@ -90,21 +100,17 @@ void core_ParamPoolInit(uint32_t count, uint8_t force) {
     return;
   }
   auto* block = static_cast<core_cParamEntry*>(::operator new(count * sizeof(core_cParamEntry)));
-  for (uint32_t i = 0; i < count; ++i) {
-    block[i].SetNext(i + 1 < count ? &block[i + 1] : nullptr);
-    block[i].text[0] = 0;
-    block[i].text[1] = 0;
-  }
   g_ParamPool.start = block;
   g_ParamPool.byteSize = count * static_cast<uint32_t>(sizeof(core_cParamEntry));
   g_ParamPool.count = count;
-  g_ParamPool.freeHead = block;
+  g_ParamPool.freeHead = nullptr;
+  g_ParamPool.untouched = 0;
 }
 
 uint32_t core_ParamPoolCount() { return g_ParamPool.count; }
 
 uint32_t core_ParamPoolFreeCount() {
-  uint32_t n = 0;
+  uint32_t n = g_ParamPool.count - g_ParamPool.untouched;
   for (core_cParamEntry* e = g_ParamPool.freeHead; e; e = e->Next()) ++n;
   return n;
 }

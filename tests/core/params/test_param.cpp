@@ -244,6 +244,30 @@ TEST_F(Param, PoolOfOneEntry) {
   EXPECT_EQ(paramtest::Reports().size(), 2u);
 }
 
+// The pool hands out the block's entries in order, and released entries
+// before any entry not used yet, the last released chain first.
+TEST_F(Param, PoolHandsOutReleasedEntriesFirstThenTheBlockInOrder) {
+  core_ParamPoolInit(8, 1);
+  core_cParam a("p=1 q=2");
+  core_cParam b("r=3");
+  core_cParamEntry* first = a.First();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Next(), first + 1);
+  EXPECT_EQ(b.First(), first + 2);
+  EXPECT_TRUE(a.Release());
+  EXPECT_EQ(core_ParamPoolFreeCount(), 7u);
+  core_cParam c("s=4 t=5 u=6");
+  core_cParamEntry* e = c.First();
+  const core_cParamEntry* expected[] = {first, first + 1, first + 3};
+  for (const core_cParamEntry* want : expected) {
+    ASSERT_EQ(e, want);
+    e = e->Next();
+  }
+  EXPECT_EQ(e, nullptr);
+  EXPECT_EQ(Order(c), "s=4;t=5;u=6;");
+  EXPECT_EQ(core_ParamPoolFreeCount(), 4u);
+}
+
 TEST_F(Param, PoolInitKeepsAnExistingPoolUnlessForced) {
   core_cParam p("a=1");
   core_ParamPoolInit(5, 0);
