@@ -52,7 +52,15 @@ class Recorder : public benchmark::ConsoleReporter {
   std::map<std::string, bool> medians_;
 };
 
-inline int Main(int argc, char** argv, const std::vector<Pair>& pairs) {
+// defaults: flags given before the command line's own, which override them.
+inline int Main(int argc, char** argv, const std::vector<Pair>& pairs,
+                const std::vector<const char*>& defaults = {}) {
+  std::vector<char*> args(argv, argv + argc);
+  args.insert(args.begin() + (argc > 0 ? 1 : 0), defaults.size(), nullptr);
+  for (size_t i = 0; i < defaults.size(); ++i) args[(argc > 0 ? 1 : 0) + i] = const_cast<char*>(defaults[i]);
+  argc = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Recorder recorder;

@@ -155,5 +155,9 @@ BENCHMARK(BM_FrameStep)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)-
 int main(int argc, char** argv) {
   return benchratio::Main(argc, argv,
                           {{"BM_StartToFirstFrame/iterations:10/manual_time",
-                            "BM_BareGlxStartToFirstFrame/iterations:10/manual_time", "Start to first frame"}});
+                            "BM_BareGlxStartToFirstFrame/iterations:10/manual_time", "Start to first frame"}},
+                          // The machine's load changes over a run: both sides
+                          // are timed in turns and the medians compared.
+                          {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true",
+                           "--benchmark_report_aggregates_only=true"});
 }
