@@ -46,6 +46,14 @@ bool ShowsFrame(Display* d, Window w) {
   return green >= 60 && green <= 66;
 }
 
+// The connection that watches the windows, open for the whole run: with no
+// client left the X server resets itself, and a program started meanwhile
+// would find no display.
+Display* Watcher() {
+  static Display* d = XOpenDisplay(nullptr);
+  return d;
+}
+
 // The window size the program opened, for the floor to open the same.
 int g_programWidth = 768, g_programHeight = 960;
 
@@ -54,7 +62,7 @@ int g_programWidth = 768, g_programHeight = 960;
 // the fork to the frame is the iteration's.
 void StartToFirstFrame(benchmark::State& state, const char* dir, const char* program,
                        const std::vector<std::string>& args, const char* name, bool recordSize) {
-  Display* d = XOpenDisplay(nullptr);
+  Display* d = Watcher();
   if (!d) {
     state.SkipWithError("no X display");
     return;
@@ -108,7 +116,6 @@ void StartToFirstFrame(benchmark::State& state, const char* dir, const char* pro
       break;
     }
   }
-  XCloseDisplay(d);
 }
 
 void BM_StartToFirstFrame(benchmark::State& state) {
