@@ -2,13 +2,22 @@
 #include "scene/resources/res_registry.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 zov_cResRegistry* g_registry = nullptr;
 zov_c2DView* g_views = nullptr;
 zov_c2DDrawDevice* g_device = nullptr;
 zov_cScene* g_layers = nullptr;
-core_cListNode* g_nodePool = nullptr;
+// The node pool: blocks of ZOV_LIST_NODE_COUNT nodes, the first made by
+// Init, each further one when the free list runs dry.
+struct NodeBlock {
+  NodeBlock* next;
+  core_cListNode nodes[ZOV_LIST_NODE_COUNT];
+};
+NodeBlock* g_nodeBlocks = nullptr;
+uint32_t g_blockCount = 0;
+uint32_t g_blockLimit = 0;  // 0: no limit
 core_cListNode* g_freeNodes = nullptr;
 void* g_mainDisplay = nullptr;
 zov_cSceneObjectCreator* g_creators = nullptr;
@@ -33,18 +42,36 @@ zov_cResRegistry::zov_cResRegistry() {
 
 zov_cResRegistry::~zov_cResRegistry() { zov_cResRegistry::Clear(); }
 
-void zov_cResRegistry::Init() {
-  g_nodePool = new core_cListNode[ZOV_LIST_NODE_COUNT];
+namespace {
+// A new block chained in front of the free list; false when memory is short
+// or the block limit is reached.
+bool GrowNodePool() {
+  if (g_blockLimit != 0 && g_blockCount >= g_blockLimit) return false;
+  NodeBlock* block = new (std::nothrow) NodeBlock;
+  if (!block) return false;
   for (int i = 0; i < ZOV_LIST_NODE_COUNT; ++i)
-    g_nodePool[i].m_Next = i + 1 < ZOV_LIST_NODE_COUNT ? &g_nodePool[i + 1] : nullptr;
-  g_freeNodes = g_nodePool;
+    block->nodes[i].m_Next = i + 1 < ZOV_LIST_NODE_COUNT ? &block->nodes[i + 1] : g_freeNodes;
+  g_freeNodes = block->nodes;
+  block->next = g_nodeBlocks;
+  g_nodeBlocks = block;
+  ++g_blockCount;
+  return true;
+}
+}  // namespace
+
+void zov_cResRegistry::Init() {
+  GrowNodePool();
   g_layers = nullptr;
   for (const char* name : kCreators) AddCreator(new zov_cPendingSceneObjectCreator(name));
 }
 
 void zov_cResRegistry::Clear() {
-  delete[] g_nodePool;
-  g_nodePool = nullptr;
+  while (g_nodeBlocks) {
+    NodeBlock* next = g_nodeBlocks->next;
+    delete g_nodeBlocks;
+    g_nodeBlocks = next;
+  }
+  g_blockCount = 0;
   g_freeNodes = nullptr;
   while (g_creators) {
     zov_cSceneObjectCreator* next = static_cast<zov_cSceneObjectCreator*>(g_creators->m_Next);
@@ -99,7 +126,7 @@ zov_cScene* zov_cResRegistry::CreateLayer(int kind) {
 void zov_cResRegistry::DestroyLayer(zov_cScene* layer) {
   if (!layer) return;
   Unlink(&g_layers, layer);
-  layer->Release();
+  layer->Clear();
   delete layer;
 }
 
@@ -126,13 +153,18 @@ void zov_cResRegistry::DestroyView(zov_c2DView* view) {
 }
 
 core_cListNode* zov_cResRegistry::NewListNode(void* payload, core_cLink* next) {
+  // Only a live registry grows its pool (none is left after Clear).
+  if (!g_freeNodes && (!g_nodeBlocks || !GrowNodePool())) return nullptr;
   core_cListNode* node = g_freeNodes;
-  if (!node) return nullptr;
   g_freeNodes = static_cast<core_cListNode*>(node->m_Next);
   node->m_Payload = payload;
   node->m_Next = next;
   return node;
 }
+
+uint32_t zov_cResRegistry::GetListNodeBlockCount() { return g_blockCount; }
+
+void zov_cResRegistry::SetListNodeBlockLimit(uint32_t blocks) { g_blockLimit = blocks; }
 
 void zov_cResRegistry::FreeListNodes(core_cListNode* chain) {
   if (!chain) return;

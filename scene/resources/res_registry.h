@@ -1,6 +1,8 @@
 // The resource registry: scene-object creators by type name, the scene
-// layers drawn every frame, the views, a fixed pool of list nodes and the one
-// 2D drawing device. One registry is made at start-up; its state is global
+// layers drawn every frame, the views, a pool of list nodes and the one 2D
+// drawing device. The pool starts with one block of 512 nodes and takes
+// another block of 512 whenever it runs dry, so draw lists and listener
+// lists are bounded by memory alone; Clear frees every block. One registry is made at start-up; its state is global
 // and reached through the static calls. Main thread only.
 #pragma once
 #include "scene/scene_standin.h"
@@ -36,7 +38,14 @@ class zov_cResRegistry {
                                  float height, float ratio);
   static void DestroyView(zov_c2DView* view);
   static zov_c2DView* GetViewList();
+  // A node from the free list with its payload and next link; a dry pool
+  // first grows by a block. Null only when no block can be had (memory
+  // short, the block limit reached, or the registry cleared).
   static core_cListNode* NewListNode(void* payload, core_cLink* next);
+  // Blocks of ZOV_LIST_NODE_COUNT nodes made so far.
+  static uint32_t GetListNodeBlockCount();
+  // At most that many blocks (0: no limit). Tests use it to run the pool dry.
+  static void SetListNodeBlockLimit(uint32_t blocks);
   static void FreeListNodes(core_cListNode* chain);
   static zov_cResRegistry* Get();
 };

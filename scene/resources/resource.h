@@ -13,6 +13,7 @@
 
 class core_cParam;
 class zov_cResourceMgr;
+struct zov_cDrawPacket;
 
 class zov_cResource : public core_cLink {
  public:
@@ -24,6 +25,8 @@ class zov_cResource : public core_cLink {
   ~zov_cResource() override;                  // 0
   virtual void Unload() = 0;                  // 1: frees what it loaded
   virtual bool IsReady() { return true; }     // 2
+  // 3: takes a packet an updater element filled; true when it drew it.
+  virtual bool Draw(zov_cDrawPacket* packet) { return false; }
 
   void AddRef() { ++m_References; }
   int32_t DecRef() { return --m_References; }

@@ -3,6 +3,7 @@
 
 #include "core/text/engine_string.h"
 #include "scene/task/creator.h"
+#include "scene/items/node_2d.h"
 #include "scene/task/mode_mgr.h"
 
 namespace {
@@ -12,6 +13,7 @@ zov_c2DScene* g_currentScene = nullptr;
 
 // The engine's own creators, one static object per class.
 zov_cCreatorOf<zov_cModeMgr> g_modeMgrCreator("ModeMgr");
+zov_cCreatorOf<zov_c2DNode> g_2DNodeCreator("2DNode");
 
 // In registration order; each class takes its place here as it is built:
 // "ModeMgr", "2DViewport", "2DLayerEx", "2DNode", "2DItemEx", "2DAnimatorEx",
@@ -19,6 +21,7 @@ zov_cCreatorOf<zov_cModeMgr> g_modeMgrCreator("ModeMgr");
 // "ModRespawn", "ModClock", "Button".
 zov_cCreator* const kEngineCreators[] = {
     &g_modeMgrCreator,
+    &g_2DNodeCreator,
 };
 }  // namespace
 

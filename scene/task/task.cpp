@@ -98,7 +98,8 @@ bool zov_cTask::MarkStarted(int) {
 
 void zov_cTask::Stop() {
   SendToParent(ZOV_MSG_CHILD_STOPPED, zov_WordOf(this), 0, 0);
-  if (m_RenderNode) m_RenderNode->RemoveFromParent();
+  // The render node leaves the tree and goes back to its scene.
+  if (m_RenderNode) m_RenderNode->Release();
   m_RenderNode = nullptr;
   m_Id = -1;
   m_Deliverable = 1;

@@ -96,7 +96,7 @@ bool zov_cTask::Detach(zov_cTask* child) {
 
 void zov_cTask::MoveTo(zov_cTask* newParent, zov_cTask* after) {
   if (zov_cTask* parent = GetParent()) parent->Detach(this);
-  if (m_RenderNode) m_RenderNode->RemoveFromParent();
+  if (m_RenderNode && m_RenderNode->GetParent()) m_RenderNode->GetParent()->RemoveChild(m_RenderNode);
   newParent->InsertChild(this, after);
 }
 

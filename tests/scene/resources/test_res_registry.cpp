@@ -1,6 +1,7 @@
 // The resource registry: creator order, layers, views and the node pool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,11 +70,27 @@ TEST_F(Registry, FreedNodesComeBackInTheSameOrder) {
   EXPECT_EQ(zov_cResRegistry::NewListNode(nullptr, nullptr), n3);
 }
 
-TEST_F(Registry, PoolOf512ThenNull) {
-  int taken = 0;
-  while (zov_cResRegistry::NewListNode(nullptr, nullptr)) ++taken;
-  EXPECT_EQ(taken, ZOV_LIST_NODE_COUNT);
+TEST_F(Registry, DryPoolGrowsByBlocksOf512) {
+  EXPECT_EQ(zov_cResRegistry::GetListNodeBlockCount(), 1u);
+  std::vector<core_cListNode*> taken;
+  for (int i = 0; i < ZOV_LIST_NODE_COUNT; ++i) taken.push_back(zov_cResRegistry::NewListNode(nullptr, nullptr));
+  EXPECT_EQ(zov_cResRegistry::GetListNodeBlockCount(), 1u);
+  // The 513th node comes from a second block; so does the 1024th.
+  for (int i = 0; i < ZOV_LIST_NODE_COUNT; ++i) {
+    core_cListNode* n = zov_cResRegistry::NewListNode(&taken, nullptr);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->m_Payload, &taken);
+    taken.push_back(n);
+  }
+  EXPECT_EQ(zov_cResRegistry::GetListNodeBlockCount(), 2u);
+  std::sort(taken.begin(), taken.end());
+  EXPECT_EQ(std::adjacent_find(taken.begin(), taken.end()), taken.end());
+  // With a limit of two blocks the dry pool answers null.
+  zov_cResRegistry::SetListNodeBlockLimit(2);
   EXPECT_EQ(zov_cResRegistry::NewListNode(nullptr, nullptr), nullptr);
+  zov_cResRegistry::SetListNodeBlockLimit(0);
+  EXPECT_NE(zov_cResRegistry::NewListNode(nullptr, nullptr), nullptr);
+  EXPECT_EQ(zov_cResRegistry::GetListNodeBlockCount(), 3u);
 }
 
 TEST_F(Registry, ViewsNewestFirstAndUnlinkedOnDestroy) {
@@ -92,6 +109,8 @@ TEST_F(Registry, ClearForgetsTheRegistry) {
   registry_ = nullptr;
   EXPECT_EQ(zov_cResRegistry::Get(), nullptr);
   EXPECT_EQ(zov_cResRegistry::GetCreatorList(), nullptr);
+  // Every block went with it, and a cleared registry grows nothing.
+  EXPECT_EQ(zov_cResRegistry::GetListNodeBlockCount(), 0u);
   EXPECT_EQ(zov_cResRegistry::NewListNode(nullptr, nullptr), nullptr);
   registry_ = new zov_cResRegistry2D();
 }

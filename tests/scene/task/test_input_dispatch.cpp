@@ -135,8 +135,15 @@ TEST_F(InputDispatch, ListenersInOrderOfAdditionAndRemovedOnce) {
   core_RemoveInputListener(&other);
 }
 
-TEST_F(InputDispatch, EmptyPoolRefusesTheListener) {
+TEST_F(InputDispatch, ListenersTakeANewBlockAndOnlyAPoolThatCannotGrowRefuses) {
   std::vector<core_cListNode*> taken;
+  for (int i = 0; i < ZOV_LIST_NODE_COUNT; ++i) taken.push_back(zov_cResRegistry::NewListNode(nullptr, nullptr));
+  // The first block is used up: the listener gets a node of a second one.
+  ASSERT_TRUE(core_AddInputListener(listener_));
+  EXPECT_EQ(zov_cResRegistry::GetListNodeBlockCount(), 2u);
+  EXPECT_TRUE(core_RemoveInputListener(listener_));
+  // A pool that may not grow and has no free node refuses.
+  zov_cResRegistry::SetListNodeBlockLimit(2);
   while (core_cListNode* n = zov_cResRegistry::NewListNode(nullptr, nullptr)) taken.push_back(n);
   EXPECT_FALSE(core_AddInputListener(listener_));
   EXPECT_FALSE(core_RemoveInputListener(listener_));
@@ -144,5 +151,6 @@ TEST_F(InputDispatch, EmptyPoolRefusesTheListener) {
   taken.back()->m_Next = nullptr;
   zov_cResRegistry::FreeListNodes(taken.back());
   EXPECT_TRUE(core_AddInputListener(listener_));
+  zov_cResRegistry::SetListNodeBlockLimit(0);
 }
 }  // namespace

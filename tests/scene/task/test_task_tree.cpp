@@ -327,10 +327,11 @@ TEST_F(TaskTree, MoveTakesTheTaskAndItsRenderNodeToTheNewParent) {
   Build();
   zov_c2DScene scene;
   core_SetCurrentScene(&scene);
-  zov_c2DItem nodeB, nodeC1;
-  b_->SetRenderNode(&nodeB);
+  zov_cRenderItem* nodeB = scene.CreateLayer(0, 0, 0, 1, 1);
+  zov_cRenderItem* nodeC1 = scene.CreateLayer(0, 0, 0, 1, 1);
+  b_->SetRenderNode(nodeB);
   zov_cTask* c1 = c_->GetFirstChild();
-  c1->SetRenderNode(&nodeC1);
+  c1->SetRenderNode(nodeC1);
   // C1 goes under the root behind A; the root draws nothing, so its node
   // hangs under the scene's root node.
   c1->OnMessage(ZOV_MSG_MOVE, zov_WordOf(root_), zov_WordOf(a_), 0);
@@ -338,18 +339,18 @@ TEST_F(TaskTree, MoveTakesTheTaskAndItsRenderNodeToTheNewParent) {
   EXPECT_EQ(a_->GetNextSibling(), c1);
   EXPECT_EQ(c1->GetNextSibling(), b_);
   EXPECT_EQ(c_->GetFirstChild(), nullptr);
-  EXPECT_EQ(nodeC1.m_Parent, scene.GetRootNode());
+  EXPECT_EQ(nodeC1->GetParent(), scene.GetRootNode());
   // B goes under C, whose list is empty: in front.
   b_->MoveTo(c_, a_);
   EXPECT_EQ(c_->GetFirstChild(), b_);
   EXPECT_EQ(c1->GetNextSibling(), c_);
-  EXPECT_EQ(nodeB.m_Parent, scene.GetRootNode());
-  // A stop gives the render node up.
+  EXPECT_EQ(nodeB->GetParent(), scene.GetRootNode());
+  // A stop gives the render node back to its scene: only C1's is left.
   b_->Stop();
   EXPECT_EQ(b_->GetRenderNode(), nullptr);
-  EXPECT_EQ(nodeB.m_Parent, nullptr);
+  EXPECT_EQ(scene.GetRootNode()->GetFirstChild(), nodeC1);
+  EXPECT_EQ(nodeC1->GetNextSibling(), nullptr);
   c1->SetRenderNode(nullptr);
-  nodeC1.RemoveFromParent();
   core_SetCurrentScene(nullptr);
   DeleteTree(root_);
 }
