@@ -4,6 +4,12 @@
 // priority goes to the front), list 2 in descending depth key; among equals
 // the newest comes first. The lists are filled while a scene walks its
 // nodes and emptied before the next fill. Main thread only.
+//
+// Insertion does not walk the list: for each order key below
+// ZOV_DRAW_LIST_KEYS (priorities 0 and up; list 2's depth keys all fit) the
+// set remembers the last node of that key and which keys are present, so
+// the node goes in behind the last node of the nearest smaller key. Larger
+// priorities walk on from there.
 #pragma once
 #include <cstdint>
 
@@ -11,7 +17,7 @@
 
 class zov_cIdObject;
 
-enum { ZOV_DRAW_LIST_COUNT = 4, ZOV_DRAW_LIST_BRIGHT = 3, ZOV_DRAW_LIST_DEPTH = 2 };
+enum { ZOV_DRAW_LIST_COUNT = 4, ZOV_DRAW_LIST_BRIGHT = 3, ZOV_DRAW_LIST_DEPTH = 2, ZOV_DRAW_LIST_KEYS = 1024 };
 
 class zov_c3DArray {
  public:
@@ -32,6 +38,20 @@ class zov_c3DArray {
   uint32_t GetSkipped() const { return m_Skipped; }
 
  private:
+  // One list's insertion index: the last node of each order key, the keys
+  // present (a bit each) and the last of the nodes at the front (negative
+  // priorities).
+  struct Index {
+    core_cLink* last[ZOV_DRAW_LIST_KEYS];
+    uint64_t present[ZOV_DRAW_LIST_KEYS / 64];
+    core_cLink* lastFront;
+  };
+  // The node after which key goes: the last node of the nearest smaller
+  // key present, else the last front node; null for the list's head.
+  static core_cLink* Before(const Index& index, uint32_t key);
+  void ResetIndex(int n);
+
   core_cLink* m_Lists[ZOV_DRAW_LIST_COUNT];
+  Index m_Index[ZOV_DRAW_LIST_COUNT];
   uint32_t m_Skipped;
 };

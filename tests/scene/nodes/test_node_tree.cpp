@@ -218,6 +218,56 @@ TEST_F(NodeTree, DrawListOrder) {
   for (int n = 0; n < 4; ++n) EXPECT_EQ(lists.Head(n), nullptr);
 }
 
+// The insertion rule written out plainly: lists 0, 1, 3 put a negative
+// priority in front, else before the first item of a priority not below
+// it; list 2 before the first item of a depth key not above it.
+std::vector<zov_cIdObject*> Reference(const std::vector<zov_cIdObject*>& inserted, int n) {
+  std::vector<zov_cIdObject*> out;
+  for (zov_cIdObject* item : inserted) {
+    auto at = out.begin();
+    if (n == 2) {
+      while (at != out.end() && (*at)->GetDepthKey() > item->GetDepthKey()) ++at;
+    } else if (item->GetWorldPrio() >= 0) {
+      while (at != out.end() && (*at)->GetWorldPrio() < item->GetWorldPrio()) ++at;
+    }
+    out.insert(at, item);
+  }
+  return out;
+}
+
+TEST_F(NodeTree, IndexedInsertionKeepsTheListOrderOverEveryRange) {
+  std::vector<Prio> items;
+  items.reserve(3000);
+  uint32_t seed = 99;
+  auto next = [&seed]() { return (seed = seed * 1103515245u + 12345u) >> 8; };
+  for (int i = 0; i < 3000; ++i) {
+    // Mostly small priorities with repeats, some negative, some past the
+    // index (1024 and up, to the 18-bit limit); depth keys over their range.
+    const uint32_t r = next() % 10;
+    const int32_t prio = r < 6   ? static_cast<int32_t>(next() % 40)
+                         : r < 7 ? -static_cast<int32_t>(next() % 50) - 1
+                         : r < 8 ? static_cast<int32_t>(next() % 131072)
+                                 : static_cast<int32_t>(1000 + next() % 60);
+    items.emplace_back(prio, static_cast<int32_t>(next() % 128) - 64, next() % 128);
+  }
+  for (int n = 0; n < 4; ++n) {
+    SCOPED_TRACE(n);
+    zov_c3DArray lists;
+    std::vector<zov_cIdObject*> inserted;
+    // Two frames: the index starts afresh after Clear.
+    for (int frame = 0; frame < 2; ++frame) {
+      lists.Clear();
+      inserted.clear();
+      for (size_t i = frame; i < items.size(); i += 1 + frame) {
+        ASSERT_TRUE(lists.Add(&items[i], n));
+        inserted.push_back(&items[i]);
+      }
+      EXPECT_EQ(ListOf(lists, n), Reference(inserted, n));
+    }
+    lists.Clear();
+  }
+}
+
 TEST_F(NodeTree, TwoThousandItemsInOneFrameLoseNothing) {
   std::vector<Prio> items;
   items.reserve(2000);

@@ -13,6 +13,8 @@ class Registry : public ::testing::Test {
   void SetUp() override { registry_ = new zov_cResRegistry2D(); }
   void TearDown() override {
     while (zov_cResRegistry::GetLayerList()) registry_->DestroyLayer(zov_cResRegistry::GetLayerList());
+    // The registry leaves its device alone.
+    delete zov_cResRegistry::GetDevice();
     delete registry_;
   }
   zov_cResRegistry* registry_ = nullptr;
@@ -105,6 +107,7 @@ TEST_F(Registry, ViewsNewestFirstAndUnlinkedOnDestroy) {
 }
 
 TEST_F(Registry, ClearForgetsTheRegistry) {
+  delete zov_cResRegistry::GetDevice();
   delete registry_;
   registry_ = nullptr;
   EXPECT_EQ(zov_cResRegistry::Get(), nullptr);
