@@ -221,6 +221,51 @@ TEST_F(Items, DrawPacketAndTheDrawableBit) {
   parent->Release();
 }
 
+TEST_F(Items, TwoThousandItemsCollectedInOneFrameWithNoneLost) {
+  RecDevice letter(0, 0, 8, 8);
+  zov_cRenderItem* root = scene_->GetRootNode();
+  for (int i = 0; i < 2000; ++i) {
+    zov_cRenderItem* item = Make(root, static_cast<float>(i % 100), static_cast<float>(i / 100 - 50));
+    item->SetDevice(&letter);
+    item->SetPrio(i % 13);
+  }
+  scene_->Prepare();
+  zov_cCamera camera(scene_, 0);
+  // Two frames: the second reuses the nodes the first took.
+  for (int frame = 1; frame <= 2; ++frame) {
+    letter.drawn.clear();
+    scene_->Render(&camera, nullptr);
+    ASSERT_EQ(letter.drawn.size(), 2000u);
+    EXPECT_EQ(scene_->GetLists().GetSkipped(), 0u);
+    EXPECT_EQ(zov_cResRegistry::GetListNodeBlockCount(), 4u);
+    for (size_t i = 1; i < letter.drawn.size(); ++i)
+      ASSERT_LE(letter.drawn[i - 1].m_Priority, letter.drawn[i].m_Priority) << i;
+  }
+  scene_->ClearLists();
+}
+
+TEST_F(Items, SceneRendersItsTreeThroughTheLists) {
+  RecDevice sprite(-1, -1, 1, 1);
+  zov_cRenderItem* root = scene_->GetRootNode();
+  zov_cRenderItem* back = Make(root, 1, 0);
+  zov_cRenderItem* front = Make(root, 2, 0);
+  zov_cRenderItem* glow = Make(root, 3, 0);
+  back->SetPrio(1);
+  front->SetPrio(9);
+  glow->SetPrio(5);
+  glow->SetBright(1);
+  for (zov_cRenderItem* i : {back, front, glow}) i->SetDevice(&sprite);
+  scene_->Prepare();
+  zov_cCamera camera(scene_, 0);
+  scene_->Render(&camera, nullptr);
+  std::vector<float> order;
+  for (const zov_cDrawPacket& p : sprite.drawn) order.push_back(p.m_Item->GetWorldX());
+  // List 0 by priority, then the bright list.
+  EXPECT_EQ(order, (std::vector<float>{1, 3, 2, 3}));
+  EXPECT_EQ(back->GetLastFrame(), scene_->GetFrame());
+  scene_->ClearLists();
+}
+
 TEST_F(Items, CoefficientItemCarriesItsPairAndTransform) {
   RecDevice sprite(0, 0, 1, 1);
   zov_c3DRenderItem* item = scene_->Create3DRenderItem(0, 0, 0, 1, 1, 1.0f, 1.0f);
