@@ -93,7 +93,7 @@ void zov_c2DItem::SetDevice(zov_c2DMovable* device) {
 
 void zov_c2DItem::UpdateWorld() {
   // Every node of a 2D tree is a 2D item.
-  zov_c2DItem* p = static_cast<zov_c2DItem*>(m_Parent);
+  zov_c2DItem* p = static_cast<zov_c2DItem*>(GetParent());
   if (!p) {
     m_WorldScaleX = m_ScaleX * m_FlipX;
     m_WorldScaleY = m_ScaleY * m_FlipY;
@@ -140,7 +140,7 @@ void zov_c2DItem::UpdateWorld() {
 }
 
 bool zov_c2DItem::Bring() {
-  zov_c2DItem* p = static_cast<zov_c2DItem*>(m_Parent);
+  zov_c2DItem* p = static_cast<zov_c2DItem*>(GetParent());
   // A parent that changed, or whose subtree waits for recomputation, makes
   // this node's values stale too.
   const bool parentStale = p && (p->Bring() || p->m_SubtreeDirty);

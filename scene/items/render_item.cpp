@@ -45,7 +45,7 @@ void zov_cRenderItem::OwnBounds() {
 void zov_cRenderItem::ComputeBounds() {
   OwnBounds();
   m_SubtreeBounds = m_Bounds;
-  for (zov_cTreeNode* c = m_FirstChild; c; c = c->GetNextSibling())
+  for (zov_cTreeNode* c = GetFirstChild(); c; c = c->GetNextSibling())
     zov_RectMerge(&m_SubtreeBounds, static_cast<zov_cRenderItem*>(c)->m_SubtreeBounds);
 }
 
@@ -61,7 +61,7 @@ void zov_cRenderItem::Collect(zov_cCamera* camera, zov_c3DArray* lists, uint32_t
       if (m_WorldBright & 1) lists->Add(this, ZOV_DRAW_LIST_BRIGHT);
     }
   }
-  for (zov_cTreeNode* c = m_FirstChild; c; c = c->GetNextSibling())
+  for (zov_cTreeNode* c = GetFirstChild(); c; c = c->GetNextSibling())
     static_cast<zov_cRenderItem*>(c)->Collect(camera, lists, frame);
 }
 

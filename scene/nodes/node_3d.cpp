@@ -29,7 +29,7 @@ void zov_c3DNode::SetScale(float x, float y, float z) {
 
 void zov_c3DNode::UpdateWorld() {
   // Every node of a 3D tree is a 3D node.
-  zov_c3DNode* p = static_cast<zov_c3DNode*>(m_Parent);
+  zov_c3DNode* p = static_cast<zov_c3DNode*>(GetParent());
   if (!p) {
     m_WorldOrientation = m_Orientation;
     std::memcpy(m_WorldScale, m_Scale, sizeof(m_Scale));
@@ -48,7 +48,7 @@ void zov_c3DNode::UpdateWorld() {
 }
 
 void zov_c3DNode::Bring() {
-  zov_c3DNode* p = static_cast<zov_c3DNode*>(m_Parent);
+  zov_c3DNode* p = static_cast<zov_c3DNode*>(GetParent());
   if (p) p->Bring();
   if (m_Dirty || (p && p->m_SubtreeDirty)) {
     UpdateWorld();
@@ -109,7 +109,7 @@ void zov_c3DSceneNode::UpdateWorldBox() {
 
 void zov_c3DSceneNode::MergeChildBoxes() {
   core_BoxCopy(&m_SubtreeBox, m_WorldBox);
-  for (zov_cTreeNode* c = m_FirstChild; c; c = c->GetNextSibling())
+  for (zov_cTreeNode* c = GetFirstChild(); c; c = c->GetNextSibling())
     core_BoxMerge(&m_SubtreeBox, static_cast<zov_c3DSceneNode*>(c)->m_SubtreeBox);
 }
 

@@ -20,8 +20,8 @@ void zov_cTreeNode::Init(core_cUpdater* owner) {
 
 void zov_cTreeNode::Refresh(int force) {
   m_Dirty = m_SubtreeDirty = m_MatrixDirty = 1;
-  if (m_Parent && (!m_Queued || force)) {
-    m_Parent->Enqueue(this, force);
+  if (zov_cTreeNode* parent = GetParent(); parent && (!m_Queued || force)) {
+    parent->Enqueue(this, force);
     m_Queued = 1;
   }
   // A subtree-dirty node visits every child anyway.
@@ -33,11 +33,11 @@ void zov_cTreeNode::Enqueue(zov_cTreeNode* child, int force) {
   // A queued child already stands in the list: pushing it again would loop
   // the list.
   if (!child->m_Queued) {
-    child->m_PendingNext = m_Pending;
+    child->m_PendingNext = GetPendingList();
     m_Pending = child;
   }
-  if (m_Parent && (!m_Queued || force)) {
-    m_Parent->Enqueue(this, force);
+  if (zov_cTreeNode* parent = GetParent(); parent && (!m_Queued || force)) {
+    parent->Enqueue(this, force);
     m_Queued = 1;
   }
 }
@@ -49,10 +49,10 @@ void zov_cTreeNode::UpdateTree(int force) {
     m_Dirty = 0;
   }
   if (!m_SubtreeDirty && !force) {
-    zov_cTreeNode* n = m_Pending;
+    zov_cTreeNode* n = GetPendingList();
     m_Pending = nullptr;
     while (n) {
-      zov_cTreeNode* next = n->m_PendingNext;
+      zov_cTreeNode* next = n->GetPendingNext();
       n->m_PendingNext = nullptr;
       n->UpdateTree(0);
       n = next;
@@ -66,54 +66,54 @@ void zov_cTreeNode::UpdateTree(int force) {
 }
 
 void zov_cTreeNode::UpdateChildren(int force) {
-  for (zov_cTreeNode* c = m_FirstChild; c; c = c->m_NextSibling) c->UpdateTree(force);
+  for (zov_cTreeNode* c = GetFirstChild(); c; c = c->GetNextSibling()) c->UpdateTree(force);
 }
 
 void zov_cTreeNode::HandleEventTree(uintptr_t a, uintptr_t b, uintptr_t c, uintptr_t d) {
   if (!HandleEvent(a, b, c, d)) return;
-  for (zov_cTreeNode* n = m_FirstChild; n; n = n->m_NextSibling) n->HandleEventTree(a, b, c, d);
+  for (zov_cTreeNode* n = GetFirstChild(); n; n = n->GetNextSibling()) n->HandleEventTree(a, b, c, d);
 }
 
 void zov_cTreeNode::AddChild(zov_cTreeNode* child) { InsertChild(child, nullptr); }
 
 void zov_cTreeNode::InsertChild(zov_cTreeNode* child, zov_cTreeNode* after) {
   if (!child || child == this) return;
-  if (child->m_Parent) child->m_Parent->RemoveChild(child);
+  if (zov_cTreeNode* old = child->GetParent()) old->RemoveChild(child);
   child->m_Parent = this;
   child->m_Queued = 0;
   child->Refresh(0);
-  zov_cTreeNode* at = m_FirstChild;
-  while (at && at != after) at = at->m_NextSibling;
+  zov_cTreeNode* at = GetFirstChild();
+  while (at && at != after) at = at->GetNextSibling();
   if (after && at == after) {
-    child->m_NextSibling = after->m_NextSibling;
+    child->m_NextSibling = after->GetNextSibling();
     after->m_NextSibling = child;
   } else {
-    child->m_NextSibling = m_FirstChild;
+    child->m_NextSibling = GetFirstChild();
     m_FirstChild = child;
   }
 }
 
 void zov_cTreeNode::UnlinkPending(zov_cTreeNode* child) {
-  for (zov_cTreeNode** link = &m_Pending; *link; link = &(*link)->m_PendingNext) {
+  for (zov_cTreeNode** link = &m_Pending; zov_LiveLink(*link); link = &(*link)->m_PendingNext) {
     if (*link == child) {
-      *link = child->m_PendingNext;
+      *link = child->GetPendingNext();
       child->m_PendingNext = nullptr;
       break;
     }
   }
   // Nothing left to visit here: this node need not stay queued above.
-  if (!m_Pending && !m_SubtreeDirty && m_Parent && m_Queued) {
-    m_Parent->UnlinkPending(this);
+  if (!GetPendingList() && !m_SubtreeDirty && GetParent() && m_Queued) {
+    GetParent()->UnlinkPending(this);
     m_Queued = 0;
   }
 }
 
 bool zov_cTreeNode::RemoveChild(zov_cTreeNode* child) {
   zov_cTreeNode** link = &m_FirstChild;
-  while (*link && *link != child) link = &(*link)->m_NextSibling;
-  if (!child || !*link) return false;
+  while (zov_LiveLink(*link) && *link != child) link = &(*link)->m_NextSibling;
+  if (!child || !zov_LiveLink(*link)) return false;
   if (child->m_Queued) UnlinkPending(child);
-  *link = child->m_NextSibling;
+  *link = child->GetNextSibling();
   child->m_Parent = nullptr;
   child->m_Queued = 0;
   child->Refresh(0);
@@ -122,7 +122,7 @@ bool zov_cTreeNode::RemoveChild(zov_cTreeNode* child) {
 }
 
 void zov_cTreeNode::Release() {
-  while (m_FirstChild) m_FirstChild->Release();
-  if (m_Parent) m_Parent->RemoveChild(this);
+  while (zov_cTreeNode* child = GetFirstChild()) child->Release();
+  if (zov_cTreeNode* parent = GetParent()) parent->RemoveChild(this);
   if (m_Owner) m_Owner->DestroyLayer(this);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/util/link.h"
+#include "scene/nodes/freed_link.h"
 
 class core_cUpdater;
 struct zov_cDrawPacket;
@@ -92,11 +93,12 @@ class zov_cTreeNode : public zov_cIdObject {
   // HandleEvent, then the same for each child while it answers true.
   void HandleEventTree(uintptr_t a, uintptr_t b, uintptr_t c, uintptr_t d);
 
-  zov_cTreeNode* GetParent() const { return m_Parent; }
-  zov_cTreeNode* GetFirstChild() const { return m_FirstChild; }
-  zov_cTreeNode* GetNextSibling() const { return m_NextSibling; }
-  zov_cTreeNode* GetPendingList() const { return m_Pending; }
-  zov_cTreeNode* GetPendingNext() const { return m_PendingNext; }
+  // Links; one holding the freed-memory pattern reads as null.
+  zov_cTreeNode* GetParent() const { return zov_LiveLink(m_Parent); }
+  zov_cTreeNode* GetFirstChild() const { return zov_LiveLink(m_FirstChild); }
+  zov_cTreeNode* GetNextSibling() const { return zov_LiveLink(m_NextSibling); }
+  zov_cTreeNode* GetPendingList() const { return zov_LiveLink(m_Pending); }
+  zov_cTreeNode* GetPendingNext() const { return zov_LiveLink(m_PendingNext); }
   core_cUpdater* GetOwner() const { return m_Owner; }
   bool IsDirty() const { return m_Dirty != 0; }
   bool IsSubtreeDirty() const { return m_SubtreeDirty != 0; }

@@ -13,6 +13,7 @@
 #include "core/params/param.h"
 #include "core/text/engine_string.h"
 #include "core/util/link.h"
+#include "scene/nodes/freed_link.h"
 
 class zov_cCreator;
 class zov_c2DItem;
@@ -28,12 +29,6 @@ T* zov_ObjectOf(zov_MsgWord word) {
   return reinterpret_cast<T*>(word);
 }
 
-// The allocator fills freed memory with 0xDD: a link reading so is null.
-constexpr uintptr_t ZOV_FREED_LINK = static_cast<uintptr_t>(~uintptr_t(0)) / 0xFF * 0xDD;
-template <class T>
-T* zov_LiveLink(T* link) {
-  return reinterpret_cast<uintptr_t>(link) == ZOV_FREED_LINK ? nullptr : link;
-}
 
 class zov_cTask : public core_cLink {
  public:

@@ -31,6 +31,8 @@ class Counted : public zov_cRenderItem {
     events.push_back(name);
     return a != 0 || name[0] != 'A';  // event 0 stops at A
   }
+  void SetRawNextSibling(zov_cTreeNode* n) { m_NextSibling = n; }
+  void SetRawPendingNext(zov_cTreeNode* n) { m_PendingNext = n; }
   std::string name;
   int visits = 0, enqueues = 0;
   static std::vector<std::string> events;
@@ -175,6 +177,29 @@ TEST_F(NodeTree, InsertionOrderEventsAndRelease) {
   EXPECT_EQ(owner.released, (std::vector<std::string>{"B", "A1", "A", "C", "root"}));
   EXPECT_EQ(root->GetFirstChild(), nullptr);
   EXPECT_EQ(a1->GetParent(), nullptr);
+}
+
+TEST_F(NodeTree, AFreedLinkReadsAsTheEndOfTheList) {
+  Counted* root = Node("root", nullptr);
+  Counted* a = Node("A", root);
+  Counted* b = Node("B", root);  // first child: B, then A
+  root->UpdateTree(0);
+  zov_cTreeNode* freed = reinterpret_cast<zov_cTreeNode*>(ZOV_FREED_LINK);
+  a->SetRawNextSibling(freed);
+  ResetCounts();
+  root->UpdateTree(1);
+  EXPECT_EQ(Visits(a) + Visits(b), 2);
+  EXPECT_EQ(a->GetNextSibling(), nullptr);
+  // The pending walk stops there too.
+  a->SetPos(1, 0);
+  a->SetRawPendingNext(freed);
+  ResetCounts();
+  root->UpdateTree(0);
+  EXPECT_EQ(Visits(a), 1);
+  EXPECT_FALSE(root->RemoveChild(root));
+  a->SetRawNextSibling(nullptr);
+  EXPECT_TRUE(root->RemoveChild(a));
+  EXPECT_TRUE(root->RemoveChild(b));
 }
 
 // Items of the draw-list tests: priorities and depth keys only.
