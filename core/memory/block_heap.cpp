@@ -191,16 +191,57 @@ void RemovePlain(const core_BlockHeap* heap, uint32_t* link, uint32_t key) {
   h->freePrev = h->freeNext = kNone;
 }
 
+// A sized class: the lowest blocks in the bin, sorted; the others, all above
+// them, in the tree (only while the bin is full).
+void BinInsert(core_BlockHeap* heap, int c, core_MemBlockHeader* h, uint32_t key) {
+  uint32_t* bin = heap->bin[c];
+  int n = heap->binCount[c];
+  h->freePrev = h->freeNext = kNone;
+  if (n == core_BlockHeapBinSize) {
+    if (key > bin[n - 1]) {
+      InsertPlain(heap, &heap->freeRoot[c], h, key);
+      return;
+    }
+    --n;  // the bin's highest moves to the tree
+    InsertPlain(heap, &heap->freeRoot[c], At(heap, bin[n]), bin[n]);
+  }
+  int i = n;
+  for (; i > 0 && bin[i - 1] > key; --i) bin[i] = bin[i - 1];
+  bin[i] = key;
+  heap->binCount[c] = static_cast<uint8_t>(n + 1);
+}
+
+void BinRemove(core_BlockHeap* heap, int c, uint32_t key) {
+  uint32_t* bin = heap->bin[c];
+  int n = heap->binCount[c];
+  if (n == 0 || key > bin[n - 1]) {
+    RemovePlain(heap, &heap->freeRoot[c], key);
+    return;
+  }
+  int i = 0;
+  while (i < n && bin[i] != key) ++i;
+  if (i == n) return;  // not indexed
+  for (--n; i < n; ++i) bin[i] = bin[i + 1];
+  if (heap->freeRoot[c] != kNone) {  // the tree's lowest joins the bin
+    uint32_t lowest = Tree{heap, false}.Leftmost(heap->freeRoot[c]);
+    RemovePlain(heap, &heap->freeRoot[c], lowest);
+    bin[n++] = lowest;
+  }
+  heap->binCount[c] = static_cast<uint8_t>(n);
+}
+
 // Enters a free block under its size (the size must not change while it is in).
 void FreeInsert(core_BlockHeap* heap, core_MemBlockHeader* h) {
   int c = ClassOf(h->size);
   uint32_t key = Offset(heap, h);
-  if (c == kLargeClass)
+  if (c == kLargeClass) {
     heap->freeRoot[c] = TreeOf(heap, c).Insert(heap->freeRoot[c], h, key);
-  else
-    InsertPlain(heap, &heap->freeRoot[c], h, key);
+    if (key < heap->freeLowest[c]) heap->freeLowest[c] = key;
+  } else {
+    BinInsert(heap, c, h, key);
+    heap->freeLowest[c] = heap->bin[c][0];
+  }
   heap->freeClasses |= uint64_t(1) << c;
-  if (key < heap->freeLowest[c]) heap->freeLowest[c] = key;
   if (key + 1 > heap->freeHighestEnd[c]) heap->freeHighestEnd[c] = key + 1;
 }
 
@@ -208,13 +249,23 @@ void FreeRemove(core_BlockHeap* heap, core_MemBlockHeader* h) {
   int c = ClassOf(h->size);
   uint32_t key = Offset(heap, h);
   Tree tree = TreeOf(heap, c);
-  if (c == kLargeClass)
+  bool empty;
+  if (c == kLargeClass) {
     heap->freeRoot[c] = tree.Remove(heap->freeRoot[c], key);
-  else
-    RemovePlain(heap, &heap->freeRoot[c], key);
-  if (heap->freeLowest[c] == key) heap->freeLowest[c] = tree.Leftmost(heap->freeRoot[c]);
-  if (heap->freeHighestEnd[c] == key + 1) heap->freeHighestEnd[c] = tree.Rightmost(heap->freeRoot[c]) + 1;
-  if (heap->freeRoot[c] == kNone) heap->freeClasses &= ~(uint64_t(1) << c);
+    if (heap->freeLowest[c] == key) heap->freeLowest[c] = tree.Leftmost(heap->freeRoot[c]);
+    empty = heap->freeRoot[c] == kNone;
+  } else {
+    BinRemove(heap, c, key);
+    int n = heap->binCount[c];
+    heap->freeLowest[c] = n ? heap->bin[c][0] : kNone;
+    empty = n == 0;
+  }
+  if (heap->freeHighestEnd[c] == key + 1) {
+    uint32_t top = tree.Rightmost(heap->freeRoot[c]);
+    if (top == kNone && c != kLargeClass && heap->binCount[c]) top = heap->bin[c][heap->binCount[c] - 1];
+    heap->freeHighestEnd[c] = top + 1;
+  }
+  if (empty) heap->freeClasses &= ~(uint64_t(1) << c);
 }
 
 // The lowest free block of at least `need` (a multiple of 32) bytes, null when
@@ -276,6 +327,7 @@ bool core_BlockHeapFormat(core_BlockHeap* heap, void* rangeStart, void* rangeEnd
   heap->end = end;
   heap->freeClasses = 0;
   for (int c = 0; c < core_BlockHeapClassCount; ++c) {
+    heap->binCount[c] = 0;
     heap->freeRoot[c] = heap->freeLowest[c] = kNone;
     heap->freeHighestEnd[c] = 0;
   }
@@ -482,6 +534,19 @@ bool core_BlockHeapWalk(const core_BlockHeap* heap) {
   uint32_t indexed = 0;
   for (int cls = 0; cls < core_BlockHeapClassCount; ++cls) {
     IndexCheck c{heap, cls, 0, 0, 0, false};
+    // A sized class's bin: sorted, full while the tree holds anything.
+    int n = heap->binCount[cls];
+    if (n > core_BlockHeapBinSize || (n && (cls == 0 || cls == kLargeClass))) return false;
+    for (int i = 0; i < n; ++i) {
+      uint32_t key = heap->bin[cls][i];
+      if (!IsChainFreeBlock(heap, key) || ClassOf(At(heap, key)->size) != cls || (c.any && key <= c.last))
+        return false;
+      if (!c.any) c.first = key;
+      c.any = true;
+      c.last = key;
+      ++c.count;
+    }
+    if (heap->freeRoot[cls] != kNone && cls != kLargeClass && n != core_BlockHeapBinSize) return false;
     if (!CheckIndex(c, heap->freeRoot[cls], 0)) return false;
     if (heap->freeLowest[cls] != (c.any ? c.first : kNone)) return false;
     if (heap->freeHighestEnd[cls] != (c.any ? c.last + 1 : 0)) return false;

@@ -7,16 +7,20 @@
 #include "core/memory/allocator.h"
 
 // The first-fit searches use an index of the free blocks, by size class: the
-// sizes 32..1024 have a class each and the larger blocks share one. Each class
-// is a tree by address (a treap whose priorities are a hash of the address)
-// whose lowest and highest blocks are kept here, so the lowest free block big
-// enough is the lowest of the classes that fit, in a few steps; for a request
-// of more than 1024 bytes the large class's tree, in which each node knows the
-// largest block of its subtree, finds it in logarithmic time. That block is
-// exactly the one the chain walk would pick. A free block keeps its two child
-// links in its header's spare words and, in the large class, that largest
-// size in data bytes 8..11 (the data is otherwise 0xDD).
-enum { core_BlockHeapClassCount = 34 };  // 1..32: 32 to 1024 bytes, 33: larger; 0 unused
+// sizes 32..1024 have a class each and the larger blocks share one. A sized
+// class keeps its 32 lowest blocks in a sorted array here and the rest in a
+// tree by address (a treap whose priorities are a hash of the address), so
+// the lowest free block big enough is the lowest of the classes that fit, in
+// a few steps. For a request of more than 1024 bytes the large class's tree,
+// in which each node knows the largest block of its subtree, finds it in
+// logarithmic time. That block is exactly the one the chain walk would pick.
+// A free block in a tree keeps its two child links in its header's spare
+// words and, in the large class, that largest size in data bytes 8..11 (the
+// data is otherwise 0xDD).
+enum {
+  core_BlockHeapClassCount = 34,  // 1..32: 32 to 1024 bytes, 33: larger; 0 unused
+  core_BlockHeapBinSize = 32,
+};
 struct core_BlockHeap {
   core_MemBlockHeader* start;  // first block, null when not set up
   uint32_t length;             // bytes of the range
@@ -24,11 +28,13 @@ struct core_BlockHeap {
   core_MemBlockHeader* end;    // end block
   // Per class: the tree's root, the offset of its lowest block (0xFFFFFFFF
   // when empty) and the offset + 1 of its highest (0 when empty), all offsets
-  // from start.
+  // from start; the sized classes' lowest blocks, sorted, before the tree's.
   uint32_t freeRoot[core_BlockHeapClassCount];
   uint32_t freeLowest[core_BlockHeapClassCount];
   uint32_t freeHighestEnd[core_BlockHeapClassCount];
   uint64_t freeClasses;  // bit c set when class c holds a block
+  uint8_t binCount[core_BlockHeapClassCount];
+  uint32_t bin[core_BlockHeapClassCount][core_BlockHeapBinSize];
 };
 
 // Data size for a request of n bytes: n rounded up to 32; 0 when n cannot fit 32 bits.

@@ -258,7 +258,9 @@ class ChainModel {
 
 // Runs `steps` random steps of requests up to maxAsk bytes on a heap of
 // kLength bytes, checking every block against the model after each step.
-void RunAgainstModel(uint32_t seed, int steps, uint32_t maxAsk) {
+// With `holes`, the heap starts with that many free 32-byte blocks between
+// used ones (more than a size class keeps in its bin).
+void RunAgainstModel(uint32_t seed, int steps, uint32_t maxAsk, int holes = 0) {
   constexpr uint32_t kLength = 65536;  // room for some hundred blocks: many free blocks
   alignas(32) static char arena[kLength];
   core_BlockHeap heap;
@@ -266,6 +268,17 @@ void RunAgainstModel(uint32_t seed, int steps, uint32_t maxAsk) {
   ChainModel model(kLength);
   std::vector<uint32_t> live;
   auto off = [&](void* p) { return static_cast<uint32_t>(static_cast<char*>(p) - 32 - arena); };
+  for (int i = 0; i < 2 * holes; ++i) {
+    void* p = core_BlockHeapAllocBottom(&heap, 32);
+    ASSERT_EQ(p ? int64_t(off(p)) : -1, model.AllocBottom(32));
+    live.push_back(off(p));
+  }
+  for (int i = 0; i < holes; ++i) {  // every other one: no two holes touch
+    core_BlockHeapFree(&heap, arena + live[2 * i] + 32);
+    model.Free(live[2 * i]);
+    live[i] = live[2 * i + 1];
+  }
+  if (holes) live.resize(holes);
   uint32_t x = seed;
   for (int step = 0; step < steps; ++step) {
     x = x * 1103515245u + 12345u;
@@ -321,30 +334,49 @@ TEST(BlockHeapModel, PlacesEveryBlockWhereTheChainWalkWould) {
   // search the large blocks' tree.
   RunAgainstModel(2024, 20000, 700);
   RunAgainstModel(77, 10000, 3000);
+  RunAgainstModel(5, 20000, 200, 120);  // full bins, trees behind them
 }
 
-TEST_F(BlockHeap, WalkFindsABrokenIndex) {
-  void* a = core_BlockHeapAllocBottom(&heap, 64);
-  void* b = core_BlockHeapAllocBottom(&heap, 64);
-  void* c = core_BlockHeapAllocBottom(&heap, 64);
-  core_BlockHeapAllocBottom(&heap, 64);
-  core_BlockHeapFree(&heap, a);
-  core_BlockHeapFree(&heap, c);
+TEST(BlockHeapIndex, WalkFindsABrokenIndex) {
+  // 40 free 32-byte holes between used blocks: the class of 32 bytes holds
+  // its lowest 32 in the bin and the 8 others in its tree.
+  constexpr uint32_t kLength = 8192;
+  alignas(32) static char arena[kLength];
+  core_BlockHeap heap;
+  ASSERT_TRUE(core_BlockHeapFormat(&heap, arena, arena + kLength));
+  std::vector<void*> holes, guards;
+  for (int i = 0; i < 40; ++i) {
+    holes.push_back(core_BlockHeapAllocBottom(&heap, 32));
+    guards.push_back(core_BlockHeapAllocBottom(&heap, 32));
+  }
+  for (void* p : holes) core_BlockHeapFree(&heap, p);
   ASSERT_TRUE(core_BlockHeapWalk(&heap));
-  // A free block whose child link points at a used block.
-  core_MemBlockHeader* h = core_BlockHeader(a);
-  uint32_t saved = h->freeNext;
-  h->freeNext = static_cast<uint32_t>(reinterpret_cast<char*>(core_BlockHeader(b)) - reinterpret_cast<char*>(heap.start));
+  ASSERT_EQ(heap.binCount[1], 32);
+  ASSERT_NE(heap.freeRoot[1], 0xFFFFFFFFu);
+  auto offset = [&](void* p) {
+    return static_cast<uint32_t>(reinterpret_cast<char*>(core_BlockHeader(p)) - reinterpret_cast<char*>(heap.start));
+  };
+  // A tree link to a used block, then one that leaves the range.
+  core_MemBlockHeader* node =
+      reinterpret_cast<core_MemBlockHeader*>(reinterpret_cast<char*>(heap.start) + heap.freeRoot[1]);
+  uint32_t saved = node->freePrev;
+  node->freePrev = offset(guards[0]);
   EXPECT_FALSE(core_BlockHeapWalk(&heap));
-  h->freeNext = saved;
-  // A link that leaves the range, and a class's lowest block lost.
-  h->freePrev = 0x7FFFFFE0u;
+  node->freePrev = 0x7FFFFFE0u;
   EXPECT_FALSE(core_BlockHeapWalk(&heap));
-  h->freePrev = 0xFFFFFFFFu;
+  node->freePrev = saved;
   ASSERT_TRUE(core_BlockHeapWalk(&heap));
-  uint32_t lowest = heap.freeLowest[2];
-  heap.freeLowest[2] = 0xFFFFFFFFu;
+  // A bin entry on a used block, and a class's lowest block lost.
+  uint32_t entry = heap.bin[1][5];
+  heap.bin[1][5] = offset(guards[5]);
   EXPECT_FALSE(core_BlockHeapWalk(&heap));
-  heap.freeLowest[2] = lowest;
+  heap.bin[1][5] = entry;
+  uint32_t lowest = heap.freeLowest[1];
+  heap.freeLowest[1] = 0xFFFFFFFFu;
+  EXPECT_FALSE(core_BlockHeapWalk(&heap));
+  heap.freeLowest[1] = lowest;
+  EXPECT_TRUE(core_BlockHeapWalk(&heap));
+  // Every hole is still found first, lowest first, by 32-byte requests.
+  for (void* p : holes) EXPECT_EQ(core_BlockHeapAllocBottom(&heap, 20), p);
   EXPECT_TRUE(core_BlockHeapWalk(&heap));
 }
