@@ -112,6 +112,17 @@ struct Tree {
     return node;
   }
 
+  // A node's size changed: the largest sizes on its path are worked out again.
+  void Resized(uint32_t node, uint32_t key) const {
+    if (node == kNone) return;
+    core_MemBlockHeader* n = Node(node);
+    if (key < node)
+      Resized(n->freePrev, key);
+    else if (key > node)
+      Resized(n->freeNext, key);
+    Pull(n);
+  }
+
   uint32_t Leftmost(uint32_t node) const {
     if (node == kNone) return kNone;
     while (Node(node)->freePrev != kNone) node = Node(node)->freePrev;
@@ -191,22 +202,25 @@ void RemovePlain(const core_BlockHeap* heap, uint32_t* link, uint32_t key) {
   h->freePrev = h->freeNext = kNone;
 }
 
-// A sized class: the lowest blocks in the bin, sorted; the others, all above
-// them, in the tree (only while the bin is full).
+// A sized class: its lowest blocks in the bin, from the highest down (the
+// lowest, the one a search takes, is last); the others, all above them, in
+// the tree (only while the bin is full).
 void BinInsert(core_BlockHeap* heap, int c, core_MemBlockHeader* h, uint32_t key) {
   uint32_t* bin = heap->bin[c];
   int n = heap->binCount[c];
   h->freePrev = h->freeNext = kNone;
   if (n == core_BlockHeapBinSize) {
-    if (key > bin[n - 1]) {
+    if (key > bin[0]) {
       InsertPlain(heap, &heap->freeRoot[c], h, key);
       return;
     }
-    --n;  // the bin's highest moves to the tree
-    InsertPlain(heap, &heap->freeRoot[c], At(heap, bin[n]), bin[n]);
+    // The bin's highest moves to the tree.
+    InsertPlain(heap, &heap->freeRoot[c], At(heap, bin[0]), bin[0]);
+    std::memmove(bin, bin + 1, (n - 1) * sizeof *bin);
+    --n;
   }
   int i = n;
-  for (; i > 0 && bin[i - 1] > key; --i) bin[i] = bin[i - 1];
+  for (; i > 0 && bin[i - 1] < key; --i) bin[i] = bin[i - 1];
   bin[i] = key;
   heap->binCount[c] = static_cast<uint8_t>(n + 1);
 }
@@ -214,18 +228,20 @@ void BinInsert(core_BlockHeap* heap, int c, core_MemBlockHeader* h, uint32_t key
 void BinRemove(core_BlockHeap* heap, int c, uint32_t key) {
   uint32_t* bin = heap->bin[c];
   int n = heap->binCount[c];
-  if (n == 0 || key > bin[n - 1]) {
+  if (n == 0 || key > bin[0]) {
     RemovePlain(heap, &heap->freeRoot[c], key);
     return;
   }
-  int i = 0;
-  while (i < n && bin[i] != key) ++i;
-  if (i == n) return;  // not indexed
+  int i = n - 1;
+  while (i >= 0 && bin[i] != key) --i;
+  if (i < 0) return;  // not indexed
   for (--n; i < n; ++i) bin[i] = bin[i + 1];
-  if (heap->freeRoot[c] != kNone) {  // the tree's lowest joins the bin
+  if (heap->freeRoot[c] != kNone) {  // the tree's lowest joins the bin, above the others
     uint32_t lowest = Tree{heap, false}.Leftmost(heap->freeRoot[c]);
     RemovePlain(heap, &heap->freeRoot[c], lowest);
-    bin[n++] = lowest;
+    std::memmove(bin + 1, bin, n * sizeof *bin);
+    bin[0] = lowest;
+    ++n;
   }
   heap->binCount[c] = static_cast<uint8_t>(n);
 }
@@ -239,7 +255,7 @@ void FreeInsert(core_BlockHeap* heap, core_MemBlockHeader* h) {
     if (key < heap->freeLowest[c]) heap->freeLowest[c] = key;
   } else {
     BinInsert(heap, c, h, key);
-    heap->freeLowest[c] = heap->bin[c][0];
+    heap->freeLowest[c] = heap->bin[c][heap->binCount[c] - 1];
   }
   heap->freeClasses |= uint64_t(1) << c;
   if (key + 1 > heap->freeHighestEnd[c]) heap->freeHighestEnd[c] = key + 1;
@@ -257,15 +273,30 @@ void FreeRemove(core_BlockHeap* heap, core_MemBlockHeader* h) {
   } else {
     BinRemove(heap, c, key);
     int n = heap->binCount[c];
-    heap->freeLowest[c] = n ? heap->bin[c][0] : kNone;
+    heap->freeLowest[c] = n ? heap->bin[c][n - 1] : kNone;
     empty = n == 0;
   }
   if (heap->freeHighestEnd[c] == key + 1) {
     uint32_t top = tree.Rightmost(heap->freeRoot[c]);
-    if (top == kNone && c != kLargeClass && heap->binCount[c]) top = heap->bin[c][heap->binCount[c] - 1];
+    if (top == kNone && c != kLargeClass && heap->binCount[c]) top = heap->bin[c][0];
     heap->freeHighestEnd[c] = top + 1;
   }
   if (empty) heap->freeClasses &= ~(uint64_t(1) << c);
+}
+
+// A free block's size went from oldSize to its size now: within one class
+// only the large tree's largest sizes change; else it changes class.
+void FreeResized(core_BlockHeap* heap, core_MemBlockHeader* h, uint32_t oldSize) {
+  int c = ClassOf(oldSize);
+  if (c == ClassOf(h->size)) {
+    if (c == kLargeClass) TreeOf(heap, c).Resized(heap->freeRoot[c], Offset(heap, h));
+    return;
+  }
+  uint32_t size = h->size;
+  h->size = oldSize;
+  FreeRemove(heap, h);
+  h->size = size;
+  FreeInsert(heap, h);
 }
 
 // The lowest free block of at least `need` (a multiple of 32) bytes, null when
@@ -385,9 +416,8 @@ void* core_BlockHeapAllocTop(core_BlockHeap* heap, uint64_t n) {
     taken->next = b->next;
     b->next->prev = taken;
     b->next = taken;
-    FreeRemove(heap, b);
     b->size -= need + 32;
-    FreeInsert(heap, b);
+    FreeResized(heap, b, b->size + need + 32);
   } else {
     FreeRemove(heap, b);
     AdvanceRover(heap, b);
@@ -416,13 +446,13 @@ void core_BlockHeapFree(core_BlockHeap* heap, void* p) {
     std::memset(next, 0xDD, 32);
   }
   if (mergePrev) {
-    FreeRemove(heap, prev);
+    uint32_t oldSize = prev->size;
     prev->size += b->size + 32;
     prev->next = b->next;
     b->next->prev = prev;
     if (heap->rover == b || prev < heap->rover) heap->rover = prev;
     std::memset(b, 0xDD, 32);
-    FreeInsert(heap, prev);
+    FreeResized(heap, prev, oldSize);
   } else {
     FreeInsert(heap, b);
   }
@@ -537,7 +567,7 @@ bool core_BlockHeapWalk(const core_BlockHeap* heap) {
     // A sized class's bin: sorted, full while the tree holds anything.
     int n = heap->binCount[cls];
     if (n > core_BlockHeapBinSize || (n && (cls == 0 || cls == kLargeClass))) return false;
-    for (int i = 0; i < n; ++i) {
+    for (int i = n - 1; i >= 0; --i) {
       uint32_t key = heap->bin[cls][i];
       if (!IsChainFreeBlock(heap, key) || ClassOf(At(heap, key)->size) != cls || (c.any && key <= c.last))
         return false;

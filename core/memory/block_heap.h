@@ -8,7 +8,7 @@
 
 // The first-fit searches use an index of the free blocks, by size class: the
 // sizes 32..1024 have a class each and the larger blocks share one. A sized
-// class keeps its 32 lowest blocks in a sorted array here and the rest in a
+// class keeps its 32 lowest blocks in an array here (highest first) and the rest in a
 // tree by address (a treap whose priorities are a hash of the address), so
 // the lowest free block big enough is the lowest of the classes that fit, in
 // a few steps. For a request of more than 1024 bytes the large class's tree,
@@ -28,7 +28,8 @@ struct core_BlockHeap {
   core_MemBlockHeader* end;    // end block
   // Per class: the tree's root, the offset of its lowest block (0xFFFFFFFF
   // when empty) and the offset + 1 of its highest (0 when empty), all offsets
-  // from start; the sized classes' lowest blocks, sorted, before the tree's.
+  // from start; the sized classes' lowest blocks, from the highest down, all
+  // below the tree's.
   uint32_t freeRoot[core_BlockHeapClassCount];
   uint32_t freeLowest[core_BlockHeapClassCount];
   uint32_t freeHighestEnd[core_BlockHeapClassCount];
