@@ -29,7 +29,7 @@ uint32_t PlacingPass(uint32_t s, uint8_t* deck) {
     int free = slots[p] == 0;
     slots[p] = static_cast<uint8_t>(slots[p] | (card & -free));
     card += free;
-    tries = free ? 0 : tries + 1;
+    tries = (tries + 1) & (free - 1);  // 0 on a hit
     if (tries == kMaxTries) {  // a stuck generator: the lowest free position
       int q = 0;
       while (slots[q]) ++q;
@@ -180,20 +180,25 @@ __attribute__((target("avx2"))) void ShuffleLanes(const uint32_t* states, int n,
     }
   }
   Group a = LoadGroup(g[0]), b = LoadGroup(g[1]);
+  // The lanes whose pass ended go through Lanes::Event with the group's
+  // registers spilled to g[k] (rare: once in some 24 draws).
+  auto handle = [&](int k, int events) {
+    for (int lane = 0; lane < kLanes; ++lane)
+      if ((events >> lane) & 1)
+        if (!work.Event(g[k], lane, job[k][lane], passesLeft[k][lane])) active[k] &= ~(1 << lane);
+  };
   while (active[0] | active[1]) {
     int ea = Draw(a) & active[0];
     int eb = Draw(b) & active[1];
-    if (ea | eb) {
-      Group* v[kGroups] = {&a, &b};
-      int events[kGroups] = {ea, eb};
-      for (int k = 0; k < kGroups; ++k) {
-        if (!events[k]) continue;
-        StoreGroup(g[k], *v[k]);
-        for (int lane = 0; lane < kLanes; ++lane)
-          if ((events[k] >> lane) & 1)
-            if (!work.Event(g[k], lane, job[k][lane], passesLeft[k][lane])) active[k] &= ~(1 << lane);
-        *v[k] = LoadGroup(g[k]);
-      }
+    if (__builtin_expect(ea != 0, 0)) {
+      StoreGroup(g[0], a);
+      handle(0, ea);
+      a = LoadGroup(g[0]);
+    }
+    if (__builtin_expect(eb != 0, 0)) {
+      StoreGroup(g[1], b);
+      handle(1, eb);
+      b = LoadGroup(g[1]);
     }
   }
 }
@@ -217,7 +222,8 @@ uint32_t VivarShuffleDeck(uint32_t s, uint8_t deck[VivarDeckSize]) {
     while (seen != ~Bits(0)) {
       s = vrRandStep(s);
       Bits bit = Bits(1) << VivarDeckPosition(s);
-      tries = (seen & bit) ? tries + 1 : 0;
+      int hit = (seen & bit) == 0;
+      tries = (tries + 1) & (hit - 1);  // 0 on a hit
       seen |= bit;
       if (tries == kMaxTries) {
         seen |= ~seen & (seen + 1);  // the lowest free position

@@ -85,21 +85,6 @@ void ShowDeclaration(VivarTable& t) {
 }
 }  // namespace
 
-int VivarCountSuit(const uint8_t* cards, size_t count, int suit) {
-  int n = 0;
-  for (size_t i = 0; i < count; ++i)
-    if (cards[i] && VivarCardSuit(cards[i]) == suit) ++n;
-  return n;
-}
-
-bool VivarHasSuit(const uint8_t* cards, size_t count, int suit) { return VivarCountSuit(cards, count, suit) > 0; }
-
-bool VivarHasCard(const uint8_t* cards, size_t count, int card) {
-  for (size_t i = 0; i < count; ++i)
-    if (cards[i] == card) return true;
-  return false;
-}
-
 int VivarSeatWithMostTrumps() {
   int best = 0, most = 0;
   for (int s = 0; s < VivarSeatCount; ++s) {

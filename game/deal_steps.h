@@ -9,9 +9,41 @@
 
 #include "game/game_state.h"
 
-int VivarCountSuit(const uint8_t* cards, size_t count, int suit);
-bool VivarHasSuit(const uint8_t* cards, size_t count, int suit);
-bool VivarHasCard(const uint8_t* cards, size_t count, int card);
+// Cards of `suit` among count card bytes (0 is an empty slot). Inline and
+// branch-free: a suit is a range of card bytes (the trumps also count an empty
+// trick place, 79; suit 0 the bytes past 79).
+inline int VivarCountSuit(const uint8_t* cards, size_t count, int suit) {
+  int lo, span, also = -1;
+  if (suit >= 1 && suit <= 4) {
+    lo = 14 * suit - 13;
+    span = 13;
+  } else if (suit == 5) {
+    lo = 57;
+    span = 20;
+    also = 79;
+  } else if (suit == 6) {
+    lo = 78;
+    span = 0;
+  } else if (suit == 0) {
+    lo = 80;
+    span = 175;
+  } else {
+    return 0;
+  }
+  int n = 0;
+  for (size_t i = 0; i < count; ++i) {
+    int c = cards[i];
+    n += static_cast<uint8_t>(c - lo) <= span;
+    n += c == also;
+  }
+  return n;
+}
+inline bool VivarHasSuit(const uint8_t* cards, size_t count, int suit) { return VivarCountSuit(cards, count, suit) > 0; }
+inline bool VivarHasCard(const uint8_t* cards, size_t count, int card) {
+  bool found = false;
+  for (size_t i = 0; i < count; ++i) found |= cards[i] == card;
+  return found;
+}
 int VivarSeatWithMostTrumps();
 bool VivarHasOnlyTrumps(int seat);
 bool VivarCanBeat(int seat, int card);

@@ -19,6 +19,97 @@ enum { kSecondPlace = 1, kLastPlace = VivarSeatCount - 1 };
 bool IsHonour(int c) { return c && VivarCardRankValue(c) > 1; }
 bool IsLow(int c) { return c && c != VivarTrickEmpty && VivarCardRankValue(c) == 1; }
 
+// The four hands as card masks (bit c for card byte c below 128), taken at the
+// start of each decision: the hands do not change while a robot chooses, and
+// the rules ask them the same questions many times over.
+using CardBits = unsigned __int128;
+struct CardTables {
+  CardBits suit[7];  // cards of each suit code (the trumps with 79, as the rules count them)
+  CardBits low[7];   // of which the rank value is 1
+  CardBits beats[80];  // cards of the same suit of a greater rank value (trumps: greater)
+};
+CardTables MakeCardTables() {
+  CardTables t{};
+  auto bit = [](int c) { return CardBits(1) << c; };
+  for (int c = 1; c < 128; ++c) {
+    int suit = VivarCardSuit(c);
+    t.suit[suit] |= bit(c);
+    if (VivarCardRankValue(c) == 1) t.low[suit] |= bit(c);
+  }
+  for (int c = 1; c <= 77; ++c)
+    for (int o = 1; o <= 77; ++o) {
+      bool beats = c <= 56 ? VivarCardSuit(o) == VivarCardSuit(c) && VivarCardRankValue(o) > VivarCardRankValue(c)
+                           : o >= 57 && o > c;
+      if (beats) t.beats[c] |= bit(o);
+    }
+  return t;
+}
+const CardTables& Tables() {
+  static const CardTables t = MakeCardTables();
+  return t;
+}
+
+struct HandBits {
+  CardBits seat[4];
+  void Take() {
+    for (int s = 0; s < 4; ++s) {
+      CardBits m = 0;
+      for (int i = 0; i < 18; ++i) {
+        int c = G().hands[s][i];
+        if (c && c < 128) m |= CardBits(1) << c;
+      }
+      seat[s] = m;
+    }
+  }
+};
+HandBits g_Hands;
+
+int PopCount(CardBits m) {
+  return __builtin_popcountll(static_cast<uint64_t>(m)) + __builtin_popcountll(static_cast<uint64_t>(m >> 64));
+}
+// VivarCountSuit, VivarHasSuit and VivarHasCard of a seat's hand.
+int CountSuitOf(int seat, int suit) {
+  return suit >= 0 && suit <= 6 ? PopCount(g_Hands.seat[seat] & Tables().suit[suit]) : 0;
+}
+bool SeatHoldsSuit(int seat, int suit) { return suit >= 0 && suit <= 6 && (g_Hands.seat[seat] & Tables().suit[suit]) != 0; }
+bool SeatHoldsCard(int seat, int card) { return card > 0 && card < 128 && ((g_Hands.seat[seat] >> card) & 1); }
+// VivarCanBeat on the hands taken.
+bool CanBeat(int seat, int card) {
+  if (seat < 0 || seat > 3) return false;
+  const CardBits hand = g_Hands.seat[seat];
+  if (card >= 1 && card <= 56) {
+    if (hand & Tables().beats[card]) return true;
+    return !(hand & Tables().suit[VivarCardSuit(card)]) && (hand & Tables().suit[5]) != 0;
+  }
+  if (card >= 57 && card <= 77) return (hand & Tables().beats[card]) != 0;
+  return false;
+}
+// VivarSuitRiskyForDefence on the hands taken.
+bool SuitRisky(int suit) {
+  if (suit < 0 || suit > 6) return VivarSuitRiskyForDefence(suit);
+  int taker = G().taker & 3;
+  if (g_Hands.seat[taker] & Tables().suit[suit]) return false;
+  for (int s = 0; s < 4; ++s)
+    if (s != taker && !(g_Hands.seat[s] & Tables().low[suit])) return true;
+  return false;
+}
+// VivarSeatWithMostTrumps and VivarHasOnlyTrumps on the hands taken.
+int SeatWithMostTrumps() {
+  int best = 0, most = 0;
+  for (int s = 0; s < 4; ++s) {
+    int n = CountSuitOf(s, VivarSuitTrump);
+    if (n > most) {
+      most = n;
+      best = s;
+    }
+  }
+  return best;
+}
+bool HasOnlyTrumps(int seat) {
+  if (seat < 0 || seat > 3) return false;
+  return (g_Hands.seat[seat] & ~Tables().suit[VivarSuitTrump]) == 0;
+}
+
 // What one robot sees when it chooses a card.
 struct View {
   VivarTable* table;
@@ -118,8 +209,8 @@ View Look(VivarTable& t, int r) {
     if (c == VivarCardPetit) v.hasPetit = true;
   }
   v.hasTrump = v.trumps > 0;
-  v.mostTrumps = VivarSeatWithMostTrumps() == r;
-  v.onlyTrumps = VivarHasOnlyTrumps(r);
+  v.mostTrumps = SeatWithMostTrumps() == r;
+  v.onlyTrumps = HasOnlyTrumps(r);
   return v;
 }
 
@@ -175,7 +266,6 @@ int SeatsToPlay(int r, int* seats) {
   return n;
 }
 
-bool SeatHoldsSuit(int seat, int suit) { return VivarHasSuit(G().hands[seat], 18, suit); }
 
 // A card that beats `other` when the suit asked is followed: a greater
 // strength, or `other` is not of the suit asked (trumps count as of it).
@@ -204,7 +294,7 @@ int TakerLead(const View& v) {
     bool master = true;
     for (int s = 0; s < VivarSeatCount && master; ++s) {
       if (s == v.r) continue;
-      if (!SeatHoldsSuit(s, VivarCardSuit(c)) || VivarCanBeat(s, c)) master = false;
+      if (!SeatHoldsSuit(s, VivarCardSuit(c)) || CanBeat(s, c)) master = false;
     }
     if (master) return c;
   }
@@ -266,7 +356,7 @@ int TakerSecond(const View& v) {
   int nLater = SeatsToPlay(v.r, later);
   auto nobodyLaterBeats = [&](int c) {
     for (int k = 0; k < nLater; ++k)
-      if (VivarCanBeat(later[k], c)) return false;
+      if (CanBeat(later[k], c)) return false;
     return true;
   };
   if (asked != VivarSuitTrump && v.hasSuit) {
@@ -337,21 +427,20 @@ struct TakerFacts {
 TakerFacts LookAtTaker(const View& v) {
   TakerFacts f;
   f.taker = G().taker & 3;
-  const uint8_t* th = G().hands[f.taker];
   f.petitAlive = false;
   for (int s = 0; s < VivarSeatCount; ++s)
-    if (s != f.taker && VivarHasCard(G().hands[s], 18, VivarCardPetit)) f.petitAlive = true;
-  int takerTrumps = VivarCountSuit(th, 18, VivarSuitTrump);
+    if (s != f.taker && SeatHoldsCard(s, VivarCardPetit)) f.petitAlive = true;
+  int takerTrumps = CountSuitOf(f.taker, VivarSuitTrump);
   f.takerMostTrumps = true;
   for (int s = 0; s < VivarSeatCount; ++s)
-    if (s != f.taker && VivarCountSuit(G().hands[s], 18, VivarSuitTrump) > takerTrumps) f.takerMostTrumps = false;
-  f.takerHasPetit = VivarHasCard(th, 18, VivarCardPetit);
+    if (s != f.taker && CountSuitOf(s, VivarSuitTrump) > takerTrumps) f.takerMostTrumps = false;
+  f.takerHasPetit = SeatHoldsCard(f.taker, VivarCardPetit);
   f.takerVoid = takerTrumps == 0;
   f.longest = VivarSuitFirst;
   int most = -1;
-  for (int s = 0; s <= VivarSuitExcuse; ++s) f.holds[s] = s >= VivarSuitFirst && VivarHasSuit(th, 18, s);
+  for (int s = 0; s <= VivarSuitExcuse; ++s) f.holds[s] = s >= VivarSuitFirst && SeatHoldsSuit(f.taker, s);
   for (int s = VivarSuitFirst; s <= VivarSuitLast; ++s) {
-    int n = VivarCountSuit(th, 18, s);
+    int n = CountSuitOf(f.taker, s);
     if (n > most) {
       most = n;
       f.longest = s;
@@ -364,7 +453,7 @@ TakerFacts LookAtTaker(const View& v) {
 
 // The first low card of suit s for which the suit is not risky.
 int GoodLowCard(const View& v, int s) {
-  if (VivarSuitRiskyForDefence(s)) return 0;
+  if (SuitRisky(s)) return 0;
   return v.Lowest([s](int c) { return VivarCardSuit(c) == s && IsLow(c); });
 }
 
@@ -397,7 +486,7 @@ int DefenderLead(const View& v, const TakerFacts& f) {
   if (v.asked == VivarSuitExcuse) TRY(v.Highest([](int c) { return !VivarIsTrump(c) && !IsLow(c); }));
   TRY(v.Highest([&](int c) {
     int s = VivarCardSuit(c);
-    return !VivarIsTrump(c) && played[s] && f.holds[s] && !VivarCanBeat(f.taker, c);
+    return !VivarIsTrump(c) && played[s] && f.holds[s] && !CanBeat(f.taker, c);
   }));
   if (v.onlyTrumps) TRY(v.HighestTrumpNotPetit());
   auto voidTest = [&](int s) { return !f.takerVoid || !f.holds[s]; };
@@ -445,9 +534,9 @@ int DefenderLead(const View& v, const TakerFacts& f) {
   }
   TRY(v.Lowest([&](int c) {
     int s = VivarCardSuit(c);
-    return IsLow(c) && s != f.longest && !VivarSuitRiskyForDefence(s);
+    return IsLow(c) && s != f.longest && !SuitRisky(s);
   }));
-  TRY(v.Lowest([&](int c) { return IsLow(c) && !VivarSuitRiskyForDefence(VivarCardSuit(c)); }));
+  TRY(v.Lowest([&](int c) { return IsLow(c) && !SuitRisky(VivarCardSuit(c)); }));
   TRY(v.Lowest([&](int c) { return IsLow(c) && VivarCardSuit(c) != f.longest; }));
   return v.LowestValue();
 }
@@ -505,7 +594,7 @@ int DefenderSecondAfterTaker(const View& v, const TakerFacts& f) {
     int n = SeatsToPlay(v.r, later);
     bool someoneBeats = false;
     for (int k = 0; k < n; ++k)
-      if (VivarCanBeat(later[k], takerCard)) someoneBeats = true;
+      if (CanBeat(later[k], takerCard)) someoneBeats = true;
     if (!someoneBeats) {
       TRY(v.Excuse());
       return v.LowestValue();
@@ -528,8 +617,8 @@ int DefenderSecondBeforeTaker(const View& v, const TakerFacts& f) {
     return v.LowestTrump();
   }
   if (v.hasSuit) {
-    TRY(v.HighestOfAskedWhere([&](int c) { return played[asked] && !VivarCanBeat(f.taker, c); }));
-    if (VivarCanBeat(f.taker, lead)) return v.LowestOrExcuse(asked);
+    TRY(v.HighestOfAskedWhere([&](int c) { return played[asked] && !CanBeat(f.taker, c); }));
+    if (CanBeat(f.taker, lead)) return v.LowestOrExcuse(asked);
     return v.HighestOfSuit(asked);
   }
   if (!v.hasTrump) {
@@ -561,10 +650,10 @@ int DefenderThirdBeforeTaker(const View& v, const TakerFacts& f) {
     return v.LowestValue();
   }
   if (v.hasTrump && (asked == VivarSuitTrump || !v.hasSuit)) return TrumpOverTheTop(v, f, asked);
-  TRY(v.HighestOfAskedWhere([&](int c) { return played[asked] && !VivarCanBeat(f.taker, c); }));
+  TRY(v.HighestOfAskedWhere([&](int c) { return played[asked] && !CanBeat(f.taker, c); }));
   bool takerBeatsSome = false;
   for (int s = 0; s < VivarSeatCount; ++s)
-    if (s != v.r && G().trick[s] != VivarTrickEmpty && VivarCanBeat(f.taker, G().trick[s])) takerBeatsSome = true;
+    if (s != v.r && G().trick[s] != VivarTrickEmpty && CanBeat(f.taker, G().trick[s])) takerBeatsSome = true;
   if (!takerBeatsSome) return v.HighestOfSuit(asked);
   return v.LowestOrExcuse(asked);
 }
@@ -710,11 +799,13 @@ int VivarRobotPlayCard(VivarTable& t, int card) {
 }
 
 void VivarRobotChooseCardTaker(VivarTable& t) {
+  g_Hands.Take();
   View v = Look(t, G().currentPlayer & 3);
   VivarRobotPlayCard(t, TakerChoice(v));
 }
 
 void VivarRobotChooseCardDefender(VivarTable& t) {
+  g_Hands.Take();
   View v = Look(t, G().currentPlayer & 3);
   VivarRobotPlayCard(t, DefenderChoice(v));
   for (int s = 0; s < VivarSeatCount; ++s) t.playedSuits[VivarCardSuit(G().trick[s])] = 1;
