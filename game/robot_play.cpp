@@ -44,19 +44,20 @@ CardTables MakeCardTables() {
     }
   return t;
 }
-const CardTables& Tables() {
-  static const CardTables t = MakeCardTables();
-  return t;
-}
+const CardTables kCardTables = MakeCardTables();
+const CardTables& Tables() { return kCardTables; }
 
 struct HandBits {
   CardBits seat[4];
+  uint8_t count[4][8];  // cards of each suit code (VivarCountSuit)
   void Take() {
+    std::memset(count, 0, sizeof count);
     for (int s = 0; s < 4; ++s) {
       CardBits m = 0;
       for (int i = 0; i < 18; ++i) {
         int c = G().hands[s][i];
         if (c && c < 128) m |= CardBits(1) << c;
+        if (c) ++count[s][VivarCardSuit(c)];
       }
       seat[s] = m;
     }
@@ -64,13 +65,8 @@ struct HandBits {
 };
 HandBits g_Hands;
 
-int PopCount(CardBits m) {
-  return __builtin_popcountll(static_cast<uint64_t>(m)) + __builtin_popcountll(static_cast<uint64_t>(m >> 64));
-}
 // VivarCountSuit, VivarHasSuit and VivarHasCard of a seat's hand.
-int CountSuitOf(int seat, int suit) {
-  return suit >= 0 && suit <= 6 ? PopCount(g_Hands.seat[seat] & Tables().suit[suit]) : 0;
-}
+int CountSuitOf(int seat, int suit) { return suit >= 0 && suit <= 6 ? g_Hands.count[seat][suit] : 0; }
 bool SeatHoldsSuit(int seat, int suit) { return suit >= 0 && suit <= 6 && (g_Hands.seat[seat] & Tables().suit[suit]) != 0; }
 bool SeatHoldsCard(int seat, int card) { return card > 0 && card < 128 && ((g_Hands.seat[seat] >> card) & 1); }
 // VivarCanBeat on the hands taken.

@@ -257,11 +257,44 @@ class Driver {
       if (count[c] != 1) Fail("card %d dealt %d times", c, count[c]);
   }
 
+  void CheckCards(const char* when) {
+    // Card masks first; the counts below only when something is wrong.
+    using Bits = unsigned __int128;
+    Bits seen = 0, twice = 0;
+    int entries = 0;
+    bool odd = false;
+    auto add = [&](int c) {
+      Bits b = Bits(1) << (c & 127);
+      twice |= seen & b;
+      seen |= b;
+      odd |= c > 78;
+      ++entries;
+    };
+    for (int s = 0; s < 4; ++s) {
+      for (int i = 0; i < 18; ++i)
+        if (G().hands[s][i]) add(G().hands[s][i]);
+      if (G().phase == 6 && G().trick[s] != 79 && G().trick[s]) add(G().trick[s]);
+      for (int i = 0; i < G().pileCounts[s]; ++i)
+        if (G().wonPiles[s][i]) add(G().wonPiles[s][i]);
+    }
+    static const Bits kCards2To78 = (~Bits(0) >> (127 - 78)) & ~Bits(3);
+    static const Bits kNotLow = [] {
+      Bits b = 0;
+      for (int c = 2; c <= 78; ++c)
+        if (!VivarCardIsLow(c)) b |= Bits(1) << c;
+      return b;
+    }();
+    Bits needed = kNotLow;
+    if (G().excuseDebtor != 255) needed &= ~(Bits(1) << 78);
+    int allowed = G().phase >= 12 ? 79 : 78;
+    if (odd || (twice & kCards2To78) || (needed & ~seen) || entries < 78 || entries > allowed) CountCards(when);
+  }
+
   // Every card is in one place: hand, trick or won pile. A low card may have
   // been handed over for the Excuse (a substitute 1 stands for it), and the
   // Excuse is in no pile while its holder owes that low card.
-  void CheckCards(const char* when) {
-    int count[80] = {};
+  void CountCards(const char* when) {
+    int count[256] = {};
     int entries = 0;
     for (int s = 0; s < 4; ++s) {
       for (int i = 0; i < 18; ++i)
@@ -276,6 +309,8 @@ class Driver {
       if (count[c] == 0 && !VivarCardIsLow(c) && !(c == 78 && G().excuseDebtor != 255))
         Fail("%s: card %d is nowhere", when, c);
     }
+    for (int c = 79; c < 256; ++c)
+      if (count[c]) Fail("%s: card byte %d on the table", when, c);
     // After the count a settled Excuse debt leaves one substitute more.
     int allowed = G().phase >= 12 ? 79 : 78;
     if (entries < 78 || entries > allowed) Fail("%s: %d cards on the table", when, entries);
