@@ -16,10 +16,58 @@ constexpr uint32_t kModulus = 0x7FFFFFFFu;
 // The number of passes from the first draw.
 int Passes(uint32_t state) { return static_cast<int>(state / 2147483648.0 * 78.0) + 1; }
 
+// A card that has missed kCycleCheck times may be stuck in a short cycle of
+// the generator (it has some: lengths of 66 to 270 were seen), where it would
+// draw the same few positions 100,000 times. The length of the cycle through
+// s when s is on one no longer than kMaxCycle, else 0 (Brent's method).
+constexpr int kCycleCheck = 1024;
+constexpr uint32_t kMaxCycle = 1u << 16;
+
+uint32_t CycleThrough(uint32_t s) {
+  uint32_t power = 1, length = 1, tortoise = s, hare = vrRandStep(s);
+  while (tortoise != hare) {
+    if (power == length) {
+      tortoise = hare;
+      power *= 2;
+      length = 0;
+      if (power > kMaxCycle) return 0;
+    }
+    hare = vrRandStep(hare);
+    ++length;
+  }
+  uint32_t x = s;
+  for (uint32_t i = 0; i < length; ++i) x = vrRandStep(x);
+  return x == s ? length : 0;
+}
+
+// A shuffle's generator once on a short cycle stays on it: `cycle` keeps its
+// length (0 while none is known) and the next cards are checked at their
+// first miss.
+int CheckAt(uint32_t cycle) { return cycle ? 1 : kCycleCheck; }
+
+// At a miss from state s: when s is on a short cycle and none of its
+// positions is free, every draw up to the 100,000th misses too. Returns true
+// with s moved to the state of that last draw (the draws are periodic); false
+// when the card may still find a place (the draws go on one by one).
+template <class IsFree>
+bool SkipStuckCard(uint32_t& s, int tries, uint32_t& cycle, IsFree isFree) {
+  if (!cycle) cycle = CycleThrough(s);
+  uint32_t length = cycle;
+  if (length == 0 || tries + length >= static_cast<uint32_t>(kMaxTries)) return false;
+  uint32_t x = s;
+  for (uint32_t j = 0; j < length; ++j) {
+    x = vrRandStep(x);
+    if (isFree(VivarDeckPosition(x))) return false;
+  }
+  for (uint32_t rest = (kMaxTries - tries - length) % length; rest; --rest) x = vrRandStep(x);
+  s = x;
+  return true;
+}
+
 // One pass that places the cards: each card at its first free drawn position.
 // Branch-free on the draw: a slot is taken by or-ing the card in (slot 78 is
 // a sentinel that is never free).
-uint32_t PlacingPass(uint32_t s, uint8_t* deck) {
+uint32_t PlacingPass(uint32_t s, uint8_t* deck, uint32_t cycle = 0) {
   uint8_t slots[VivarDeckSize + 1] = {};
   slots[VivarDeckSize] = 0xFF;
   int card = 1, tries = 0;
@@ -30,6 +78,8 @@ uint32_t PlacingPass(uint32_t s, uint8_t* deck) {
     slots[p] = static_cast<uint8_t>(slots[p] | (card & -free));
     card += free;
     tries = (tries + 1) & (free - 1);  // 0 on a hit
+    if (tries == CheckAt(cycle) && SkipStuckCard(s, tries, cycle, [&](int q) { return slots[q] == 0; }))
+      tries = kMaxTries;
     if (tries == kMaxTries) {  // a stuck generator: the lowest free position
       int q = 0;
       while (slots[q]) ++q;
@@ -213,6 +263,7 @@ bool HasAvx2() {
 uint32_t VivarShuffleDeck(uint32_t s, uint8_t deck[VivarDeckSize]) {
   s = vrRandStep(s);
   int passes = Passes(s);
+  uint32_t cycle = 0;
   // Every pass but the last only needs its draws: it ends once all 78
   // positions were drawn (a miss of 100,000 still takes the lowest free one).
   for (int pass = 1; pass < passes; ++pass) {
@@ -225,13 +276,15 @@ uint32_t VivarShuffleDeck(uint32_t s, uint8_t deck[VivarDeckSize]) {
       int hit = (seen & bit) == 0;
       tries = (tries + 1) & (hit - 1);  // 0 on a hit
       seen |= bit;
+      if (tries == CheckAt(cycle) && SkipStuckCard(s, tries, cycle, [&](int q) { return !((seen >> q) & 1); }))
+        tries = kMaxTries;
       if (tries == kMaxTries) {
         seen |= ~seen & (seen + 1);  // the lowest free position
         tries = 0;
       }
     }
   }
-  return PlacingPass(s, deck);
+  return PlacingPass(s, deck, cycle);
 }
 
 void VivarShuffleDecks(const uint32_t* states, int n, uint8_t (*decks)[VivarDeckSize], uint32_t* statesAfter) {

@@ -40,8 +40,11 @@ uint32_t PlainShuffle(uint32_t state, uint8_t* deck) {
 int PlainPosition(uint32_t s) { return VivarFloatToInt(static_cast<float>(s / 2147483648.0) * 78.0f); }
 
 std::vector<uint32_t> SomeStates() {
-  // 0 and 0x7FFFFFFF stick at 0 (a stuck generator); seeds may be any 32 bits.
-  std::vector<uint32_t> states = {0u, 1u, 2u, 12345u, 0x7FFFFFFEu, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu};
+  // 0 and 0x7FFFFFFF stick at 0 (a stuck generator); seeds may be any 32 bits;
+  // 375522378 falls into a cycle of 270 states in its shuffle, where some
+  // cards miss 100,000 times.
+  std::vector<uint32_t> states = {0u,          1u,          2u,          12345u,    0x7FFFFFFEu,
+                                  0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 375522378u};
   uint32_t x = 99;
   while (states.size() < 120) states.push_back(x = x * 2654435761u + 17u);
   return states;

@@ -1,0 +1,97 @@
+// Self-play of four robots on one core, every invariant checked: deals per
+// second. Beside it the shuffle, which takes some 15,000 draws of the engine's
+// generator: the plain shuffle as the rules state it (a float draw per card
+// position, on the global generator), the same one deck at a time from the
+// inline draw, and 64 decks shuffled together in vector lanes, as self-play
+// deals them.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/util/random.h"
+#include "game/deal_shuffle.h"
+#include "game/hand_rating.h"
+#include "tools/selfplay/selfplay.h"
+
+namespace {
+
+void BM_SelfPlayDeals(benchmark::State& state) {
+  uint32_t seed = 1;
+  uint64_t deals = 0;
+  for (auto _ : state) {
+    SelfPlayStats s = SelfPlayRun(seed++, static_cast<uint64_t>(state.range(0)));
+    if (s.failures) state.SkipWithError(s.firstFailure.c_str());
+    deals += s.deals;
+  }
+  state.counters["deals/s"] = benchmark::Counter(static_cast<double>(deals), benchmark::Counter::kIsRate);
+}
+
+// The shuffle as the rules state it, on the global generator.
+uint32_t PlainShuffle(uint32_t state, uint8_t* deck) {
+  vrRandSeed(state);
+  int passes = static_cast<int>(vrRandFloat() * 78.0) + 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    std::memset(deck, 0, 78);
+    for (int c = 1; c <= 78; ++c) {
+      int position = -1;
+      for (int tries = 0; tries < 100000; ++tries) {
+        int p = VivarFloatToInt(static_cast<float>(vrRandFloat()) * 78.0f);
+        if (p >= 0 && p < 78 && deck[p] == 0) {
+          position = p;
+          break;
+        }
+      }
+      if (position < 0)
+        for (position = 0; deck[position] != 0; ++position) {
+        }
+      deck[position] = static_cast<uint8_t>(c);
+    }
+  }
+  return vrRandGetSeed();
+}
+
+constexpr int kDecks = 64;
+std::vector<uint32_t> States(uint32_t first) {
+  std::vector<uint32_t> s(kDecks);
+  for (uint32_t& v : s) v = (first = first * 2654435761u + 12345u) & 0x7FFFFFFF;
+  return s;
+}
+
+template <class Shuffle>
+void RunShuffles(benchmark::State& state, Shuffle shuffle) {
+  uint32_t round = 1;
+  std::vector<uint8_t> decks(78 * kDecks);
+  std::vector<uint32_t> after(kDecks);
+  for (auto _ : state) {
+    std::vector<uint32_t> states = States(round++);
+    shuffle(states, decks, after);
+    benchmark::DoNotOptimize(after.data());
+  }
+  state.counters["shuffles/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kDecks), benchmark::Counter::kIsRate);
+}
+
+void BM_ShufflePlain(benchmark::State& state) {
+  RunShuffles(state, [](const std::vector<uint32_t>& s, std::vector<uint8_t>& d, std::vector<uint32_t>& a) {
+    for (int i = 0; i < kDecks; ++i) a[i] = PlainShuffle(s[i], &d[78 * i]);
+  });
+}
+void BM_ShuffleOneByOne(benchmark::State& state) {
+  RunShuffles(state, [](const std::vector<uint32_t>& s, std::vector<uint8_t>& d, std::vector<uint32_t>& a) {
+    for (int i = 0; i < kDecks; ++i) a[i] = VivarShuffleDeck(s[i], &d[78 * i]);
+  });
+}
+void BM_ShuffleTogether(benchmark::State& state) {
+  RunShuffles(state, [](const std::vector<uint32_t>& s, std::vector<uint8_t>& d, std::vector<uint32_t>& a) {
+    VivarShuffleDecks(s.data(), kDecks, reinterpret_cast<uint8_t(*)[78]>(d.data()), a.data());
+  });
+}
+}  // namespace
+
+BENCHMARK(BM_SelfPlayDeals)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShufflePlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShuffleOneByOne)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShuffleTogether)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
