@@ -23,40 +23,44 @@ bool IsLow(int c) { return c && c != VivarTrickEmpty && VivarCardRankValue(c) ==
 // start of each decision: the hands do not change while a robot chooses, and
 // the rules ask them the same questions many times over.
 using CardBits = unsigned __int128;
+constexpr int kSuitCodes = VivarSuitExcuse + 1;
+constexpr int kMaskedBytes = 128;
+constexpr int kHandSlots = 18;
 struct CardTables {
-  CardBits suit[7];  // cards of each suit code (the trumps with 79, as the rules count them)
-  CardBits low[7];   // of which the rank value is 1
-  CardBits beats[80];  // cards of the same suit of a greater rank value (trumps: greater)
+  CardBits suit[kSuitCodes];  // cards of each suit code (the trumps with 79, as the rules count them)
+  CardBits low[kSuitCodes];   // of which the rank value is 1
+  CardBits beats[VivarTrickEmpty + 1];  // cards of the same suit of a greater rank value (trumps: greater)
 };
 CardTables MakeCardTables() {
   CardTables t{};
   auto bit = [](int c) { return CardBits(1) << c; };
-  for (int c = 1; c < 128; ++c) {
+  for (int c = VivarCardFirst; c < kMaskedBytes; ++c) {
     int suit = VivarCardSuit(c);
     t.suit[suit] |= bit(c);
     if (VivarCardRankValue(c) == 1) t.low[suit] |= bit(c);
   }
-  for (int c = 1; c <= 77; ++c)
-    for (int o = 1; o <= 77; ++o) {
-      bool beats = c <= 56 ? VivarCardSuit(o) == VivarCardSuit(c) && VivarCardRankValue(o) > VivarCardRankValue(c)
-                           : o >= 57 && o > c;
+  for (int c = VivarCardFirst; c <= VivarCardTwentyOne; ++c)
+    for (int o = VivarCardFirst; o <= VivarCardTwentyOne; ++o) {
+      bool beats = VivarIsSuitCard(c)
+                       ? VivarCardSuit(o) == VivarCardSuit(c) && VivarCardRankValue(o) > VivarCardRankValue(c)
+                       : VivarIsTrump(o) && o > c;
       if (beats) t.beats[c] |= bit(o);
     }
   return t;
 }
 const CardTables kCardTables = MakeCardTables();
-const CardTables& Tables() { return kCardTables; }
+bool IsSuitCode(int suit) { return suit >= 0 && suit < kSuitCodes; }
 
 struct HandBits {
-  CardBits seat[4];
-  uint8_t count[4][8];  // cards of each suit code (VivarCountSuit)
+  CardBits seat[VivarSeatCount];
+  uint8_t count[VivarSeatCount][kSuitCodes];  // cards of each suit code (VivarCountSuit)
   void Take() {
     std::memset(count, 0, sizeof count);
-    for (int s = 0; s < 4; ++s) {
+    for (int s = 0; s < VivarSeatCount; ++s) {
       CardBits m = 0;
-      for (int i = 0; i < 18; ++i) {
+      for (int i = 0; i < kHandSlots; ++i) {
         int c = G().hands[s][i];
-        if (c && c < 128) m |= CardBits(1) << c;
+        if (c && c < kMaskedBytes) m |= CardBits(1) << c;
         if (c) ++count[s][VivarCardSuit(c)];
       }
       seat[s] = m;
@@ -66,33 +70,37 @@ struct HandBits {
 HandBits g_Hands;
 
 // VivarCountSuit, VivarHasSuit and VivarHasCard of a seat's hand.
-int CountSuitOf(int seat, int suit) { return suit >= 0 && suit <= 6 ? g_Hands.count[seat][suit] : 0; }
-bool SeatHoldsSuit(int seat, int suit) { return suit >= 0 && suit <= 6 && (g_Hands.seat[seat] & Tables().suit[suit]) != 0; }
-bool SeatHoldsCard(int seat, int card) { return card > 0 && card < 128 && ((g_Hands.seat[seat] >> card) & 1); }
+int CountSuitOf(int seat, int suit) { return IsSuitCode(suit) ? g_Hands.count[seat][suit] : 0; }
+bool SeatHoldsSuit(int seat, int suit) {
+  return IsSuitCode(suit) && (g_Hands.seat[seat] & kCardTables.suit[suit]) != 0;
+}
+bool SeatHoldsCard(int seat, int card) {
+  return card > 0 && card < kMaskedBytes && ((g_Hands.seat[seat] >> card) & 1);
+}
 // VivarCanBeat on the hands taken.
 bool CanBeat(int seat, int card) {
-  if (seat < 0 || seat > 3) return false;
+  if (!VivarIsSeat(seat)) return false;
   const CardBits hand = g_Hands.seat[seat];
-  if (card >= 1 && card <= 56) {
-    if (hand & Tables().beats[card]) return true;
-    return !(hand & Tables().suit[VivarCardSuit(card)]) && (hand & Tables().suit[5]) != 0;
+  if (VivarIsSuitCard(card)) {
+    if (hand & kCardTables.beats[card]) return true;
+    return !(hand & kCardTables.suit[VivarCardSuit(card)]) && (hand & kCardTables.suit[VivarSuitTrump]) != 0;
   }
-  if (card >= 57 && card <= 77) return (hand & Tables().beats[card]) != 0;
+  if (VivarIsTrump(card)) return (hand & kCardTables.beats[card]) != 0;
   return false;
 }
 // VivarSuitRiskyForDefence on the hands taken.
 bool SuitRisky(int suit) {
-  if (suit < 0 || suit > 6) return VivarSuitRiskyForDefence(suit);
+  if (!IsSuitCode(suit)) return VivarSuitRiskyForDefence(suit);
   int taker = G().taker & 3;
-  if (g_Hands.seat[taker] & Tables().suit[suit]) return false;
-  for (int s = 0; s < 4; ++s)
-    if (s != taker && !(g_Hands.seat[s] & Tables().low[suit])) return true;
+  if (g_Hands.seat[taker] & kCardTables.suit[suit]) return false;
+  for (int s = 0; s < VivarSeatCount; ++s)
+    if (s != taker && !(g_Hands.seat[s] & kCardTables.low[suit])) return true;
   return false;
 }
 // VivarSeatWithMostTrumps and VivarHasOnlyTrumps on the hands taken.
 int SeatWithMostTrumps() {
   int best = 0, most = 0;
-  for (int s = 0; s < 4; ++s) {
+  for (int s = 0; s < VivarSeatCount; ++s) {
     int n = CountSuitOf(s, VivarSuitTrump);
     if (n > most) {
       most = n;
@@ -102,8 +110,8 @@ int SeatWithMostTrumps() {
   return best;
 }
 bool HasOnlyTrumps(int seat) {
-  if (seat < 0 || seat > 3) return false;
-  return (g_Hands.seat[seat] & ~Tables().suit[VivarSuitTrump]) == 0;
+  if (!VivarIsSeat(seat)) return false;
+  return (g_Hands.seat[seat] & ~kCardTables.suit[VivarSuitTrump]) == 0;
 }
 
 // What one robot sees when it chooses a card.
