@@ -73,6 +73,7 @@ struct vadurovModule {
   int buffersInUse, meshesInUse;
   int bufferCursor, meshCursor;  // next-fit cursors, -1 after start-up
   int primitiveOpen;
+  int currentUnit;  // the texture unit last selected by binding
   uint32_t projectedFilter;
 
   // State cache.

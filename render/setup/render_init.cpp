@@ -76,6 +76,7 @@ int vadurov_Init(vadurovParams* params) {
   r.enableWord = 0;
   r.modeWord = 0;
   r.primitiveOpen = 0;
+  r.currentUnit = 0;
 
   r.caps.minTextureWidth = r.caps.minTextureHeight = 32;
   r.caps.maxTextureWidth = r.caps.maxTextureHeight = 1024;
