@@ -2,8 +2,8 @@
 // second. Beside it the shuffle, which takes some 15,000 draws of the engine's
 // generator: the plain shuffle as the rules state it (a float draw per card
 // position, on the global generator), the same one deck at a time from the
-// inline draw, and 64 decks shuffled together in vector lanes, as self-play
-// deals them.
+// inline draw, and 64 decks shuffled together in 8 or 16 vector lanes, as
+// self-play deals them.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -83,8 +83,15 @@ void BM_ShuffleOneByOne(benchmark::State& state) {
   });
 }
 void BM_ShuffleTogether(benchmark::State& state) {
-  RunShuffles(state, [](const std::vector<uint32_t>& s, std::vector<uint8_t>& d, std::vector<uint32_t>& a) {
-    VivarShuffleDecks(s.data(), kDecks, reinterpret_cast<uint8_t(*)[78]>(d.data()), a.data());
+  const auto lanes = static_cast<VivarShuffleLanes>(state.range(0));
+  std::vector<uint32_t> probe(2, 1), after(2);
+  std::vector<uint8_t> deck(2 * 78);
+  if (!VivarShuffleDecksWith(lanes, probe.data(), 2, reinterpret_cast<uint8_t(*)[78]>(deck.data()), after.data())) {
+    state.SkipWithError("this processor lacks these lanes");
+    return;
+  }
+  RunShuffles(state, [lanes](const std::vector<uint32_t>& s, std::vector<uint8_t>& d, std::vector<uint32_t>& a) {
+    VivarShuffleDecksWith(lanes, s.data(), kDecks, reinterpret_cast<uint8_t(*)[78]>(d.data()), a.data());
   });
 }
 }  // namespace
@@ -92,6 +99,6 @@ void BM_ShuffleTogether(benchmark::State& state) {
 BENCHMARK(BM_SelfPlayDeals)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShufflePlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShuffleOneByOne)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShuffleTogether)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShuffleTogether)->Arg(VivarLanes8)->Arg(VivarLanes16)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -92,29 +92,32 @@ uint32_t PlacingPass(uint32_t s, uint8_t* deck, uint32_t cycle = 0) {
 }
 
 #ifdef VIVAR_SHUFFLE_AVX2
-// Sixteen shuffles side by side in two groups of eight 32-bit lanes. The
-// passes before the last only need to know where they end (when all 78
-// positions are taken), so the lanes run those; a lane that reaches its last
-// pass finishes it in PlacingPass and takes the next state. A lane whose card
-// misses kLaneTries times (a stuck generator) is shuffled again by
-// VivarShuffleDeck, which follows the 100,000-miss rule.
+// Shuffles side by side in 32-bit lanes: two groups of eight (AVX2) or of
+// sixteen (AVX-512). The passes before the last only need to know where they
+// end (when all 78 positions are taken), so the lanes run those; a lane that
+// reaches its last pass finishes it in PlacingPass and takes the next state.
+// A lane whose card misses kLaneTries times (a stuck generator) is shuffled
+// again by VivarShuffleDeck, which follows the 100,000-miss rule.
 constexpr int kLaneTries = 4096;
-constexpr int kGroups = 2, kLanes = 8;
+constexpr int kGroups = 2;
 
-struct alignas(32) LaneState {
+template <int kLanes>
+struct alignas(64) LaneState {
   uint32_t s[kLanes], m0[kLanes], m1[kLanes], m2[kLanes], count[kLanes], tries[kLanes];
 };
 
 // Bits 14..31 of the third word: positions 78..95 never free.
 constexpr uint32_t kWord2Full = 0xFFFFC000u;
 
+template <int kLanes>
 class Lanes {
  public:
+  using State = LaneState<kLanes>;
   Lanes(const uint32_t* states, int n, uint8_t (*decks)[VivarDeckSize], uint32_t* after)
       : states_(states), n_(n), decks_(decks), after_(after) {}
 
   // Loads the next shuffle that needs passes into the lane; false when none.
-  bool Load(LaneState& g, int lane, int& job, int& passesLeft) {
+  bool Load(State& g, int lane, int& job, int& passesLeft) {
     while (next_ < n_) {
       int k = next_++;
       uint32_t s = vrRandStep(states_[k]);
@@ -133,14 +136,14 @@ class Lanes {
     passesLeft = 0;
     return false;
   }
-  static void ResetPass(LaneState& g, int lane) {
+  static void ResetPass(State& g, int lane) {
     g.m0[lane] = g.m1[lane] = 0;
     g.m2[lane] = kWord2Full;
     g.count[lane] = g.tries[lane] = 0;
   }
   // A lane's pass ended or its card missed too often. Returns false when the
   // lane has no more work.
-  bool Event(LaneState& g, int lane, int& job, int& passesLeft) {
+  bool Event(State& g, int lane, int& job, int& passesLeft) {
     if (g.tries[lane] >= static_cast<uint32_t>(kLaneTries)) {
       after_[job] = VivarShuffleDeck(states_[job], decks_[job]);
       return Load(g, lane, job, passesLeft);
@@ -165,7 +168,7 @@ struct Group {
   __m256i s, m0, m1, m2, count, tries;
 };
 
-__attribute__((target("avx2"))) inline Group LoadGroup(const LaneState& g) {
+__attribute__((target("avx2"))) inline Group LoadGroup(const LaneState<8>& g) {
   Group v;
   v.s = _mm256_load_si256(reinterpret_cast<const __m256i*>(g.s));
   v.m0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(g.m0));
@@ -176,7 +179,7 @@ __attribute__((target("avx2"))) inline Group LoadGroup(const LaneState& g) {
   return v;
 }
 
-__attribute__((target("avx2"))) inline void StoreGroup(LaneState& g, const Group& v) {
+__attribute__((target("avx2"))) inline void StoreGroup(LaneState<8>& g, const Group& v) {
   _mm256_store_si256(reinterpret_cast<__m256i*>(g.s), v.s);
   _mm256_store_si256(reinterpret_cast<__m256i*>(g.m0), v.m0);
   _mm256_store_si256(reinterpret_cast<__m256i*>(g.m1), v.m1);
@@ -217,15 +220,16 @@ __attribute__((target("avx2"))) inline int Draw(Group& v) {
 
 __attribute__((target("avx2"))) void ShuffleLanes(const uint32_t* states, int n, uint8_t (*decks)[VivarDeckSize],
                                                   uint32_t* after) {
-  Lanes work(states, n, decks, after);
-  LaneState g[kGroups];
+  constexpr int kLanes = 8;
+  Lanes<kLanes> work(states, n, decks, after);
+  LaneState<kLanes> g[kGroups];
   int job[kGroups][kLanes], passesLeft[kGroups][kLanes];
   int active[kGroups] = {0, 0};
   for (int k = 0; k < kGroups; ++k) {
     std::memset(&g[k], 0, sizeof g[k]);
     for (int lane = 0; lane < kLanes; ++lane) {
       g[k].s[lane] = 1;  // an idle lane runs on harmlessly
-      Lanes::ResetPass(g[k], lane);
+      Lanes<kLanes>::ResetPass(g[k], lane);
       if (work.Load(g[k], lane, job[k][lane], passesLeft[k][lane])) active[k] |= 1 << lane;
     }
   }
@@ -253,10 +257,107 @@ __attribute__((target("avx2"))) void ShuffleLanes(const uint32_t* states, int n,
   }
 }
 
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+// GCC 12's AVX-512 headers trip its own maybe-uninitialized warning
+// (_mm512_undefined_epi32 inside the intrinsics).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+struct Group16 {
+  __m512i s, m0, m1, m2, count, tries;
+};
+
+__attribute__((target("avx512f"))) inline Group16 LoadGroup16(const LaneState<16>& g) {
+  return Group16{_mm512_load_si512(g.s),     _mm512_load_si512(g.m0),    _mm512_load_si512(g.m1),
+                 _mm512_load_si512(g.m2),    _mm512_load_si512(g.count), _mm512_load_si512(g.tries)};
 }
+
+__attribute__((target("avx512f"))) inline void StoreGroup16(LaneState<16>& g, const Group16& v) {
+  _mm512_store_si512(g.s, v.s);
+  _mm512_store_si512(g.m0, v.m0);
+  _mm512_store_si512(g.m1, v.m1);
+  _mm512_store_si512(g.m2, v.m2);
+  _mm512_store_si512(g.count, v.count);
+  _mm512_store_si512(g.tries, v.tries);
+}
+
+// Draw with sixteen lanes: the same steps, the word of each position picked
+// and updated under compare masks.
+__attribute__((target("avx512f"))) inline int Draw16(Group16& v) {
+  const __m512i modulus = _mm512_set1_epi32(static_cast<int>(kModulus));
+  const __m512i one = _mm512_set1_epi32(1);
+  const __m512i y = _mm512_mullo_epi32(v.s, _mm512_set1_epi32(8403));
+  const __m512i t = _mm512_add_epi32(_mm512_and_si512(y, modulus), _mm512_srli_epi32(y, 31));
+  v.s = _mm512_min_epu32(t, _mm512_sub_epi32(t, modulus));
+  const __m512i p =
+      _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(v.s), _mm512_set1_ps(78.0f / 2147483648.0f)));
+  const __m512i bit = _mm512_sllv_epi32(one, _mm512_and_si512(p, _mm512_set1_epi32(31)));
+  const __m512i w = _mm512_srli_epi32(p, 5);
+  const __mmask16 sel1 = _mm512_cmpeq_epi32_mask(w, one);
+  const __mmask16 sel2 = _mm512_cmpeq_epi32_mask(w, _mm512_set1_epi32(2));
+  const __mmask16 sel0 = static_cast<__mmask16>(~(sel1 | sel2));
+  __m512i word = _mm512_mask_blend_epi32(sel1, v.m0, v.m1);
+  word = _mm512_mask_blend_epi32(sel2, word, v.m2);
+  const __m512i taken = _mm512_andnot_si512(word, bit);  // the bit when the position was free
+  v.m0 = _mm512_mask_or_epi32(v.m0, sel0, v.m0, taken);
+  v.m1 = _mm512_mask_or_epi32(v.m1, sel1, v.m1, taken);
+  v.m2 = _mm512_mask_or_epi32(v.m2, sel2, v.m2, taken);
+  const __mmask16 hit = _mm512_test_epi32_mask(taken, taken);
+  v.count = _mm512_mask_add_epi32(v.count, hit, v.count, one);
+  v.tries = _mm512_maskz_add_epi32(static_cast<__mmask16>(~hit), v.tries, one);
+  return _mm512_cmpeq_epi32_mask(v.count, _mm512_set1_epi32(VivarDeckSize)) |
+         _mm512_cmpeq_epi32_mask(v.tries, _mm512_set1_epi32(kLaneTries));
+}
+
+__attribute__((target("avx512f"))) void ShuffleLanes16(const uint32_t* states, int n,
+                                                      uint8_t (*decks)[VivarDeckSize], uint32_t* after) {
+  constexpr int kLanes = 16;
+  Lanes<kLanes> work(states, n, decks, after);
+  LaneState<kLanes> g[kGroups];
+  int job[kGroups][kLanes], passesLeft[kGroups][kLanes];
+  int active[kGroups] = {0, 0};
+  for (int k = 0; k < kGroups; ++k) {
+    std::memset(&g[k], 0, sizeof g[k]);
+    for (int lane = 0; lane < kLanes; ++lane) {
+      g[k].s[lane] = 1;  // an idle lane runs on harmlessly
+      Lanes<kLanes>::ResetPass(g[k], lane);
+      if (work.Load(g[k], lane, job[k][lane], passesLeft[k][lane])) active[k] |= 1 << lane;
+    }
+  }
+  Group16 a = LoadGroup16(g[0]), b = LoadGroup16(g[1]);
+  auto handle = [&](int k, int events) {
+    for (int lane = 0; lane < kLanes; ++lane)
+      if ((events >> lane) & 1)
+        if (!work.Event(g[k], lane, job[k][lane], passesLeft[k][lane])) active[k] &= ~(1 << lane);
+  };
+  while (active[0] | active[1]) {
+    int ea = Draw16(a) & active[0];
+    int eb = Draw16(b) & active[1];
+    if (__builtin_expect(ea != 0, 0)) {
+      StoreGroup16(g[0], a);
+      handle(0, ea);
+      a = LoadGroup16(g[0]);
+    }
+    if (__builtin_expect(eb != 0, 0)) {
+      StoreGroup16(g[1], b);
+      handle(1, eb);
+      b = LoadGroup16(g[1]);
+    }
+  }
+}
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+bool Has(VivarShuffleLanes lanes) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx512 = __builtin_cpu_supports("avx512f");
+  return lanes == VivarLanesNone || (lanes == VivarLanes8 && avx2) || (lanes == VivarLanes16 && avx512);
+}
+#else
+bool Has(VivarShuffleLanes lanes) { return lanes == VivarLanesNone; }
 #endif
 }  // namespace
 
@@ -287,12 +388,24 @@ uint32_t VivarShuffleDeck(uint32_t s, uint8_t deck[VivarDeckSize]) {
   return PlacingPass(s, deck, cycle);
 }
 
-void VivarShuffleDecks(const uint32_t* states, int n, uint8_t (*decks)[VivarDeckSize], uint32_t* statesAfter) {
+bool VivarShuffleDecksWith(VivarShuffleLanes lanes, const uint32_t* states, int n,
+                           uint8_t (*decks)[VivarDeckSize], uint32_t* statesAfter) {
+  if (!Has(lanes)) return false;
 #ifdef VIVAR_SHUFFLE_AVX2
-  if (n > 1 && HasAvx2()) {
+  if (lanes == VivarLanes16) {
+    ShuffleLanes16(states, n, decks, statesAfter);
+    return true;
+  }
+  if (lanes == VivarLanes8) {
     ShuffleLanes(states, n, decks, statesAfter);
-    return;
+    return true;
   }
 #endif
   for (int i = 0; i < n; ++i) statesAfter[i] = VivarShuffleDeck(states[i], decks[i]);
+  return true;
+}
+
+void VivarShuffleDecks(const uint32_t* states, int n, uint8_t (*decks)[VivarDeckSize], uint32_t* statesAfter) {
+  VivarShuffleLanes best = n < 2 ? VivarLanesNone : Has(VivarLanes16) ? VivarLanes16 : Has(VivarLanes8) ? VivarLanes8 : VivarLanesNone;
+  VivarShuffleDecksWith(best, states, n, decks, statesAfter);
 }

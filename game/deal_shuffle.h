@@ -26,3 +26,11 @@ uint32_t VivarShuffleDeck(uint32_t state, uint8_t deck[VivarDeckSize]);
 // The shuffles of n states at once (vector code where the processor has it):
 // decks[i] and statesAfter[i] as VivarShuffleDeck(states[i]) gives them.
 void VivarShuffleDecks(const uint32_t* states, int n, uint8_t (*decks)[VivarDeckSize], uint32_t* statesAfter);
+
+// The vector code a batch may run on: none, eight lanes (AVX2) or sixteen
+// (AVX-512). VivarShuffleDecks takes the widest the processor has; the tests
+// and the benchmark name one. Returns false (nothing done) when the processor
+// lacks it.
+enum VivarShuffleLanes { VivarLanesNone, VivarLanes8, VivarLanes16 };
+bool VivarShuffleDecksWith(VivarShuffleLanes lanes, const uint32_t* states, int n,
+                           uint8_t (*decks)[VivarDeckSize], uint32_t* statesAfter);

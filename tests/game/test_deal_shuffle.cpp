@@ -76,17 +76,26 @@ TEST(DealShuffle, OneDeckAsThePlainShuffle) {
 }
 
 TEST(DealShuffle, ManyDecksTogetherAsOneByOne) {
+  // Every kind of lanes this processor has, and the choice VivarShuffleDecks
+  // makes, on batches smaller and larger than the lanes.
   std::vector<uint32_t> states = SomeStates();
-  for (int n : {1, 2, 17, static_cast<int>(states.size())}) {
-    std::vector<uint8_t> decks(78 * n);
-    std::vector<uint32_t> after(n);
-    VivarShuffleDecks(states.data(), n, reinterpret_cast<uint8_t(*)[78]>(decks.data()), after.data());
-    for (int i = 0; i < n; ++i) {
-      uint8_t one[78];
-      ASSERT_EQ(after[i], VivarShuffleDeck(states[i], one)) << i;
-      ASSERT_EQ(std::memcmp(one, &decks[78 * i], 78), 0) << i;
+  for (int lanes : {-1, int(VivarLanesNone), int(VivarLanes8), int(VivarLanes16)}) {
+    for (int n : {1, 2, 17, static_cast<int>(states.size())}) {
+      std::vector<uint8_t> decks(78 * n);
+      std::vector<uint32_t> after(n);
+      auto* d = reinterpret_cast<uint8_t(*)[78]>(decks.data());
+      if (lanes < 0)
+        VivarShuffleDecks(states.data(), n, d, after.data());
+      else if (!VivarShuffleDecksWith(static_cast<VivarShuffleLanes>(lanes), states.data(), n, d, after.data()))
+        continue;  // not on this processor
+      for (int i = 0; i < n; ++i) {
+        uint8_t one[78];
+        ASSERT_EQ(after[i], VivarShuffleDeck(states[i], one)) << lanes << " " << i;
+        ASSERT_EQ(std::memcmp(one, &decks[78 * i], 78), 0) << lanes << " " << i;
+      }
     }
   }
+  EXPECT_TRUE(VivarShuffleDecksWith(VivarLanesNone, states.data(), 0, nullptr, nullptr));
 }
 
 uint32_t g_NextSeed;
