@@ -1,0 +1,93 @@
+// Bitmap fonts from the DejaVu faces.
+#include "tools/datamaker/fonts.h"
+
+#include <cmath>
+
+#include "tools/datamaker/glyphs.h"
+#include "tools/paramfile/param_writer.h"
+
+namespace datamaker {
+namespace {
+struct FontSpec {
+  const char* label;
+  Face face;
+  int pixels;
+};
+const FontSpec kFonts[] = {
+    {"fira", Face::Sans, 48},
+    {"firaBold", Face::Bold, 48},
+    {"firaBlack", Face::CondensedBold, 54},
+};
+constexpr int kOutline = 2;
+
+bool LayoutHandles(unsigned char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+}  // namespace
+
+std::string FontCharacters() {
+  std::string s = "?";
+  for (int c = 33; c < 127; ++c)
+    if (c != '?') s.push_back(static_cast<char>(c));
+  for (int c = 160; c < 256; ++c) s.push_back(static_cast<char>(c));
+  return s;
+}
+
+bool MakeFonts(const std::string& folder, const std::string& used, std::vector<FontMade>* made,
+               std::string* error) {
+  const std::string chars = FontCharacters();
+  for (unsigned char c : used) {
+    if (!LayoutHandles(c) && chars.find(static_cast<char>(c)) == std::string::npos) {
+      *error = "the fonts hold no character " + std::to_string(c) + " that the dictionaries use";
+      return false;
+    }
+  }
+  paramwriter::Node list;
+  list.name = "Fontes";
+  list.fields = {{"NbFonte", std::to_string(sizeof kFonts / sizeof kFonts[0])}};
+  made->clear();
+  for (const FontSpec& spec : kFonts) {
+    LineMetrics m = Metrics(spec.face, spec.pixels);
+    int height = m.height + 2 * kOutline;
+    FontMade font;
+    font.label = spec.label;
+    font.characters = chars;
+    for (unsigned char c : chars) {
+      char32_t code = c;
+      if (!HasGlyph(spec.face, spec.pixels, code) && c != 0xA0) {
+        *error = std::string(spec.label) + ": no glyph for character " + std::to_string(c);
+        return false;
+      }
+      std::u32string text(1, code);
+      int advance = static_cast<int>(std::ceil(TextWidth(spec.face, spec.pixels, text)));
+      Canvas glyph(advance + 2 * kOutline, height);
+      float baseline = static_cast<float>(kOutline + m.ascent);
+      for (int dy = -kOutline; dy <= kOutline; ++dy)
+        for (int dx = -kOutline; dx <= kOutline; ++dx)
+          if ((dx || dy) && dx * dx + dy * dy <= kOutline * kOutline + 1)
+            DrawText(&glyph, spec.face, spec.pixels, text, static_cast<float>(kOutline + dx), baseline + dy,
+                     Color{0.05f, 0.05f, 0.1f, 0.85f});
+      DrawText(&glyph, spec.face, spec.pixels, text, static_cast<float>(kOutline), baseline,
+               Color{1, 1, 1, 1});
+      Frame f;
+      f.picture = std::move(glyph);
+      f.hotX = 0;
+      f.hotY = height / 2;
+      font.frames.push_back(std::move(f));
+    }
+    if (!WriteFrameSet(folder, spec.label, font.frames, error)) return false;
+    paramwriter::Node entry;
+    entry.name = "Fonte";
+    entry.fields = {{"Label", spec.label},
+                    {"TexFile", std::string(spec.label) + ".tex"},
+                    {"UseOffsetX", "1"},
+                    {"NbChars", std::to_string(chars.size())}};
+    entry.leaf = true;
+    entry.data.assign(chars.begin(), chars.end());
+    list.children.push_back(entry);
+    made->push_back(std::move(font));
+  }
+  std::vector<uint8_t> bytes;
+  paramwriter::Options options;
+  return paramwriter::Write(list, options, &bytes, error) && WriteBytes(folder + "/Fontes.bin", bytes, error);
+}
+
+}  // namespace datamaker

@@ -1,0 +1,209 @@
+// Larger pictures: the logo, the level medals, the lesson pictures of the
+// manual and the icons of the other card games.
+#include <cmath>
+
+#include "tools/datamaker/cards.h"
+#include "tools/datamaker/draw_kit.h"
+#include "tools/datamaker/sprites.h"
+
+namespace datamaker {
+namespace {
+const Color kWhite = Rgb(0xffffff);
+SpriteSet One(const std::string& name, Canvas c) { return SpriteSet{name, {Centred(std::move(c))}}; }
+
+// A card at half size (75 x 135), turned and placed.
+void SmallCard(Canvas* c, int card, float cx, float cy, float angle, float scale = 0.5f) {
+  static Canvas cache[80];
+  if (cache[card].Width() == 0) cache[card] = DrawCard(card);
+  c->DrawTransformed(cache[card], cx, cy, scale, angle);
+}
+
+Canvas Logo() {
+  Canvas c(640, 224);
+  for (int i = 0; i < 3; ++i) SmallCard(&c, i == 0 ? 78 : i == 1 ? 77 : 57, 70 + i * 14.0f, 112, (i - 1) * 0.28f, 0.62f);
+  for (int i = 0; i < 3; ++i) SmallCard(&c, i == 0 ? 14 : i == 1 ? 28 : 42, 556 + i * 14.0f, 112, (i - 1) * 0.28f, 0.62f);
+  Canvas text(640, 224);
+  for (int dy = 6; dy >= 1; --dy)
+    DrawTextCentred(&text, Face::CondensedBold, 132, Utf32("VIVAR"), 320, 112 + dy, Rgb(0x3a1a00, 0.35f));
+  DrawTextCentred(&text, Face::CondensedBold, 132, Utf32("VIVAR"), 320, 112, kWhite);
+  // Gold letters: the white mask painted with a gradient, then an outline.
+  Canvas gold(640, 224);
+  gold.Apply([&](int x, int y, const Color&) {
+    const Color& m = text.At(x, y);
+    if (m.a <= 0) return Color{0, 0, 0, 0};
+    if (m.r < 0.5f) return m;  // the shadow
+    Color g = Mix(Rgb(0xfff1b0), Rgb(0xc9860c), (y - 50) / 130.0f);
+    g.a = m.a;
+    return g;
+  });
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx)
+      if (dx * dx + dy * dy <= 10) DrawTextCentred(&c, Face::CondensedBold, 132, Utf32("VIVAR"), 320.0f + dx, 112.0f + dy, Rgb(0x4a1e00));
+  c.Draw(gold, 0, 0);
+  return c;
+}
+
+Canvas Medal(int level) {
+  const Color metals[4][2] = {{Rgb(0xf0b27a), Rgb(0x8a4a1a)},
+                              {Rgb(0xf4f6f8), Rgb(0x8a9098)},
+                              {Rgb(0xfff1a0), Rgb(0xc08a10)},
+                              {Rgb(0xfff1a0), Rgb(0xb07000)}};
+  const Color ribbons[4] = {Rgb(0x2e9c45), Rgb(0x2d6fd0), Rgb(0xc8322c), Rgb(0x7b43b8)};
+  Canvas c(256, 256);
+  Color ribbon = ribbons[level - 1];
+  c.Fill(Polygon({{92, 8}, {132, 8}, {112, 120}, {72, 120}}), Shade(ribbon, 0.8f));
+  c.Fill(Polygon({{124, 8}, {164, 8}, {184, 120}, {144, 120}}), ribbon);
+  Shape disc = Circle(128, 158, 84);
+  c.Shadow(disc, 0, 5, 8, 0.45f);
+  c.Fill(disc, Radial({110, 130}, 110, metals[level - 1][0], metals[level - 1][1]));
+  c.Fill(Ring(Circle(128, 158, 70), 2), Shade(metals[level - 1][1], 0.8f));
+  c.Fill(Ring(disc, 1.5f), Shade(metals[level - 1][1], 0.6f));
+  for (int i = 0; i < level; ++i) {
+    float x = 128 + (i - (level - 1) / 2.0f) * 34;
+    c.Fill(Star(x, 162, 18, 7.5f, 5), kWhite);
+    c.Fill(Ring(Star(x, 162, 18, 7.5f, 5), 1), Shade(metals[level - 1][1], 0.6f));
+  }
+  if (level == 4) {
+    Shape crown = Polygon({{92, 128}, {92, 100}, {110, 114}, {128, 92}, {146, 114}, {164, 100}, {164, 128}});
+    c.Fill(crown, Linear({0, 92}, Rgb(0xfff1a0), {0, 128}, Rgb(0xc08a10)));
+    c.Fill(Ring(crown, 1), Rgb(0x7a4a00));
+  }
+  return c;
+}
+
+Canvas Panel(int width, int height) {
+  Canvas c(width, height);
+  Shape p = RoundRect(width / 2.0f, height / 2.0f, width / 2.0f - 8, height / 2.0f - 8, 24);
+  c.Shadow(p, 0, 5, 8, 0.4f);
+  c.Fill(p, Linear({0, 0}, Rgb(0x1f7a45), {0, static_cast<float>(height)}, Rgb(0x0d4a26)));
+  c.Fill(Ring(p, 2), Rgb(0xe0ad3a));
+  return c;
+}
+
+void MiniButton(Canvas* c, float cx, float cy, const char* text, Color colour) {
+  Canvas b(232, 60);
+  Pill(&b, 24, colour, false, 4);
+  DrawTextOutlined(&b, Face::Bold, 26, Utf32(text), 116, 30, kWhite, Shade(colour, 0.4f), 1);
+  c->Draw(b, static_cast<int>(cx - 116), static_cast<int>(cy - 30));
+}
+
+Canvas Contract() {
+  Canvas c = Panel(512, 320);
+  MiniButton(&c, 256, 52, "Passe", Rgb(0xc8322c));
+  MiniButton(&c, 256, 106, "Petite", Rgb(0xc8322c));
+  MiniButton(&c, 256, 160, "Garde", Rgb(0xc8322c));
+  MiniButton(&c, 256, 214, "Garde sans", Rgb(0xc8322c));
+  MiniButton(&c, 256, 268, "Garde contre", Rgb(0xc8322c));
+  return c;
+}
+
+Canvas Chien() {
+  Canvas c = Panel(512, 320);
+  for (int i = 0; i < 6; ++i) SmallCard(&c, kCardBack, 106 + i * 60.0f, 160, (i - 2.5f) * 0.08f, 0.8f);
+  return c;
+}
+
+Canvas InGame() {
+  Canvas c = Panel(512, 320);
+  SmallCard(&c, 5, 256, 90, 0.0f, 0.6f);
+  SmallCard(&c, 20, 170, 165, -0.15f, 0.6f);
+  SmallCard(&c, 63, 342, 165, 0.15f, 0.6f);
+  SmallCard(&c, 33, 256, 235, 0.05f, 0.6f);
+  return c;
+}
+
+Canvas Cup() {
+  Canvas c(320, 320);
+  Color light = Rgb(0xfff1a0), dark = Rgb(0xb07a08);
+  Shape bowl = Union(Intersect(Ellipse(160, 96, 96, 110), RoundRect(160, 110, 100, 90, 0)),
+                     RoundRect(160, 28, 96, 8, 6));
+  Shape handles = Union(Ring(Circle(62, 100, 34), 8), Ring(Circle(258, 100, 34), 8));
+  Shape stem = Union(RoundRect(160, 214, 16, 26, 4), RoundRect(160, 262, 64, 16, 6));
+  Shape base = RoundRect(160, 292, 84, 14, 6);
+  Shape cup = Union(Union(bowl, handles), Union(stem, base));
+  c.Shadow(cup, 0, 6, 8, 0.45f);
+  c.Fill(cup, Linear({60, 0}, light, {260, 0}, dark));
+  c.Fill(Ellipse(120, 90, 18, 50), Color{1, 1, 1, 0.35f});
+  c.Fill(Star(160, 110, 30, 12, 5), Rgb(0xfff8d8));
+  c.Fill(Ring(cup, 1.5f), Rgb(0x6a4600));
+  return c;
+}
+
+Canvas Lobby() {
+  Canvas c(512, 320);
+  Shape p = RoundRect(256, 160, 248, 152, 20);
+  c.Shadow(p, 0, 5, 8, 0.4f);
+  c.Fill(p, Linear({0, 0}, Rgb(0xf4f6fa), {0, 320}, Rgb(0xd9dee8)));
+  c.Fill(Ring(p, 2), Rgb(0x55607a));
+  const char* rows[3] = {"500 points - 1 Joueur", "4 donnes - 2 joueurs", "10 donnes - 3 joueurs"};
+  for (int i = 0; i < 3; ++i) {
+    float y = 62 + i * 96.0f;
+    Canvas b(472, 84);
+    Pill(&b, 22, Rgb(0x2d6fd0), false, 4);
+    DrawTextOutlined(&b, Face::Bold, 26, Utf32(rows[i]), 236, 42, kWhite, Rgb(0x10306a), 1);
+    c.Draw(b, 20, static_cast<int>(y - 42));
+  }
+  return c;
+}
+
+Canvas Poignee() {
+  Canvas c = Panel(512, 320);
+  for (int i = 0; i < 10; ++i) {
+    float a = (i - 4.5f) * 0.12f;
+    SmallCard(&c, 58 + i * 2, 256 + std::sin(a) * 260, 330 - std::cos(a) * 200, a, 0.62f);
+  }
+  return c;
+}
+
+// The other card games.
+Canvas GameIcon(int n) {
+  const Color colours[5] = {Rgb(0xc8322c), Rgb(0x2e9c45), Rgb(0x1b1b24), Rgb(0x2d6fd0), Rgb(0xe08a1e)};
+  Canvas c(192, 192);
+  Shape tile = RoundRect(96, 96, 88, 88, 30);
+  c.Shadow(tile, 0, 4, 6, 0.45f);
+  c.Fill(tile, Linear({0, 8}, Mix(colours[n], kWhite, 0.25f), {0, 184}, Shade(colours[n], 0.6f)));
+  c.Fill(Ring(tile, 1.5f), Shade(colours[n], 0.4f));
+  switch (n) {
+    case 0:  // belote: the jack and nine of trumps
+      SmallCard(&c, 11, 78, 100, -0.2f, 0.55f);
+      SmallCard(&c, 9, 114, 100, 0.2f, 0.55f);
+      break;
+    case 1:  // solitaire: a cascade
+      for (int i = 0; i < 4; ++i) SmallCard(&c, 1 + i * 15, 96, 64 + i * 18.0f, 0, 0.45f);
+      break;
+    case 2:  // black lady: the queen of spades
+      SmallCard(&c, 13, 96, 100, 0.1f, 0.62f);
+      break;
+    case 3:  // war: two cards face to face
+      SmallCard(&c, 14, 70, 96, -0.3f, 0.5f);
+      SmallCard(&c, 27, 122, 96, 0.3f, 0.5f);
+      break;
+    default:  // rummy: a run
+      for (int i = 0; i < 3; ++i) SmallCard(&c, 46 + i, 66 + i * 30.0f, 100, (i - 1) * 0.15f, 0.5f);
+  }
+  return c;
+}
+}  // namespace
+
+const std::vector<std::string>& OtherGameIcons() {
+  static const std::vector<std::string> names = {"game_belote", "game_solitaire", "game_dames", "game_bataille",
+                                                 "game_rami"};
+  return names;
+}
+
+std::vector<SpriteSet> PictureSprites() {
+  std::vector<SpriteSet> out;
+  out.push_back(One("logo", Logo()));
+  const char* const levels[4] = {"novice", "amateur", "confirme", "maitre"};
+  for (int i = 0; i < 4; ++i) out.push_back(One(levels[i], Medal(i + 1)));
+  out.push_back(One("contrat", Contract()));
+  out.push_back(One("chien", Chien()));
+  out.push_back(One("ingame", InGame()));
+  out.push_back(One("coupe", Cup()));
+  out.push_back(One("lobby", Lobby()));
+  out.push_back(One("poignee", Poignee()));
+  for (int i = 0; i < 5; ++i) out.push_back(One(OtherGameIcons()[i], GameIcon(i)));
+  return out;
+}
+
+}  // namespace datamaker
