@@ -11,6 +11,8 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   clang libclang-rt-14-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   liblzo2-dev liblodepng-dev libmikmod-dev \
+  libfreetype-dev \
+  fonts-dejavu-core \
   libx11-dev libxrandr-dev libxtst-dev libxext-dev libgl-dev libgl1-mesa-dri libglx-mesa0 \
   xvfb xauth x11-utils \
   libopenal-dev libopenal1 \
