@@ -33,12 +33,14 @@ void Blank(Canvas* c) {
 // The index: rank over suit (or the trump number alone), top left and,
 // turned over, bottom right.
 void Corners(Canvas* c, const std::u32string& rank, char32_t symbol, Color ink) {
-  Canvas corner(34, 62);
-  int size = rank.size() > 1 ? 21 : 25;
-  DrawTextCentred(&corner, Face::CondensedBold, size, rank, 17, 14, ink);
-  if (symbol) DrawTextCentred(&corner, Face::Sans, 22, std::u32string(1, symbol), 17, 41, ink);
-  c->Draw(corner, 3, 5);
-  c->Draw(Turned180(corner), static_cast<int>(W) - 3 - 34, static_cast<int>(H) - 5 - 62);
+  // Large enough to read at the game's size (the card at half this size,
+  // overlapping its neighbours in the hand but for its left edge).
+  Canvas corner(40, 74);
+  int size = rank.size() > 1 ? 26 : 31;
+  DrawTextCentred(&corner, Face::CondensedBold, size, rank, 20, 17, ink);
+  if (symbol) DrawTextCentred(&corner, Face::Sans, 29, std::u32string(1, symbol), 20, 50, ink);
+  c->Draw(corner, 2, 4);
+  c->Draw(Turned180(corner), static_cast<int>(W) - 2 - 40, static_cast<int>(H) - 4 - 74);
 }
 
 void Pip(Canvas* c, int suit, float x, float y, int size) {
@@ -66,7 +68,7 @@ void PipLayout(Canvas* c, int suit, int n) {
     Pip(c, suit, W / 2, H / 2, 84);
     return;
   }
-  for (const P& p : layouts[n]) Pip(c, suit, W / 2 + p.col * 30, H / 2 + p.row * 84, 34);
+  for (const P& p : layouts[n]) Pip(c, suit, W / 2 + p.col * 22, H / 2 + p.row * 74, 28);
 }
 
 void Crown(Canvas* c, float cx, float cy, float s, Color fill) {
@@ -81,15 +83,15 @@ void Crown(Canvas* c, float cx, float cy, float s, Color fill) {
 void Court(Canvas* c, int suit, int rank) {
   static const char32_t kLetters[4] = {U'V', U'C', U'D', U'R'};
   Color ink = SuitColour(suit);
-  Shape panel = RoundRect(W / 2, H / 2, 46, 86, 10);
+  Shape panel = RoundRect(W / 2, H / 2, 34, 86, 10);
   c->Fill(panel, Linear({0, H / 2 - 86}, Mix(ink, Rgb(0xffffff), 0.82f), {0, H / 2 + 86}, Mix(ink, Rgb(0xffffff), 0.55f)));
   c->Fill(Ring(panel, 1.6f), kGold);
-  c->Fill(Ring(RoundRect(W / 2, H / 2, 41, 81, 7), 0.6f), Shade(ink, 0.9f));
+  c->Fill(Ring(RoundRect(W / 2, H / 2, 29, 81, 7), 0.6f), Shade(ink, 0.9f));
   if (rank >= 12) Crown(c, W / 2, H / 2 - 52, rank == 13 ? 20 : 15, kGold);
   if (rank == 11) {
     // The knight's lance and pennant.
-    c->Fill(Segment({W / 2 - 26, H / 2 - 40}, {W / 2 + 26, H / 2 - 68}, 2.2f), Shade(ink, 0.7f));
-    c->Fill(Polygon({{W / 2 + 8, H / 2 - 58}, {W / 2 + 26, H / 2 - 68}, {W / 2 + 20, H / 2 - 52}}), kGold);
+    c->Fill(Segment({W / 2 - 22, H / 2 - 42}, {W / 2 + 22, H / 2 - 68}, 2.2f), Shade(ink, 0.7f));
+    c->Fill(Polygon({{W / 2 + 6, H / 2 - 59}, {W / 2 + 22, H / 2 - 68}, {W / 2 + 17, H / 2 - 53}}), kGold);
   }
   if (rank == 10) c->Fill(Star(W / 2, H / 2 - 52, 13, 6, 5), kGold);
   DrawTextOutlined(c, Face::CondensedBold, 64, std::u32string(1, kLetters[rank - 10]), W / 2, H / 2 + 2,
@@ -101,32 +103,32 @@ void Trump(Canvas* c, int n) {
   std::u32string number = Utf32(std::to_string(n));
   bool oudler = n == 1 || n == 21;
   Color top = oudler ? Rgb(0x7a2a86) : Rgb(0x2b3f9e), bottom = oudler ? Rgb(0x3a0f4a) : Rgb(0x15205a);
-  Shape panel = RoundRect(W / 2, H / 2, 48, 92, 14);
-  c->Fill(panel, Linear({0, H / 2 - 92}, top, {0, H / 2 + 92}, bottom));
+  Shape panel = RoundRect(W / 2, H / 2, 34, 90, 12);
+  c->Fill(panel, Linear({0, H / 2 - 90}, top, {0, H / 2 + 90}, bottom));
   c->Fill(Ring(panel, 1.6f), kGold);
   // A sunburst behind the number.
   for (int i = 0; i < 12; ++i) {
     float a = static_cast<float>(M_PI) * i / 6;
-    c->Fill(Segment({W / 2, H / 2}, {W / 2 + 40 * std::cos(a), H / 2 + 40 * std::sin(a)}, 1.2f),
+    c->Fill(Segment({W / 2, H / 2}, {W / 2 + 33 * std::cos(a), H / 2 + 33 * std::sin(a)}, 1.2f),
             Color{1, 0.9f, 0.5f, 0.35f});
   }
-  c->Fill(Circle(W / 2, H / 2, 30), Radial({W / 2, H / 2 - 8}, 34, Rgb(0xfff3c4), kGold));
-  c->Fill(Ring(Circle(W / 2, H / 2, 30), 1), Shade(kGold, 0.6f));
-  DrawTextCentred(c, Face::CondensedBold, n >= 10 ? 34 : 40, number, W / 2, H / 2, kTrumpInk);
+  c->Fill(Circle(W / 2, H / 2, 27), Radial({W / 2, H / 2 - 8}, 31, Rgb(0xfff3c4), kGold));
+  c->Fill(Ring(Circle(W / 2, H / 2, 27), 1), Shade(kGold, 0.6f));
+  DrawTextCentred(c, Face::CondensedBold, n >= 10 ? 30 : 36, number, W / 2, H / 2, kTrumpInk);
   for (float dy : {-66.0f, 66.0f}) c->Fill(Star(W / 2, H / 2 + dy, oudler ? 12 : 8, oudler ? 5 : 3.5f, 5), kGold);
   Corners(c, number, 0, kTrumpInk);
 }
 
 void Excuse(Canvas* c) {
-  Shape panel = RoundRect(W / 2, H / 2, 48, 92, 14);
+  Shape panel = RoundRect(W / 2, H / 2, 34, 90, 12);
   c->Fill(panel, Radial({W / 2, H / 2}, 110, Rgb(0x2c2c3a), Rgb(0x0c0c14)));
   c->Fill(Ring(panel, 1.6f), kGold);
   for (int i = 0; i < 14; ++i) {
-    float x = W / 2 + 38 * std::sin(i * 2.1f), y = H / 2 + 80 * std::cos(i * 1.3f);
+    float x = W / 2 + 26 * std::sin(i * 2.1f), y = H / 2 + 78 * std::cos(i * 1.3f);
     c->Fill(Star(x, y, 3, 1.2f, 4), Color{1, 1, 1, 0.7f});
   }
-  c->Fill(Star(W / 2, H / 2 - 14, 34, 14, 5), Radial({W / 2, H / 2 - 20}, 36, Rgb(0xfff2b0), kGold));
-  DrawTextCentred(c, Face::CondensedBold, 21, Utf32("EXCUSE"), W / 2, H / 2 + 44, kGold);
+  c->Fill(Star(W / 2, H / 2 - 14, 30, 12, 5), Radial({W / 2, H / 2 - 20}, 36, Rgb(0xfff2b0), kGold));
+  DrawTextCentred(c, Face::CondensedBold, 17, Utf32("EXCUSE"), W / 2, H / 2 + 44, kGold);
   Corners(c, std::u32string(1, U'\u2605'), 0, Rgb(0x8a6a10));
 }
 

@@ -33,7 +33,8 @@ Canvas DrawContactSheet(const std::vector<SpriteSet>& sets, const SpriteSet& car
   for (const SpriteSet& s : sets) cells += static_cast<int>(s.frames.size());
   int cellsPerRow = kSheetWidth / kCell;
   int cellRows = (cells + cellsPerRow - 1) / cellsPerRow;
-  int fontTop = 40 + cardRows * (cardH + 10) + 20;
+  int handTop = 40 + cardRows * (cardH + 10) + 10;
+  int fontTop = handTop + 200;
   int spriteTop = fontTop + static_cast<int>(fonts.size()) * 80 + 30;
   int height = spriteTop + cellRows * (kCell + kLabel) + 20;
   Canvas sheet(kSheetWidth, height, Rgb(0x6a6f78));
@@ -48,6 +49,14 @@ Canvas DrawContactSheet(const std::vector<SpriteSet>& sets, const SpriteSet& car
     float scale = static_cast<float>(cardW) / upright.Width();
     int col = static_cast<int>(i) % perRow, row = static_cast<int>(i) / perRow;
     sheet.DrawTransformed(upright, 20 + col * (cardW + 26) + cardW / 2.0f, 40 + row * (cardH + 10) + cardH / 2.0f, scale, 0);
+  }
+  // A hand as the game shows it in a 768 x 1024 window: cards at half
+  // size, 38 pixels apart.
+  DrawText(&sheet, Face::Bold, 20, Utf32("a hand at the game's size"), 10, handTop + 20.0f, Rgb(0xffe080));
+  const int hand[18] = {1, 5, 10, 13, 16, 22, 28, 33, 40, 44, 51, 57, 61, 66, 70, 75, 77, 78};
+  for (int i = 0; i < 18; ++i) {
+    Canvas upright = cards.frames[hand[i] - 1].picture.TurnedRight();
+    sheet.DrawTransformed(upright, 60 + i * 38.0f, handTop + 110.0f, 0.5f, 0);
   }
   const std::string sample = "Vivar : \xC0 vous de jouer ! Garde contre, \xE9\xE8\xEA\xE0\xE7\xF9 \xC9\xC8 0123456789";
   for (size_t i = 0; i < fonts.size(); ++i) {
