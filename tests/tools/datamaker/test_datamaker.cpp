@@ -1,0 +1,155 @@
+// The data maker's pieces, each checked against the reader that will take
+// its output: the dictionary source and its Latin-1 texts, frame-set
+// descriptions through the engine's parameter-file reader, page packing,
+// the wave writer, and the fonts' coverage of the dictionaries.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/params/param.h"
+#include "core/params/param_file.h"
+#include "tools/datamaker/dico.h"
+#include "tools/datamaker/fonts.h"
+#include "tools/datamaker/frameset.h"
+#include "tools/datamaker/sounds.h"
+
+namespace dm = datamaker;
+
+namespace {
+uint32_t U32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+}  // namespace
+
+TEST(DataMakerText, Latin1KeepsWhatTheFontsHoldAndRefusesTheRest) {
+  std::string out, error;
+  ASSERT_TRUE(dm::ToLatin1("\xC3\x80 vous, \xC3\xA9t\xC3\xA9 \xC2\xA0!", &out, &error));
+  EXPECT_EQ(out, "\xC0 vous, \xE9t\xE9 \xA0!");
+  // "œ" and "€" lie beyond Latin-1; a cut sequence is no character either.
+  for (const char* bad : {"C\xC5\x93ur", "5 \xE2\x82\xAC", "fin \xC3"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(dm::ToLatin1(bad, &out, &error));
+    EXPECT_NE(error.find("Latin-1"), std::string::npos) << error;
+  }
+}
+
+TEST(DataMakerText, LanguagesTakeTheirColumnAndBadSourcesAreRefused) {
+  const std::string table =
+      "# comment\n"
+      "KEY\tFR\tEN\n"
+      "TR001\tOui\tYes\n"
+      "TR002\tL\xC3\xA0\\n-bas\tOver\\\\there\n";
+  std::vector<dm::Dictionary> dicos;
+  std::string error;
+  ASSERT_TRUE(dm::ReadDictionaries(table, "FR FR\nGE EN  not translated yet\n", &dicos, &error)) << error;
+  ASSERT_EQ(dicos.size(), 2u);
+  EXPECT_EQ(dicos[0].suffix, "FR");
+  EXPECT_EQ(dicos[0].texts[1].second, "L\xE0\\n-bas");
+  EXPECT_EQ(dicos[1].suffix, "GE");
+  EXPECT_EQ(dicos[1].texts[0].second, "Yes");
+  // Escapes resolved: the line end and the backslash are used bytes.
+  const std::string used = dm::UsedBytes(dicos);
+  EXPECT_NE(used.find('\n'), std::string::npos);
+  EXPECT_NE(used.find('\\'), std::string::npos);
+  EXPECT_NE(used.find('\xE0'), std::string::npos);
+  EXPECT_EQ(used.find('\t'), std::string::npos);
+
+  EXPECT_FALSE(dm::ReadDictionaries(table + "TR003\tSeul\n", "FR FR\n", &dicos, &error));
+  EXPECT_NE(error.find("line 5"), std::string::npos) << error;
+  EXPECT_FALSE(dm::ReadDictionaries(table, "IT IT\n", &dicos, &error));
+  EXPECT_NE(error.find("no such column"), std::string::npos) << error;
+  EXPECT_FALSE(dm::ReadDictionaries(table, "# none\n", &dicos, &error));
+  EXPECT_FALSE(dm::ReadDictionaries("TR001\n", "FR FR\n", &dicos, &error));
+}
+
+TEST(DataMakerFrames, DescriptionReadsBackThroughTheParameterFileReader) {
+  core_ParamPoolInit(400, 1);
+  std::vector<dm::Placed> placed = {{0, 0, 32, 48, 16, 48}, {34, 0, 300, 20, 0, 10}};
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(dm::FrameSetDescription("page.png", placed, &bytes, &error)) << error;
+  core_cParamFile file;
+  ASSERT_EQ(file.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), 0), 1);
+  const core_cParamNode* root = file.GetRoot();
+  ASSERT_NE(root, nullptr);
+  EXPECT_STREQ(root->GetName(), "FrameSet");
+  EXPECT_EQ(root->GetInt("NbGfxFile", 0), 1);
+  EXPECT_EQ(root->GetInt("NbSprites", 0), 2);
+  EXPECT_EQ(root->GetInt("Filter", -1), 1);
+  EXPECT_STREQ(root->GetString("Intensity", ""), "COLORMAP");
+  const core_cParamNode* page = root->GetFirstChild()->Find("GfxFile", 0);
+  const core_cParamNode* sprites = root->GetFirstChild()->Find("Sprite", 0);
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(sprites, nullptr);
+  EXPECT_STREQ(page->GetString("GfxFile", ""), "page.png");
+  ASSERT_EQ(sprites->GetDataSize(), 48u);
+  const unsigned char* e = sprites->GetData() + 24;
+  EXPECT_EQ(U32(e), 0u);
+  EXPECT_EQ(U32(e + 4), 34u);
+  EXPECT_EQ(U32(e + 8), 0u);
+  EXPECT_EQ(U16(e + 12), 300);
+  EXPECT_EQ(U16(e + 14), 20);
+  EXPECT_EQ(U16(e + 16), 0);
+  EXPECT_EQ(U16(e + 18), 10);
+  EXPECT_EQ(U32(e + 20), 0u);
+}
+
+TEST(DataMakerFrames, PagesArePowersOfTwoWithFramesApart) {
+  std::vector<dm::Frame> frames;
+  for (int i = 0; i < 79; ++i) frames.push_back(dm::Centred(dm::Canvas(270, 150)));
+  frames.push_back(dm::Centred(dm::Canvas(5, 300)));
+  int w = 0, h = 0;
+  std::vector<dm::Placed> placed;
+  ASSERT_TRUE(dm::PackFrames(frames, &w, &h, &placed));
+  EXPECT_EQ(w & (w - 1), 0);
+  EXPECT_EQ(h & (h - 1), 0);
+  EXPECT_LE(w, 2048);
+  EXPECT_LE(h, 2048);
+  ASSERT_EQ(placed.size(), frames.size());
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const dm::Placed& a = placed[i];
+    EXPECT_LE(a.x + a.width, w);
+    EXPECT_LE(a.y + a.height, h);
+    EXPECT_EQ(a.hotX, a.width / 2);
+    for (size_t j = i + 1; j < placed.size(); ++j) {
+      const dm::Placed& b = placed[j];
+      bool apart = a.x + a.width + dm::kFramePadding <= b.x || b.x + b.width + dm::kFramePadding <= a.x ||
+                   a.y + a.height + dm::kFramePadding <= b.y || b.y + b.height + dm::kFramePadding <= a.y;
+      EXPECT_TRUE(apart) << i << " and " << j;
+    }
+  }
+  // A frame wider than the largest page, or too many to fit, has no page.
+  EXPECT_FALSE(dm::PackFrames({dm::Centred(dm::Canvas(2049, 4))}, &w, &h, &placed));
+  std::vector<dm::Frame> many(2, dm::Centred(dm::Canvas(1030, 1030)));
+  EXPECT_FALSE(dm::PackFrames(many, &w, &h, &placed));
+}
+
+TEST(DataMakerSounds, WaveHeaderAndClippedSamples) {
+  const std::vector<uint8_t> wav = dm::WavBytes({0.0f, 0.5f, 2.0f, -2.0f});
+  ASSERT_EQ(wav.size(), 44u + 8u);
+  const unsigned char* p = wav.data();
+  EXPECT_EQ(std::memcmp(p, "RIFF", 4), 0);
+  EXPECT_EQ(U32(p + 4), 44u);
+  EXPECT_EQ(U16(p + 22), 1);
+  EXPECT_EQ(U32(p + 24), 44100u);
+  EXPECT_EQ(U16(p + 34), 16);
+  EXPECT_EQ(U32(p + 40), 8u);
+  EXPECT_EQ(static_cast<int16_t>(U16(p + 46)), 16384);
+  EXPECT_EQ(static_cast<int16_t>(U16(p + 48)), 32767);
+  EXPECT_EQ(static_cast<int16_t>(U16(p + 50)), -32767);
+  for (const std::string& name : dm::EffectNames()) EXPECT_GT(dm::Synthesise(name).size(), 1000u) << name;
+  EXPECT_TRUE(dm::Synthesise("SFX_None").empty());
+}
+
+TEST(DataMakerFonts, CharactersCoverLatin1AndAnUncoveredByteIsRefused) {
+  const std::string chars = dm::FontCharacters();
+  EXPECT_EQ(chars[0], '?');
+  EXPECT_EQ(chars.find('?', 1), std::string::npos);  // each byte once
+  for (int c = 33; c < 256; ++c)
+    if (c < 127 || c >= 160) {
+      EXPECT_NE(chars.find(static_cast<char>(c)), std::string::npos) << c;
+    }
+  std::vector<dm::FontMade> made;
+  std::string error;
+  EXPECT_FALSE(dm::MakeFonts("/nonexistent", std::string("ok\x7F"), &made, &error));
+  EXPECT_NE(error.find("127"), std::string::npos) << error;
+}
