@@ -71,12 +71,20 @@ void vadurov_Begin(int kind, const float* matrix) {
   }
   vrGL.glBegin(vadurov_PrimitiveOf(kind));
   g_vadurov.primitiveOpen = 1;
+  R().pushed = 1;
+}
+
+void vadurov_PopBeginMatrix() {
+  if (!R().pushed) return;
+  R().pushed = 0;
+  vrGL.glMatrixMode(VR_GL_MODELVIEW);
+  vrGL.glPopMatrix();
 }
 
 void vadurov_End() {
   if (!g_vadurov.primitiveOpen) return;
   vrGL.glEnd();
-  vrGL.glPopMatrix();
+  vadurov_PopBeginMatrix();
   g_vadurov.primitiveOpen = 0;
 }
 

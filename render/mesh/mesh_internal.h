@@ -19,6 +19,7 @@ struct vadurovRecording {
   uint8_t* meshWrite;
   int written;  // vertices written since the last begin
   int count;    // the count given at that begin: recording stops there
+  int pushed;   // the open primitive pushed the model-view (vadurov_Begin)
   // Side arrays: the vertex memory of each descriptor, and the skin record a
   // buffer's spare word would name (nothing sets one here).
   std::vector<uint8_t*> bufferData, meshData;
@@ -33,5 +34,8 @@ extern vadurovRecording g_vadurovRec;
 GLenum vadurov_PrimitiveOf(int kind);
 // The texture units of capability word A.
 int vadurov_UnitCount();
+// Pops the model-view when the open primitive was begun by vadurov_Begin
+// (the software-transform batch pushes nothing).
+void vadurov_PopBeginMatrix();
 // Sets the vertex memory of a descriptor (null clears it).
 void vadurov_SetDescData(vadurov_MeshDesc* d, int table, int n, uint8_t* data);

@@ -191,6 +191,7 @@ void vadurov_ResetImmediateState() {
   r.current = -1;
   r.bufferStart = r.bufferWrite = r.meshStart = r.meshWrite = nullptr;
   r.written = r.count = 0;
+  r.pushed = 0;
   g_vadurov.primitiveOpen = 0;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/gl/gl_values.h"
 #include "render/draw/draw_tables.h"
 #include "render/frame/frame_effects.h"
+#include "render/mesh/mesh_internal.h"
 #include "render/render_internal.h"
 #include "render/setup/memory_layout.h"
 #include "render/texture/texture_record.h"
@@ -124,7 +125,7 @@ void vadurov_EndOpenPrimitive() {
   if (!g_vadurov.primitiveOpen) return;
   g_vadurov.primitiveOpen = 0;
   vrGL.glEnd();
-  // The immediate interface's matrix restore comes with that interface.
+  vadurov_PopBeginMatrix();
 }
 
 int vadurov_GetPathLevel() { return g_vadurov.pathLevel; }

@@ -153,6 +153,32 @@ TEST_F(DrawingFront, NextFitAllocationAndRefusedBegins) {
   EXPECT_EQ(vadurov_CapsRecord()->drawCounters[2], 0u);
 }
 
+TEST_F(DrawingFront, OpenPrimitivesCloseWithTheirOwnMatrixRestore) {
+  Level(1, 2);
+  vadurov_Begin(2, nullptr);
+  vadurov_EndOpenPrimitive();
+  EXPECT_EQ(Only({"glPushMatrix", "glEnd", "glPopMatrix"}),
+            (std::vector<std::string>{"glPushMatrix()", "glEnd()", "glPopMatrix()"}));
+  // The software-transform batch pushes nothing: its close pops nothing.
+  const uint16_t indexes[3] = {0, 1, 2};
+  const float positions[12] = {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1};
+  vadurov_IndexedGeometry g = {};
+  g.indexes = indexes;
+  g.positions = positions;
+  const float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 0, 0, 1};
+  gl.clear();
+  vadurov_DrawIndexed(&g, 0, 3, 2, m, nullptr, 0, 0x80);
+  vadurov_DrawIndexed(&g, 0, 3, 2, m, nullptr, 0, 0x80);
+  EXPECT_EQ(vadurov_PrimitiveOpen(), 1);
+  vadurov_EndOpenPrimitive();
+  EXPECT_EQ(vadurov_PrimitiveOpen(), 0);
+  EXPECT_EQ(Count("glBegin"), 1u);
+  EXPECT_EQ(Count("glVertex3f"), 6u);
+  EXPECT_EQ(Calls("glVertex3f")[1], "glVertex3f(11,0,0)");
+  EXPECT_EQ(Count("glEnd"), 1u);
+  EXPECT_EQ(Count("glPopMatrix"), 0u);
+}
+
 TEST_F(DrawingFront, QuadStreamReplaysCornersInStripOrder) {
   Level(1, 2);
   for (int i = 0; i < 4; ++i) vadurov_PushCommand(1.0f, 0.25f * i, 0, 0);
