@@ -53,7 +53,8 @@ void vadurov_ReadGammaRamp(uint16_t* ramp);
 void vadurov_WriteGammaRamp(const uint16_t* ramp);
 // The working ramp last built (3 x 256 entries).
 const uint16_t* vadurov_WorkingGammaRamp();
-// Reads the display's ramp into the saved and working ramps (start-up).
+// Reads the display's ramp into the saved and working ramps (start-up); a
+// ramp already saved and not yet restored is kept.
 void vadurov_SaveGammaRamp();
 // Writes the saved ramp back (shutdown and program end).
 void vadurov_RestoreGammaRamp();

@@ -25,7 +25,9 @@ void vadurov_WriteGammaRamp(const uint16_t* ramp) {
 }
 
 void vadurov_SaveGammaRamp() {
-  vadurov_ReadGammaRamp(g_saved);
+  // A second start-up before a restore would read back the renderer's own
+  // ramp: the display's ramp kept first stays the one put back.
+  if (!g_haveSaved) vadurov_ReadGammaRamp(g_saved);
   vadurov_ReadGammaRamp(g_working);
   g_haveSaved = true;
   if (!g_exitHook) g_exitHook = std::atexit(RestoreAtExit) == 0;

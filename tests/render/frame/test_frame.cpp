@@ -121,12 +121,15 @@ TEST_F(Frame, EffectRecordDefaultsAndCopies) {
 }
 
 TEST_F(Frame, GammaRampValues) {
-  // The display's own ramp, kept as start-up keeps it.
+  // The display's own ramp, kept as start-up keeps it (once: starting again
+  // before a restore keeps the first).
+  vadurov_RestoreGammaRamp();
   uint16_t own[768];
   for (int i = 0; i < 768; ++i) own[i] = static_cast<uint16_t>(i * 80);
   vadurov_WriteGammaRamp(own);
   vadurov_SaveGammaRamp();
   vadurov_SetGamma(1.0f);
+  vadurov_SaveGammaRamp();
   const uint16_t* ramp = vadurov_WorkingGammaRamp();
   EXPECT_EQ(ramp[1], 255);
   EXPECT_EQ(ramp[255], 65025);
