@@ -119,7 +119,7 @@ void StartToFirstFrame(benchmark::State& state, const char* dir, const char* pro
 }
 
 void BM_StartToFirstFrame(benchmark::State& state) {
-  StartToFirstFrame(state, VIVAR_BINARY_DIR "/app", VIVAR_BINARY_DIR "/app/vivar", {}, "Vivar", true);
+  StartToFirstFrame(state, VIVAR_BINARY_DIR "/app", VIVAR_BINARY_DIR "/app/vivar", {}, "Pellucon 2.9.9.6", true);
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

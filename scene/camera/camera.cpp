@@ -5,11 +5,11 @@
 
 #include "core/util/maths.h"
 #include "render/maths/render_maths.h"
-#include "scene/scene_standin.h"
+#include "scene/view/view_2d.h"
 
 zov_cCamera::zov_cCamera(void* scene, uint32_t kind)
     : m_ScaleX(1), m_ScaleY(1), m_CenterX(0), m_CenterY(0), m_ZoomX(1), m_ZoomY(1), m_Angle(0), m_PosX(0), m_PosY(0),
-      m_Rect(0, 0, 0, 0), m_Transformed{0, 0, 0, 0, 0}, m_Visible{0, 0, 0, 0, 0}, m_Stale(1), m_MatrixStale(1) {
+      m_Rect(0, 0, 0, 0), m_Transformed{0, 0, 0, 0, 0}, m_Visible{0, 0, 0, 0, 0}, m_Stale(1), m_MatrixStale(1), m_Layer(nullptr) {
   Init(scene, kind);
   vadurov_MatrixIdentity(m_Matrix);
   SetSize(256, 192);
@@ -49,8 +49,8 @@ void zov_cCamera::FitView(const zov_c2DView* view) {
   if (!view) return;
   const float w = m_Rect.m_X1 - m_Rect.m_X0, h = m_Rect.m_Y1 - m_Rect.m_Y0;
   // A rectangle without width or height keeps the scale it had.
-  if (w != 0) m_ScaleX = view->m_Width / w;
-  if (h != 0) m_ScaleY = view->m_Height / h;
+  if (w != 0) m_ScaleX = static_cast<float>(view->GetWidth()) / w;
+  if (h != 0) m_ScaleY = static_cast<float>(view->GetHeight()) / h;
   m_MatrixStale = 1;
 }
 

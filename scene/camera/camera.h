@@ -13,6 +13,7 @@
 #include "scene/objects/box2d.h"
 
 class zov_c2DView;
+class zov_c2DItem;
 
 class zov_cCamera : public zov_cSceneNode {
  public:
@@ -54,6 +55,9 @@ class zov_cCamera : public zov_cSceneNode {
   float GetZoomY() const { return m_ZoomY; }
   int32_t GetAngle() const { return m_Angle; }
   const float* GetMatrix() const { return m_Matrix; }
+  // The layer whose tree the camera draws (the scene's root when null).
+  void SetLayer(zov_c2DItem* layer) { m_Layer = layer; }
+  zov_c2DItem* GetLayer() const { return m_Layer; }
 
  private:
   float m_ScaleX, m_ScaleY;
@@ -67,4 +71,5 @@ class zov_cCamera : public zov_cSceneNode {
   float m_Matrix[16];
   uint8_t m_Stale;        // the visible rectangle waits for Recompute
   uint8_t m_MatrixStale;  // the 4 x 4 waits for ComputeMatrix
+  zov_c2DItem* m_Layer;
 };

@@ -9,6 +9,7 @@
 
 class zov_c2DItem;
 class zov_cSceneObject;
+struct zov_cSpriteDraw;
 
 struct zov_cDrawPacket {
   int32_t m_Kind;               // draw kind (5 sprite, 18 tiled layer...)
@@ -29,4 +30,6 @@ struct zov_cDrawPacket {
   uint8_t* m_First;
   uint8_t* m_Second;
   uint32_t m_Count;
+  // A sprite (kind 5): its frame, textures, hotspot and colours.
+  const zov_cSpriteDraw* m_Sprite;
 };

@@ -4,11 +4,13 @@
 #include <cstring>
 #include <new>
 
+#include "core/params/profile.h"
+
 namespace {
 zov_cResRegistry* g_registry = nullptr;
 zov_c2DView* g_views = nullptr;
 zov_c2DDrawDevice* g_device = nullptr;
-zov_cScene* g_layers = nullptr;
+core_cUpdater* g_layers = nullptr;
 // The node pool: blocks of ZOV_LIST_NODE_COUNT nodes, the first made by
 // Init, each further one when the free list runs dry.
 struct NodeBlock {
@@ -19,7 +21,7 @@ NodeBlock* g_nodeBlocks = nullptr;
 uint32_t g_blockCount = 0;
 uint32_t g_blockLimit = 0;  // 0: no limit
 core_cListNode* g_freeNodes = nullptr;
-void* g_mainDisplay = nullptr;
+zov_cDisplayDevice* g_mainDisplay = nullptr;
 zov_cSceneObjectCreator* g_creators = nullptr;
 
 const char* const kCreators[] = {"Model",     "Light",      "2DMovable",           "Line",
@@ -97,21 +99,23 @@ zov_cSceneObjectCreator* zov_cResRegistry::FindCreator(const core_cString& typeN
 
 zov_cSceneObjectCreator* zov_cResRegistry::GetCreatorList() { return g_creators; }
 
-void* zov_cResRegistry::InitDevice(void* argument) {
+zov_cDisplayDevice* zov_cResRegistry::InitDevice(void* argument) {
   g_mainDisplay = g_device ? g_device->Init(argument) : nullptr;
   return g_mainDisplay;
 }
 
-void* zov_cResRegistry::GetMainDisplay() { return g_mainDisplay; }
+zov_cDisplayDevice* zov_cResRegistry::GetMainDisplay() { return g_mainDisplay; }
 zov_c2DDrawDevice* zov_cResRegistry::GetDevice() { return g_device; }
-zov_cScene* zov_cResRegistry::GetLayerList() { return g_layers; }
+core_cUpdater* zov_cResRegistry::GetLayerList() { return g_layers; }
 zov_c2DView* zov_cResRegistry::GetViewList() { return g_views; }
 zov_cResRegistry* zov_cResRegistry::Get() { return g_registry; }
 
-void* zov_cResRegistry::CreateDisplay() { return g_device ? g_device->CreateDisplay() : nullptr; }
+zov_cDisplayDevice* zov_cResRegistry::CreateDisplay() {
+  return g_device ? g_device->CreateDisplay(nullptr, 0, 0, g_Profile.m_Width, g_Profile.m_Height, 0) : nullptr;
+}
 
-zov_cScene* zov_cResRegistry::CreateLayer(int kind) {
-  zov_cScene* layer;
+core_cUpdater* zov_cResRegistry::CreateLayer(int kind) {
+  core_cUpdater* layer;
   if (kind == 0)
     layer = new zov_cScene();
   else if (kind == 1)
@@ -123,7 +127,7 @@ zov_cScene* zov_cResRegistry::CreateLayer(int kind) {
   return layer;
 }
 
-void zov_cResRegistry::DestroyLayer(zov_cScene* layer) {
+void zov_cResRegistry::DestroyLayer(core_cUpdater* layer) {
   if (!layer) return;
   Unlink(&g_layers, layer);
   layer->Clear();
@@ -131,16 +135,17 @@ void zov_cResRegistry::DestroyLayer(zov_cScene* layer) {
 }
 
 void zov_cResRegistry::DrawLayers() {
-  for (core_cLink* l = g_layers; l; l = l->m_Next) static_cast<zov_cScene*>(l)->Draw();
+  for (core_cLink* l = g_layers; l; l = l->m_Next) static_cast<core_cUpdater*>(l)->Prepare();
 }
 
 void zov_cResRegistry::BeginFrame() {
   if (g_device) g_device->BeginFrame();
 }
 
-zov_c2DView* zov_cResRegistry::CreateView(void* owner, void* display, int value, float topX, float topY,
-                                          float width, float height, float ratio) {
-  zov_c2DView* view = new zov_c2DView(owner, display, value, topX, topY, width, height, ratio);
+zov_c2DView* zov_cResRegistry::CreateView(void* owner, zov_cLinkNode* display, int value, float topX, float topY,
+                                          float width, float height, int ratio) {
+  zov_c2DView* view = new (std::nothrow) zov_c2DView(owner, display, value, topX, topY, width, height, ratio);
+  if (!view) return nullptr;
   view->m_Next = g_views;
   g_views = view;
   return view;

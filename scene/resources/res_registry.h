@@ -16,10 +16,14 @@ class zov_cResRegistry {
   // Virtual operations, in this order.
   virtual void Clear();
   virtual ~zov_cResRegistry();
-  virtual void* InitDevice(void* argument);
-  virtual zov_cScene* CreateLayer(int kind);
-  virtual void DestroyLayer(zov_cScene* layer);
-  virtual void* CreateDisplay();
+  // The device's Init with the argument: the main display, kept.
+  virtual zov_cDisplayDevice* InitDevice(void* argument);
+  // Kind 0 a zov_cScene, kind 1 a zov_c2DScene, in front of the layer list;
+  // null for other kinds.
+  virtual core_cUpdater* CreateLayer(int kind);
+  virtual void DestroyLayer(core_cUpdater* layer);
+  // The device's display factory over the profile's display size.
+  virtual zov_cDisplayDevice* CreateDisplay();
   virtual void Spare(void* argument) {}
 
   zov_cResRegistry(const zov_cResRegistry&) = delete;
@@ -29,13 +33,17 @@ class zov_cResRegistry {
   static void AddCreator(zov_cSceneObjectCreator* creator);
   static zov_cSceneObjectCreator* FindCreator(const core_cString& typeName);
   static zov_cSceneObjectCreator* GetCreatorList();
-  static void* GetMainDisplay();
+  static zov_cDisplayDevice* GetMainDisplay();
   static zov_c2DDrawDevice* GetDevice();
-  static zov_cScene* GetLayerList();
+  static core_cUpdater* GetLayerList();
+  // Each layer's per-frame tree update (Prepare), in list order. Drawing
+  // happens in BeginFrame: the device refreshes the displays, whose views'
+  // cameras draw their scenes.
   static void DrawLayers();
+  // The device's per-frame reset and display refresh.
   static void BeginFrame();
-  static zov_c2DView* CreateView(void* owner, void* display, int value, float topX, float topY, float width,
-                                 float height, float ratio);
+  static zov_c2DView* CreateView(void* owner, zov_cLinkNode* display, int value, float topX, float topY,
+                                 float width, float height, int ratio);
   static void DestroyView(zov_c2DView* view);
   static zov_c2DView* GetViewList();
   // A node from the free list with its payload and next link; a dry pool

@@ -5,6 +5,7 @@
 #include "scene/task/creator.h"
 #include "scene/items/node_2d.h"
 #include "scene/task/mode_mgr.h"
+#include "scene/view/viewport.h"
 
 namespace {
 zov_cCreator* g_creators = nullptr;
@@ -14,6 +15,7 @@ zov_c2DScene* g_currentScene = nullptr;
 // The engine's own creators, one static object per class.
 zov_cCreatorOf<zov_cModeMgr> g_modeMgrCreator("ModeMgr");
 zov_cCreatorOf<zov_c2DNode> g_2DNodeCreator("2DNode");
+zov_cCreatorOf<zov_c2DViewport> g_viewportCreator("2DViewport");
 
 // In registration order; each class takes its place here as it is built:
 // "ModeMgr", "2DViewport", "2DLayerEx", "2DNode", "2DItemEx", "2DAnimatorEx",
@@ -21,6 +23,7 @@ zov_cCreatorOf<zov_c2DNode> g_2DNodeCreator("2DNode");
 // "ModRespawn", "ModClock", "Button".
 zov_cCreator* const kEngineCreators[] = {
     &g_modeMgrCreator,
+    &g_viewportCreator,
     &g_2DNodeCreator,
 };
 }  // namespace

@@ -162,7 +162,7 @@ class StartupX11 : public ::testing::Test {
     Window w = 0;
     while (Clock::now() < end) {
       program.Drain();
-      if (!w) w = FindNamedWindow(display_, DefaultRootWindow(display_), "Vivar");
+      if (!w) w = FindNamedWindow(display_, DefaultRootWindow(display_), "Pellucon 2.9.9.6");
       if (w && Capture(display_, w, shot) && shot->width > 0 &&
           IsClearColour(shot->At(shot->width / 2, shot->height / 2)) && IsClearColour(shot->At(0, 0)) &&
           IsClearColour(shot->At(shot->width - 1, shot->height - 1)))

@@ -1,6 +1,8 @@
 // The node tree's lazy update, the draw lists and the updater.
 #include <gtest/gtest.h>
 
+#include "tests/support/gl_fake.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -349,12 +351,17 @@ TEST_F(NodeTree, UpdaterRunsItsListsInOrderAndFillsElements) {
   updater.GetLists().Add(&depth, 2);
   updater.GetLists().Add(&first, 1);
   updater.GetLists().Add(&second, 0);
-  const uint32_t scenes = zov_cResRegistry::GetDevice()->m_SceneCount;
+  // The bright list is drawn in the device's scene: RunLists opens it (or,
+  // open already, re-frames it) before the list.
+  vrGLFake gl;
+  zov_c2DDrawDevice* device = zov_cResRegistry::GetDevice();
+  ASSERT_FALSE(device->IsSceneOpen());
   updater.RunLists();
   EXPECT_EQ(updater.drawn, (std::vector<zov_cIdObject*>{&second, &first, &depth, &bright}));
   EXPECT_EQ(updater.lists, (std::vector<int32_t>{0, 0, 0, 3}));
   EXPECT_EQ(updater.GetDrawCount(), 4u);
-  EXPECT_EQ(zov_cResRegistry::GetDevice()->m_SceneCount, scenes + 1);
+  EXPECT_TRUE(device->IsSceneOpen());
+  device->EndScene();
   updater.ClearLists();
 
   PacketResource resource;

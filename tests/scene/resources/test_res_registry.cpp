@@ -38,8 +38,8 @@ TEST_F(Registry, FifteenCreatorsNewestFirst) {
 }
 
 TEST_F(Registry, LayersNewestFirstAndBadKindsChangeNothing) {
-  zov_cScene* a = registry_->CreateLayer(0);
-  zov_cScene* b = registry_->CreateLayer(1);
+  core_cUpdater* a = registry_->CreateLayer(0);
+  core_cUpdater* b = registry_->CreateLayer(1);
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   EXPECT_NE(dynamic_cast<zov_c2DScene*>(b), nullptr);
