@@ -16,3 +16,6 @@
 #include "render/screen/screen.h"
 #include "render/setup/render_setup.h"
 #include "render/state/render_states.h"
+#include "render/lights/lights.h"
+#include "render/software/software_draw.h"
+#include "render/texture/texture.h"

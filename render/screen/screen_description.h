@@ -31,7 +31,7 @@ struct vadurov_PictureDesc {
   uint16_t depth;
   uint16_t pitch;      // the screen's row pitch
   uint16_t pad;
-  uint32_t keptPixels;  // offset of kept pixels in the spare area; 0 for none
+  uint32_t keptPixels;  // offset of kept pixels in the spare area (textures)
   uint16_t flags;
   uint16_t spare2;
   uint8_t spare3[8];

@@ -135,7 +135,7 @@ int vadurov_SetScreen(int width, int height, int colourBits, int refresh, int fu
   vadurov_ApplyStateMask(keptStates);
   r.enableWord = (r.enableWord & ~VADUROV_BIT_STATE13) | (keptStates & VADUROV_BIT_STATE13);
 
-  vadurov_ReuploadKeptTextures();
+  vadurov_RecreateTextures();
   if (r.pathLevel >= 3) vadurov_RebuildVertexPools();
 
   vrGL.glMatrixMode(VR_GL_PROJECTION);

@@ -80,7 +80,7 @@ void vadurov_QueryCaps() {
   caps.wordA = (caps.wordA & ~(7u << VADUROV_CAPS_A_UNITS_SHIFT)) | (units << VADUROV_CAPS_A_UNITS_SHIFT);
 
   caps.wordB = (caps.wordB | VADUROV_CAPS_B_BIT16) & ~VADUROV_CAPS_B_BIT15;
-  vadurov_ProbeTextureFormats(&caps.wordB);
+  vadurov_QueryTextureFormats(&caps);
 
   if (vadurov_TestAccumSpeed())
     caps.wordA |= VADUROV_CAPS_A_ACCUM_FAST;
