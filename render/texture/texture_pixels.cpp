@@ -5,6 +5,7 @@
 
 namespace {
 const uint32_t kMagenta = 0x00FF00FFu;
+const uint32_t kMagenta16 = 0x00F800F8u;  // 16-bit magenta as the converter widens it
 
 inline uint32_t Argb(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return a << 24 | r << 16 | g << 8 | b; }
 
@@ -40,7 +41,9 @@ int vadurov_KeyMagenta(uint32_t* pixels, size_t count) {
 void vadurov_Key16(uint32_t* pixels, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     uint32_t rgb = pixels[i] & 0x00FFFFFFu;
-    pixels[i] = rgb == kMagenta ? 0 : rgb ? (rgb | 0xFF000000u) : 0;
+    // 16-bit magenta widens to 248, 0, 248: that is the key too.
+    const bool magenta = rgb == kMagenta || rgb == kMagenta16;
+    pixels[i] = magenta ? 0 : rgb ? (rgb | 0xFF000000u) : 0;
   }
 }
 

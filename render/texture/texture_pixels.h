@@ -10,8 +10,9 @@
 // Returns 1 when the picture counts as transparent: it held magenta or any
 // pixel with non-zero alpha.
 int vadurov_KeyMagenta(uint32_t* pixels, size_t count);
-// The key of 16-bit pictures taken to 32 bits: magenta becomes 0, black gets
-// alpha 0, every other colour alpha 255.
+// The key of 16-bit pictures taken to 32 bits: magenta (255, 0, 255, or
+// 248, 0, 248 as 16-bit magenta widens) becomes 0, black gets alpha 0, every
+// other colour alpha 255.
 void vadurov_Key16(uint32_t* pixels, size_t count);
 // The cube-map and 3D key: black gets alpha 0, every other colour alpha 255.
 void vadurov_KeyBlack(uint32_t* pixels, size_t count);

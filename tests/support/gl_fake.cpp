@@ -240,7 +240,53 @@ GLuint fakeGenLists(GLsizei range) {
   return first;
 }
 
+// Texture images keep their bytes for the tests to read.
+size_t texelBytes(GLenum format, GLenum type) {
+  if (type == VR_GL_FLOAT) return 4;
+  switch (format) {
+    case VR_GL_BGRA:
+    case VR_GL_RGBA: return 4;
+    case VR_GL_RGB: return 3;
+    default: return 1;  // alpha, luminance, colour index
+  }
+}
+void keepTexData(const GLvoid* data, size_t bytes) {
+  const unsigned char* p = static_cast<const unsigned char*>(data);
+  if (p)
+    g_fake->lastTexData.assign(p, p + bytes);
+  else
+    g_fake->lastTexData.clear();
+}
+void fakeTexImage2D(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border, GLenum format,
+                    GLenum type, const GLvoid* data) {
+  record("glTexImage2D", target, level, internal, w, h, border, format, type, data);
+  keepTexData(data, size_t(w) * size_t(h) * texelBytes(format, type));
+}
+void fakeTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, GLenum format,
+                       GLenum type, const GLvoid* data) {
+  record("glTexSubImage2D", target, level, x, y, w, h, format, type, data);
+  keepTexData(data, size_t(w) * size_t(h) * texelBytes(format, type));
+}
+
 // --- extension entry points with their own recorders ---
+void fakeColorTableEXT(GLenum target, GLenum internal, GLsizei n, GLenum format, GLenum type, const GLvoid* data) {
+  record("glColorTableEXT", target, internal, n, format, type, data);
+}
+void fakeCompressedTexImage2DARB(GLenum target, GLint level, GLenum internal, GLsizei w, GLsizei h, GLint border,
+                                 GLsizei bytes, const GLvoid* data) {
+  record("glCompressedTexImage2DARB", target, level, internal, w, h, border, bytes, data);
+  keepTexData(data, size_t(bytes));
+}
+void fakeCompressedTexSubImage2DARB(GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h,
+                                    GLenum format, GLsizei bytes, const GLvoid* data) {
+  record("glCompressedTexSubImage2DARB", target, level, x, y, w, h, format, bytes, data);
+  keepTexData(data, size_t(bytes));
+}
+void fakeTexImage3D(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLsizei d, GLint border,
+                    GLenum format, GLenum type, const GLvoid* data) {
+  record("glTexImage3D", target, level, internal, w, h, d, border, format, type, data);
+  keepTexData(data, size_t(w) * size_t(h) * size_t(d) * texelBytes(format, type));
+}
 void fakeActiveTextureARB(GLenum unit) { record("glActiveTextureARB", unit); }
 void fakeClientActiveTextureARB(GLenum unit) { record("glClientActiveTextureARB", unit); }
 void fakeMultiTexCoord2fARB(GLenum unit, GLfloat s, GLfloat t) { record("glMultiTexCoord2fARB", unit, s, t); }
@@ -286,6 +332,10 @@ vrGLProc asProc(F f) {
 }
 const TypedProc kTypedProcs[] = {
     {"glActiveTextureARB", asProc(fakeActiveTextureARB)},
+    {"glColorTableEXT", asProc(fakeColorTableEXT)},
+    {"glCompressedTexImage2DARB", asProc(fakeCompressedTexImage2DARB)},
+    {"glCompressedTexSubImage2DARB", asProc(fakeCompressedTexSubImage2DARB)},
+    {"glTexImage3D", asProc(fakeTexImage3D)},
     {"glClientActiveTextureARB", asProc(fakeClientActiveTextureARB)},
     {"glMultiTexCoord2fARB", asProc(fakeMultiTexCoord2fARB)},
     {"glLockArraysEXT", asProc(fakeLockArraysEXT)},
@@ -328,6 +378,8 @@ vrGLFake::vrGLFake() {
   vrGL.glGetBooleanv = fakeGetBooleanv;
   vrGL.glGetError = fakeGetError;
   vrGL.glEnable = fakeEnable;
+  vrGL.glTexImage2D = fakeTexImage2D;
+  vrGL.glTexSubImage2D = fakeTexSubImage2D;
   vrGL.glDisable = fakeDisable;
   vrGL.glIsEnabled = fakeIsEnabled;
   vrGL.glGenTextures = fakeGenTextures;

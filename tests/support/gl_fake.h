@@ -53,6 +53,9 @@ class vrGLFake {
   std::set<GLuint> textures;  // glGenTextures / glDeleteTextures, read by glIsTexture
   GLuint nextTexture = 1, nextList = 1;
   GLenum error = 0;  // answered once by glGetError, then 0
+  // The bytes of the last texture image sent (glTexImage2D, glTexSubImage2D,
+  // glTexImage3D and the compressed forms), sized by format and type.
+  std::vector<unsigned char> lastTexData;
 
   // The matrix model: one stack per matrix mode (the top is the current
   // matrix), column-major like GL. glGetFloatv / glGetIntegerv answer all 16
