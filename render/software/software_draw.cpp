@@ -133,9 +133,13 @@ long vrFloodFill3D(uint32_t value, int x, int y, int z, uint8_t* volume, int wid
     int x, y, z;
   };
   std::vector<Step> work;
-  // One fill per octant: each moves only in +dx, +dy, +dz of its octant.
+  // Voxels this fill wrote stay passable for the later octants, so that each
+  // octant reaches its whole corner of the volume; `seen` keeps one octant
+  // from walking a voxel twice.
+  std::vector<bool> filled(plane * size_t(depth), false), seen;
   for (int octant = 0; octant < 8; ++octant) {
     const int dx = (octant & 1) ? -1 : 1, dy = (octant & 2) ? -1 : 1, dz = (octant & 4) ? -1 : 1;
+    seen.assign(filled.size(), false);
     work.clear();
     work.push_back({x, y, z});
     while (!work.empty()) {
@@ -143,8 +147,12 @@ long vrFloodFill3D(uint32_t value, int x, int y, int z, uint8_t* volume, int wid
       work.pop_back();
       if (s.x < 0 || s.y < 0 || s.z < 0 || s.x >= width || s.y >= height || s.z >= depth) continue;
       const size_t at = index(s.x, s.y, s.z);
-      if (volume[at] != 0 && at != seed) continue;
-      if (volume[at] != static_cast<uint8_t>(value)) ++written;
+      if (seen[at] || (volume[at] != 0 && at != seed && !filled[at])) continue;
+      seen[at] = true;
+      if (!filled[at]) {
+        filled[at] = true;
+        ++written;
+      }
       volume[at] = static_cast<uint8_t>(value);
       // Pushed in reverse so the x step is taken first.
       work.push_back({s.x, s.y, s.z + dz});

@@ -31,7 +31,6 @@ void vrDrawCircleFilled(int cx, int cy, int r, uint32_t value, uint32_t* buffer,
 void vrPlotClipped(uint32_t value, int x, int y, int spare, uint8_t* buffer, int width, int height, int bits);
 // bits 8: fills the 8-bit volume (z x width x height + y x width + x) from
 // the seed (x, y, z) in the eight octant directions, stopping at non-zero
-// voxels other than the seed. A fill value of 0 is refused (it could not mark
-// a voxel as visited). Uses a work list, not recursion. Returns the voxels
-// written.
+// voxels other than the seed and those this fill wrote. A fill value of 0 is
+// refused. Uses a work list, not recursion. Returns the voxels written.
 long vrFloodFill3D(uint32_t value, int x, int y, int z, uint8_t* volume, int width, int height, int depth, int bits);
