@@ -9,7 +9,7 @@
 #include "render/draw/gl_ext_calls.h"
 #include "render/draw/tex_gen.h"
 #include "render/mesh/mesh_internal.h"
-#include "render/mesh/texture_binding_standin.h"
+#include "render/texture/texture.h"
 #include "render/render_internal.h"
 #include "render/state/render_states.h"
 #include "render/texture/texture_record.h"

@@ -11,7 +11,8 @@
 #include "render/draw/vector_ops.h"
 #include "render/maths/render_maths.h"
 #include "render/mesh/mesh_internal.h"
-#include "render/mesh/texture_binding_standin.h"
+#include "render/lights/lights.h"
+#include "render/texture/texture.h"
 #include "render/render_internal.h"
 #include "render/state/render_states.h"
 

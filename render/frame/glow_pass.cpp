@@ -11,7 +11,7 @@
 #include "render/frame/frame_internal.h"
 #include "render/maths/render_maths.h"
 #include "render/mesh/mesh.h"
-#include "render/mesh/texture_binding_standin.h"
+#include "render/texture/texture.h"
 #include "render/render_internal.h"
 #include "render/screen/screen.h"
 #include "render/state/render_states.h"

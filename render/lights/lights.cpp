@@ -17,6 +17,7 @@ const GLenum kVectors[2] = {VR_GL_POSITION, VR_GL_SPOT_DIRECTION};
 const int kLights = 8;
 
 float g_positions[kLights][4];
+bool g_positionSet[kLights];
 float g_diffuse[4];
 
 bool LightOk(int light) { return light >= 0 && light < kLights; }
@@ -47,7 +48,10 @@ void vadurov_SetLightVector(int light, int parameter, float x, float y, float z,
   if (!LightOk(light) || parameter < 0 || parameter > 1) return;
   float v[4];
   vadurov_SetVec4(v, x, y, z, w);
-  if (parameter == 0) std::memcpy(g_positions[light], v, sizeof v);
+  if (parameter == 0) {
+    std::memcpy(g_positions[light], v, sizeof v);
+    g_positionSet[light] = true;
+  }
   vrGL.glMatrixMode(VR_GL_MODELVIEW);
   vrGL.glLightfv(VR_GL_LIGHT0 + GLenum(light), kVectors[parameter], v);
 }
@@ -60,7 +64,9 @@ void vadurov_EnableLight(int light, int on) {
     vrGL.glDisable(VR_GL_LIGHT0 + GLenum(light));
 }
 
-const float* vadurov_LightPosition(int light) { return LightOk(light) ? g_positions[light] : nullptr; }
+const float* vadurov_LightPosition(int light) {
+  return LightOk(light) && g_positionSet[light] ? g_positions[light] : nullptr;
+}
 const float* vadurov_DiffuseCopy() { return g_diffuse; }
 
 int vadurov_LockTexture(int n, vadurov_TextureLock* out) {

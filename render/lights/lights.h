@@ -29,7 +29,8 @@ void vadurov_SetLightVector(int light, int parameter, float x, float y, float z,
 void vadurov_EnableLight(int light, int on);
 // Stores four words in order (nothing for null).
 void vadurov_SetVec4(float* out, float a, float b, float c, float d);
-// The kept position of a light (null outside 0..7) and the diffuse copy.
+// The kept position of a light (null outside 0..7 or before one was set)
+// and the diffuse copy.
 const float* vadurov_LightPosition(int light);
 const float* vadurov_DiffuseCopy();
 

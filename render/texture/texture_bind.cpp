@@ -16,7 +16,7 @@ void DisableTargets() {
 }
 }  // namespace
 
-int vadurov_CurrentTextureUnit() { return g_vadurovTextures.currentUnit; }
+int vadurov_CurrentTextureUnit() { return g_vadurov.currentUnit; }
 
 void vadurov_BindTexture(int unit, int n, int mode) {
   vadurovModule& r = g_vadurov;
@@ -29,7 +29,7 @@ void vadurov_BindTexture(int unit, int n, int mode) {
   const int level = vadurov_GetPathLevel();
   const vadurov_TextureRecord* rec = vadurov_TextureRecordRW(n);
   if (rec) {
-    g_vadurovTextures.currentUnit = unit;
+    r.currentUnit = unit;
     ++r.caps.bindsThisFrame;
     if (uint32_t(unit) + 1 > r.caps.highestUnitPlus1) r.caps.highestUnitPlus1 = uint32_t(unit) + 1;
     if (level >= 1) {
@@ -81,5 +81,5 @@ void vadurov_BindTexture(int unit, int n, int mode) {
       t.texGenMode[u] = 0;
     }
   }
-  g_vadurovTextures.currentUnit = unit;
+  r.currentUnit = unit;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gl/gl_types.h"
+#include "render/draw/tex_gen.h"
 #include "render/texture/texture.h"
 
 struct vadurovTextureState {
@@ -14,7 +15,6 @@ struct vadurovTextureState {
   std::vector<GLuint> secondName;
   // Per record: the name pointer the last lock handed out.
   std::vector<const char*> lockNames;
-  int currentUnit = 0;
 };
 extern vadurovTextureState g_vadurovTextures;
 
@@ -26,8 +26,6 @@ void vadurov_ApplyTextureParams(GLenum target, const vadurov_TextureRecord* rec)
 // Whether the driver takes compressed images and paletted ones.
 int vadurov_HaveCompressedUpload();
 int vadurov_HaveColorTable();
-// The coordinate-generation reset of one unit (see texgen_reset_standin.cpp).
-void vadurov_ResetTexGen(int unit);
 // Extension calls through the entry-point table (no-ops when not loaded).
 void vadurov_ColorTable(GLenum target, GLsizei entries, const uint8_t* palette);
 void vadurov_CompressedTexImage2D(GLenum target, GLenum internal, GLsizei w, GLsizei h, GLsizei bytes,

@@ -96,7 +96,6 @@ uint32_t vadurov_SecondTextureName(int n) {
 void vadurov_ClearTextures() {
   vadurovTextureState& s = g_vadurovTextures;
   s.spareUsed = 0;
-  s.currentUnit = 0;
   s.secondName.assign(g_vadurov.textureCount, 0);
   s.lockNames.assign(g_vadurov.textureCount, nullptr);
   if (!g_vadurov.tables.textures) return;
@@ -262,6 +261,7 @@ void vadurov_CopyScreenToTexture(int n, int x, int y, int width, int height) {
     g_vadurov.tables.boundIndex[0] = n;
     g_vadurov.tables.boundRecord[0] = n;
   }
+  if (vadurov_GetPathLevel() >= 1) vadurov_ActiveTexture(0);
   vrGL.glBindTexture(VR_GL_TEXTURE_2D, rec->glName);
   vadurov_ApplyTextureParams(VR_GL_TEXTURE_2D, rec);
   vrGL.glCopyTexSubImage2D(VR_GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);

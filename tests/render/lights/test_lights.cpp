@@ -9,6 +9,7 @@ class Lights : public RenderFixture {};
 TEST_F(Lights, SettersMapThroughTheirTables) {
   Start();
   gl.clear();
+  EXPECT_EQ(vadurov_LightPosition(3), nullptr);
   vadurov_SetLightColor(1, 0, 0.5f, 1.0f, 0.25f, 0.0f);
   vadurov_SetLightColor(0, 3, 1, 1, 1, 1);
   vadurov_SetLightColor(0, 4, 1, 1, 1, 1);  // outside the table

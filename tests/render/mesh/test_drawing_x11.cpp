@@ -28,7 +28,7 @@
 #include "platform/window/glfw_backend.h"
 #include "platform/x11/x11_backend.h"
 #include "render/draw/draw_tables.h"
-#include "render/mesh/texture_binding_standin.h"
+#include "render/texture/texture.h"
 #include "render/render_internal.h"
 #include "render/texture/texture_record.h"
 #include "render/vadurov.h"
