@@ -3,6 +3,7 @@
 
 #include <lodepng.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "tools/paramfile/param_writer.h"
@@ -66,7 +67,8 @@ bool PackFrames(const std::vector<Frame>& frames, int* pageWidth, int* pageHeigh
     while (h < used) h *= 2;
     if (h > kMaxPageSize) continue;
     long area = static_cast<long>(w) * h;
-    if (best < 0 || area < best) {
+    // Of two pages of one area, the squarer one.
+    if (best < 0 || area < best || (area == best && std::max(w, h) < std::max(*pageWidth, *pageHeight))) {
       best = area;
       *pageWidth = w;
       *pageHeight = h;

@@ -21,6 +21,12 @@
 #include "tools/toolfiles/tool_files.h"
 
 namespace {
+size_t Pixels(const datamaker::SpriteSet& s) {
+  size_t n = 0;
+  for (const datamaker::Frame& f : s.frames) n += static_cast<size_t>(f.picture.Width()) * f.picture.Height();
+  return n;
+}
+
 int Fail(const std::string& error) {
   std::fprintf(stderr, "vivar_datamaker: %s\n", error.c_str());
   return 1;
@@ -55,15 +61,18 @@ int main(int argc, char** argv) {
     for (SpriteSet& s : make()) sets.push_back(std::move(s));
   const Canvas splash = DrawSplash();
   const Canvas sheet = argc == 5 ? DrawContactSheet(sets, cards, fonts) : Canvas();
+  // The largest pictures first, so that no long job starts last.
+  std::vector<const SpriteSet*> order = {&cards};
+  for (const SpriteSet& s : sets) order.push_back(&s);
+  std::stable_sort(order.begin(), order.end(), [](const SpriteSet* a, const SpriteSet* b) {
+    return Pixels(*a) > Pixels(*b);
+  });
   std::vector<Job> jobs;
-  jobs.push_back([&](std::string* e) { return WriteFrameSet(resourceDir, cards.name, cards.frames, e); });
-  for (const SpriteSet& s : sets)
-    jobs.push_back([&](std::string* e) { return WriteFrameSet(resourceDir, s.name, s.frames, e); });
-  jobs.push_back([&](std::string* e) { return WriteTextures(resourceDir, splash, e); });
-  jobs.push_back([&](std::string* e) { return MakeSounds(resourceDir, e); });
   if (argc == 5) jobs.push_back([&](std::string* e) { return WritePng(argv[4], sheet, e); });
-  // The sheet is the longest job: start it first.
-  std::rotate(jobs.rbegin(), jobs.rbegin() + (argc == 5 ? 1 : 0), jobs.rend());
+  jobs.push_back([&](std::string* e) { return WriteTextures(resourceDir, splash, e); });
+  for (const SpriteSet* s : order)
+    jobs.push_back([&resourceDir, s](std::string* e) { return WriteFrameSet(resourceDir, s->name, s->frames, e); });
+  jobs.push_back([&](std::string* e) { return MakeSounds(resourceDir, e); });
   if (!RunJobs(jobs, 4, &error)) return Fail(error);
   GlyphsDone();
   std::printf("vivar_datamaker: %zu dictionaries, %zu fonts, %zu frame sets, %zu effects\n", dictionaries.size(),
