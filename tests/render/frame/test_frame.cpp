@@ -1,10 +1,16 @@
 // Frame begin and end over the fake GL at effect modes 0, 1 and 3, with empty
 // and with filled tile tables; the effect record; the gamma ramp.
+#include <cstdlib>
+
 #include "render/frame/frame_internal.h"
 #include "render/texture/texture_record.h"
 #include "tests/render/draw_fixture.h"
 
 namespace {
+
+// The gamma ramp is the display's when there is one: the test runs with the
+// gamma layer's own kept ramp even when the suite runs under an X server.
+const int kNoDisplay = unsetenv("DISPLAY");
 
 class Frame : public DrawFixture {
  protected:
