@@ -269,3 +269,56 @@ TEST(TexturePixels, RectangleConversions) {
   EXPECT_EQ(vadurov_RectSourceBytes(0, 3, 2), 4u);
 }
 }  // namespace
+
+namespace {
+TEST_F(TextureUpload, TextureFormatProbeFillsWordB) {
+  StartTextures(8, 2, 0, false, false);
+  EXPECT_EQ(vadurov_CapsRecord()->wordB & (0xFFu << 10), VADUROV_CAPS_B_BIT16);
+  StartTextures(8, 2, 0, true, true);
+  const uint32_t b = vadurov_CapsRecord()->wordB;
+  EXPECT_EQ(b & VADUROV_CAPS_B_PALETTED, uint32_t(VADUROV_CAPS_B_PALETTED));
+  EXPECT_EQ(b & VADUROV_CAPS_B_COMPRESSED_PALETTED, 0u);
+  EXPECT_TRUE(b & VADUROV_CAPS_B_DXT);
+  EXPECT_FALSE(b & VADUROV_CAPS_B_BIT15);
+  EXPECT_TRUE(b & VADUROV_CAPS_B_BIT16);
+}
+
+TEST_F(TextureUpload, DepthCopiesAreCopiedFromTheScreenAndMadeAgain) {
+  StartTextures(8, 2, 70000);
+  uint32_t depth = vadurov_MakeTextureFlags(0, 0, 0, 1, 0, 0);
+  int n = vadurov_CreateTexture(nullptr, 600, 480, 7, "shadow", 0, 0, 0, 0, depth, 1, nullptr, 1);
+  ASSERT_GE(n, 0);
+  EXPECT_EQ(Rec(n).desc.width, 512);
+  EXPECT_EQ(Rec(n).desc.height, 256);
+  EXPECT_EQ(g_vadurov.depthCopyWidth, 512u);
+  EXPECT_EQ(g_vadurov.depthCopyHeight, 256u);
+  EXPECT_TRUE(Rec(n).desc.flags & VADUROV_TEX_LOCKED);
+  EXPECT_TRUE(Rec(n).desc.flags & VADUROV_TEX_DEPTH_COPY);
+  EXPECT_EQ(Rec(n).desc.keptPixels, uint32_t(VADUROV_NO_KEPT_PIXELS));
+  EXPECT_EQ(vadurov_CapsRecord()->textureBytes, 0u);
+  const std::string copy = "glCopyTexImage2D(3553,0," + std::to_string(VR_GL_DEPTH_COMPONENT24) + ",0,0,512,256,0)";
+  EXPECT_EQ(Calls("glCopyTexImage2D"), std::vector<std::string>{copy});
+  gl.clear();
+  vadurov_RecreateTextures();
+  EXPECT_EQ(Calls("glCopyTexImage2D"), std::vector<std::string>{copy});
+  EXPECT_EQ(Count("glGenTextures"), 1u);
+}
+
+TEST_F(TextureUpload, PathLevelZeroTakesCubeAndTwoPartAsPlain2D) {
+  StartTextures(8, 2, 0, false, false, 0, 0);
+  std::vector<uint32_t> page(64 * 384, 0x80102030);
+  int n = vadurov_CreateTexture(page.data(), 64, 384, 8, "sky", 0, 0, 0, 0, vadurov_MakeTextureFlags(0, 1, 1, 0, 0, 0),
+                                1, nullptr, 0);
+  ASSERT_GE(n, 0);
+  EXPECT_EQ(Count("glGenTextures"), 1u);
+  EXPECT_EQ(Calls("glTexImage2D"), std::vector<std::string>{Image(64, 512, VR_GL_RGBA, VR_GL_BGRA)});
+  EXPECT_EQ(vadurov_SecondTextureName(n), 0u);
+  // Binding at level 0 works on unit 0 only.
+  gl.clear();
+  vadurov_BindTexture(1, n, 0);
+  EXPECT_EQ(Count("glBindTexture"), 0u);
+  vadurov_BindTexture(0, n, 0);
+  EXPECT_EQ(Count("glBindTexture"), 1u);
+  EXPECT_EQ(Count("glActiveTextureARB"), 0u);
+}
+}  // namespace
