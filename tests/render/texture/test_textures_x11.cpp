@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/file_layer.h"
 #include "picture/picture.h"
 #include "platform/gl/gl_loader.h"
 #include "platform/gl/gl_table.h"
@@ -154,6 +155,23 @@ TEST_F(TexturesX11, PictureFilesUploadAsRgbaAndReadBackExactly) {
     EXPECT_EQ(l.at(40, 40), 0u) << file << ": magenta keyed to alpha 0";
     vadurov_ReleaseTexture(n);
   }
+}
+
+TEST_F(TexturesX11, PictureFromAnOpenFileSharesByItsBaseName) {
+  vrFile file = vrFileOpen((kFixtures + "quads_64x64.png").c_str());
+  ASSERT_NE(file, nullptr);
+  int n = vadurov_LoadTextureMemory("pages/quads_64x64.png", file, uint32_t(vrFileSize(file)), 0, 0, 0, 0, 0, 0);
+  vrFileClose(file);
+  ASSERT_GE(n, 0);
+  EXPECT_STREQ(vadurov_TextureRecordAt(n)->name, "quads_64x64.png");
+  Level l = Read(n);
+  EXPECT_EQ(l.at(0, 0), Argb(255, 0, 0, 255));
+  // The same base name by path: one record, two references.
+  EXPECT_EQ(vadurov_LoadTexture((kFixtures + "quads_64x64.png").c_str(), 0, 0, 0, 0, 0, 0), n);
+  EXPECT_EQ(vadurov_TextureRecordAt(n)->references, 2);
+  EXPECT_EQ(vadurov_LoadTextureMemory("x.png", nullptr, 10, 0, 0, 0, 0, 0, 0), -1);
+  vadurov_ReleaseTexture(n);
+  vadurov_ReleaseTexture(n);
 }
 
 TEST_F(TexturesX11, SizesRoundToTheNearerPowerOfTwo) {
