@@ -7,7 +7,8 @@ struct jpegHuffman {
   int16_t lookup[512];      // symbol of the code that starts the next 9 bits, or -1
   uint8_t lookupLength[512];
   // AC tables: when a code and its magnitude bits both fit the next 9 bits,
-  // value << 8 | run << 4 | bits used; else 0.
+  // value * 256 + run * 16 + bits used (a signed value: shift right by 8 to
+  // get it back); else 0.
   int32_t fastAc[512];
   uint8_t length[256];      // code length of each symbol
   // Codes of 10 to 16 bits, canonical: per length the first code, the count
