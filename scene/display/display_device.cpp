@@ -9,10 +9,8 @@
 zov_cLinkNode::zov_cLinkNode()
     : m_Views(nullptr), m_Width(0), m_Height(0), m_ColourBits(0), m_Active(1), m_Pointer(nullptr) {}
 
-zov_cLinkNode::~zov_cLinkNode() {
-  zov_cResRegistry::FreeListNodes(m_Views);
-  m_Views = nullptr;
-}
+// The views go with their display.
+zov_cLinkNode::~zov_cLinkNode() { zov_cLinkNode::DestroyViews(); }
 
 void zov_cLinkNode::RefreshViews() {
   for (core_cLink* node = m_Views; node; node = node->m_Next)

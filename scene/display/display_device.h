@@ -21,7 +21,7 @@ class zov_cLinkNode : public core_cLink {
   zov_cLinkNode& operator=(const zov_cLinkNode&) = delete;
 
   // Virtual operations, in slot order.
-  ~zov_cLinkNode() override;                   // 0: gives the view list's nodes back
+  ~zov_cLinkNode() override;                   // 0: its views destroyed
   virtual void RefreshViews();                 // 1: each view's refresh, in list order
   virtual void DestroyViews();                 // 2: the registry destroys each view; the list is emptied
   virtual zov_cLinkNode* GetNext() { return static_cast<zov_cLinkNode*>(m_Next); }  // 3
