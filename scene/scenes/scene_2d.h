@@ -74,6 +74,8 @@ class zov_c2DScene : public core_cUpdater {
   uint32_t GetFrame() const { return m_Frame; }
   core_cListNode* GetLayerRoots() const { return m_LayerRoots; }
   zov_cSceneObject* GetObjects() const { return m_Objects; }
+  // Three words the scene keeps for its users, zero at construction.
+  uint32_t* GetWords() { return m_Words; }
 
  private:
   void Adopt(zov_cRenderItem* item);

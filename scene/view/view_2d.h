@@ -82,6 +82,9 @@ class zov_c2DView : public core_cLink {
   void SetOverlay(int n, uint8_t on, float a, float r, float g, float b);
   zov_cLinkNode* GetDisplay() const { return m_Display; }
   float GetRequested(int i) const { return m_Requested[i]; }
+  void* GetOwner() const { return m_Owner; }
+  int32_t GetValue() const { return m_Value; }
+  uint32_t GetWord() const { return m_Word; }
 
  private:
   void* m_Owner;
