@@ -20,7 +20,7 @@
 #include "platform/window/glfw_backend.h"
 #include "platform/x11/x11_backend.h"
 #include "render/draw/draw_tables.h"
-#include "render/mesh/texture_binding_standin.h"
+#include "render/texture/texture.h"
 #include "render/render_internal.h"
 #include "render/texture/texture_record.h"
 #include "render/vadurov.h"
@@ -128,7 +128,7 @@ void BM_QuadFrameMesa(benchmark::State& state) {
 }
 BENCHMARK(BM_QuadFrameMesa)->Unit(benchmark::kMicrosecond);
 
-// A 64 x 64 grid of vertices as triangles, 4,096 vertices in all.
+// 4,096 vertices of small triangles (1,365 of them) in rows over the window.
 void BM_MeshMesa(benchmark::State& state) {
   if (!OpenMesa()) {
     state.SkipWithError("no display");
@@ -143,7 +143,9 @@ void BM_MeshMesa(benchmark::State& state) {
   for (int i = 0; i < 4096; ++i) {
     vadurov_Color4ub(255, static_cast<uint8_t>(i), 128, 64);
     vadurov_TexCoord2f(0, (i % 3) * 0.5f, (i % 5) * 0.25f);
-    vadurov_Vertex3f(static_cast<float>((i * 7) % 640), static_cast<float>((i * 13) % 480), 0);
+    // Small triangles along rows of 64: the cost is in the vertices, not the fill.
+    vadurov_Vertex3f(static_cast<float>((i % 64) * 9 + (i % 3) * 6), static_cast<float>((i / 64) * 7 + (i % 2) * 6),
+                     0);
   }
   vadurov_EndMesh();
   vadurov_UploadVertexBuffer(m, memory.data());

@@ -24,6 +24,9 @@ void MakeResident(vadurov_MeshDesc* d, const void* bytes, size_t size) {
   vadurov_glBindBuffer(VR_GL_ARRAY_BUFFER_ARB, name);
   d->resident = name;
   vadurov_glBufferData(VR_GL_ARRAY_BUFFER_ARB, static_cast<GLsizeiptrARB>(size), bytes, VR_GL_STATIC_DRAW_ARB);
+  // Left bound, the buffer would turn the next client-array pointers into
+  // offsets inside it.
+  vadurov_glBindBuffer(VR_GL_ARRAY_BUFFER_ARB, 0);
 }
 
 void UploadBufferDesc(vadurov_MeshDesc* d) {

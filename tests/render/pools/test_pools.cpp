@@ -30,7 +30,9 @@ TEST_F(Pools, BufferUploadSendsTheFortyFourByteForm) {
   vadurov_UploadBuffer(n, memory.data(), 1);
   EXPECT_EQ(Only({"glGenBuffersARB", "glBindBufferARB", "glBufferDataARB"}),
             (std::vector<std::string>{"glGenBuffersARB(1,[1])", "glBindBufferARB(34962,1)",
-                                      "glBufferDataARB(34962,88,ptr,35044)"}));
+                                      "glBufferDataARB(34962,88,ptr,35044)",
+                                      // unbound again, so that client arrays stay client arrays
+                                      "glBindBufferARB(34962,0)"}));
   const vadurov_MeshDesc* d = vadurov_BufferDesc(n);
   EXPECT_TRUE(d->flags & VADUROV_DESC_RESIDENT);
   EXPECT_TRUE(d->flags & VADUROV_DESC_UPLOADED_STATIC);
