@@ -32,7 +32,9 @@ zov_c2DDrawDevice::~zov_c2DDrawDevice() {
 }
 
 zov_cDisplayDevice* zov_c2DDrawDevice::Init(void* argument) {
-  return CreateDisplay(argument, 0, 0, g_Profile.m_Width, g_Profile.m_Height, 0);
+  zov_cDisplayDevice* display = CreateDisplay(argument, 0, 0, g_Profile.m_Width, g_Profile.m_Height, 0);
+  MakeManagers2D();
+  return display;
 }
 
 void zov_c2DDrawDevice::BeginFrame() {

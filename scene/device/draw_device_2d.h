@@ -20,6 +20,7 @@
 
 #include "core/framework/frame_figures.h"
 #include "core/util/link.h"
+#include "scene/device/gfx_device.h"
 
 class zov_c2DView;
 class zov_cDisplayDevice;
@@ -87,7 +88,9 @@ enum {
   ZOV_TEXTURE_UNBIND = -128,
 };
 
-class zov_c2DDrawDevice {
+// Its resource managers and their get operations are the graphics
+// device's (gfx_device.h).
+class zov_c2DDrawDevice : public zov_cGfxDevice {
  public:
   zov_c2DDrawDevice();
   zov_c2DDrawDevice(const zov_c2DDrawDevice&) = delete;
@@ -95,8 +98,8 @@ class zov_c2DDrawDevice {
 
   // Virtual operations, in slot order.
   virtual ~zov_c2DDrawDevice();  // 0: the displays given back
-  // 1: the main display over the profile's display size, windowed; returns
-  // it.
+  // 1: the main display over the profile's display size, windowed, then
+  // the managers; returns the display.
   virtual zov_cDisplayDevice* Init(void* argument);
   // 2: counters cleared, each display refreshed (and counted) in list order.
   virtual void BeginFrame();

@@ -1,0 +1,61 @@
+// Sprite descriptions: a tree of sprite members read from a parameter file
+// named like the resource. Each "Sprite" node is a member (placed, turned,
+// scaled, given a frame); a node whose first child is a "Sprite" has
+// children, and "Sprite" siblings follow one another. Members are numbered
+// depth first, children before following siblings. "Img" nodes name the
+// frame sets ("name" gives "<name>.tex"). A file with more members than its
+// "NbMembers" is refused (no members).
+#pragma once
+#include <cstdint>
+
+#include "core/params/param_file.h"
+#include "scene/resources/resource.h"
+
+class core_cParam;
+class core_cParamNode;
+
+struct zov_SpriteMember {
+  const core_cParamNode* node;
+  float posX, posY;
+  int16_t img, priority, rotation, id, flipX, flipY, scaleX, scaleY;
+};
+
+class zov_cSpriteDesc : public zov_cResource {
+ public:
+  // Loads (Load); the parameters are not read.
+  zov_cSpriteDesc(zov_cResourceMgr* manager, const char* name, const core_cParam* params);
+  ~zov_cSpriteDesc() override;
+  // Frees the member records.
+  void Unload() override;
+  // The file, the "Img" count, "NbMembers" member records read from the
+  // first "Sprite" node. False when the file does not load or is refused.
+  virtual bool Load();
+
+  // "<name>.tex" of the index-th "Img" node ("NULL.tex" when it has no
+  // name or there is no such node).
+  core_cString GetImageFile(int index) const;
+
+  const zov_SpriteMember* GetMembers() const { return m_Members; }
+  // Members read (at most "NbMembers").
+  int32_t GetMemberCount() const { return m_Members ? m_Read : 0; }
+  int32_t GetDeclaredMemberCount() const { return m_MemberCount; }
+  int32_t GetImgCount() const { return m_ImgCount; }
+  const core_cParamFile& GetFile() const { return m_File; }
+
+ private:
+  // Fills the member records from node on, in member order; false when
+  // there are more than the count.
+  bool ReadMember(const core_cParamNode* node);
+
+  core_cParamFile m_File;
+  zov_SpriteMember* m_Members;
+  int32_t m_Read;  // the records' cursor
+  int32_t m_MemberCount;
+  int32_t m_ImgCount;
+};
+
+// The walk both the reading and the building follow: the member after node
+// (its first child when that is a "Sprite", else the next "Sprite" sibling
+// of it or of the nearest parent member that has one); null at the end.
+// depth goes up by one into a child and down by one per level climbed.
+const core_cParamNode* zov_NextSpriteMember(const core_cParamNode* node, const core_cParamNode* top, int* depth);
