@@ -30,11 +30,12 @@ bool zov_cMesh::Allocate(uint32_t frames, uint32_t vertices, uint32_t triangles,
   if (keyFloats * sizeof(float) > 0xFFFFFFFFull || uvFloats * sizeof(float) > 0xFFFFFFFFull ||
       indices * sizeof(uint16_t) > 0xFFFFFFFFull)
     return false;
-  m_Positions = new (std::nothrow) float[keyFloats ? keyFloats : 1]();
-  m_Normals = new (std::nothrow) float[keyFloats ? keyFloats : 1]();
-  m_TexCoords = new (std::nothrow) float[uvFloats ? uvFloats : 1]();
-  m_Triangles = new (std::nothrow) uint16_t[indices ? indices : 1]();
-  if (!m_Positions || !m_Normals || !m_TexCoords || !m_Triangles) {
+  // An empty buffer stays null.
+  if (keyFloats) m_Positions = new (std::nothrow) float[keyFloats]();
+  if (keyFloats) m_Normals = new (std::nothrow) float[keyFloats]();
+  if (uvFloats) m_TexCoords = new (std::nothrow) float[uvFloats]();
+  if (indices) m_Triangles = new (std::nothrow) uint16_t[indices]();
+  if ((keyFloats && (!m_Positions || !m_Normals)) || (uvFloats && !m_TexCoords) || (indices && !m_Triangles)) {
     Unload();
     return false;
   }

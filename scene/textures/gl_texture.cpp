@@ -20,6 +20,10 @@ namespace {
 // 32-bit before they are handed over (code 8 reads four bytes a pixel).
 const int kFormatCodes[14] = {0, 0, 2, 3, 5, 6, 8, 8, 18, 19, 15, 16, 17, 20};
 
+// Conversion targets of the picture library.
+const uint32_t kTargetIndexed8 = 2;  // grey pictures pass as they are
+const uint32_t kTargetArgb32 = 6;
+
 uint32_t g_BlankCount = 0;
 
 uint32_t PowerOfTwoAtLeast(int32_t n) {
@@ -100,7 +104,7 @@ void zov_cGLTexture::MakeBlank(const core_cParam& params) {
 
 bool zov_cGLTexture::LoadJpegWithAlpha(const char* path, uint32_t) {
   picImage colour = {};
-  if (!picLoad(path, &colour, PIC_FMT_ARGB32, 0)) return false;  // not a JPEG after all: the plain path
+  if (!picLoad(path, &colour, kTargetArgb32, 0)) return false;  // not a JPEG after all: the plain path
   // The alpha's load reuses the work buffer: the colour texels are kept
   // aside first.
   const uint64_t texels = uint64_t(colour.width) * uint64_t(colour.height);
@@ -111,7 +115,7 @@ bool zov_cGLTexture::LoadJpegWithAlpha(const char* path, uint32_t) {
   std::snprintf(alphaName, sizeof alphaName, "%s", path);
   vrFileSetExtension(alphaName, "tga");
   picImage alpha = {};
-  if (picLoad(alphaName, &alpha, PIC_FMT_PAL8, 0)) {
+  if (picLoad(alphaName, &alpha, kTargetIndexed8, 0)) {
     if (alpha.width != colour.width || alpha.height != colour.height) {
       core_Assert(0, "(zov_cGLTexture) %s: alpha %dx%d for colour %dx%d\n", alphaName, alpha.width, alpha.height,
                   colour.width, colour.height);
@@ -144,18 +148,10 @@ void zov_cGLTexture::LoadPicture(const core_cParam* params) {
   }
   if (std::strstr(path, ".jpg") && LoadJpegWithAlpha(path, flags)) return;
 
+  // A picture the renderer already holds under its base name is read all
+  // the same (its size is the resource's): the renderer's creation then
+  // takes one more reference on the texture it has and answers its number.
   const char* base = vrFileBaseName(path);
-  // Already held by the renderer: one more reference on it, and its number.
-  int held = vadurov_FindTexture(base, 1);
-  if (held >= 0) {
-    m_TextureNumber = held;
-    if (const vadurov_TextureRecord* rec = vadurov_TextureRecordAt(held)) {
-      m_Width = rec->desc.width;
-      m_Height = rec->desc.height;
-    }
-    TakeDescription();
-    return;
-  }
   for (int round = 0; round < CORE_FILE_MAX_RETRIES && m_TextureNumber < 0; ++round) {
     vrFile file = vrFileOpen(path);
     if (!file) break;
@@ -166,7 +162,7 @@ void zov_cGLTexture::LoadPicture(const core_cParam* params) {
     if (picLoadMemory(base, file, vrFileSize(file), &picture, 0, 0)) {
       // Three bytes a pixel become four: the renderer's 32-bit code reads
       // four.
-      if (picture.format == PIC_FMT_RGB24 && !picConvert(&picture, PIC_FMT_ARGB32)) picture.format = PIC_FMT_NONE;
+      if (picture.format == PIC_FMT_RGB24 && !picConvert(&picture, kTargetArgb32)) picture.format = PIC_FMT_NONE;
       int code = FormatCode(int(picture.format));
       if (picture.format != PIC_FMT_NONE && code >= 0) {
         m_Width = picture.width;
