@@ -161,6 +161,13 @@ void zov_cFrameSetRes::BuildFromParams(const core_cParam& params) {
 bool zov_cFrameSetRes::LoadFile() {
   core_cParamFile file;
   if (!file.Load(GetPath(), 0)) return false;
+  return LoadFrom(file);
+}
+
+bool zov_cFrameSetRes::LoadFrom(const core_cParamFile& file) {
+  Unload();
+  m_GfxFileCount = m_SpriteCount = 0;
+  m_VertexCount = m_MeshCount = 0;
   int pages = zov_DescFileInt(file, "NbGfxFile", 1);
   int sprites = zov_DescFileInt(file, "NbSprites", 0);
   if (pages < 0 || pages > ZOV_FRAME_PAGES) {

@@ -16,6 +16,7 @@
 #include "scene/resources/resource.h"
 
 class core_cParam;
+class core_cParamFile;
 class zov_cGLTexture;
 
 // One frame: its size, the hotspot drawn at the item's position, its
@@ -67,6 +68,9 @@ class zov_cFrameSetRes : public zov_cResource {
   // From the parameter file of the resource's path. False when it does not
   // load or is refused.
   bool LoadFile();
+  // The same from a parameter file already loaded (what was held before is
+  // given up first).
+  bool LoadFrom(const core_cParamFile& file);
 
   const zov_FrameRecord* GetFrames() const { return m_Frames; }
   // The frame record n, null when there is none.
