@@ -210,8 +210,8 @@ bool zov_cFrameSetRes::LoadFrom(const core_cParamFile& file) {
   }
 
   int vertices = zov_DescFileInt(file, "NbVertex", 0);
-  if (vertices < 0) {
-    Refuse("\"NbVertex\" below 0");
+  if (vertices < 0 || vertices > ZOV_MAX_FRAME_VERTICES) {
+    Refuse("\"NbVertex\" out of range");
     return false;
   }
   if (vertices != 0) {
@@ -221,7 +221,7 @@ bool zov_cFrameSetRes::LoadFrom(const core_cParamFile& file) {
       return false;
     }
     uint64_t records = uint64_t(m_SpriteCount) * uint32_t(meshes);
-    if (records * sizeof(zov_FrameSetMesh) > 0xFFFFFFFFull) {
+    if (records > ZOV_MAX_FRAME_MESH_RECORDS) {
       Refuse("\"NbMesh\" too large");
       return false;
     }

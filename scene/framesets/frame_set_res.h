@@ -8,7 +8,8 @@
 // holds "NbSprites" source entries of 24 bytes (page, x, y as 32-bit; width,
 // height, hotspot x, hotspot y as 16-bit; 4 bytes unused), little-endian.
 // A file that names a page it does not have, more than 16 pages, or more
-// entries than its data holds is refused: the set then has no frames.
+// entries than its data holds is refused: the set then has no frames; so is
+// display-list data of more than 2^20 vertices or mesh records.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +44,10 @@ enum {
   ZOV_SOURCE_FRAME_SIZE = 24,
   ZOV_FRAME_VERTEX_SIZE = 24,
   ZOV_DEFAULT_MESHES_PER_SPRITE = 10,
+  // Display-list data past these sizes is refused (a description asking
+  // for more is damaged, not large).
+  ZOV_MAX_FRAME_VERTICES = 1 << 20,
+  ZOV_MAX_FRAME_MESH_RECORDS = 1 << 20,
 };
 
 class zov_cFrameSetRes : public zov_cResource {
