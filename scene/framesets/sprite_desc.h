@@ -13,11 +13,21 @@
 
 class core_cParam;
 class core_cParamNode;
+class zov_cFrameSetEx;
+class zov_cRenderItem;
 
 struct zov_SpriteMember {
   const core_cParamNode* node;
   float posX, posY;
   int16_t img, priority, rotation, id, flipX, flipY, scaleX, scaleY;
+};
+
+// One member built on a scene: its render item, the sprite drawn on it and
+// its record.
+struct zov_SpriteBuilt {
+  zov_cRenderItem* item;
+  zov_cFrameSetEx* sprite;
+  const zov_SpriteMember* member;
 };
 
 class zov_cSpriteDesc : public zov_cResource {
@@ -35,6 +45,15 @@ class zov_cSpriteDesc : public zov_cResource {
   // name or there is no such node).
   core_cString GetImageFile(int index) const;
 
+  // Builds the figure on the first 2D scene of the registry's layers: one
+  // render item per member (a top member's under the scene's root layer,
+  // a child's under its parent's item) with a "FrameSetEx" sprite of the
+  // member's image, placed, turned, given its priority and its scale
+  // (hundredths); an id below 0 hides it, else frame id is shown. Returns
+  // the built members (GetMemberCount of them), null without a scene or
+  // members. The items and sprites belong to the scene.
+  const zov_SpriteBuilt* ReadMembers();
+
   const zov_SpriteMember* GetMembers() const { return m_Members; }
   // Members read (at most "NbMembers").
   int32_t GetMemberCount() const { return m_Members ? m_Read : 0; }
@@ -50,6 +69,7 @@ class zov_cSpriteDesc : public zov_cResource {
   core_cParamFile m_File;
   zov_SpriteMember* m_Members;
   int32_t m_Read;  // the records' cursor
+  zov_SpriteBuilt* m_Built;
   int32_t m_MemberCount;
   int32_t m_ImgCount;
 };

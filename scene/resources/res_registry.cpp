@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/params/profile.h"
+#include "scene/primitives/primitives_2d.h"
 
 namespace {
 zov_cResRegistry* g_registry = nullptr;
@@ -64,7 +65,12 @@ bool GrowNodePool() {
 void zov_cResRegistry::Init() {
   GrowNodePool();
   g_layers = nullptr;
-  for (const char* name : kCreators) AddCreator(new zov_cPendingSceneObjectCreator(name));
+  // The built classes' own creators; the others find their type and make
+  // nothing until their class lands.
+  for (const char* name : kCreators) {
+    zov_cSceneObjectCreator* creator = zov_NewPrimitiveCreator(name);
+    AddCreator(creator ? creator : new zov_cPendingSceneObjectCreator(name));
+  }
 }
 
 void zov_cResRegistry::Clear() {

@@ -4,10 +4,13 @@
 #include <cstring>
 #include <new>
 
+#include "core/params/param.h"
 #include "render/vadurov.h"
 #include "scene/camera/camera.h"
 #include "scene/device/draw_device_2d.h"
+#include "scene/items/frame_set_ex.h"
 #include "scene/objects/scene_object.h"
+#include "scene/primitives/primitives_2d.h"
 #include "scene/resources/res_registry.h"
 #include "scene/view/view_2d.h"
 
@@ -173,7 +176,12 @@ zov_cSceneObject* zov_c2DScene::CreateFrameSetEx(const char* name, const core_cP
     if (zov_cSceneObjectCreator* creator = zov_cResRegistry::FindCreator(core_cString("FrameSetEx")))
       if (zov_cSceneObject* found = creator->FindObject(core_cString(name ? name : ""))) return found;
   }
-  return CreateObject(name, "FrameSetEx", params);
+  zov_cSceneObject* object = CreateObject(name, "FrameSetEx", params);
+  if (auto* sprite = dynamic_cast<zov_cFrameSetEx*>(object)) {
+    core_cParam none;
+    sprite->Init(params ? *params : none);
+  }
+  return object;
 }
 
 zov_cSceneObject* zov_c2DScene::Create2DWorld(const char* name, const core_cParam* params) {
@@ -183,20 +191,38 @@ zov_cSceneObject* zov_c2DScene::Create2DMovable(const char* name, const core_cPa
   return CreateObject(name, "2DMovable", params);
 }
 zov_cSceneObject* zov_c2DScene::CreateFrameSetDisplayList(const char* name, const core_cParam* params) {
-  return CreateObject(name, "FrameSetDisplayList", params);
+  zov_cSceneObject* object = CreateObject(name, "FrameSetDisplayList", params);
+  if (auto* list = dynamic_cast<zov_cFrameSetDisplayList*>(object)) {
+    core_cParam none;
+    list->Load(params ? *params : none, -1);
+  }
+  return object;
 }
 zov_cSceneObject* zov_c2DScene::CreateLine(const char* name, const core_cParam* params) {
-  return CreateObject(name, "Line", params);
+  zov_cSceneObject* object = CreateObject(name, "Line", params);
+  if (auto* line = dynamic_cast<zov_cLine*>(object)) line->ResetBounds();
+  return object;
 }
 zov_cSceneObject* zov_c2DScene::CreateTriangle(const char* name, const core_cParam* params) {
-  return CreateObject(name, "Triangle", params);
+  zov_cSceneObject* object = CreateObject(name, "Triangle", params);
+  if (auto* triangle = dynamic_cast<zov_cTriangle*>(object)) {
+    core_cParam none;
+    triangle->Load(params ? *params : none, -1);
+  }
+  return object;
 }
 zov_cSceneObject* zov_c2DScene::Create2DOnde(const char* name, const core_cParam* params) {
-  return CreateObject(name, "2DOnde", params);
+  zov_cSceneObject* object = CreateObject(name, "2DOnde", params);
+  if (auto* waves = dynamic_cast<zov_c2DOnde*>(object)) waves->Reset();
+  return object;
 }
 zov_cSceneObject* zov_c2DScene::CreateGrid(const char* name, const core_cParam* params) {
-  return CreateObject(name, "Grid", params);
+  zov_cSceneObject* object = CreateObject(name, "Grid", params);
+  if (auto* grid = dynamic_cast<zov_cGrid*>(object)) grid->SetGridBounds();
+  return object;
 }
 zov_cSceneObject* zov_c2DScene::Create2DCircle(const char* name, const core_cParam* params) {
-  return CreateObject(name, "2DCircle", params);
+  zov_cSceneObject* object = CreateObject(name, "2DCircle", params);
+  if (auto* circle = dynamic_cast<zov_c2DCircle*>(object)) circle->ResetBounds();
+  return object;
 }

@@ -114,7 +114,8 @@ class SceneFiles : public TextureFixture {
     core_ParamPoolInit(4096, 0);
     StartTextures(64, 4);
     registry_ = new zov_cResRegistry2D();
-    zov_cResRegistry::Get()->InitDevice(nullptr);
+    // The managers alone: the device's start would open the main display.
+    zov_cResRegistry::GetDevice()->MakeManagers2D();
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = std::string(::testing::TempDir()) + "scene_files_" + info->test_suite_name() + "_" + info->name() + "/";
     std::filesystem::remove_all(dir_);

@@ -87,11 +87,11 @@ TEST(ResourceManagers, BaseManagersMakeNothing) {
   EXPECT_EQ(base.Wrap("a", 0, nullptr), nullptr);
 }
 
-TEST(ResourceManagers, DevicePlacesFilledByTheStartAndGivenUpWithIt) {
+TEST(ResourceManagers, DevicePlacesFilledAndGivenUpWithTheDevice) {
   zov_cResRegistry2D* registry = new zov_cResRegistry2D();
   zov_c2DDrawDevice* device = zov_cResRegistry::GetDevice();
   for (int p = 1; p <= ZOV_PLACE_COUNT; ++p) EXPECT_EQ(device->GetManager(p), nullptr) << p;
-  registry->InitDevice(nullptr);
+  device->MakeManagers2D();
   const std::vector<int> filled = {ZOV_PLACE_TEXTURES, ZOV_PLACE_MD2_MODELS, ZOV_PLACE_FRAME_SETS,
                                    ZOV_PLACE_FILE_DATA, ZOV_PLACE_ANIM_DESCS, ZOV_PLACE_SPRITE_DESCS};
   for (int p = 1; p <= ZOV_PLACE_COUNT; ++p) {
