@@ -19,7 +19,7 @@ class zov_cGrid : public zov_c2DMovable {
   float GetWidth() const { return m_Width; }
   float GetHeight() const { return m_Height; }
 
- private:
+ protected:  // the word is the drawing's
   float m_Width, m_Height;  // 640 x 480
   uint32_t m_Word;
 };
@@ -31,7 +31,7 @@ class zov_c2DCircle : public zov_c2DMovable {
   float GetRadius() const { return m_Radius; }
   int32_t GetSegments() const { return m_Segments; }
 
- private:
+ protected:
   uint32_t m_Word;
   float m_Radius;      // 1.0
   int32_t m_Segments;  // 64
@@ -47,7 +47,7 @@ class zov_c2DCurve : public zov_c2DMovable {
     m_Count = count;
   }
 
- private:
+ protected:
   uint32_t m_Word;
   const float* m_Points;
   uint32_t m_Count;
@@ -138,7 +138,7 @@ class zov_cLine : public zov_c2DMovable {
   float GetWidth() const { return m_Width; }
   uint32_t GetPointCount() const { return m_PointCount; }
 
- private:
+ protected:  // the points are the drawing's
   float* m_Points;
   uint32_t m_PointCount;
   uint8_t m_Colour[4];
