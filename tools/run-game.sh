@@ -24,7 +24,7 @@ fi
 cd build/app
 # Not exec: the exit trap must still stop the service when the game ends.
 if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" ./vivar "$@"
+  xvfb-run -a -s "-screen 0 1280x1200x24" ./vivar "$@"
 else
   ./vivar "$@"
 fi

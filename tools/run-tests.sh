@@ -20,7 +20,7 @@ fuzz_total=${VIVAR_FUZZ_TOTAL:-150}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.ccache}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-xvfb() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
+xvfb() { xvfb-run -a -s "-screen 0 1280x1200x24" "$@"; }
 # The sanitizer builds are optimised a little: unoptimised ASan/TSan code runs
 # the heavier tests several times slower.
 san_flags=(-DCMAKE_BUILD_TYPE=Debug -DVIVAR_BENCH=OFF "-DCMAKE_C_FLAGS_DEBUG=-g -O1" "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1")
