@@ -31,3 +31,13 @@ uintptr_t core_cPtrArray::Get(int32_t index) const {
   if (index < 0 || static_cast<uint32_t>(index) >= m_Count) return 0;
   return m_Values[index];
 }
+
+bool core_cPtrArray::Remove(uintptr_t value) {
+  for (uint32_t i = 0; i < m_Count; ++i) {
+    if (m_Values[i] != value) continue;
+    if (i + 1 < m_Count) std::memmove(m_Values + i, m_Values + i + 1, (m_Count - i - 1) * sizeof(uintptr_t));
+    --m_Count;
+    return true;
+  }
+  return false;
+}

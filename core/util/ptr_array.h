@@ -12,6 +12,10 @@ class core_cPtrArray {
   int32_t FindOrAdd(const void* value) { return FindOrAdd(reinterpret_cast<uintptr_t>(value)); }
   // The value at index, 0 when the index is out of range.
   uintptr_t Get(int32_t index) const;
+  // Removes the first equal value (the later ones move down); false when
+  // there is none.
+  bool Remove(uintptr_t value);
+  bool Remove(const void* value) { return Remove(reinterpret_cast<uintptr_t>(value)); }
   void* GetPtr(int32_t index) const { return reinterpret_cast<void*>(Get(index)); }
   uint32_t Count() const { return m_Count; }
   uint32_t Capacity() const { return m_Capacity; }

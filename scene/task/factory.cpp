@@ -6,6 +6,10 @@
 #include "scene/items/node_2d.h"
 #include "scene/task/mode_mgr.h"
 #include "scene/view/viewport.h"
+#include "scene/modules/mod_clock.h"
+#include "scene/modules/mod_fx.h"
+#include "scene/modules/mod_respawn.h"
+#include "scene/script/script.h"
 
 namespace {
 zov_cCreator* g_creators = nullptr;
@@ -16,6 +20,10 @@ zov_c2DScene* g_currentScene = nullptr;
 zov_cCreatorOf<zov_cModeMgr> g_modeMgrCreator("ModeMgr");
 zov_cCreatorOf<zov_c2DNode> g_2DNodeCreator("2DNode");
 zov_cCreatorOf<zov_c2DViewport> g_viewportCreator("2DViewport");
+zov_cCreatorOf<zov_cScript> g_scriptCreator("Script");
+zov_cCreatorOf<zov_cModFX> g_modFXCreator("ModFX");
+zov_cCreatorOf<zov_cModRespawn> g_modRespawnCreator("ModRespawn");
+zov_cCreatorOf<zov_cModClock> g_modClockCreator("ModClock");
 
 // In registration order; each class takes its place here as it is built:
 // "ModeMgr", "2DViewport", "2DLayerEx", "2DNode", "2DItemEx", "2DAnimatorEx",
@@ -25,6 +33,10 @@ zov_cCreator* const kEngineCreators[] = {
     &g_modeMgrCreator,
     &g_viewportCreator,
     &g_2DNodeCreator,
+    &g_scriptCreator,
+    &g_modFXCreator,
+    &g_modRespawnCreator,
+    &g_modClockCreator,
 };
 }  // namespace
 

@@ -102,6 +102,7 @@ class zov_cTask : public core_cLink {
   void SetRenderNode(zov_c2DItem* node) { m_RenderNode = node; }
   const core_cString& GetName() const { return m_Name; }
   const core_cParam& GetParams() const { return m_Params; }
+  core_cParam& EditParams() { return m_Params; }
   int32_t GetStateWord() const { return m_State; }
   void SetStateWord(int32_t state) { m_State = state; }
   float GetTimeFactor() const { return m_TimeFactor; }
