@@ -6,6 +6,7 @@
 #include "scene/items/node_2d.h"
 #include "scene/task/mode_mgr.h"
 #include "scene/view/viewport.h"
+#include "scene/animators/animator_std.h"
 #include "scene/modules/mod_clock.h"
 #include "scene/modules/mod_fx.h"
 #include "scene/modules/mod_respawn.h"
@@ -20,6 +21,7 @@ zov_c2DScene* g_currentScene = nullptr;
 zov_cCreatorOf<zov_cModeMgr> g_modeMgrCreator("ModeMgr");
 zov_cCreatorOf<zov_c2DNode> g_2DNodeCreator("2DNode");
 zov_cCreatorOf<zov_c2DViewport> g_viewportCreator("2DViewport");
+zov_cCreatorOf<zov_c2DAnimatorStd> g_animatorStdCreator("2DAnimatorStd");
 zov_cCreatorOf<zov_cScript> g_scriptCreator("Script");
 zov_cCreatorOf<zov_cModFX> g_modFXCreator("ModFX");
 zov_cCreatorOf<zov_cModRespawn> g_modRespawnCreator("ModRespawn");
@@ -33,6 +35,7 @@ zov_cCreator* const kEngineCreators[] = {
     &g_modeMgrCreator,
     &g_viewportCreator,
     &g_2DNodeCreator,
+    &g_animatorStdCreator,
     &g_scriptCreator,
     &g_modFXCreator,
     &g_modRespawnCreator,
