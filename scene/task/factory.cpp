@@ -3,6 +3,7 @@
 
 #include "core/text/engine_string.h"
 #include "scene/task/creator.h"
+#include "scene/input/input_zone.h"
 #include "scene/items/node_2d.h"
 #include "scene/task/mode_mgr.h"
 #include "scene/view/viewport.h"
@@ -22,6 +23,7 @@ zov_cCreatorOf<zov_cModeMgr> g_modeMgrCreator("ModeMgr");
 zov_cCreatorOf<zov_c2DNode> g_2DNodeCreator("2DNode");
 zov_cCreatorOf<zov_c2DViewport> g_viewportCreator("2DViewport");
 zov_cCreatorOf<zov_c2DAnimatorStd> g_animatorStdCreator("2DAnimatorStd");
+zov_cCreatorOf<zov_c2DInput> g_2DInputCreator("2DInput");
 zov_cCreatorOf<zov_cScript> g_scriptCreator("Script");
 zov_cCreatorOf<zov_cModFX> g_modFXCreator("ModFX");
 zov_cCreatorOf<zov_cModRespawn> g_modRespawnCreator("ModRespawn");
@@ -36,6 +38,7 @@ zov_cCreator* const kEngineCreators[] = {
     &g_viewportCreator,
     &g_2DNodeCreator,
     &g_animatorStdCreator,
+    &g_2DInputCreator,
     &g_scriptCreator,
     &g_modFXCreator,
     &g_modRespawnCreator,
