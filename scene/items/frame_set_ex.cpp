@@ -36,10 +36,15 @@ void zov_cFrameSetEx::SetFrame(int32_t n) {
   m_Record = nullptr;
   if (m_Resource && m_FrameCount > 0)
     m_Record = m_Resource->GetFrame(n >= 0 && n < m_FrameCount ? uint32_t(n) : 0);
-  m_Width = m_Record ? m_Record->width : 0;
-  m_Height = m_Record ? m_Record->height : 0;
-  m_OffsetX = m_Record ? m_Record->hotspotX : 0;
-  m_OffsetY = m_Record ? m_Record->hotspotY : 0;
+  SetMetrics(m_Record ? m_Record->width : 0, m_Record ? m_Record->height : 0, m_Record ? m_Record->hotspotX : 0,
+             m_Record ? m_Record->hotspotY : 0);
+}
+
+void zov_cFrameSetEx::SetMetrics(uint16_t width, uint16_t height, int32_t offsetX, int32_t offsetY) {
+  m_Width = width;
+  m_Height = height;
+  m_OffsetX = offsetX;
+  m_OffsetY = offsetY;
   SetBounds(float(-m_OffsetX), float(-m_OffsetY), float(m_Width - m_OffsetX), float(m_Height - m_OffsetY));
 }
 

@@ -33,6 +33,10 @@ class zov_cFrameSetEx : public zov_c2DMovable {
   // (w - ox, h - oy).
   void SetFrame(int32_t n);
 
+  // Replaces the shown size and offsets (fonts align their letters this
+  // way) and rebuilds the local quad; the next SetFrame reads the frame's.
+  void SetMetrics(uint16_t width, uint16_t height, int32_t offsetX, int32_t offsetY);
+
   int32_t GetFrame() const { return m_Frame; }
   uint16_t GetFrameCount() const { return m_FrameCount; }
   uint16_t GetFrameWidth() const { return m_Width; }

@@ -5,6 +5,7 @@
 #include "scene/task/creator.h"
 #include "scene/input/input_zone.h"
 #include "scene/items/node_2d.h"
+#include "scene/text/text_item.h"
 #include "scene/task/mode_mgr.h"
 #include "scene/view/viewport.h"
 #include "scene/animators/animator_std.h"
@@ -23,6 +24,7 @@ zov_cCreatorOf<zov_cModeMgr> g_modeMgrCreator("ModeMgr");
 zov_cCreatorOf<zov_c2DNode> g_2DNodeCreator("2DNode");
 zov_cCreatorOf<zov_c2DViewport> g_viewportCreator("2DViewport");
 zov_cCreatorOf<zov_c2DAnimatorStd> g_animatorStdCreator("2DAnimatorStd");
+zov_cCreatorOf<zov_c2DText> g_2DTextCreator("2DText");
 zov_cCreatorOf<zov_c2DInput> g_2DInputCreator("2DInput");
 zov_cCreatorOf<zov_cScript> g_scriptCreator("Script");
 zov_cCreatorOf<zov_cModFX> g_modFXCreator("ModFX");
@@ -38,6 +40,7 @@ zov_cCreator* const kEngineCreators[] = {
     &g_viewportCreator,
     &g_2DNodeCreator,
     &g_animatorStdCreator,
+    &g_2DTextCreator,
     &g_2DInputCreator,
     &g_scriptCreator,
     &g_modFXCreator,
