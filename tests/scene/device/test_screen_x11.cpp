@@ -38,6 +38,8 @@
 #include "scene/task/task_messages.h"
 #include "scene/view/view_2d.h"
 #include "scene/view/viewport.h"
+#include "scene/items/frame_set_ex.h"
+#include "tests/scene/scene_files.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
 
@@ -149,6 +151,7 @@ class ScreenX11 : public ::testing::Test {
     AddSprite(-800, -1200, 400, 400, 1, 0, 0, 0);
     AddSprite(800, 1200, 400, 400, 0, 1, 0, 0);
     AddSprite(0, 0, 200, 200, 0, 0, 1, 1);
+    AddFrameSetSprite();
     ready_ = true;
   }
   static void TearDownTestSuite() {
@@ -160,6 +163,7 @@ class ScreenX11 : public ::testing::Test {
     core_SetRootTask(nullptr);
     core_SetCurrentScene(nullptr);
     if (scene_) registry_->DestroyLayer(scene_);
+    if (frameSet_) frameSet_->GetCreator()->DestroyObject(frameSet_);
     sprites_.clear();
     if (registry_) {
       delete zov_cResRegistry::GetDevice();
@@ -178,6 +182,31 @@ class ScreenX11 : public ::testing::Test {
     item->SetVisible(true);
     item->SetDrawable(true);
     item->SetBright(bright);
+    scene_->GetRootNode()->AddChild(item);
+  }
+  // A frame set read from its description file: one 64 x 64 frame of four
+  // flat quarters (red, green / blue, white, top row first) with its
+  // hotspot in the middle, drawn by a "FrameSetEx" sprite scaled by 4 at
+  // scene (-800, 1200).
+  static uint32_t Quarters(int x, int y) {
+    static const uint32_t kQuarter[2][2] = {{0xFFFF0000u, 0xFF00FF00u}, {0xFF0000FFu, 0xFFFFFFFFu}};
+    return kQuarter[y >= 32][x >= 32];
+  }
+  static void AddFrameSetSprite() {
+    const std::string dir = std::string(::testing::TempDir()) + "scene_screen_x11/";
+    std::filesystem::create_directories(dir);
+    if (!scenefiles::WriteBytes(dir + "quarters.tga", scenefiles::Tga(64, 64, 32, Quarters))) return;
+    std::vector<uint8_t> entries;
+    scenefiles::Entry(&entries, 0, 0, 0, 64, 64, 32, 32);
+    if (!scenefiles::WriteTex(dir + "quarters.tex", {{"NbSprites", "1"}}, {dir + "quarters.tga"}, entries)) return;
+    core_cParam params;
+    params.SetField("FrameSet", (dir + "quarters.tex").c_str());
+    frameSet_ = dynamic_cast<zov_cFrameSetEx*>(scene_->CreateFrameSetEx("quarters", &params, 0));
+    if (!frameSet_) return;
+    zov_cRenderItem* item = scene_->CreateLayer(-800, 1200, 0, 4.0f, 4.0f);
+    item->SetDevice(frameSet_);
+    item->SetVisible(true);
+    item->SetDrawable(true);
     scene_->GetRootNode()->AddChild(item);
   }
   void SetUp() override {
@@ -219,8 +248,10 @@ class ScreenX11 : public ::testing::Test {
   static zov_cTask* root_;
   static zov_c2DViewport* viewport_;
   static std::vector<std::unique_ptr<FlatSprite>> sprites_;
+  static zov_cFrameSetEx* frameSet_;
   static bool ready_;
 };
+zov_cFrameSetEx* ScreenX11::frameSet_ = nullptr;
 Display* ScreenX11::display_ = nullptr;
 std::vector<uint8_t>* ScreenX11::block_ = nullptr;
 std::vector<uint8_t>* ScreenX11::pictures_ = nullptr;
@@ -265,7 +296,16 @@ TEST_F(ScreenX11, SpritesShowAtTheirScenePositions) {
   EXPECT_RGB(At(kWidth - 1, kHeight - 1), 0, 64, 32);
   // The red and green sprites are drawn from list 0, before the scene was
   // re-framed for the bright list: they are still there at the frame's end.
-  EXPECT_EQ(zov_cResRegistry::GetDevice()->GetSpriteCount(), 4u);  // blue twice: lists 0 and 3
+  EXPECT_EQ(zov_cResRegistry::GetDevice()->GetSpriteCount(), 5u);  // blue twice: lists 0 and 3
+  // The frame-set sprite: 64 texels scaled by 4 are 256 units, 64 pixels;
+  // its quarters 32 pixels each around the hotspot.
+  ASSERT_NE(frameSet_, nullptr);
+  const int fx = WinX(-800), fy = WinY(1200);
+  EXPECT_RGB(At(fx - 16, fy - 16), 255, 0, 0);
+  EXPECT_RGB(At(fx + 16, fy - 16), 0, 255, 0);
+  EXPECT_RGB(At(fx - 16, fy + 16), 0, 0, 255);
+  EXPECT_RGB(At(fx + 16, fy + 16), 255, 255, 255);
+  EXPECT_RGB(At(fx + 34, fy), 0, 64, 32);
   Shot("scene_screen_sprites.png");
   Present();
 }
