@@ -4,6 +4,7 @@
 #include "scene/camera/camera.h"
 #include "scene/display/display_device.h"
 #include "scene/items/render_item.h"
+#include "scene/primitives/primitives_2d.h"
 #include "scene/resources/res_registry.h"
 #include "scene/scenes/scene_2d.h"
 #include "scene/task/factory.h"
@@ -18,6 +19,12 @@ const int32_t kHudPriority = 2;
 
 zov_c2DViewport::zov_c2DViewport(zov_cCreator* creator, const char* name, const core_cParam* params)
     : zov_cTask(creator, name, params), m_View(nullptr), m_Line(nullptr) {}
+
+zov_c2DViewport::~zov_c2DViewport() {
+  // The head-up line is the viewport's alone: back to its creator.
+  if (m_Line && m_Line->GetCreator()) m_Line->GetCreator()->DestroyObject(m_Line);
+  m_Line = nullptr;
+}
 
 zov_cCamera* zov_c2DViewport::GetViewEntry(int n) const { return m_View ? m_View->GetEntry(n) : nullptr; }
 
@@ -61,6 +68,7 @@ bool zov_c2DViewport::Create(int restart) {
       if (zov_cTask* liner = CreateChild("Liner", "2DNode", 1, nullptr, 1, 0)) {
         (void)liner;
         m_Line = scene->CreateLine("Lines", nullptr);
+        if (auto* line = dynamic_cast<zov_cLine*>(m_Line)) line->SetColor(0xFF, 0, 0xFF, 0xFF);
       }
     }
   }

@@ -25,6 +25,8 @@ class zov_cSceneObject;
 class zov_c2DViewport : public zov_cTask {
  public:
   zov_c2DViewport(zov_cCreator* creator, const char* name, const core_cParam* params);
+  // The head-up line goes back to its creator.
+  ~zov_c2DViewport() override;
 
   int Update() override { return 0; }
   bool Create(int restart) override;

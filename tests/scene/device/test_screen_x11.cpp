@@ -162,8 +162,10 @@ class ScreenX11 : public ::testing::Test {
     core_ClearListeners();
     core_SetRootTask(nullptr);
     core_SetCurrentScene(nullptr);
+    // The frame-set sprite goes back to its creator with its last holder,
+    // the render item the scene deletes.
     if (scene_) registry_->DestroyLayer(scene_);
-    if (frameSet_) frameSet_->GetCreator()->DestroyObject(frameSet_);
+    frameSet_ = nullptr;
     sprites_.clear();
     if (registry_) {
       delete zov_cResRegistry::GetDevice();

@@ -2,6 +2,7 @@
 // into scene coordinates on their way to the current screen.
 #include "core/params/param.h"
 #include "scene/camera/camera.h"
+#include "scene/primitives/primitives_2d.h"
 #include "scene/scenes/scene_2d.h"
 #include "scene/task/creator.h"
 #include "scene/task/factory.h"
@@ -92,6 +93,13 @@ TEST_F(Viewport, GameViewportTurnsWindowPointsIntoSceneCoordinates) {
   EXPECT_EQ(viewport->GetRenderNode(), viewport->GetViewEntry(1)->GetLayer());
   ASSERT_NE(viewport->GetFirstChild(), nullptr);
   EXPECT_STREQ(viewport->GetFirstChild()->GetName().Text(), "Liner");
+  // The head-up line primitive, magenta.
+  auto* line = dynamic_cast<zov_cLine*>(viewport->GetLine());
+  ASSERT_NE(line, nullptr);
+  EXPECT_STREQ(line->GetName().Text(), "Lines");
+  EXPECT_EQ(line->GetColor()[0], 0xFF);
+  EXPECT_EQ(line->GetColor()[1], 0);
+  EXPECT_EQ(line->GetColor()[2], 0xFF);
 
   // The centre stands at the middle of the target: window (100, 200) is
   // scene (400, 800).
