@@ -12,6 +12,7 @@
 #include "core/params/param.h"
 #include "core/params/param_file.h"
 #include "core/util/diagnostics.h"
+#include "render/vadurov.h"
 #include "scene/device/gfx_device.h"
 #include "scene/framesets/desc_file_internal.h"
 #include "scene/resources/res_registry.h"
@@ -74,8 +75,10 @@ void zov_cFrameSetRes::Unload() {
       texture = nullptr;
     }
   }
-  // The display-list primitive gives its renderer meshes back itself; the
-  // records go with the set.
+  // The renderer meshes the display-list primitive recorded go back with
+  // the records (-1: none recorded).
+  for (uint32_t i = 0; m_MeshRecords && i < m_MeshRecordCount; ++i)
+    if (m_MeshRecords[i].mesh >= 0) vadurov_FreeMesh(m_MeshRecords[i].mesh);
   delete[] m_MeshRecords;
   m_MeshRecords = nullptr;
   m_MeshRecordCount = 0;
@@ -230,6 +233,7 @@ bool zov_cFrameSetRes::LoadFrom(const core_cParamFile& file) {
     m_MeshRecordCount = uint32_t(records);
     m_MeshObjects = new (std::nothrow) void*[m_MeshRecordCount ? m_MeshRecordCount : 1]();
     m_MeshRecords = new (std::nothrow) zov_FrameSetMesh[m_MeshRecordCount ? m_MeshRecordCount : 1]();
+    for (uint32_t i = 0; m_MeshRecords && i < m_MeshRecordCount; ++i) m_MeshRecords[i].mesh = -1;
   }
   if (m_VertexCount != 0) {
     uint64_t bytes = uint64_t(m_VertexCount) * ZOV_FRAME_VERTEX_SIZE;

@@ -3,6 +3,8 @@
 
 #include <new>
 
+#include "render/draw/draw_routines.h"
+
 zov_cMesh::zov_cMesh(zov_cResourceMgr* manager, const char* name)
     : zov_cResource(manager, name), m_Positions(nullptr), m_Normals(nullptr), m_Extra(nullptr),
       m_TexCoords(nullptr), m_Triangles(nullptr), m_FrameCount(0), m_VertexCount(0), m_TriangleCount(0),
@@ -52,4 +54,13 @@ const float* zov_cMesh::GetFramePositions(uint32_t f) const {
 
 const float* zov_cMesh::GetFrameNormals(uint32_t f) const {
   return m_Normals && f < m_FrameCount ? m_Normals + size_t(f) * m_VertexCount * 3 : nullptr;
+}
+
+bool zov_cMesh::DescribeMesh(vadurov_IndexedGeometry* record, uint32_t* triangles) const {
+  if (record) {
+    record->texCoords = m_TexCoords;
+    record->indexes = m_Triangles;
+  }
+  if (triangles) *triangles = m_TriangleCount;
+  return true;
 }

@@ -7,6 +7,8 @@
 #include "core/text/engine_string.h"
 #include "scene/resources/resource.h"
 
+struct vadurov_IndexedGeometry;
+
 class zov_cMesh : public zov_cResource {
  public:
   zov_cMesh(zov_cResourceMgr* manager, const char* name);
@@ -20,6 +22,11 @@ class zov_cMesh : public zov_cResource {
   // bits; false (counts 0, nothing held) when one does not fit 32 bits or
   // memory is short.
   bool Allocate(uint32_t frames, uint32_t vertices, uint32_t triangles, uint32_t texCoords);
+
+  // Writes the texture-coordinate buffer and the triangle buffer into the
+  // caller's renderer geometry record and the triangle count into
+  // *triangles; true.
+  bool DescribeMesh(vadurov_IndexedGeometry* record, uint32_t* triangles) const;
 
   const core_cString& GetTextureName() const { return m_TextureName; }
   float* GetPositions() const { return m_Positions; }

@@ -8,6 +8,8 @@
 #include "scene/framesets/frame_set_res.h"
 #include "scene/items/draw_packet.h"
 #include "scene/items/frame_set_ex.h"
+#include "scene/models/light.h"
+#include "scene/models/model.h"
 #include "scene/resources/res_registry.h"
 
 namespace {
@@ -144,6 +146,8 @@ zov_cSceneObjectCreator* zov_NewPrimitiveCreator(const char* typeName) {
       {"Triangle", [](const char* n) -> zov_cSceneObjectCreator* { return new zov_cSceneObjectCreatorOf<zov_cTriangle>(n); }},
       {"Line", [](const char* n) -> zov_cSceneObjectCreator* { return new zov_cSceneObjectCreatorOf<zov_cLine>(n); }},
       {"FrameSetEx", [](const char* n) -> zov_cSceneObjectCreator* { return new zov_cSceneObjectCreatorOf<zov_cFrameSetEx>(n); }},
+      {"Light", [](const char* n) -> zov_cSceneObjectCreator* { return new zov_cSceneObjectCreatorOf<zov_cLight>(n); }},
+      {"Model", [](const char* n) -> zov_cSceneObjectCreator* { return new zov_cSceneObjectCreatorOf<zov_cModel>(n); }},
   };
   for (const Entry& e : kEntries)
     if (typeName && std::strcmp(typeName, e.name) == 0) return e.make(e.name);
