@@ -42,7 +42,7 @@ class zov_cLight : public zov_c3DObject {
   const core_cBox3D& GetBox() const { return m_Box; }
   float GetRange() const { return m_Range; }
 
- private:
+ protected:
   void RebuildBox();
 
   float m_ViewPosition[3];
