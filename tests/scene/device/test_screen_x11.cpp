@@ -290,6 +290,10 @@ TEST_F(ScreenX11, SpritesShowAtTheirScenePositions) {
   EXPECT_RGB(At(WinX(-800), WinY(-1200)), 255, 0, 0);
   EXPECT_RGB(At(WinX(800), WinY(1200)), 0, 255, 0);
   EXPECT_RGB(At(WinX(0), WinY(0)), 0, 0, 255);
+  // The blue one is drawn again from the bright list, after the scene was
+  // re-framed: still through the camera, 200 units are 50 pixels.
+  EXPECT_RGB(At(WinX(0) + 23, WinY(0)), 0, 0, 255);
+  EXPECT_RGB(At(WinX(0) + 27, WinY(0)), 0, 64, 32);
   // A sprite is 400 units wide: 100 pixels, edges at +-50.
   EXPECT_RGB(At(WinX(-800) + 48, WinY(-1200)), 255, 0, 0);
   EXPECT_RGB(At(WinX(-800) + 52, WinY(-1200)), 0, 64, 32);

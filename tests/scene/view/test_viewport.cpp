@@ -2,6 +2,8 @@
 // into scene coordinates on their way to the current screen.
 #include "core/params/param.h"
 #include "scene/camera/camera.h"
+#include "scene/items/draw_packet.h"
+#include "scene/primitives/movable_2d.h"
 #include "scene/primitives/primitives_2d.h"
 #include "scene/scenes/scene_2d.h"
 #include "scene/task/creator.h"
@@ -112,6 +114,48 @@ TEST_F(Viewport, GameViewportTurnsWindowPointsIntoSceneCoordinates) {
   viewport->SendMessage(ZOV_MSG_POINTER_PRESSED, zov_WordOfInt(384), zov_WordOfInt(0), 0, 0);
   EXPECT_EQ(screen->x, 0);
   EXPECT_EQ(screen->y, -2048);
+}
+
+// A flat sprite for the frame's wiring.
+class Flat : public zov_c2DMovable {
+ public:
+  Flat() {
+    record = {};
+    record.width = record.height = 8;
+    record.textures[0] = record.textures[1] = -1;
+    SetBounds(0, 0, 8, 8);
+  }
+  bool Draw(zov_cDrawPacket* packet) override {
+    packet->m_Kind = ZOV_KIND_SPRITE;
+    packet->m_Sprite = &record;
+    return true;
+  }
+  zov_cSpriteDraw record;
+};
+
+TEST_F(Viewport, FrameDrawsThroughTheDeviceOnceWithOneFade) {
+  zov_c2DViewport* viewport = Make("Width=768 Height=1024 WidthTarget=3072 HeightTarget=4096 Center=1 Ratio=0 HasHud=1");
+  ASSERT_NE(viewport, nullptr);
+  Flat sprite;
+  zov_cRenderItem* item = scene->CreateLayer(100, 100, 0, 1.0f, 1.0f);
+  item->SetDevice(&sprite);
+  item->SetVisible(true);
+  item->SetDrawable(true);
+  scene->GetRootNode()->AddChild(item);
+  g_FadeLevel = 0.5f;
+  g_FadeEnabled = 1;
+  // The layers' step is the tree update alone: nothing is drawn.
+  gl.clear();
+  zov_cResRegistry::DrawLayers();
+  EXPECT_EQ(Count("glBegin"), 0u);
+  // The device's frame: the view's two cameras, one strip for the sprite,
+  // and one fade rectangle after the head-up camera.
+  zov_cResRegistry::BeginFrame();
+  const std::vector<std::string> begins = gl.callTexts("glBegin");
+  EXPECT_EQ(begins, (std::vector<std::string>{"glBegin(5)", "glBegin(4)"}));
+  EXPECT_EQ(device->GetSpriteCount(), 1u);
+  EXPECT_FALSE(device->IsSceneOpen());
+  scene->DestroyLayer(item);
 }
 
 TEST_F(Viewport, WithoutChildrenOrCameraPointerMessagesAreSwallowed) {
