@@ -3,6 +3,7 @@
 // items and sprites on a scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "scene/items/draw_packet.h"
 #include "scene/items/frame_set_ex.h"
 #include "scene/scenes/scene_2d.h"
+#include "scene/textures/gl_texture.h"
 #include "tests/scene/scene_files.h"
 
 using scenefiles::Entry;
@@ -90,6 +92,29 @@ TEST_F(Sprites, FrameChoiceSizesAndQuad) {
   EXPECT_EQ(packet.m_Kind, ZOV_DRAW_SPRITE);
   EXPECT_EQ(packet.m_Object, s);
   EXPECT_FLOAT_EQ(packet.m_Alpha, 0.25f);
+}
+
+TEST_F(Sprites, TheDrawingDeviceDrawsTheFrameAtItsHotspot) {
+  zov_cFrameSetEx* s = Make(Path("cards.tex"));
+  zov_cDrawPacket packet = {};
+  packet.m_Alpha = 1.0f;
+  ASSERT_TRUE(s->Draw(&packet));
+  ASSERT_EQ(packet.m_Sprite, &s->GetSpriteDraw());
+  const zov_cSpriteDraw& d = s->GetSpriteDraw();
+  const int page = s->GetResource()->GetPage(0, 0)->GetTextureNumber();
+  EXPECT_EQ(d.textures[0], page);
+  EXPECT_EQ(d.textures[1], -1);
+  EXPECT_EQ(d.u1, s->GetFrameRecord()->u1);
+  gl.clear();
+  zov_cResRegistry::GetDevice()->DrawItem(&packet);
+  // Frame 0 is 32 x 48 with offsets (16, 48): the strip (w - hx, -hy),
+  // (-hx, -hy), (w - hx, h - hy), (-hx, h - hy), the page bound for it.
+  EXPECT_EQ(gl.callTexts("glVertex3f"), (std::vector<std::string>{"glVertex3f(16,-48,0)", "glVertex3f(-16,-48,0)",
+                                                                   "glVertex3f(16,0,0)", "glVertex3f(-16,0,0)"}));
+  const std::string bind = "glBindTexture(3553," + std::to_string(Rec(page).glName) + ")";
+  const std::vector<std::string> binds = gl.callTexts("glBindTexture");
+  EXPECT_NE(std::find(binds.begin(), binds.end(), bind), binds.end());
+  EXPECT_EQ(zov_cResRegistry::GetDevice()->GetSpriteCount(), 1u);
 }
 
 TEST_F(Sprites, SharedByNameAndReleasedWithTheSprite) {
