@@ -1,7 +1,8 @@
 // Frame sets on Mesa under a real X server: a set written by the data maker
 // is loaded through the frame-set manager, its page read back from GL
 // equals the page picture, and each frame drawn with vrGL's own calls at
-// its frame record's UVs shows that frame's pixels; a 24-bit TGA page draws
+// its frame record's UVs shows that frame's pixels, and so does each frame
+// drawn as a sprite through the drawing device; a 24-bit TGA page draws
 // as its 32-bit twin.
 // gtest before Xlib: Xlib defines None and Bool as macros.
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@
 #include "render/vadurov.h"
 #include "scene/device/draw_device_2d.h"
 #include "scene/framesets/frame_set_res.h"
+#include "scene/items/draw_packet.h"
+#include "scene/items/frame_set_ex.h"
 #include "scene/resources/res_registry.h"
 #include "scene/textures/gl_texture.h"
 #include "tests/scene/scene_files.h"
@@ -209,6 +212,38 @@ TEST_F(FrameSetsX11, DataMakerSetLoadsAndEachFrameDrawsItsPixels) {
       ExpectRgb(x + t.w - 2, y, t.right);
     }
     x += t.w + 20;
+  }
+
+  // The same frames as sprites through the drawing device, each with its
+  // hotspot at (100 + 60k, 300) in window pixels counted from the top.
+  zov_c2DDrawDevice* device = zov_cResRegistry::GetDevice();
+  const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  const float ortho[16] = {2.0f / 640, 0, 0, 0, 0, -2.0f / 480, 0, 0, 0, 0, -1, 0, -1, 1, 0, 1};
+  device->SetViewMatrix(identity);
+  device->SetProjection(ortho);
+  {
+    zov_cFrameSetEx sprite("tiles", nullptr, nullptr);
+    core_cParam p("FrameSet=tiles.tex");
+    sprite.Init(p);
+    ASSERT_EQ(sprite.GetFrameCount(), 4);
+    for (int k = 0; k < 4; ++k) {
+      sprite.SetFrame(k);
+      const float place[6] = {1, 0, 0, 1, float(100 + 60 * k), 300};
+      device->SetModelTransform(place);
+      zov_cDrawPacket packet = {};
+      packet.m_Alpha = 1.0f;
+      ASSERT_TRUE(sprite.Draw(&packet));
+      device->DrawItem(&packet);
+    }
+    vrGL.glFinish();
+    for (int k = 0; k < 4; ++k) {
+      const Tile& t = kTiles[k];
+      const int cx = 100 + 60 * k, cy = 479 - 300;  // the hotspot, GL's y
+      ExpectRgb(cx - t.w / 2 + 1, cy, t.left);
+      ExpectRgb(cx - 2, cy, t.left);
+      ExpectRgb(cx + 1, cy, t.right);
+      ExpectRgb(cx + t.w / 2 - 2, cy + t.h / 2 - 1, t.right);
+    }
   }
   std::string shot = vrWriteScreenshot("scene_frame_sets_x11.png", 0, 0, 640, 480);
   EXPECT_TRUE(shot.empty()) << shot;
