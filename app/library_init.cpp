@@ -6,7 +6,7 @@
 
 #include "app/framework.h"
 #include "render/vadurov.h"
-#include "sound/vorozu_standin.h"
+#include "sound/layer/vorozu.h"
 #include "core/memory/allocator.h"
 #include "core/util/diagnostics.h"
 #include "core/framework/frame_figures.h"

@@ -135,9 +135,11 @@ TEST_F(LibraryStartup, BlocksComeFromThePairedBanks) {
   EXPECT_TRUE(Inside(g_doDivivivizPicSettings.memory, 0, 4u << 20));
 }
 
-TEST_F(LibraryStartup, SilentSoundStillLeavesKeyboardAndMouse) {
-  EXPECT_FALSE(g_doDivivivizLibraries.vorozu);
-  EXPECT_NE(output_->find("\nfatal error: failed Vorozu initialisation!\n"), std::string::npos) << *output_;
+TEST_F(LibraryStartup, SoundWithoutADeviceStartsSilentAndLeavesKeyboardAndMouse) {
+  // No sound device here: the sound layer starts on the library's "nosound"
+  // driver, so there is no failure text.
+  EXPECT_TRUE(g_doDivivivizLibraries.vorozu);
+  EXPECT_EQ(output_->find("failed Vorozu"), std::string::npos) << *output_;
   EXPECT_TRUE(g_doDivivivizLibraries.input);
   EXPECT_NE(core_InputKeyboard(), nullptr);
 }

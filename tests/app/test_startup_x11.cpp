@@ -194,12 +194,12 @@ TEST_F(StartupX11, PresentsClearedFramesAndEndsOnCloseRequest) {
   EXPECT_EQ(program.Wait(20.0), 0) << program.text;
   EXPECT_EQ(FirstMissing(program.text, {"\nEnter doDivivivizUserInit\n\n", "\nFrameworkINIT\n\n",
                                         "\ndoDivivivizInit\n", "\nGLFW INIT\n", "\nGLFW OPENWINDOW\n",
-                                        "\ncore_ProfileGetName()\n", "\n2 RES\n",
-                                        "\nfatal error: failed Vorozu initialisation!\n"}),
+                                        "\ncore_ProfileGetName()\n", "\n2 RES\n"}),
             -1)
       << program.text;
   EXPECT_EQ(program.text.find("failed Framework"), std::string::npos);
   EXPECT_EQ(program.text.find("failed Vadurov"), std::string::npos);
+  EXPECT_EQ(program.text.find("failed Vorozu"), std::string::npos);  // silent without a device
 }
 
 TEST_F(StartupX11, ProfileNameArgumentMountsOneArchiveSlot) {
