@@ -102,8 +102,8 @@ void vrDSoundSetDevicePresent(int present);
 // steady clock of the C++ library.
 using vrDSoundClockFn = uint64_t (*)(void* user);
 void vrDSoundSetClock(vrDSoundClockFn clock, void* user);
-// Makes the next failing: CreateSoundBuffer (nth call from now, 1 = next),
-// GetCurrentPosition likewise; 0 switches the fault off.
+// Faults: CreateSoundBuffer fails from its nth call from now on (1 = the
+// next), GetCurrentPosition at its nth call only; 0 switches a fault off.
 void vrDSoundFailCreateBuffer(int nth);
 void vrDSoundFailPosition(int nth);
 // The played stream: every byte the play cursor of any secondary buffer

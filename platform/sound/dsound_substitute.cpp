@@ -34,10 +34,16 @@ SubstituteState g_ds;
 
 uint64_t Now() { return g_ds.clock(g_ds.clockUser); }
 
-// Counts a fault down; true when this call is the one to fail.
-bool Fault(int* counter) {
+// Counts a fault down; true when this call is the one to fail. A sticky
+// fault stays on once reached.
+bool Fault(int* counter, bool sticky) {
   if (*counter <= 0) return false;
-  return --*counter == 0;
+  if (*counter == 1) {
+    if (!sticky) *counter = 0;
+    return true;
+  }
+  --*counter;
+  return false;
 }
 
 bool ValidPcm(const vrWaveFormat* f) {
@@ -61,7 +67,7 @@ class Buffer final : public vrDirectSoundBuffer {
 
   vrHResult GetCurrentPosition(uint32_t* play, uint32_t* write) override {
     if (primary_) return VR_DSERR_INVALIDCALL;
-    if (Fault(&g_ds.failPosition)) return VR_DSERR_INVALIDCALL;
+    if (Fault(&g_ds.failPosition, false)) return VR_DSERR_INVALIDCALL;
     Advance();
     uint32_t size = static_cast<uint32_t>(memory_.size());
     uint32_t lead = Frames(static_cast<uint64_t>(format_.avgBytesPerSec) * kWriteLeadMs / 1000);
@@ -181,7 +187,7 @@ class Device final : public vrDirectSound {
   vrHResult CreateSoundBuffer(const vrDSBufferDesc* desc, vrDirectSoundBuffer** out) override {
     if (!desc || !out) return VR_DSERR_INVALIDPARAM;
     *out = nullptr;
-    if (Fault(&g_ds.failCreate)) return VR_DSERR_INVALIDCALL;
+    if (Fault(&g_ds.failCreate, true)) return VR_DSERR_INVALIDCALL;
     Buffer* b;
     if (desc->flags & VR_DSBCAPS_PRIMARYBUFFER) {
       if (desc->bufferBytes != 0 || desc->format) return VR_DSERR_INVALIDPARAM;

@@ -31,7 +31,11 @@ int Vorozu_Init(uint16_t mixRate, int stereo, int sixteenBits, int interpolate, 
   MikMod_RegisterDriver(&drv_dsraw);
   MikMod_RegisterDriver(&drv_openal_stream);
   MikMod_RegisterDriver(&drv_nos);
-  MikMod_RegisterAllLoaders();
+  // The library's loader list has no check for a loader already in it: a
+  // second registration would link it into a ring. Registered once.
+  static bool loadersRegistered = false;
+  if (!loadersRegistered) MikMod_RegisterAllLoaders();
+  loadersRegistered = true;
   md_mixfreq = mixRate ? mixRate : kVorozuDefaultMixRate;
   md_mode = stereo ? (DMODE_SOFT_SNDFX | DMODE_SOFT_MUSIC | DMODE_STEREO) : (DMODE_SOFT_SNDFX | DMODE_SOFT_MUSIC);
   if (sixteenBits) md_mode |= DMODE_16BITS;
