@@ -33,6 +33,9 @@ class SoundLayerFixture : public ::testing::Test {
     vrAL = vrALEntryPoints();
     drv_openal_SetLoader([] { return 0; });
     md_device = 0;
+    md_volume = md_musicvolume = md_sndfxvolume = 128;
+    md_reverb = 0;
+    md_pansep = 128;
     MikMod_errno = 0;
     VC_SetAdpcmStorage(0);
   }
