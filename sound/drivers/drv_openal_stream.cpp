@@ -11,8 +11,9 @@ using ALuint = unsigned int;
 using ALint = int;
 using ALenum = int;
 using ALsizei = int;
-struct ALCdevice;
-struct ALCcontext;
+// Devices and contexts are opaque handles: held as plain pointers.
+using ALCdevice = void;
+using ALCcontext = void;
 
 using OpenDeviceFn = ALCdevice* (*)(const char*);
 using CloseDeviceFn = char (*)(ALCdevice*);
