@@ -15,6 +15,8 @@ const float kFadeW = 6144.0f, kFadeH = 8192.0f;
 
 void Ortho(const zov_c2DView* view) {
   const int32_t w = view ? view->GetWidth() : 0, h = view ? view->GetHeight() : 0;
+  // No view, or one without an area: no box to project onto.
+  if (w / 2 == 0 || h / 2 == 0) return;
   const float hw = static_cast<float>(w / 2), hh = static_cast<float>(h / 2);
   vadurov_SetOrtho2D(-hw, hw, hh, -hh, 0.0f, 1.0f, 0.0f);
 }
