@@ -1,13 +1,16 @@
 // The per-frame sound step (core_SoundFadeUpdate: four library updates)
 // with 16 looping effects playing, through each output driver: the
-// DirectSound substitute (its clock moved one 60 Hz frame per step),
-// OpenAL Soft on its "null" back end (mixing on its own thread), and the
-// library's "nosound". Reports steps per CPU second.
+// DirectSound substitute (its clock moved one 60 Hz frame per step), OpenAL
+// Soft on its "null" back end (paced in real time), and the library's
+// "nosound" (which mixes a fixed 16,384 frames per update). Reports steps
+// per CPU second of the stepping thread and output frames mixed per step.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/gl/al_loader.h"
@@ -79,16 +82,32 @@ void SoundStep(benchmark::State& state) {
   for (int i = 0; i < kEffects; ++i) {
     std::vector<uint8_t> wav = Wav(40 + 7 * i);
     SAMPLE* s = Sample_LoadMem(reinterpret_cast<const char*>(wav.data()), static_cast<int>(wav.size()));
+    if (!s) {
+      state.SkipWithError("an effect did not load");
+      return;
+    }
+    s->loopend = s->length;  // the whole sample loops
     samples.push_back(s);
     Vorozu_PlaySample(s, kVorozuPlayLoop, 128, 255, 0);
   }
   g_mixedFrames = 0;
   VC_SetCallback(CountMixed);
+  const bool paced = state.range(1) != 0;
   for (auto _ : state) {
     g_us += 16667;
     core_SoundFadeUpdate();
+    if (paced) {
+      // Real time at 60 Hz, as in the game: OpenAL's refills fall due as it
+      // plays (the wait is not timed; caches go cold across it).
+      state.PauseTiming();
+      std::this_thread::sleep_for(std::chrono::microseconds(16667));
+      state.ResumeTiming();
+    }
   }
   VC_SetCallback(nullptr);
+  int playing = 0;
+  for (int v = 0; v < kEffects; ++v) playing += !Vorozu_VoiceStopped(v);
+  state.counters["voices"] = playing;
   state.SetItemsProcessed(state.iterations());
   // Output frames mixed per step (735 at 44,100 Hz keeps pace with 60 Hz).
   state.counters["frames/step"] = static_cast<double>(g_mixedFrames) / static_cast<double>(state.iterations());
@@ -105,5 +124,9 @@ void SoundStep(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(SoundStep)->Arg(kDirectSound)->Arg(kOpenAL)->Arg(kNoSound)->ArgName("driver");
+// Unpaced: the substitute on its fake clock and "nosound".
+BENCHMARK(SoundStep)->Args({kDirectSound, 0})->Args({kNoSound, 0})->ArgNames({"driver", "paced"});
+// Paced at 60 Hz for 3 s: OpenAL (which plays in real time), and the
+// substitute again as the reference for the same pacing.
+BENCHMARK(SoundStep)->Args({kOpenAL, 1})->Args({kDirectSound, 1})->ArgNames({"driver", "paced"})->Iterations(180);
 BENCHMARK_MAIN();
