@@ -6,7 +6,12 @@
 #include "core/text/engine_string.h"
 #include "core/util/diagnostics.h"
 #include "core/util/random.h"
-#include "scene/objects/scene_object.h"
+#include "scene/device/draw_device_2d.h"
+#include "scene/items/frame_set_ex.h"
+#include "scene/resources/file_data.h"
+#include "scene/resources/res_registry.h"
+#include "scene/scenes/scene_2d.h"
+#include "scene/task/factory.h"
 #include "scene/task/task_messages.h"
 
 namespace {
@@ -24,12 +29,17 @@ const zov_AniRecord kNoRecord = {nullptr, 0, 0, 0};
 }  // namespace
 
 zov_c2DAnimatorStd::zov_c2DAnimatorStd(zov_cCreator* creator, const char* name, const core_cParam* params)
-    : zov_c2DAnimator(creator, name, params), m_File{nullptr, nullptr, 0}, m_Record(kNoRecord), m_Share(-1), m_ExtFS(0) {}
+    : zov_c2DAnimator(creator, name, params), m_File(nullptr), m_Record(kNoRecord), m_Share(-1), m_ExtFS(0) {}
 
-zov_c2DAnimatorStd::~zov_c2DAnimatorStd() {
+zov_c2DAnimatorStd::~zov_c2DAnimatorStd() { ReleaseFile(); }
+
+void zov_c2DAnimatorStd::ReleaseFile() {
   m_Table.Close();
-  zov_AnimatorReleaseFile(&m_File);
+  if (m_File) m_File->Release();
+  m_File = nullptr;
 }
+
+zov_cFrameSetEx* zov_c2DAnimatorStd::GetFrameSet() const { return static_cast<zov_cFrameSetEx*>(m_Item); }
 
 bool zov_c2DAnimatorStd::Create(int restart) {
   zov_c2DAnimator::Create(restart);
@@ -44,24 +54,28 @@ bool zov_c2DAnimatorStd::Create(int restart) {
 void zov_c2DAnimatorStd::Load() {
   m_FileName = AniName(m_Params.GetString("Ani", "Anim"));
   m_Params.SetField("Ani", m_FileName.Text());
-  m_Table.Close();
-  zov_AnimatorReleaseFile(&m_File);
-  if (zov_AnimatorLoadFile(m_FileName.Text(), &m_Params, &m_File) && !m_Table.Open(m_File.data, m_File.size))
+  ReleaseFile();
+  zov_c2DDrawDevice* device = zov_cResRegistry::GetDevice();
+  m_File = device ? device->GetFileData(m_FileName.Text(), &m_Params) : nullptr;
+  if (m_File && m_File->GetData() && !m_Table.Open(m_File->GetData(), m_File->GetSize()))
     core_Trace("\n%s: animation file refused\n", m_FileName.Text());
   m_ExtFS = m_Params.GetInt("ExtFS", 0) != 0 ? 1 : 0;
   if (!m_ExtFS) {
     core_cString frameSet(m_Table.GetFrameSetName());
     frameSet += ".tex";
     m_Params.SetField("FrameSet", frameSet.Text());
-    m_Item = zov_AnimatorMakeFrameSet(m_Name.Text(), &m_Params, m_Share != 0);
+    // Only a frame-set sprite is driven: anything else the scene gives
+    // under that type is left alone.
+    zov_c2DScene* scene = core_GetCurrentScene();
+    zov_cSceneObject* made = scene ? scene->CreateFrameSetEx(m_Name.Text(), &m_Params, m_Share != 0) : nullptr;
+    m_Item = dynamic_cast<zov_cFrameSetEx*>(made);
   }
 }
 
 void zov_c2DAnimatorStd::Stop() {
   m_Item = nullptr;
   m_Record = kNoRecord;
-  m_Table.Close();
-  zov_AnimatorReleaseFile(&m_File);
+  ReleaseFile();
   m_ExtFS = 0;
   zov_cTask::Stop();
 }
@@ -97,7 +111,7 @@ void zov_c2DAnimatorStd::Step() {
   if (at >= m_Record.frameCount) return;
   const int16_t entry = m_Record.Entry(at);
   if (entry < 0) return;
-  if (m_Item) zov_AnimatorShowFrame(m_Item, entry);
+  if (m_Item) GetFrameSet()->SetFrame(entry);
   m_LastEntry = entry;
   if (m_Notify || !m_Item) SendToParent(ZOV_MSG_ANIMATOR, zov_WordOfInt(entry), 0, 0);
   RefreshParent();
@@ -122,6 +136,6 @@ void zov_c2DAnimatorStd::Reload() {
   }
   if (play.Length() > 0) {
     SetAnimation(play.Text());
-    if (m_Item) zov_AnimatorSetItemFlag(m_Item, 1);
+    if (m_Item) GetFrameSet()->SetFlag(1);
   }
 }

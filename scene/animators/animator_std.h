@@ -12,7 +12,9 @@
 #pragma once
 #include "scene/animators/ani_file.h"
 #include "scene/animators/animator.h"
-#include "scene/animators/animator_links_standin.h"
+
+class zov_cFileData;
+class zov_cFrameSetEx;
 
 class zov_c2DAnimatorStd : public zov_c2DAnimator {
  public:
@@ -31,6 +33,8 @@ class zov_c2DAnimatorStd : public zov_c2DAnimator {
   const zov_cAniTable& GetTable() const { return m_Table; }
   const zov_AniRecord& GetRecord() const { return m_Record; }
   const core_cString& GetFileName() const { return m_FileName; }
+  // The sprite driven (null with "ExtFS" or when none could be made).
+  zov_cFrameSetEx* GetFrameSet() const;
   bool IsExtFS() const { return m_ExtFS != 0; }
 
  protected:
@@ -40,8 +44,9 @@ class zov_c2DAnimatorStd : public zov_c2DAnimator {
   // Reads the file named by "Ani" and makes the sprite (the loading's steps
   // 2 and 3).
   void Load();
+  void ReleaseFile();
 
-  zov_AnimatorFile m_File;
+  zov_cFileData* m_File;
   zov_cAniTable m_Table;
   zov_AniRecord m_Record;
   int32_t m_Share;

@@ -7,6 +7,7 @@
 
 #include "scene/animators/ani_file.h"
 #include "scene/animators/animator_std.h"
+#include "scene/device/draw_device_2d.h"
 #include "scene/task/task_messages.h"
 #include "tests/scene/task/task_fixture.h"
 #include "tools/scenefiles/scene_file_writers.h"
@@ -102,6 +103,8 @@ class Animators : public TaskWorld {
     TaskWorld::SetUp();
     core_RegisterCreators();
     core_RegisterCreator(&holderCreator_);
+    // The file-data manager the animators read through.
+    zov_cResRegistry::GetDevice()->MakeBaseManagers();
     std::vector<uint8_t> b = Sample();
     FILE* f = std::fopen("scene_test_hero.ani", "wb");
     ASSERT_NE(f, nullptr);
