@@ -29,6 +29,7 @@ class zov_cAnimDesc : public zov_cResource {
   // The first "Anim" node whose "Label" (default "NONE") is label exactly.
   const core_cParamNode* FindAnim(const char* label) const;
   int32_t GetAnimCount() const { return m_AnimCount; }
+  bool IsLoaded() const { return m_File.IsLoaded() != 0; }
 
  private:
   core_cParamFile m_File;

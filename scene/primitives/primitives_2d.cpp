@@ -5,6 +5,7 @@
 
 #include "core/params/param.h"
 #include "scene/device/gfx_device.h"
+#include "scene/dolls/doll.h"
 #include "scene/framesets/frame_set_res.h"
 #include "scene/items/draw_packet.h"
 #include "scene/items/frame_set_ex.h"
@@ -148,6 +149,7 @@ zov_cSceneObjectCreator* zov_NewPrimitiveCreator(const char* typeName) {
       {"FrameSetEx", [](const char* n) -> zov_cSceneObjectCreator* { return new zov_cSceneObjectCreatorOf<zov_cFrameSetEx>(n); }},
       {"Light", [](const char* n) -> zov_cSceneObjectCreator* { return new zov_cSceneObjectCreatorOf<zov_cLight>(n); }},
       {"Model", [](const char* n) -> zov_cSceneObjectCreator* { return new zov_cSceneObjectCreatorOf<zov_cModel>(n); }},
+      {"2DDoll", [](const char* n) -> zov_cSceneObjectCreator* { return new zov_cSceneObjectCreatorOf<zov_c2DDoll>(n); }},
   };
   for (const Entry& e : kEntries)
     if (typeName && std::strcmp(typeName, e.name) == 0) return e.make(e.name);

@@ -8,6 +8,7 @@
 #include "scene/text/text_item.h"
 #include "scene/task/mode_mgr.h"
 #include "scene/view/viewport.h"
+#include "scene/animators/animator_doll.h"
 #include "scene/animators/animator_std.h"
 #include "scene/modules/mod_clock.h"
 #include "scene/modules/mod_fx.h"
@@ -23,6 +24,7 @@ zov_c2DScene* g_currentScene = nullptr;
 zov_cCreatorOf<zov_cModeMgr> g_modeMgrCreator("ModeMgr");
 zov_cCreatorOf<zov_c2DNode> g_2DNodeCreator("2DNode");
 zov_cCreatorOf<zov_c2DViewport> g_viewportCreator("2DViewport");
+zov_cCreatorOf<zov_c2DAnimatorEx> g_animatorExCreator("2DAnimatorEx");
 zov_cCreatorOf<zov_c2DAnimatorStd> g_animatorStdCreator("2DAnimatorStd");
 zov_cCreatorOf<zov_c2DText> g_2DTextCreator("2DText");
 zov_cCreatorOf<zov_c2DInput> g_2DInputCreator("2DInput");
@@ -39,6 +41,7 @@ zov_cCreator* const kEngineCreators[] = {
     &g_modeMgrCreator,
     &g_viewportCreator,
     &g_2DNodeCreator,
+    &g_animatorExCreator,
     &g_animatorStdCreator,
     &g_2DTextCreator,
     &g_2DInputCreator,
