@@ -53,6 +53,8 @@ class Dolls : public SceneFiles {
   void TearDown() override {
     root_->Destroy();
     delete root_;
+    // The dolls are the test's: no animated item holds them.
+    for (zov_cSceneObject* d : dolls_) d->GetCreator()->DestroyObject(d);
     core_SetCurrentScene(nullptr);
     registry_->DestroyLayer(scene_);
     core_ClearCreatorList();
@@ -66,6 +68,7 @@ class Dolls : public SceneFiles {
     zov_c2DDoll* doll = dynamic_cast<zov_c2DDoll*>(scene_->CreateObject(dol.c_str(), "2DDoll", &p));
     EXPECT_NE(doll, nullptr);
     if (doll) EXPECT_EQ(doll->LoadModel(p), expected) << dol;
+    if (doll) dolls_.push_back(doll);
     p.Release();
     return doll;
   }
@@ -76,6 +79,7 @@ class Dolls : public SceneFiles {
     if (play) p.SetField("Play", play);
     zov_cTask* t = root_->CreateChild("anim", "2DAnimatorEx", 1, &p, 1, 0);
     p.Release();
+    if (t && static_cast<zov_c2DAnimatorEx*>(t)->GetDoll()) dolls_.push_back(static_cast<zov_c2DAnimatorEx*>(t)->GetDoll());
     return static_cast<zov_c2DAnimatorEx*>(t);
   }
 
@@ -83,6 +87,7 @@ class Dolls : public SceneFiles {
   zov_cCreatorOf<scenetest::RecTask> recCreator_{"Rec"};
   zov_c2DScene* scene_ = nullptr;
   scenetest::RecTask* root_ = nullptr;
+  std::vector<zov_cSceneObject*> dolls_;
 };
 
 TEST_F(Dolls, PartsAreMembersByNameAndPosesShowOnTheirItems) {
