@@ -67,8 +67,10 @@ class Dolls : public SceneFiles {
     p.SetField("Dol", Path(dol).c_str());
     zov_c2DDoll* doll = dynamic_cast<zov_c2DDoll*>(scene_->CreateObject(dol.c_str(), "2DDoll", &p));
     EXPECT_NE(doll, nullptr);
-    if (doll) EXPECT_EQ(doll->LoadModel(p), expected) << dol;
-    if (doll) dolls_.push_back(doll);
+    if (doll) {
+      EXPECT_EQ(doll->LoadModel(p), expected) << dol;
+      dolls_.push_back(doll);
+    }
     p.Release();
     return doll;
   }
