@@ -6,6 +6,10 @@
 #include "game/deal_phases.h"
 #include "game/game_setup_internal.h"
 #include "game/lobby_row.h"
+#include "game/netsync/net_game_sync.h"
+#include "game/netsync/net_service.h"
+#include "game/stats/net_game_thread.h"
+#include "game/stats/player_stats.h"
 #include "game/seats.h"
 
 int32_t g_LocalSeat = 0;
@@ -47,6 +51,10 @@ void vivar_ResetGameState() {
   g_SendPending = 0;
   std::memset(g_LobbySeatNames, 0, sizeof g_LobbySeatNames);
   vivar_ResetDealState();
+  vivar_NetResetService();
+  vivar_NetResetSync();
+  vivar_NetThreadReset();
+  vivar_StatsReset();
 }
 
 void MenuGameMarkRecordChanged() { g_SendPending = 1; }

@@ -1,0 +1,154 @@
+#include "game/stats/player_stats.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/framework/system_info.h"
+#include "game/game_state.h"
+#include "game/netsync/net_game_sync.h"
+#include "game/netsync/net_service.h"
+#include "net/web_request.h"
+
+VivarStatsPlayer g_VivarStatsPlayer;
+uint8_t g_StatsSent = 0;
+
+int32_t vivar_StatsNewScore(int64_t stored, int32_t gain) {
+  int64_t s = stored + gain;
+  if (s < 0 || s > VivarScoreCeiling) return 0;
+  return static_cast<int32_t>(s);
+}
+
+int32_t vivar_StatsNextLevel(int32_t level, int32_t score) {
+  switch (level) {
+    case 0:
+      if (score > 1000) return VivarLevelAmateur;
+      if (score > 1) return VivarLevelNovice;
+      return level;
+    case VivarLevelNovice: return score > 1000 ? VivarLevelAmateur : level;
+    case VivarLevelAmateur: return score > 10000 ? VivarLevelConfirmed : level;
+    case VivarLevelConfirmed: return score > 100000 ? VivarLevelMaster : level;
+    case VivarLevelMaster: return score > 1000000 ? VivarLevelTop : level;
+    default: return level;
+  }
+}
+
+namespace {
+
+// One exchange of the statistics, its command formatted in a buffer of its own.
+struct StatsLink {
+  char query[VivarQuerySize];
+  char statement[VivarQuerySize];
+  char reply[256];
+
+  // Sends a read; true with the reply in reply.
+  bool Read(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(query, sizeof query, format, args);
+    va_end(args);
+    if (n < 0 || n >= static_cast<int>(sizeof query)) return false;
+    reply[0] = 0;
+    return vivar_NetRequest(query, reply, sizeof reply) == WEB_OK;
+  }
+  // Formats a statement and sends it inside "doDivivivizSqlQuery(...)".
+  bool Write(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(statement, sizeof statement, format, args);
+    va_end(args);
+    if (n < 0 || n >= static_cast<int>(sizeof statement)) return false;
+    return vivar_NetSqlQuery(query, statement) == WEB_OK;
+  }
+  int64_t Integer() const { return std::strtoll(reply, nullptr, 10); }
+  double Real() const { return std::atof(reply); }
+};
+
+}  // namespace
+
+void vivar_UpdatePlayerStats() {
+  // The offline session sends nothing, whatever the service's state.
+  if (!g_NetEnabled.load() || g_StatsSent || std::strcmp(g_SessionText, "0xeeeeeeeb") == 0) return;
+  g_StatsSent = 1;
+  static StatsLink link;  // main thread only; too large for the stack of every caller
+  const VivarStatsPlayer& player = g_VivarStatsPlayer;
+
+  // 1. The global row: games played and their average length. Without the
+  // count the average cannot be weighed, so it is left as it is.
+  bool haveGlobal = link.Read("doDivivivizGetEntrySQL(stats,%s,%s)", "played", "");
+  int64_t globalPlayed = haveGlobal ? link.Integer() : 0;
+  if (link.Read("doDivivivizGetEntrySQL(stats,%s,%s)", "avtime", "") && haveGlobal) {
+    double a = link.Real();
+    double t = vivar_NetClock();
+    double p = static_cast<double>(globalPlayed);
+    link.Write("UPDATE stats SET avtime = %d", static_cast<int>((p * a + t) / (p + 1.0)));
+  }
+
+  // 2. Today's counter of solo or network games.
+  char todayWhere[64];
+  std::snprintf(todayWhere, sizeof todayWhere, "where today='%s'", g_Today);
+  const char* column = g_SoloGame ? "soloplayed" : "reseauplayed";
+  if (link.Read("doDivivivizGetEntrySQL(date,%s,%s)", column, todayWhere)) {
+    char set[64];
+    std::snprintf(set, sizeof set, "%s='%d'", column, static_cast<int>(link.Integer() + 1));
+    link.Write("UPDATE date SET %s %s", set, todayWhere);
+  }
+
+  // 3. The player's row, unless the cards were dealt again in the last deal.
+  if (g_CardsRedealt || !player.playerId) return;
+  char where[1100];
+  std::snprintf(where, sizeof where, "where id='%s'", player.playerId);
+
+  // a. Games played; a player without a row gets one first.
+  int64_t played = 0;
+  bool havePlayed = link.Read("doDivivivizGetEntrySQL(players3,%s,%s)", "played", where);
+  if (!havePlayed) {
+    vrSystemInfo info;
+    vrGetSystemInfo(&info);
+    // The date at column 9 and the adapter address at 14, as every other
+    // writer of a new row puts them.
+    if (link.Write("INSERT INTO players3 VALUES('%s','%s','1','1','1','1','0','0','0','%s','0.0.0.0','01-01-1970',"
+                   "'0','0','%s','0','0','0')",
+                   player.playerId, player.nickname ? player.nickname : "", g_Today, info.macAddress))
+      havePlayed = link.Read("doDivivivizGetEntrySQL(players3,%s,%s)", "played", where);
+  }
+  if (havePlayed) {
+    played = link.Integer();
+    link.Write("UPDATE players3 SET played = '%d' %s", static_cast<int>(played + 1), where);
+  }
+
+  // b. The two ratios, averaged over the games played before this one.
+  const double p = static_cast<double>(played);
+  if (link.Read("doDivivivizGetEntrySQL(players3,%s,%s)", "ratioA", where))
+    link.Write("UPDATE players3 SET ratioA = '%f'  %s", (p * link.Real() + g_RatioA) / (p + 1.0), where);
+  if (link.Read("doDivivivizGetEntrySQL(players3,%s,%s)", "ratioD", where))
+    link.Write("UPDATE players3 SET ratioD = '%f' %s", (p * link.Real() + g_RatioD) / (p + 1.0), where);
+
+  // c. Score and level, unless the game was replayed or restored.
+  if (!g_RestoredGame && !g_ReplayRequested && link.Read("doDivivivizGetEntrySQL(players3,%s,%s)", "score", where)) {
+    int32_t s = vivar_StatsNewScore(link.Integer(), g_ScoreGain);
+    int32_t level = player.level ? *player.level : 0;
+    level = vivar_StatsNextLevel(level, s);
+    if (player.score) *player.score = s;
+    if (player.level) *player.level = level;
+    if (player.save) player.save();
+    link.Write("UPDATE players3 SET score = '%d' %s", s, where);
+    link.Write("UPDATE players3 SET level = '%d' %s", level, where);
+  }
+
+  // d. Time played, in all and in this session.
+  const double t = vivar_NetClock();
+  if (link.Read("doDivivivizGetEntrySQL(players3,%s,%s)", "time", where))
+    link.Write("UPDATE players3 SET time = '%f' %s", link.Real() + t, where);
+  if (link.Read("doDivivivizGetEntrySQL(players3,curTime,%s)", where))
+    link.Write("UPDATE players3 SET curTime = '%f' %s", link.Real() + t, where);
+
+  // e. The stored order is the ranking.
+  link.Write("ALTER TABLE players3 ORDER BY score DESC");
+}
+
+void vivar_StatsReset() {
+  g_StatsSent = 0;
+  g_AdClicked[0] = g_AdClicked[1] = 0;
+}
