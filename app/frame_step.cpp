@@ -3,7 +3,7 @@
 #include "app/framework.h"
 #include "render/vadurov.h"
 #include "scene/resources/res_registry.h"
-#include "sound/layer/sound_fades_standin.h"
+#include "scene/sound/sound_samples.h"
 #include "core/framework/frame_figures.h"
 #include "core/framework/frame_timer.h"
 #include "platform/window/glfw.h"

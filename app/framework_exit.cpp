@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "app/framework.h"
-#include "sound/layer/sound_fades_standin.h"
+#include "scene/sound/sound_samples.h"
 #include "core/framework/framework_input.h"
 #include "platform/window/glfw.h"
 #include "platform/window/glfw_thread_list.h"

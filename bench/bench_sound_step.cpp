@@ -17,7 +17,7 @@
 #include "platform/sound/dsound.h"
 #include "sound/drivers/drv_dsraw.h"
 #include "sound/drivers/drv_openal_stream.h"
-#include "sound/layer/sound_fades_standin.h"
+#include "scene/sound/sound_samples.h"
 #include "sound/layer/vorozu.h"
 #include "sound/loader/sample_loader.h"
 

@@ -9,8 +9,7 @@
 #pragma once
 #include "core/util/ptr_array.h"
 #include "scene/task/task.h"
-
-enum { ZOV_MSG_ACTION = 84, ZOV_MSG_ROOT_NOTICE = 82 };
+#include "scene/task/task_messages.h"
 
 class zov_cModRespawn : public zov_cTask {
  public:

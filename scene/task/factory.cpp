@@ -3,7 +3,9 @@
 
 #include "core/text/engine_string.h"
 #include "scene/task/creator.h"
+#include "scene/input/button.h"
 #include "scene/input/input_zone.h"
+#include "scene/items/item_2d_ex.h"
 #include "scene/items/node_2d.h"
 #include "scene/text/text_item.h"
 #include "scene/task/mode_mgr.h"
@@ -24,6 +26,7 @@ zov_c2DScene* g_currentScene = nullptr;
 zov_cCreatorOf<zov_cModeMgr> g_modeMgrCreator("ModeMgr");
 zov_cCreatorOf<zov_c2DNode> g_2DNodeCreator("2DNode");
 zov_cCreatorOf<zov_c2DViewport> g_viewportCreator("2DViewport");
+zov_cCreatorOf<zov_c2DItemEx> g_2DItemExCreator("2DItemEx");
 zov_cCreatorOf<zov_c2DAnimatorEx> g_animatorExCreator("2DAnimatorEx");
 zov_cCreatorOf<zov_c2DAnimatorStd> g_animatorStdCreator("2DAnimatorStd");
 zov_cCreatorOf<zov_c2DText> g_2DTextCreator("2DText");
@@ -32,6 +35,7 @@ zov_cCreatorOf<zov_cScript> g_scriptCreator("Script");
 zov_cCreatorOf<zov_cModFX> g_modFXCreator("ModFX");
 zov_cCreatorOf<zov_cModRespawn> g_modRespawnCreator("ModRespawn");
 zov_cCreatorOf<zov_cModClock> g_modClockCreator("ModClock");
+zov_cCreatorOf<zov_cButton> g_buttonCreator("Button");
 
 // In registration order; each class takes its place here as it is built:
 // "ModeMgr", "2DViewport", "2DLayerEx", "2DNode", "2DItemEx", "2DAnimatorEx",
@@ -41,6 +45,7 @@ zov_cCreator* const kEngineCreators[] = {
     &g_modeMgrCreator,
     &g_viewportCreator,
     &g_2DNodeCreator,
+    &g_2DItemExCreator,
     &g_animatorExCreator,
     &g_animatorStdCreator,
     &g_2DTextCreator,
@@ -49,6 +54,7 @@ zov_cCreator* const kEngineCreators[] = {
     &g_modFXCreator,
     &g_modRespawnCreator,
     &g_modClockCreator,
+    &g_buttonCreator,
 };
 }  // namespace
 

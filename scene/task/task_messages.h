@@ -27,7 +27,9 @@ enum zov_Message {
   ZOV_MSG_HIT_RECT = 46,         // a = four floats
   ZOV_MSG_CLIMB = 50,            // climbs one level per handler that relays it
   ZOV_MSG_READY = 52,            // non-zero when the task may be left
-  ZOV_MSG_TIME_FACTOR = 81,      // a = factor x 4096, unsigned 32-bit
+  ZOV_MSG_TIME_FACTOR = 81,
+  ZOV_MSG_ROOT_NOTICE = 82,      // to the root task: a = the sender, b = what
+  ZOV_MSG_ACTION = 84,           // a = a core_cParam list with "Action"      // a = factor x 4096, unsigned 32-bit
   ZOV_MSG_TASK_CREATED = 99,     // broadcast: a = the task
   ZOV_MSG_TASK_DETACHED = 100,   // broadcast: a = the task
   ZOV_MSG_MOVE = 101,            // a = new parent, b = sibling to insert behind
