@@ -50,6 +50,12 @@ void core_cString::FreeText() {
   m_Owned = 0;
 }
 
+bool core_cString::SetChar(uint32_t index, char c) {
+  if (!m_Text || !m_Owned || index >= m_Length || c == 0) return false;
+  m_Text[index] = c;
+  return true;
+}
+
 uint32_t core_cString::Capacity() const {
   if (!m_Text) return 0;
   return m_Owned ? core_MemBlockSize(m_Text) : m_Length + 1u;

@@ -58,6 +58,10 @@ class core_cString {
   // For callers that filled an AllocText block themselves.
   void SetLength(uint16_t n) { m_Length = n; }
   char* Buffer() { return m_Text; }
+  // Replaces the character at index of an owned text (index below the
+  // length); refused (false, nothing changes) past the text, for a text the
+  // string does not own (it may be read-only) or for a NUL.
+  bool SetChar(uint32_t index, char c);
 
  private:
   void FreeText();

@@ -66,6 +66,11 @@ void glfwUnlockMutex(GLFWmutex mutex) {
   if (mutex) pthread_mutex_unlock(static_cast<pthread_mutex_t*>(mutex));
 }
 
+int glfwTryLockMutex(GLFWmutex mutex) {
+  if (!mutex) return 1;
+  return pthread_mutex_trylock(static_cast<pthread_mutex_t*>(mutex)) == 0 ? 1 : 0;
+}
+
 GLFWcond glfwCreateCond(void) {
   if (!glfw_ThreadsUsable()) return nullptr;
   Cond* c = static_cast<Cond*>(std::malloc(sizeof(Cond)));

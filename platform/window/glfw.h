@@ -230,6 +230,9 @@ GLFWmutex glfwCreateMutex(void);
 void glfwDestroyMutex(GLFWmutex mutex);
 void glfwLockMutex(GLFWmutex mutex);
 void glfwUnlockMutex(GLFWmutex mutex);
+// Takes the mutex when no other thread holds it: 1 taken (also for a null
+// handle, which guards nothing), 0 held elsewhere.
+int glfwTryLockMutex(GLFWmutex mutex);
 GLFWcond glfwCreateCond(void);
 void glfwDestroyCond(GLFWcond cond);
 void glfwWaitCond(GLFWcond cond, GLFWmutex mutex, double timeout);

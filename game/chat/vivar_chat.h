@@ -1,0 +1,96 @@
+// The game's one chat client, g_VivarChat: it joins "#vivar" on the service
+// host, keeps the last 15 channel lines for the chat screen (line 0 the
+// newest), greets the channel once per run and shows the service's broadcast
+// message. Screens poll it once a frame; VivarChat::Update is the game's
+// per-frame upkeep (reconnect after long pauses, the fade step, the input
+// dispatch and task update).
+//
+// Threads: the login thread connects and joins while the main thread polls.
+// One lock guards the client: Connect, Disconnect, SendInput and Say take it
+// (they wait), Poll only tries it and skips the poll when another thread
+// holds it, so a frame never waits on a login. InitLock makes the lock once
+// the window layer's threads are up; without it there is one thread and no
+// lock is needed.
+#pragma once
+#include <cstdint>
+
+#include "net/irc_client.h"
+
+class VivarChat : public IrcClient {
+ public:
+  enum { HistoryLines = 15, HistoryLineSize = 1023, NickLength = 14 };
+
+  VivarChat();
+  ~VivarChat() override;
+
+  static void InitLock();
+  static void FreeLock();
+
+  // Logs into the chat server with a nick made from the context's nickname
+  // (see vivar_ChatNick) unless already connected; true when connected.
+  bool Connect();
+  // Polls the server when connected; false when not connected or when the
+  // lock is held by another thread (the poll is skipped).
+  bool Poll();
+  bool SendInput(const char* text);
+  void Say(const char* text);
+  void Disconnect();
+  void JoinChannel();
+  // The join sequence the login thread and the reconnect run: "/join",
+  // "logged on channel", g_ChatLogged cleared, "/notice <nick> logged".
+  void JoinSequence();
+  void Update();
+
+  void OnChannelMessage(const char* nick, const char* text) override;
+  void OnNotice(const char* sender, const char* text) override;
+  void OnErrorMessage(int code, const char* text) override;
+  void OnMOTDStart(const char* text) override;
+  void OnMOTD(const char* text) override;
+  void OnList(const char* text) override;
+  void OnUsersStart(const char* text) override;
+  void OnUsers(const char* text) override;
+  void OnInfo(const char* text) override;
+  void OnDisconnect() override;
+
+  // Moves lines 0..13 down to 1..14 (line 14 is lost).
+  void PushHistory();
+
+  char history[HistoryLines][HistoryLineSize];
+};
+
+extern VivarChat g_VivarChat;
+extern IrcLogin g_ChatLogin;
+extern char g_ChatChannel[64];
+extern char g_ChatStatus[2048];
+extern uint8_t g_ChatConnected;
+extern uint8_t g_ChatLogged;
+extern uint8_t g_ChatGreeted;
+extern uint8_t g_ChatNoIdent;
+extern double g_ChatLastTime;
+extern char g_BroadcastText[1024];
+// Set while the game screen / the lobby screen is open: they poll the chat
+// themselves, and the game screen plays no sound for channel lines.
+extern uint8_t g_GameScreenActive;
+extern uint8_t g_LobbyActive;
+// Input record 0's busy flag (a busy countdown nothing starts): while set
+// the screens keep the pointer where it is.
+extern uint8_t g_VivarInputBusy;
+// Where the chat server listens: the service host and port 6665.
+extern int g_ChatPort;
+
+enum { VivarChatPort = 6665 };
+
+// The nick for a nickname: its base name (up to the first '_') followed by
+// four digits of r (r x 9999, r of 1.0 or more taken as 1.0), cut to 14
+// characters. A base that is empty or does not start with a letter gets a
+// "v" in front: the server refuses nicks that start otherwise.
+void vivar_ChatNick(char* out, const char* nickname, double r);
+// A sender's name as shown: the nick up to its first '_', without its last
+// four characters (the digits) when it is longer than four.
+void vivar_ChatDisplayName(char* out, size_t size, const char* nick);
+// Writes g_ChatStatus from a format, cleared first; an empty format leaves
+// it empty.
+void vivar_ChatSetStatus(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Back to the state before the program's start (tests): not connected,
+// empty history and status, not greeted.
+void vivar_ChatReset();
