@@ -1,21 +1,9 @@
-// Stand-in for the game project, until its own start task and callbacks are built.
-// What the engine calls of the game during start-up and every frame, and the
-// fade and backdrop words the game's screens set (scene/device/fade_words.h).
-// Until the game's own screens exist, its start task opens the screen
-// through the drawing device and builds the root mode manager and the main
-// viewport, with no screen under them.
+// The program's glue to the game: which callbacks the framework gets and
+// which framework calls the game is given. The game's start-up and its two
+// callbacks are the game's own (game/project/vivar_startup.h).
 #pragma once
-#include <cstdint>
+#include "game/project/vivar_startup.h"
 
-#include "scene/device/fade_words.h"
-
-class zov_c2DViewport;
-
-extern uint32_t g_vivarFrameCount;
-// The main viewport ("ViewPortBook"), child of the root mode manager.
-extern zov_c2DViewport* g_ViewPortBook;
-
-void vivar_InitMemory();
+// Gives the game the framework's core start and the sound calls, then hands
+// the framework vivar_OnInit and vivar_OnFrame.
 void vivar_RegisterCallbacks();
-int vivar_OnInit();
-int vivar_OnFrame();

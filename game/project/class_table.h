@@ -1,0 +1,19 @@
+// The game's classes by type name, in the order start-up registers them
+// (after the engine's own). A row whose class is not built yet has no
+// creator and is skipped; the screens of later work fill their rows in
+// class_table.cpp.
+#pragma once
+
+class zov_cCreator;
+
+enum { VivarClassCount = 36 };
+
+struct VivarClassRow {
+  const char* typeName;
+  zov_cCreator* creator;  // null: not built yet
+};
+extern const VivarClassRow kVivarClasses[VivarClassCount];
+
+// Links each built class's creator into the engine's creator list, in table
+// order; the count linked.
+int VivarRegisterClasses();

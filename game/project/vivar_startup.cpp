@@ -1,0 +1,225 @@
+// The game's start-up: the start task's steps in their fixed order, and the
+// frame callback.
+#include "game/project/vivar_startup.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/files/file_layer.h"
+#include "core/framework/frame_figures.h"
+#include "core/framework/frame_timer.h"
+#include "core/framework/framework_input.h"
+#include "core/framework/platform_services.h"
+#include "core/framework/system_info.h"
+#include "core/memory/allocator.h"
+#include "core/params/param.h"
+#include "core/params/param_tree.h"
+#include "core/params/profile.h"
+#include "core/util/diagnostics.h"
+#include "game/chat/vivar_chat.h"
+#include "game/context/vivar_context.h"
+#include "game/context/vivar_language.h"
+#include "game/project/class_table.h"
+#include "game/project/item_access.h"
+#include "game/project/service_config.h"
+#include "game/project/vivar_fade.h"
+#include "game/project/vivar_project.h"
+#include "platform/posix/host_dirs.h"
+#include "platform/window/glfw.h"
+#include "render/vadurov.h"
+#include "scene/camera/camera.h"
+#include "scene/resources/dictionary.h"
+#include "scene/resources/res_registry.h"
+#include "scene/task/factory.h"
+#include "scene/view/view_2d.h"
+#include "scene/view/viewport.h"
+
+zov_cTask* g_TopItem = nullptr;
+zov_c2DViewport* g_ViewPortBook = nullptr;
+zov_cCamera* g_MainCamera = nullptr;
+zov_c2DView* g_MainView = nullptr;
+zov_c2DScene* g_VivarScene = nullptr;
+MgrProject* g_MgrProject = nullptr;
+zov_cTask* g_GameKeyboard = nullptr;
+float g_TargetSize[2] = {3072.0f, 4096.0f};
+float g_ViewportSize[2] = {0.0f, 0.0f};
+uint32_t g_vivarFrameCount = 0;
+int32_t g_SharedTexture = -1;
+const char kVivarStoreName[] = "vivar.bin";
+
+namespace {
+// The engine allocator's first heap.
+alignas(32) uint8_t g_Arena[65536];
+VivarCoreInit g_CoreInit = nullptr;
+// The menus' copy of the fade colour taken at start.
+core_cColor g_MenuFadeColor = {0.0f, 0.0f, 0.0f};
+// The system information, taken once.
+vrSystemInfo g_SystemInfo;
+// The main view is cleared to the table's dark green under the screens.
+const float kClearColour[3] = {0.0f, 0.25f, 0.125f};
+
+void Print(const char* format, const char* text) {
+  std::printf(format, text);
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+float FMin(float a, float b) { return a < b ? a : b; }
+
+// Steps 8 to 10: the window by orientation, the viewport's size and offsets,
+// the main viewport and its camera.
+void MakeViewport() {
+  if (g_VivarContext.landscape) {
+    g_TargetSize[0] = 4096.0f;
+    g_TargetSize[1] = 3072.0f;
+    GLFWvidmode desktop = {};
+    glfwGetDesktopMode(&desktop);
+    int width = static_cast<int>(desktop.Width * 0.95f);
+    int height = static_cast<int>(desktop.Height * 0.95f);
+    if (width > 0 && height > 0) {
+      vadurov_SetScreen(width, height, 24, 0, 0);
+      g_Profile.m_Width = width;
+      g_Profile.m_Height = height;
+    }
+  } else {
+    g_TargetSize[0] = 3072.0f;
+    g_TargetSize[1] = 4096.0f;
+  }
+  const float windowW = static_cast<float>(g_Profile.m_Width), windowH = static_cast<float>(g_Profile.m_Height);
+  g_ViewportSize[0] = FMin(windowW, g_TargetSize[0]);
+  g_ViewportSize[1] = FMin(windowH, g_TargetSize[1]);
+  core_SetCurrentScene(g_VivarScene);
+  const float topY = windowH > g_ViewportSize[1] ? (windowH - g_ViewportSize[1]) / 2.0f : 0.0f;
+  const float topX = windowW > g_ViewportSize[0] ? (windowW - g_ViewportSize[0]) / 2.0f : 0.0f;
+  if (!g_TopItem) return;
+  core_cParam params;
+  const struct {
+    const char* key;
+    int value;
+  } keys[] = {{"Width", static_cast<int>(g_ViewportSize[0])},
+              {"Height", static_cast<int>(g_ViewportSize[1])},
+              {"WidthTarget", static_cast<int>(g_TargetSize[0])},
+              {"HeightTarget", static_cast<int>(g_TargetSize[1])},
+              {"TopX", static_cast<int>(topX)},
+              {"TopY", static_cast<int>(topY)},
+              {"Center", 1},
+              {"Ratio", 0},
+              {"Clear", 1},
+              {"Input", 1},
+              {"HasHud", 1}};
+  for (const auto& k : keys) menu_ParamSetInt(params, k.key, k.value);
+  g_ViewPortBook = static_cast<zov_c2DViewport*>(g_TopItem->CreateChild("ViewPortBook", "2DViewport", 1, &params, 1, 0));
+  if (!g_ViewPortBook || !g_ViewPortBook->GetView()) return;
+  g_MainView = g_ViewPortBook->GetView();
+  g_MainCamera = g_MainView->GetEntry(0);
+  if (g_MainCamera) g_MainCamera->SetPos(0.0f, 0.0f);
+  g_MainView->SetFlag(0, 1);
+  g_MainView->SetClearColor(kClearColour[0], kClearColour[1], kClearColour[2]);
+}
+
+// Step 12: the dictionary in the chosen language.
+void LoadLanguage() {
+  int dico = vivar_ChooseDicoLanguage(&g_VivarContext, vivar_SystemLanguageFromLocale(g_SystemInfo.language));
+  core_DicoLoad("Dico", dico);
+}
+
+// Step 16: optional platform features (the add-ons of other platforms).
+void SetPlatformFeatures() {
+  const uint32_t off[] = {0x1, 0x2, 0x40000, 0x40, 0x4, 0x80, 0x4000, 0x20000, 0x80000, 0x100000, 0x200000, 0x800000, 0x8};
+  for (uint32_t bit : off) doDivivivizDisableFeatures(bit);
+  doDivivivizEnableFeatures(0x10000);
+  doDivivivizSetFeatureParamA(2, 1);
+  doDivivivizSetFeatureParamB(2, 2);
+}
+}  // namespace
+
+void vivar_SetCoreInit(VivarCoreInit call) { g_CoreInit = call; }
+
+void vivar_IgnoreFileError(const char*) {}
+
+InputDeviceState* vivar_GetInputDevice(int n) {
+  return n >= 0 && n < INPUT_MAX_DEVICES ? &g_InputDevices[n] : nullptr;
+}
+
+void vivar_InitMemory() {
+  core_MemInit(g_Arena, g_Arena + sizeof g_Arena);
+  core_ParamPoolInit(400, 0);
+}
+
+int vivar_OnInit() {
+  const core_cParamNode* game = g_Profile.GetGameNode();
+  int count = game ? game->GetInt("NbCoreParams", 30000) : 30000;
+  core_ParamPoolInit(count > 0 ? static_cast<uint32_t>(count) : 30000u, 1);
+  if (g_CoreInit) g_CoreInit();
+  VivarChat::InitLock();
+  if (zov_cResRegistry* registry = zov_cResRegistry::Get())
+    registry->InitDevice(const_cast<char*>(core_ProfileGetName()));
+  VivarStartTask("MgrProject", "");
+  doDivivivizGameInitHook(0);
+  return 1;
+}
+
+int VivarStartTask(const char* type, const char* startParams) {
+  // 1. The menus' fade colour; the engine's creators, then the game's.
+  g_MenuFadeColor = g_FadeColor;
+  core_RegisterCreators();
+  VivarRegisterClasses();
+  // 2. The root mode manager, which starts the type asked for.
+  core_cParam rootParams;
+  rootParams.SetField("StartTaskName", "Vivar");
+  rootParams.SetField("StartTaskType", type ? type : "");
+  rootParams.SetField("StartTaskParams", startParams ? startParams : "");
+  g_TopItem = core_CreateItem("Root", "ModeMgr", &rootParams);
+  if (g_TopItem) {
+    g_TopItem->Create(0);
+    core_SetRootTask(g_TopItem);
+  }
+  // 3. The system information.
+  vrGetSystemInfo(&g_SystemInfo);
+  // 4 to 6. The context: defaults, the save store, the checks.
+  const core_cParamNode* game = g_Profile.GetGameNode();
+  const int saveVersion = game ? game->GetInt("SaveVersion", 0) : 0;
+  vivar_LoadContext(kVivarStoreName, doDivivivizGetDeviceId(), core_ProfileGetName(),
+                    static_cast<uint32_t>(saveVersion));
+  // 7. The 2D scene.
+  zov_cResRegistry* registry = zov_cResRegistry::Get();
+  g_VivarScene = registry ? static_cast<zov_c2DScene*>(registry->CreateLayer(1)) : nullptr;
+  core_SetCurrentScene(g_VivarScene);
+  // 8 to 10. Window, viewport, camera.
+  MakeViewport();
+  // 11. The service configuration.
+  vivar_UnmaskServiceConfig();
+  // 12. The language.
+  LoadLanguage();
+  // 13. Fonts come with the font list; missing files show nothing.
+  core_SetCurrentScene(g_VivarScene);
+  core_FileSetErrorHandler(vivar_IgnoreFileError);
+  // 14. The resource archive beside the program.
+  char path[1100];
+  char dir[1024];
+  if (!vrGetProgramDir(dir)) dir[0] = 0;
+  std::snprintf(path, sizeof path, "%sresource.dat", dir);
+  Print("\nOpening %s", path);
+  vrBigFileMount(path);
+  // 16. Platform features.
+  SetPlatformFeatures();
+  // 17.
+  Print("%s", "\nEnd cManager");
+  return 1;
+}
+
+int vivar_OnFrame() {
+  float t0 = static_cast<float>(vrGetFrameDelta());
+  core_InputUpdate();
+  ++g_vivarFrameCount;
+  g_VivarChat.Update();
+  zov_c2DDrawDevice* device = zov_cResRegistry::GetDevice();
+  zov_cResRegistry::DrawLayers();
+  float t1 = static_cast<float>(vrGetFrameDelta());
+  if (device) device->m_Figures.layerCost = vrSmoothFrameCost(device->m_Figures.layerCost, t1 - t0);
+  t0 = static_cast<float>(vrGetFrameDelta());
+  zov_cResRegistry::BeginFrame();
+  t1 = static_cast<float>(vrGetFrameDelta());
+  if (device) device->m_Figures.resetCost = vrSmoothFrameCost(device->m_Figures.resetCost, t1 - t0);
+  return 1;
+}
