@@ -1,0 +1,103 @@
+// The chat client's texts: nicks the server takes, display names, the
+// 15-line history and the one greeting per run with the admin line.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/chat/vivar_chat.h"
+#include "game/project/vivar_sound.h"
+
+namespace {
+std::vector<int> g_Played;
+
+class ChatTexts : public testing::Test {
+ protected:
+  void SetUp() override {
+    vivar_ChatReset();
+    g_Played.clear();
+    g_VivarSound = {};
+    g_VivarSound.play = [](int slot, int, int, int, int) {
+      g_Played.push_back(slot);
+      return 0;
+    };
+  }
+  void TearDown() override {
+    g_VivarSound = {};
+    vivar_ChatReset();
+  }
+};
+
+TEST_F(ChatTexts, NickStartsWithALetterAndIsCutTo14) {
+  struct Case {
+    const char* nickname;
+    double r;
+    const char* nick;
+  } cases[] = {
+      {"Bob___________", 42.0 / 9999.0 + 1e-9, "Bob0042"},
+      {"______________", 42.0 / 9999.0 + 1e-9, "v0042"},   // unset nickname
+      {"12AB__________", 42.0 / 9999.0 + 1e-9, "v12AB0042"},
+      {"ABCDEFGHIJKL__", 0.5, "ABCDEFGHIJKL49"},             // 12 letters + 4 digits cut to 14
+      {"Zoe", 1.5, "Zoe9999"},                                // r of 1.0 or more is 1.0
+      {"", 0.0, "v0000"},
+  };
+  for (const Case& k : cases) {
+    char nick[15];
+    vivar_ChatNick(nick, k.nickname, k.r);
+    EXPECT_STREQ(k.nick, nick) << k.nickname;
+  }
+}
+
+TEST_F(ChatTexts, DisplayNameDropsTheDigits) {
+  char name[32];
+  vivar_ChatDisplayName(name, sizeof name, "Bob0042");
+  EXPECT_STREQ("Bob", name);
+  vivar_ChatDisplayName(name, sizeof name, "ABCDEFGHIJKL49");
+  EXPECT_STREQ("ABCDEFGHIJ", name);
+  vivar_ChatDisplayName(name, sizeof name, "abc");
+  EXPECT_STREQ("abc", name);
+  vivar_ChatDisplayName(name, sizeof name, "Al_x0042");
+  EXPECT_STREQ("Al", name);
+}
+
+TEST_F(ChatTexts, SixteenthLinePushesTheOldestOutNewestFirst) {
+  for (int i = 1; i <= 16; ++i) {
+    std::string text = "line " + std::to_string(i) + "\r";
+    g_VivarChat.OnChannelMessage("Bob0042", text.c_str());
+  }
+  EXPECT_STREQ("<Bob> line 16", g_VivarChat.history[0]);
+  EXPECT_STREQ("<Bob> line 2", g_VivarChat.history[14]);
+  EXPECT_EQ(16u, g_Played.size());
+  EXPECT_EQ(VivarSfxMessage, g_Played[0]);
+  g_GameScreenActive = 1;
+  g_VivarChat.OnChannelMessage("Bob0042", "quiet\r");
+  EXPECT_EQ(16u, g_Played.size()) << "no sound while the game screen is open";
+  g_VivarChat.OnChannelMessage("Bob0042", "no return");
+  EXPECT_STREQ("<Bob> no return", g_VivarChat.history[0]) << "only the carriage return is taken off";
+}
+
+TEST_F(ChatTexts, GreetingOncePerRunWithTheAdminLine) {
+  std::strcpy(g_BroadcastText, "maintenance at noon");
+  g_VivarChat.OnNotice("Bob0042", "logged\r");
+  EXPECT_EQ(1, g_ChatLogged);
+  EXPECT_EQ(1, g_ChatGreeted);
+  EXPECT_STREQ("<admin> maintenance at noon", g_VivarChat.history[0]);
+  EXPECT_EQ(0, std::strncmp(g_VivarChat.history[1], "<Bob> ", 6));
+  g_ChatLogged = 0;
+  std::memset(g_VivarChat.history, 0, sizeof g_VivarChat.history);
+  g_VivarChat.OnNotice("Bob0042", "logged\r");
+  EXPECT_EQ(1, g_ChatLogged);
+  EXPECT_STREQ("", g_VivarChat.history[0]) << "no second greeting in a run";
+  g_VivarChat.OnNotice("server", "*** No Ident response");
+  EXPECT_EQ(1, g_ChatNoIdent);
+}
+
+TEST_F(ChatTexts, NotConnectedSendsNothing) {
+  EXPECT_FALSE(g_VivarChat.SendInput("/join #vivar"));
+  EXPECT_FALSE(g_VivarChat.Poll());
+  g_VivarChat.Say("hello");
+  g_VivarChat.OnErrorMessage(433, "Nickname is already in use");
+  EXPECT_STREQ("ERROR (433): Nickname is already in use\n", g_ChatStatus);
+}
+}  // namespace
