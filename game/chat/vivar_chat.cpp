@@ -10,6 +10,7 @@
 #include "game/project/service_config.h"
 #include "game/project/vivar_fade.h"
 #include "game/project/vivar_sound.h"
+#include "game/screen/game_session.h"
 #include "platform/window/glfw.h"
 #include "scene/resources/dictionary.h"
 #include "scene/task/input_dispatch.h"
@@ -24,7 +25,6 @@ uint8_t g_ChatGreeted = 0;
 uint8_t g_ChatNoIdent = 0;
 double g_ChatLastTime = 0.0;
 char g_BroadcastText[1024] = "";
-uint8_t g_GameScreenActive = 0;
 uint8_t g_LobbyActive = 0;
 uint8_t g_VivarInputBusy = 0;
 int g_ChatPort = VivarChatPort;

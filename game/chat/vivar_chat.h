@@ -68,9 +68,9 @@ extern uint8_t g_ChatGreeted;
 extern uint8_t g_ChatNoIdent;
 extern double g_ChatLastTime;
 extern char g_BroadcastText[1024];
-// Set while the game screen / the lobby screen is open: they poll the chat
-// themselves, and the game screen plays no sound for channel lines.
-extern uint8_t g_GameScreenActive;
+// Set while the lobby screen is open (g_GameScreenActive, game/screen/, while
+// the game screen is): they poll the chat themselves, and the game screen
+// plays no sound for channel lines.
 extern uint8_t g_LobbyActive;
 // Input record 0's busy flag (a busy countdown nothing starts): while set
 // the screens keep the pointer where it is.

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "game/netsync/net_service.h"
+
 namespace {
 bool g_Unmasked = false;
 // Every byte with bit 7 set: the host "127.0.0.1", the other texts empty.
@@ -33,16 +35,16 @@ void vivar_UnmaskServiceConfig() {
   g_Unmasked = true;
   for (auto& text : g_VivarServiceConfig)
     for (char& c : text) c = static_cast<char>(c ^ 0x80);
+  g_VivarServiceConfig[VivarServiceHostText][VivarServiceTextSize - 1] = 0;
+  vivar_NetSetServiceHost(g_VivarServiceConfig[VivarServiceHostText]);
 }
 
-const char* vivar_ServiceHost() {
-  vivar_UnmaskServiceConfig();
-  return g_VivarServiceConfig[VivarServiceHostText];
-}
+const char* vivar_ServiceHost() { return vivar_NetServiceHost(); }
 
 void vivar_SetServiceHost(const char* host) {
   vivar_UnmaskServiceConfig();
   char* text = g_VivarServiceConfig[VivarServiceHostText];
   std::memset(text, 0, VivarServiceTextSize);
   if (host) std::strncpy(text, host, VivarServiceTextSize - 1);
+  vivar_NetSetServiceHost(text);
 }

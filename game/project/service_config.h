@@ -11,7 +11,8 @@ extern char g_VivarServiceConfig[VivarServiceTextCount][VivarServiceTextSize];
 // Flips bit 7 of every byte of the six texts (once; a second call does
 // nothing).
 void vivar_UnmaskServiceConfig();
-// The service host ("127.0.0.1" unless configured otherwise).
+// The service host, which the web service's commands and the chat use
+// (vivar_NetServiceHost): the first text once made usable.
 const char* vivar_ServiceHost();
 // Replaces the host (tests and tools); cut to 31 characters.
 void vivar_SetServiceHost(const char* host);

@@ -8,6 +8,7 @@
 
 #include "game/chat/vivar_chat.h"
 #include "game/project/vivar_sound.h"
+#include "game/screen/game_session.h"
 
 namespace {
 std::vector<int> g_Played;
