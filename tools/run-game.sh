@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the game and starts it, with the local test service as its server.
-# Without a display it runs under Xvfb.
+# Builds the game and starts it, with the local test service as its web
+# service (port 3500) and Debian's ngircd as its chat server (port 6665, a
+# configuration of its own in build/run). Without a display it runs under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "${VIVAR_SKIP_DEPS:-0}" = 1 ] || bash tools/install-deps.sh
@@ -9,12 +10,43 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIVAR_TESTS=OFF
 cmake --build build -j"$(nproc)"
 
 service_pid=""
-cleanup() { [ -n "$service_pid" ] && kill "$service_pid" 2>/dev/null || true; }
+ircd_pid=""
+cleanup() {
+  [ -n "$service_pid" ] && kill "$service_pid" 2>/dev/null || true
+  [ -n "$ircd_pid" ] && kill "$ircd_pid" 2>/dev/null || true
+}
 trap cleanup EXIT
+mkdir -p build/run
 if [ -x build/tools/testservice/vivar_testservice ]; then
-  mkdir -p build/run
   build/tools/testservice/vivar_testservice --port 3500 --db build/run/vivar-service.db &
   service_pid=$!
+fi
+# The chat server: nicknames reach 14 letters, so the nick limit is 15.
+if [ -x /usr/sbin/ngircd ]; then
+  cat > build/run/ngircd.conf <<'CONF'
+[Global]
+Name = irc.vivar.local
+Info = Vivar chat
+AdminInfo1 = Vivar
+AdminInfo2 = local
+AdminEMail = vivar@localhost
+Listen = 127.0.0.1
+Ports = 6665
+MotdPhrase = "Bienvenue"
+[Limits]
+MaxNickLength = 15
+[Options]
+DNS = no
+Ident = no
+PAM = no
+[Channel]
+Name = #vivar
+Topic = Vivar
+CONF
+  /usr/sbin/ngircd -n -f build/run/ngircd.conf >build/run/ngircd.log 2>&1 &
+  ircd_pid=$!
+else
+  echo "ngircd is not installed: the game runs without its chat server"
 fi
 
 game=build/app/vivar
