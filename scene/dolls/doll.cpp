@@ -114,7 +114,7 @@ bool zov_c2DDoll::LoadModel(const core_cParam& params) {
       return false;
     }
   }
-  if (!CheckAnims()) {
+  if (!zov_DollCheckAnims(*m_DollDesc, m_PartCount)) {
     core_Trace("\n%s: a frame does not fit its data or names a part the doll lacks\n", dollName.Text());
     Unload();
     return false;
@@ -122,9 +122,9 @@ bool zov_c2DDoll::LoadModel(const core_cParam& params) {
   return true;
 }
 
-bool zov_c2DDoll::CheckAnims() const {
-  for (int i = 0; i < m_DollDesc->GetAnimCount(); ++i) {
-    const core_cParamNode* anim = m_DollDesc->GetAnim(i);
+bool zov_DollCheckAnims(const zov_cAnimDesc& desc, int32_t partCount) {
+  for (int i = 0; i < desc.GetAnimCount(); ++i) {
+    const core_cParamNode* anim = desc.GetAnim(i);
     if (!anim) return false;
     const int frames = anim->GetInt("NbFrame", 0);
     if (frames < 0) return false;
@@ -134,7 +134,7 @@ bool zov_c2DDoll::CheckAnims() const {
       if (n < 0) return false;
       for (int32_t k = 0; k < n; ++k) {
         const zov_DollPose pose = zov_DollReadPose(f->GetData() + k * ZOV_DOLL_POSE_SIZE);
-        if (pose.part < 0 || pose.part >= m_PartCount) return false;
+        if (pose.part < 0 || pose.part >= partCount) return false;
       }
     }
     if (seen < frames) return false;

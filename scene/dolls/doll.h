@@ -57,7 +57,6 @@ class zov_c2DDoll : public zov_c2DMovable {
   const core_cParamNode* GetCurrentFrame() const { return m_Frame; }
 
  private:
-  bool CheckAnims() const;
   void ShowFrame();
 
   zov_cAnimDesc* m_DollDesc;
@@ -71,6 +70,11 @@ class zov_c2DDoll : public zov_c2DMovable {
   int32_t m_FrameCount;
   int32_t m_Loop;
 };
+
+// The poses of every animation of a doll file against its part count: each
+// frame's records fit its data and designate a part below partCount, and
+// every animation has its "NbFrame" frames. False at the first fault.
+bool zov_DollCheckAnims(const zov_cAnimDesc& desc, int32_t partCount);
 
 // The "Frame" child after frame (or the first one of anim when frame is
 // null); null when there is none.

@@ -57,7 +57,14 @@ int zov_cScript::Update() {
   if (!m_Code || m_Finished) return 0;
   // 1: the current command's entry step.
   if (!RunScript(true) || !m_Code) return 0;
-  for (;;) {
+  // Every pass opens or closes a block, so a frame's work is bounded by the
+  // code's size; a script that goes past that bound does not advance.
+  const uint64_t limit = 4ull * m_Size + 1024;
+  for (uint64_t pass = 0;; ++pass) {
+    if (pass > limit) {
+      Fail("the script does not advance");
+      return 0;
+    }
     // 2: close every block that ends here.
     bool closed = true;
     while (m_Code && m_Depth > 0 && m_Stack[m_Depth - 1].end == m_Pc) {
