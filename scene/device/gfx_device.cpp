@@ -6,6 +6,9 @@
 #include "scene/framesets/anim_desc.h"
 #include "scene/framesets/frame_set_res.h"
 #include "scene/framesets/sprite_desc.h"
+#include "scene/layers/boo_layer_gfx.h"
+#include "scene/layers/layer_clusters.h"
+#include "scene/layers/layer_gfx_ex.h"
 #include "scene/models/md2_model.h"
 #include "scene/resources/file_data.h"
 #include "scene/resources/resource_managers.h"
@@ -47,6 +50,9 @@ void zov_cGfxDevice::MakeBaseManagers() {
 void zov_cGfxDevice::MakeManagers2D() {
   Fill<zov_cTextureMgr>(&m_Managers[ZOV_PLACE_TEXTURES - 1]);
   Fill<zov_cMD2ModelMgr>(&m_Managers[ZOV_PLACE_MD2_MODELS - 1]);
+  Fill<zov_cBooLayerGfxMgr>(&m_Managers[ZOV_PLACE_BOO_LAYER_GFX - 1]);
+  Fill<zov_cLayerClustersMgr>(&m_Managers[ZOV_PLACE_LAYER_CLUSTERS - 1]);
+  Fill<zov_c2DLayerGfxExMgr>(&m_Managers[ZOV_PLACE_LAYER_GFX - 1]);
   MakeBaseManagers();
 }
 

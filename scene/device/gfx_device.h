@@ -46,7 +46,8 @@ class zov_cGfxDevice {
   // The base start: file data, frame sets, animation and sprite
   // descriptions. A place already filled is kept.
   void MakeBaseManagers();
-  // The 2D device's start: textures and MD2 models, then the base ones.
+  // The 2D device's start: textures, MD2 models, the map, layer-cluster and
+  // layer-graphics managers, then the base ones.
   void MakeManagers2D();
 
   // Get operations: the manager's get-or-create, one more holder.

@@ -42,6 +42,12 @@ int zov_cGLTexture::FormatCode(int pictureFormat) {
 
 uint32_t zov_cGLTexture::BlankCount() { return g_BlankCount; }
 
+uint32_t zov_cGLTexture::TakeBlankNames(uint32_t count) {
+  const uint32_t first = g_BlankCount;
+  g_BlankCount += count;
+  return first;
+}
+
 zov_cGLTexture::zov_cGLTexture(zov_cResourceMgr* manager, const char* name, const core_cParam* params)
     : zov_cTexture(manager, name, params), m_Width(0), m_Height(0), m_StoredWidth(0), m_StoredHeight(0),
       m_TextureNumber(-1), m_Word2(0), m_FilterValue(0) {

@@ -34,6 +34,9 @@ class zov_cGLTexture : public zov_cTexture {
   static int FormatCode(int pictureFormat);
   // Blank textures made so far in this run (the next name's number).
   static uint32_t BlankCount();
+  // Takes count names of the same numbering for textures made elsewhere (the
+  // layer graphics' pages); returns the first number taken.
+  static uint32_t TakeBlankNames(uint32_t count);
 
  private:
   void MakeBlank(const core_cParam& params);
