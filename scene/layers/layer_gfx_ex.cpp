@@ -108,6 +108,12 @@ bool zov_c2DLayerGfxEx::Load() {
 
 bool zov_c2DLayerGfxEx::LoadFrom(const core_cParamFile& file, const uint8_t* gfx, uint32_t gfxSize) {
   Unload();
+  if (Parse(file, gfx, gfxSize)) return true;
+  Unload();
+  return false;
+}
+
+bool zov_c2DLayerGfxEx::Parse(const core_cParamFile& file, const uint8_t* gfx, uint32_t gfxSize) {
   const core_cParamNode* root = file.GetRoot();
   const core_cParamNode* gfxNode = FindNode(root, "Gfx");
   const core_cParamNode* blk = FindNode(root, "BlkIndex");
@@ -148,7 +154,7 @@ bool zov_c2DLayerGfxEx::LoadFrom(const core_cParamFile& file, const uint8_t* gfx
   // Places.
   const int nb = root->GetInt("NbVramClusters", 0);
   m_PlaceCount = m_MaxVRamClusters ? m_MaxVRamClusters : (nb > 0 ? static_cast<uint32_t>(nb) : 0);
-  if (m_PlaceCount == 0 || m_PlaceCount > kMaxPlaces) return Unload(), false;
+  if (m_PlaceCount == 0 || m_PlaceCount > kMaxPlaces) return false;
 
   // VRAM cluster records, each rectangle inside the graphics file.
   if (index->GetDataSize() % 16 != 0 || index->GetDataSize() / 16 > kMaxPlaces) return false;
@@ -159,7 +165,7 @@ bool zov_c2DLayerGfxEx::LoadFrom(const core_cParamFile& file, const uint8_t* gfx
     return false;
   }
   m_Clusters = new (std::nothrow) zov_VramCluster[m_ClusterCount ? m_ClusterCount : 1];
-  if (!m_Clusters) return Unload(), false;
+  if (!m_Clusters) return false;
   for (uint32_t c = 0; c < m_ClusterCount; ++c) {
     const uint8_t* r = index->GetData() + 16 * c;
     zov_VramCluster& k = m_Clusters[c];
@@ -167,26 +173,26 @@ bool zov_c2DLayerGfxEx::LoadFrom(const core_cParamFile& file, const uint8_t* gfx
     k.m_Alpha = zov_Le32(r + 4);
     k.m_PlaceWord = ZOV_NO_PLACE_WORD;
     k.m_References = 0;
-    if (uint64_t(k.m_Colour) + colourBytes > gfxSize) return Unload(), false;
+    if (uint64_t(k.m_Colour) + colourBytes > gfxSize) return false;
     if (m_BufferAlphaFormat != -1 && k.m_Alpha != ZOV_NO_OFFSET && uint64_t(k.m_Alpha) + alphaBytes > gfxSize)
-      return Unload(), false;
+      return false;
   }
 
   if (blk) {
-    if (blk->GetDataSize() % 4 != 0) return Unload(), false;
+    if (blk->GetDataSize() % 4 != 0) return false;
     m_BlockIndexCount = blk->GetDataSize() / 4;
     m_BlockIndex = new (std::nothrow) uint32_t[m_BlockIndexCount ? m_BlockIndexCount : 1];
-    if (!m_BlockIndex) return Unload(), false;
+    if (!m_BlockIndex) return false;
     for (uint32_t i = 0; i < m_BlockIndexCount; ++i) m_BlockIndex[i] = zov_Le32(blk->GetData() + 4 * i);
   }
   if (palette) {
-    if (palette->GetDataSize() < sizeof m_Palette) return Unload(), false;
+    if (palette->GetDataSize() < sizeof m_Palette) return false;
     std::memcpy(m_Palette, palette->GetData(), sizeof m_Palette);
     m_HavePalette = 1;
   }
 
   m_Gfx = new (std::nothrow) uint8_t[gfxSize];
-  if (!m_Gfx) return Unload(), false;
+  if (!m_Gfx) return false;
   std::memcpy(m_Gfx, gfx, gfxSize);
   m_GfxSize = gfxSize;
 
@@ -194,7 +200,7 @@ bool zov_c2DLayerGfxEx::LoadFrom(const core_cParamFile& file, const uint8_t* gfx
   const uint32_t pagePlaces = m_Across * m_Down;
   const uint32_t tilesAcross = static_cast<uint32_t>(m_ClusterWidth / tw);
   m_UV = new (std::nothrow) float[size_t(pagePlaces) * tilesPerCluster * 16];
-  if (!m_UV) return Unload(), false;
+  if (!m_UV) return false;
   const float o = m_UVOffset;
   for (uint32_t pp = 0; pp < pagePlaces; ++pp) {
     for (uint32_t t = 0; t < tilesPerCluster; ++t) {
@@ -208,7 +214,7 @@ bool zov_c2DLayerGfxEx::LoadFrom(const core_cParamFile& file, const uint8_t* gfx
   }
 
   m_Places = new (std::nothrow) zov_VramPlace[m_PlaceCount];
-  if (!m_Places) return Unload(), false;
+  if (!m_Places) return false;
   for (uint32_t i = 0; i < m_PlaceCount; ++i) {
     m_Places[i].m_Owner = ZOV_NO_PLACE;
     m_Places[i].m_X = static_cast<uint16_t>((i & (m_Across - 1)) * static_cast<uint32_t>(m_ClusterWidth));
@@ -218,7 +224,7 @@ bool zov_c2DLayerGfxEx::LoadFrom(const core_cParamFile& file, const uint8_t* gfx
 
   m_PageCount = (m_PlaceCount + pagePlaces - 1) / pagePlaces;
   m_Pages = new (std::nothrow) zov_VramPage[m_PageCount];
-  if (!m_Pages) return m_PageCount = 0, Unload(), false;
+  if (!m_Pages) return m_PageCount = 0, false;
   for (uint32_t p = 0; p < m_PageCount; ++p) {
     m_Pages[p].m_Slot = {ZOV_NO_PLACE, ZOV_NO_PLACE};
     m_Pages[p].m_Textures[0] = m_Pages[p].m_Textures[1] = -1;
@@ -234,8 +240,7 @@ bool zov_c2DLayerGfxEx::MakePages() {
   for (uint32_t p = 0; p < m_PageCount; ++p) {
     char name[32];
     std::snprintf(name, sizeof name, "Tex%03u", first + 2 * p);
-    m_Pages[p].m_Textures[0] = vadurov_CreateTexture(nullptr, w, h, m_BufferFormat, name, 1, 1, 0, 0,
-                                                     vadurov_MakeTextureFlags(0, 1, 0, 0, 0, 0), 1,
+    m_Pages[p].m_Textures[0] = vadurov_CreateTexture(nullptr, w, h, m_BufferFormat, name, 1, 1, 0, 0, 0, 1,
                                                      m_HavePalette ? m_Palette : nullptr, 1);
     if (m_BufferAlphaFormat != -1) {
       std::snprintf(name, sizeof name, "Tex%03u", first + 2 * p + 1);

@@ -65,6 +65,8 @@ class zov_c2DLayerGfxEx : public zov_cResource {
   // 2: reads "<name>.gcf" and its graphics file, makes the pages and, with
   // no maximum, uploads every cluster. False for a missing or bad file.
   bool Load();
+  // 2: true once loaded.
+  bool IsReady() override { return m_Loaded != 0; }
   // The same over a parameter file already read and the graphics file's
   // bytes (copied); makes no texture. False, nothing kept, for a bad file.
   bool LoadFrom(const core_cParamFile& file, const uint8_t* gfx, uint32_t gfxSize);
@@ -103,6 +105,7 @@ class zov_c2DLayerGfxEx : public zov_cResource {
   int32_t GetClusterHeight() const { return m_ClusterHeight; }
 
  private:
+  bool Parse(const core_cParamFile& file, const uint8_t* gfx, uint32_t gfxSize);
   void Upload(uint16_t place, uint32_t cluster);
 
   uint8_t m_Loaded;

@@ -112,7 +112,7 @@ class SceneFiles : public TextureFixture {
  protected:
   void SetUp() override {
     core_ParamPoolInit(4096, 0);
-    StartTextures(64, 4);
+    StartTextures(64, 4, 0, false, false, 4, 1, MeshCount());
     registry_ = new zov_cResRegistry2D();
     // The managers alone: the device's start would open the main display.
     zov_cResRegistry::GetDevice()->MakeManagers2D();
@@ -129,6 +129,8 @@ class SceneFiles : public TextureFixture {
     delete zov_cResRegistry::GetDevice();
     delete registry_;
   }
+  // Mesh descriptors the renderer is started with (none unless a suite asks).
+  virtual uint32_t MeshCount() const { return 0; }
   zov_cGfxDevice* Device() { return zov_cResRegistry::GetDevice(); }
   std::string Path(const std::string& name) const { return dir_ + name; }
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) {

@@ -17,14 +17,14 @@ class TextureFixture : public RenderFixture {
   // spare area); path level 1 with `driverUnits` GL units; DXT and paletted
   // textures as asked.
   void StartTextures(uint32_t n = 8, uint32_t u = 4, uint32_t extra = 0, bool dxt = false, bool paletted = false,
-                     int driverUnits = 4, int level = 1) {
+                     int driverUnits = 4, int level = 1, uint32_t meshes = 0) {
     gl.extensions = "GL_ARB_multitexture GL_EXT_compiled_vertex_array GL_EXT_texture3D";
     if (dxt) gl.extensions += " GL_ARB_texture_compression GL_EXT_texture_compression_s3tc";
     if (paletted) gl.extensions += " GL_EXT_paletted_texture";
     gl.integers[VR_GL_MAX_TEXTURE_SIZE] = 2048;
     gl.integers[VR_GL_MAX_3D_TEXTURE_SIZE] = 64;
     gl.integers[VR_GL_MAX_TEXTURE_UNITS_ARB] = driverUnits;
-    Start(n, u, extra);
+    Start(n, u, extra, 0, meshes);
     vrInitGLExtEntryPoints();
     vrInitGLVertexProgramARB();
     testing::internal::CaptureStdout();

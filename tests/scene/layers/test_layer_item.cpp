@@ -1,0 +1,114 @@
+// The layer item: loading its three resources through the device, the
+// visibility update locking exactly the clusters that enter the view and
+// releasing those that leave it, and the device's view of the layer.
+#include <string>
+
+#include "tests/scene/layers/level_fixture.h"
+
+namespace {
+
+// A map of 6 x 3 clusters (12 x 6 tiles of 16: clusters of 32 pixels);
+// cell (c, r) names cluster 6r + c, except (4, 1): no cluster.
+layerwriter::Level MapLevel() {
+  layerwriter::Level l = levelfiles::Level(3, 18);
+  l.mapWidth = 12;
+  l.mapHeight = 6;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 6; ++c) l.map.push_back(uint16_t(c == 4 && r == 1 ? 0 : 6 * r + c + 1));
+  return l;
+}
+
+using LayerItem = LevelFiles;
+
+TEST_F(LayerItem, LoadsItsResourcesAndBoundsFromTheMap) {
+  ASSERT_TRUE(WriteLevel(MapLevel(), "lvl"));
+  const uint32_t counter = zov_LayerMapCounter();
+  std::unique_ptr<zov_c2DLayerItem> item(Item("lvl", 0, 8));
+  ASSERT_TRUE(item && item->GetLayerClusters() && item->GetLayerGfx() && item->GetMap());
+  EXPECT_EQ(zov_LayerMapCounter(), counter + 1);
+  EXPECT_EQ(item->GetMap()->GetName(), core_cString(("Map" + std::string(8 - std::to_string(counter).size(), '0') +
+                                                     std::to_string(counter)).c_str()));
+  EXPECT_EQ(item->GetClusterSize(), 2.0f);
+  EXPECT_EQ(item->GetWidthInClusters(), 6u);
+  EXPECT_EQ(item->GetHeightInClusters(), 3u);
+  EXPECT_EQ(item->GetBounds().m_X1, 192.0f);
+  EXPECT_EQ(item->GetBounds().m_Y1, 96.0f);
+  item->Unload();
+  EXPECT_EQ(Device()->GetManager(ZOV_PLACE_LAYER_CLUSTERS)->GetList(), nullptr);  // released with the item
+}
+
+TEST_F(LayerItem, WithoutAClusterFileTheLayerReportsAndHasNoClusters) {
+  ASSERT_TRUE(WriteLevel(MapLevel(), "lvl"));
+  core_cParam p;
+  p.SetField("GfxFile", Path("lvl").c_str());
+  zov_c2DLayerItem item("layer", nullptr, &p);
+  EXPECT_EQ(item.GetLayerClusters(), nullptr);
+  bool found = false;
+  for (const std::string& r : Reports())
+    found = found || r.find("Fichier ClusterFile non spécifié: ancien format de map...") != std::string::npos;
+  EXPECT_TRUE(found);
+  const zov_cClusterRun* runs;
+  EXPECT_EQ(item.GetCluster(0, 0, &runs), 0);
+}
+
+TEST_F(LayerItem, ScrollingOneClusterWidthLocksOneColumnAndReleasesOne) {
+  ASSERT_TRUE(WriteLevel(MapLevel(), "lvl"));
+  std::unique_ptr<zov_c2DLayerItem> item(Item("lvl", 0, 8));
+  ASSERT_TRUE(item && item->GetLayerClusters());
+  zov_cLayerClusters* clusters = item->GetLayerClusters();
+  // The view ends exactly on the boundary of column 2: columns 0 and 1.
+  item->UpdateVisible(0, 0, 64, 64);
+  EXPECT_EQ(item->GetLockCount(), 4u);
+  EXPECT_EQ(item->GetReleaseCount(), 0u);
+  EXPECT_NE(item->GetClusterPlace(1, 1), nullptr);
+  EXPECT_EQ(item->GetClusterPlace(2, 0), nullptr);
+  const zov_cClusterRun* runs = nullptr;
+  EXPECT_EQ(item->GetCluster(0, 0, &runs), 1);
+  EXPECT_EQ(item->GetCluster(2, 0, &runs), 0);
+  EXPECT_EQ(item->GetCluster(-1, 0, &runs), 0);
+  for (int step = 1; step <= 3; ++step) {
+    const uint32_t locks = item->GetLockCount(), releases = item->GetReleaseCount();
+    item->UpdateVisible(32.0f * step, 0, 32.0f * step + 64, 64);
+    // Column step + 1 enters (two cells, one of them empty at (4, 1)) and
+    // column step - 1 leaves.
+    const uint32_t entering = step + 1 == 4 ? 1u : 2u;
+    EXPECT_EQ(item->GetLockCount() - locks, entering) << step;
+    EXPECT_EQ(item->GetReleaseCount() - releases, 2u) << step;
+    // The column that left is released; it keeps its place until taken.
+    EXPECT_EQ(item->GetLayerClusters()->GetEntry(uint32_t(step - 1))->m_References, 0u);
+    EXPECT_NE(item->GetClusterPlace(step - 1, 0), nullptr);
+  }
+  // Marks are transient: every map cell holds its number alone again.
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(*item->GetMap()->GetMapCell(c, r) & 0xC000, 0) << c << "," << r;
+  // The visible cells hold exactly one reference each.
+  EXPECT_EQ(clusters->GetEntry(4)->m_References, 1u);
+  EXPECT_EQ(clusters->GetEntry(9)->m_References, 1u);
+  EXPECT_EQ(clusters->GetEntry(1)->m_References, 0u);
+  EXPECT_EQ(item->GetHandledMax(), 6u);
+  // A rectangle clamped to the map: 17 clusters want 8 places.
+  item->UpdateVisible(-500, -500, 10000, 10000);
+  EXPECT_EQ(item->GetClusterPlace(5, 2), nullptr);
+  bool refused = false;
+  for (const std::string& r : Reports()) refused = refused || r.find("Plus de cluster layer disponible") != std::string::npos;
+  EXPECT_TRUE(refused);
+  float x0, y0, x1, y1;
+  item->GetVisibleRect(&x0, &y0, &x1, &y1);
+  EXPECT_EQ(x0, 0.0f);
+  EXPECT_EQ(x1, 192.0f);
+  EXPECT_EQ(y1, 96.0f);
+}
+
+TEST_F(LayerItem, MapCellsPastTheClustersAreNeverLocked) {
+  layerwriter::Level l = MapLevel();
+  l.map[0] = 40;  // cluster 39 of 6
+  ASSERT_TRUE(WriteLevel(l, "lvl"));
+  std::unique_ptr<zov_c2DLayerItem> item(Item("lvl", 0, 8));
+  ASSERT_TRUE(item && item->GetLayerClusters());
+  item->UpdateVisible(0, 0, 32, 32);
+  EXPECT_EQ(item->GetLockCount(), 0u);
+  const zov_cClusterRun* runs;
+  EXPECT_EQ(item->GetCluster(0, 0, &runs), 0);
+}
+
+}  // namespace
