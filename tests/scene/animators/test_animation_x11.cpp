@@ -1,0 +1,276 @@
+// Animation on Mesa under a real X server, through the game's frame road
+// (tree update, DrawLayers, BeginFrame) in a 768 x 1024 window with the
+// game's viewport (4 scene units a pixel): a frame-set sprite of four flat
+// frames (red, green, blue, white) on a render item, stepped by a standard
+// animator at 30 frames a second, shows each frame for two updates and
+// loops; a doll built from a model and a doll file shows its pose (a part
+// scaled by 2, a part's frame) and its next frame hides a part. Pixels are
+// read back before the swap; screenshots are written beside the test.
+// gtest before Xlib: Xlib defines None and Bool as macros.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xlib.h>
+// clang-format on
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/files/framework_files.h"
+#include "core/framework/framework_input.h"
+#include "core/params/param.h"
+#include "core/params/profile.h"
+#include "picture/picture.h"
+#include "platform/gl/gl_table.h"
+#include "platform/window/glfw.h"
+#include "platform/x11/x11_backend.h"
+#include "render/vadurov.h"
+#include "scene/animators/animator_std.h"
+#include "scene/camera/camera.h"
+#include "scene/device/draw_device_2d.h"
+#include "scene/device/fade_words.h"
+#include "scene/dolls/doll.h"
+#include "scene/framesets/sprite_desc.h"
+#include "scene/items/frame_set_ex.h"
+#include "scene/items/render_item.h"
+#include "scene/resources/res_registry.h"
+#include "scene/scenes/scene_2d.h"
+#include "scene/task/factory.h"
+#include "scene/task/input_dispatch.h"
+#include "scene/view/view_2d.h"
+#include "scene/view/viewport.h"
+#include "tests/scene/dolls/doll_files.h"
+#include "tests/scene/scene_files.h"
+#include "tests/support/screenshot.h"
+#include "tools/scenefiles/scene_file_writers.h"
+
+namespace {
+
+const int kWidth = 768, kHeight = 1024;
+const uint32_t kFrameColours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb Of(uint32_t c) { return {int(c >> 16 & 255), int(c >> 8 & 255), int(c & 255)}; }
+const Rgb kClear = {0, 64, 32};
+
+// The strip picture: frame k is the 64 x 64 square at x = 64k.
+uint32_t Strip(int x, int) { return kFrameColours[(x / 64) & 3]; }
+
+class AnimationX11 : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    display_ = XOpenDisplay(nullptr);
+    if (!display_) return;
+    glfw_SetBackend(glfw_X11Backend());
+    if (!glfwInit()) return;
+    vadurovParams params = {};
+    params.textureHandles = 32;
+    params.uvChannels = 2;
+    vadurov_GetMemorySize(&params);
+    params.memorySize += 8u << 20;
+    block_ = new std::vector<uint8_t>(params.memorySize + 32, 0);
+    params.memory = block_->data();
+    vadurov_Init(&params);
+    picSettings s = {};
+    s.width = s.height = 1024;
+    s.bytesPerPixel = 4;
+    picGetBufferSize(&s);
+    pictures_ = new std::vector<uint8_t>(s.bufferSize, 0);
+    s.memory = pictures_->data();
+    picInit(&s);
+    core_ParamPoolInit(4000, 0);
+    g_Profile.m_Width = kWidth;
+    g_Profile.m_Height = kHeight;
+    // Every file of the test in a folder of its own.
+    dir_ = new std::string(std::string(::testing::TempDir()) + "scene_animation_x11/");
+    std::filesystem::remove_all(*dir_);
+    std::filesystem::create_directories(*dir_);
+    core_FileSetBaseFolder(dir_->c_str());
+    if (!WriteFiles()) return;
+    registry_ = new zov_cResRegistry2D();
+    registry_->InitDevice(nullptr);
+    core_InputInit();
+    core_ClearCreatorList();
+    core_RegisterCreators();
+    scene_ = static_cast<zov_c2DScene*>(registry_->CreateLayer(1));
+    core_SetCurrentScene(scene_);
+    root_ = core_CreateItem("Root", "ModeMgr", nullptr);
+    root_->Create(0);
+    core_SetRootTask(root_);
+    core_cParam viewParams(
+        "Width=768 Height=1024 WidthTarget=3072 HeightTarget=4096 TopX=0 TopY=0 Center=1 Ratio=0 Clear=1 Input=1 "
+        "HasHud=1");
+    zov_c2DViewport* viewport =
+        static_cast<zov_c2DViewport*>(root_->CreateChild("ViewPortBook", "2DViewport", 1, &viewParams, 1, 0));
+    if (!viewport || !viewport->GetView()) return;
+    viewport->GetViewEntry(0)->SetPos(0, 0);
+    viewport->GetView()->SetFlag(0, 1);
+    viewport->GetView()->SetClearColor(0.0f, 0.25f, 0.125f);
+    viewport->GetView()->SetOverlay(0, 0, 0, 0, 0, 0);
+    g_FadeLevel = 0.0f;
+    g_FadeEnabled = 0;
+    g_BackdropTexture = -1;
+    ready_ = true;
+  }
+  static bool WriteFiles() {
+    std::vector<uint8_t> entries;
+    for (int k = 0; k < 4; ++k) scenefiles::Entry(&entries, 0, 64 * k, 0, 64, 64, 32, 32);
+    if (!scenefiles::WriteBytes(*dir_ + "strip.tga", scenefiles::Tga(256, 64, 32, Strip))) return false;
+    if (!scenefiles::WriteTex(*dir_ + "strip.tex", {{"NbSprites", "4"}}, {"strip.tga"}, entries)) return false;
+    scenefiles::AniRecord step;
+    step.name = "step";
+    step.framesPerSecond = 30;
+    step.frames = {0, 1, 2, 3};
+    if (!scenefiles::WriteBytes(*dir_ + "dance.ani", scenefiles::WriteAni("strip", {step}))) return false;
+    // A model of two members on the strip; the doll poses them.
+    using namespace dollfiles;
+    paramwriter::Node model = N("Model", {{"NbMembers", "2"}});
+    model.children.push_back(N("Img", {{"name", "strip"}}));
+    model.children.push_back(N("Sprite", {{"Name", "arm"}, {"id", "0"}, {"scale_x", "100"}, {"scale_y", "100"}}));
+    model.children.push_back(N("Sprite", {{"Name", "leg"}, {"id", "0"}, {"scale_x", "100"}, {"scale_y", "100"}}));
+    if (!scenefiles::WriteBytes(*dir_ + "body.mdl", Bytes(model))) return false;
+    zov_DollPose arm = Pose(1, 1, 400, 0, 200);
+    zov_DollPose leg = Pose(0, 2, -400, 0, 100);
+    zov_DollPose leg2 = Pose(0, 3, -400, 0, 100);
+    zov_DollPose armHidden = Pose(1, -1, 400, 0, 200);
+    return scenefiles::WriteBytes(
+        *dir_ + "walker.dol",
+        Bytes(Doll("body", {"leg", "arm"}, {Anim("pose", 0, {dollfiles::Frame({leg, arm}), dollfiles::Frame({leg2, armHidden})})})));
+  }
+  static void TearDownTestSuite() {
+    if (root_) {
+      root_->Destroy();
+      delete root_;
+    }
+    core_ClearListeners();
+    core_SetRootTask(nullptr);
+    core_SetCurrentScene(nullptr);
+    if (scene_) registry_->DestroyLayer(scene_);
+    if (registry_) {
+      delete zov_cResRegistry::GetDevice();
+      delete registry_;
+    }
+    core_ClearCreatorList();
+    core_FileSetBaseFolder("");
+    glfwTerminate();
+    delete block_;
+    delete pictures_;
+    delete dir_;
+    if (display_) XCloseDisplay(display_);
+  }
+  void SetUp() override {
+    if (!display_) GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(ready_) << "no window, viewport or files";
+  }
+  // One frame as the game runs it; the picture stays in the back buffer
+  // until Present.
+  static void Frame() {
+    glfwPollEvents();
+    core_InputUpdate();
+    core_DispatchInput();
+    zov_cResRegistry::DrawLayers();
+    zov_cResRegistry::BeginFrame();
+    vrGL.glFinish();
+  }
+  static void Present() { vadurov_SwapBuffers(1); }
+  static Rgb At(int x, int y) {
+    vrPixel p = vrReadPixel(x, kHeight - 1 - y);
+    return {p.r, p.g, p.b};
+  }
+  static int WinX(float sx) { return static_cast<int>(kWidth / 2 + sx / 4); }
+  static int WinY(float sy) { return static_cast<int>(kHeight / 2 + sy / 4); }
+  static void Shot(const char* name) { EXPECT_EQ(vrWriteScreenshot(name, 0, 0, kWidth, kHeight), ""); }
+
+  static Display* display_;
+  static std::vector<uint8_t>* block_;
+  static std::vector<uint8_t>* pictures_;
+  static std::string* dir_;
+  static zov_cResRegistry* registry_;
+  static zov_c2DScene* scene_;
+  static zov_cTask* root_;
+  static bool ready_;
+};
+Display* AnimationX11::display_ = nullptr;
+std::vector<uint8_t>* AnimationX11::block_ = nullptr;
+std::vector<uint8_t>* AnimationX11::pictures_ = nullptr;
+std::string* AnimationX11::dir_ = nullptr;
+zov_cResRegistry* AnimationX11::registry_ = nullptr;
+zov_c2DScene* AnimationX11::scene_ = nullptr;
+zov_cTask* AnimationX11::root_ = nullptr;
+bool AnimationX11::ready_ = false;
+
+bool Near(int a, int b) { return std::abs(a - b) <= 2; }
+#define EXPECT_RGB(pixel, want)                                                                         \
+  EXPECT_TRUE(Near((pixel).r, (want).r) && Near((pixel).g, (want).g) && Near((pixel).b, (want).b))     \
+      << "(" << (pixel).r << ", " << (pixel).g << ", " << (pixel).b << ") for (" << (want).r << ", " \
+      << (want).g << ", " << (want).b << ")"
+
+TEST_F(AnimationX11, AnimatorStepsTheSpriteThroughItsFramesAndLoops) {
+  core_cParam params("Ani=dance Play=step");
+  zov_c2DAnimatorStd* animator =
+      static_cast<zov_c2DAnimatorStd*>(core_CreateItem("dancer", "2DAnimatorStd", &params));
+  ASSERT_NE(animator, nullptr);
+  animator->Create(0);
+  ASSERT_TRUE(animator->GetTable().IsOpen());
+  zov_cFrameSetEx* sprite = animator->GetFrameSet();
+  ASSERT_NE(sprite, nullptr) << "the scene made the frame-set sprite";
+  ASSERT_EQ(sprite->GetFrameCount(), 4);
+  // What the animated item does with its animator's sprite: a render item
+  // draws it (scaled by 4: 64 texels are 64 pixels).
+  zov_cRenderItem* item = scene_->CreateLayer(0, 0, 0, 4.0f, 4.0f);
+  item->SetDevice(sprite);
+  scene_->GetRootNode()->AddChild(item);
+
+  // 30 frames a second: each frame for two updates, then frame 0 again.
+  const int expected[] = {0, 1, 1, 2, 2, 3, 3, 0, 0, 1};
+  for (int u = 0; u < 10; ++u) {
+    animator->Update();
+    Frame();
+    EXPECT_EQ(sprite->GetFrame(), expected[u]) << "update " << u + 1;
+    EXPECT_RGB(At(WinX(0), WinY(0)), Of(kFrameColours[expected[u]])) << "update " << u + 1;
+    EXPECT_RGB(At(WinX(0) + 30, WinY(0) - 30), Of(kFrameColours[expected[u]])) << "update " << u + 1;
+    EXPECT_RGB(At(WinX(0) + 34, WinY(0)), kClear) << "64 pixels wide";
+    if (u == 3) Shot("scene_animator_blue_x11.png");
+    if (u == 5) Shot("scene_animator_white_x11.png");
+    Present();
+  }
+  animator->Stop();
+  delete animator;
+  params.Release();
+  scene_->DestroyLayer(item);
+}
+
+TEST_F(AnimationX11, DollShowsItsPoseAndItsNextFrameHidesAPart) {
+  core_cParam params("Dol=walker");
+  zov_c2DDoll* doll = dynamic_cast<zov_c2DDoll*>(scene_->CreateObject("walker", "2DDoll", &params));
+  ASSERT_NE(doll, nullptr);
+  ASSERT_TRUE(doll->LoadModel(params));
+  ASSERT_TRUE(doll->SelectAnim("pose"));
+  const zov_SpriteBuilt* leg = doll->GetPart(0);
+  const zov_SpriteBuilt* arm = doll->GetPart(1);
+  ASSERT_TRUE(leg && arm && leg->sprite && arm->sprite);
+  ASSERT_EQ(leg->sprite->GetFrameCount(), 4);
+  Frame();
+  // The leg shows frame 2 (blue), 16 pixels wide; the arm frame 1 (green),
+  // scaled by 2: 32 pixels wide.
+  EXPECT_RGB(At(WinX(-400), WinY(0)), Of(kFrameColours[2]));
+  EXPECT_RGB(At(WinX(-400) + 10, WinY(0)), kClear);
+  EXPECT_RGB(At(WinX(400), WinY(0)), Of(kFrameColours[1]));
+  EXPECT_RGB(At(WinX(400) + 14, WinY(0) + 14), Of(kFrameColours[1]));
+  EXPECT_RGB(At(WinX(400) + 18, WinY(0)), kClear);
+  Shot("scene_doll_pose_x11.png");
+  Present();
+  doll->SetFrame(1);
+  Frame();
+  EXPECT_RGB(At(WinX(-400), WinY(0)), Of(kFrameColours[3]));
+  EXPECT_RGB(At(WinX(400), WinY(0)), kClear) << "frame -1 hides the arm";
+  Shot("scene_doll_pose2_x11.png");
+  Present();
+  doll->GetCreator()->DestroyObject(doll);
+  params.Release();
+}
+
+}  // namespace
