@@ -1,0 +1,51 @@
+// Text layout over arbitrary texts (chat lines and dictionary texts reach it
+// unchecked) and settings: the first eight bytes choose the zone, spacing,
+// justification, font count and escapes, the rest is the text. Every
+// placed letter must name a font that exists and come from a byte of the
+// text, and the layout must end.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "scene/text/text_layout.h"
+
+namespace {
+class Glyphs : public zov_cGlyphSource {
+ public:
+  explicit Glyphs(int32_t scale) : scale_(scale) {}
+  int32_t GetGlyphWidth(uint8_t c) const override { return scale_ * (1 + (c % 13)); }
+
+ private:
+  int32_t scale_;
+};
+const Glyphs kFonts[ZOV_TEXT_MAX_FONTS] = {Glyphs(1), Glyphs(2), Glyphs(3), Glyphs(0)};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 8 || size > 4096) return 0;
+  zov_TextLayoutSettings s = zov_DefaultLayoutSettings();
+  s.fontCount = 1 + data[0] % ZOV_TEXT_MAX_FONTS;
+  for (int i = 0; i < s.fontCount; ++i) s.fonts[i] = &kFonts[i];
+  s.zoneWidth = static_cast<uint16_t>(data[1] * 4);
+  s.zoneHeight = static_cast<uint16_t>(data[2] * 16);
+  s.interChar = static_cast<int8_t>(data[3]) / 8;
+  s.interLine = static_cast<int8_t>(data[4]) / 4;
+  s.justifyX = data[5] % 3;
+  s.justifyY = data[5] / 3 % 4;
+  s.escapes = (data[6] & 1) != 0;
+  s.proportional = (data[6] & 2) != 0;
+  s.fontWidth = 1 + data[7] % 20;
+  s.fontHeight = 10;
+  s.spaceWidth = s.interChar + s.fontWidth / 2;
+  const std::string text(reinterpret_cast<const char*>(data + 8), size - 8);
+  zov_TextLayoutResult r;
+  zov_LayoutText(text.c_str(), s, &r);
+  const size_t length = std::strlen(text.c_str());
+  if (r.letters.size() > length) __builtin_trap();
+  for (const zov_PlacedLetter& l : r.letters) {
+    if (l.font < 0 || l.font >= s.fontCount) __builtin_trap();
+    if (l.character == 0 || !std::memchr(text.c_str(), l.character, length)) __builtin_trap();
+  }
+  if (r.lines < 1) __builtin_trap();
+  return 0;
+}
