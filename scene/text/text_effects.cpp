@@ -17,8 +17,9 @@ void zov_c2DText::RunWave() {
     const float d = letter->GetPosX() + itemX - 4.0f - m_Effect.refX;
     const float range = m_Effect.range;
     if (range > 0 && d > -range && d < range) {
-      // Half a turn across the range: the letters at the reference swell most.
-      const int32_t angle = static_cast<int32_t>((range - (d < 0 ? -d : d)) * 2048.0f / range / 2.0f);
+      // A quarter turn from the range's edge to the reference: the letters
+      // at the reference swell most.
+      const int32_t angle = static_cast<int32_t>((range - (d < 0 ? -d : d)) * 1024.0f / range);
       const float sine = core_Sin(angle);
       letter->SetScale(1.0f + m_Effect.strength * sine, 1.0f + m_Effect.strength * sine);
       letter->SetPrio(static_cast<int32_t>(10.0f * sine));

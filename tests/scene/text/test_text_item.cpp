@@ -15,7 +15,9 @@
 #include "scene/task/task_messages.h"
 #include "scene/text/sprite_array.h"
 #include "scene/text/text_item.h"
+#include "scene/resources/dictionary.h"
 #include "tests/scene/text/font_files.h"
+#include "tools/stringtable/string_table_writer.h"
 
 namespace {
 using fontfiles::FontFiles;
@@ -213,6 +215,68 @@ TEST_F(TextItem, RevealAndScrollEnd) {
   }
   EXPECT_EQ(frames, 5);  // one frame of delay, then -10, -20, -30, -40
   EXPECT_EQ(t->GetLetter(0)->GetPosX(), -40);
+  t->Destroy();
+}
+
+TEST_F(TextItem, DictionaryKeysGiveTheirTexts) {
+  std::vector<stringtablewriter::Entry> entries;
+  std::string error;
+  ASSERT_TRUE(stringtablewriter::Parse("TR185\tabc\tcba\nTR186\tdd\\2e\tx\n", &entries, &error)) << error;
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(stringtablewriter::Write(entries, &bytes, &error)) << error;
+  Write("Dico.bin", bytes);
+  ASSERT_TRUE(core_DicoLoad(Path("Dico").c_str(), 0));
+  zov_c2DText* t = Make("Fonte=plain DicoText=TR185");
+  EXPECT_STREQ(t->GetText().Text(), "abc");
+  ASSERT_EQ(t->GetLettersShown(), 3);
+  EXPECT_EQ(t->GetLetter(2)->GetDevice(), t->GetFont(0)->GetItem('c'));
+  core_DicoSelectLanguage(1);
+  t->SetText("TR185", true);
+  EXPECT_STREQ(t->GetText().Text(), "cba");
+  // "DicoText" wins over "Text".
+  zov_c2DText* both = Make("Fonte=plain DicoText=TR186 Text=zzz");
+  EXPECT_STREQ(both->GetText().Text(), "x");
+  core_DicoUnload();
+  t->Destroy();
+  both->Destroy();
+}
+
+TEST_F(TextItem, WaveAndMagnifierRunOncePerRequest) {
+  zov_c2DText* t = Make("Fonte=plain Text=aaaaaaaa");
+  // Wave: letters near x 40 swell, the far ones stay at 1.
+  t->Effect().refX = 36;  // the letter's x plus the item's, less 4
+  t->Effect().range = 20;
+  t->Effect().strength = 0.5f;
+  t->SetStateWord(ZOV_TEXT_EFFECT_WAVE);
+  t->Update();
+  // Letters are 5 wide: letter 8 would be at 40; letter 7 at 35 is nearest.
+  EXPECT_GT(t->GetLetter(7)->GetScaleX(), 1.4f);
+  EXPECT_GT(t->GetLetter(7)->GetLocalPrio(), 8);
+  EXPECT_EQ(t->GetLetter(0)->GetScaleX(), 1.0f);
+  EXPECT_EQ(t->GetLetter(0)->GetLocalPrio(), 0);
+  // Once per request: moving the reference changes nothing until asked.
+  t->Effect().refX = -100;
+  t->Update();
+  EXPECT_GT(t->GetLetter(7)->GetScaleX(), 1.4f);
+  t->RequestEffectRun();
+  t->Update();
+  EXPECT_EQ(t->GetLetter(7)->GetScaleX(), 1.0f);
+
+  // Magnifier: letters scale about their centres, the nearest drawn last.
+  t->Layout("aaaaaaaa", true);
+  const float x3 = t->GetLetter(3)->GetPosX();
+  t->Effect() = zov_TextEffect{};
+  t->Effect().pointX = x3 + 2.5f;
+  t->Effect().pointY = 5.5f;
+  t->Effect().radius = 12;
+  t->SetStateWord(ZOV_TEXT_EFFECT_MAGNIFIER);
+  t->Update();
+  EXPECT_EQ(t->GetLetter(3)->GetPosX(), x3 + 2.5f);  // moved by half its width
+  EXPECT_NEAR(t->GetLetter(3)->GetScaleX(), 1.6f, 0.01f);
+  EXPECT_EQ(t->GetLetter(0)->GetScaleX(), 1.0f);
+  int children = 0;
+  for (zov_cTreeNode* n = t->GetRenderNode()->GetFirstChild(); n; n = n->GetNextSibling()) ++children;
+  EXPECT_EQ(children, 8);
   t->Destroy();
 }
 
