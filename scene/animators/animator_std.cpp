@@ -8,6 +8,7 @@
 #include "core/util/random.h"
 #include "scene/device/draw_device_2d.h"
 #include "scene/items/frame_set_ex.h"
+#include "scene/items/item_2d.h"
 #include "scene/resources/file_data.h"
 #include "scene/resources/res_registry.h"
 #include "scene/scenes/scene_2d.h"
@@ -127,12 +128,22 @@ void zov_c2DAnimatorStd::Reload() {
   core_cString name = AniName(m_Params.GetString("Ani", "NONE"));
   core_cString play(m_Params.GetString("Play", ""));
   if (!(name == m_FileName)) {
-    m_Item->Release();
+    // When the parent's render node draws the sprite, the node lets it go
+    // (its release) and is handed the new one: released behind the node's
+    // back, the sprite would be destroyed while the node still draws it.
+    zov_cTask* parent = GetParent();
+    zov_c2DItem* node = parent ? parent->GetRenderNode() : nullptr;
+    const bool held = node && node->GetDevice() == m_Item;
+    if (held)
+      node->SetDevice(nullptr);
+    else
+      m_Item->Release();
     m_Item = nullptr;
     m_Record = kNoRecord;
     m_AnimState = Stopped;
     m_Params.SetField("Ani", name.Text());
     Load();
+    if (held) node->SetDevice(GetFrameSet());
   }
   if (play.Length() > 0) {
     SetAnimation(play.Text());

@@ -8,6 +8,9 @@
 #include "scene/animators/ani_file.h"
 #include "scene/animators/animator_std.h"
 #include "scene/device/draw_device_2d.h"
+#include "scene/items/frame_set_ex.h"
+#include "scene/items/render_item.h"
+#include "scene/scenes/scene_2d.h"
 #include "scene/task/task_messages.h"
 #include "tests/scene/task/task_fixture.h"
 #include "tools/scenefiles/scene_file_writers.h"
@@ -203,5 +206,45 @@ TEST_F(Animators, NamesPlayAndMessages) {
   std::remove("scene_test_bad.ani");
   zov_c2DAnimatorStd* missing = Make("Ani=no_such_file Play=walk");
   EXPECT_TRUE(missing->IsStopped());
+}
+
+// With a scene, the animator makes its frame-set sprite; the holder's render
+// node draws it, as the animated item's does.
+TEST_F(Animators, SpriteShowsTheFramesAndAReloadHandsTheNodeANewOne) {
+  zov_c2DScene* scene = static_cast<zov_c2DScene*>(registry_->CreateLayer(1));
+  core_SetCurrentScene(scene);
+  std::vector<uint8_t> other = scenefiles::WriteAni("other", {{"spin", 60, 0, {2, 1}}});
+  FILE* f = std::fopen("scene_test_other.ani", "wb");
+  std::fwrite(other.data(), 1, other.size(), f);
+  std::fclose(f);
+  zov_cRenderItem* node = scene->CreateLayer(0, 0, 0, 1, 1);
+  holder_->SetRenderNode(node);
+
+  zov_c2DAnimatorStd* a = Make("Ani=scene_test_hero Play=walk");
+  zov_cFrameSetEx* sprite = a->GetFrameSet();
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(a->GetAnimData(), sprite);
+  node->SetDevice(sprite);
+  EXPECT_EQ(Run(a, 3), std::vector<int>()) << "with a sprite, frames go to the parent only with notify";
+  EXPECT_EQ(sprite->GetFrame(), 5);
+  a->SetNotify(true);
+  EXPECT_EQ(Run(a, 2), std::vector<int>({6}));
+
+  a->EditParams().SetField("Ani", "scene_test_other");
+  a->EditParams().SetField("Play", "spin");
+  EXPECT_EQ(a->SendMessage(ZOV_MSG_ANIMATOR_RELOAD, 0, 0, 0, 0), 0);
+  EXPECT_STREQ(a->GetFileName().Text(), "scene_test_other.ani");
+  EXPECT_STREQ(a->GetParams().GetString("FrameSet", ""), "other.tex");
+  ASSERT_NE(a->GetFrameSet(), nullptr);
+  EXPECT_EQ(node->GetDevice(), a->GetFrameSet()) << "the node draws the new sprite";
+  EXPECT_EQ(a->GetFrameSet()->GetFlag(), 1);
+  EXPECT_EQ(a->GetAnimState(), zov_c2DAnimator::Playing);
+  a->Update();
+  EXPECT_EQ(a->GetFrameSet()->GetFrame(), 1);
+
+  holder_->SetRenderNode(nullptr);
+  core_SetCurrentScene(nullptr);
+  registry_->DestroyLayer(scene);
+  std::remove("scene_test_other.ani");
 }
 }  // namespace
