@@ -80,7 +80,11 @@ void zov_c2DText::AddFont(const char* name, bool append, const core_cParam* para
   if (append) {
     m_Fonts[m_FontCount++] = font;
   } else {
-    if (m_Fonts[0]) core_ReleaseFont(m_Fonts[0]);
+    if (m_Fonts[0]) {
+      // The letters may show the old font's items: they let go first.
+      ClearLetterDevices();
+      core_ReleaseFont(m_Fonts[0]);
+    }
     m_Fonts[0] = font;
     if (m_FontCount == 0) m_FontCount = 1;
   }
@@ -185,7 +189,13 @@ void zov_c2DText::Layout(const char* text, bool escapes) {
   SendToParent(ZOV_MSG_TEXT_LAID_OUT, zov_WordOf(this), 0, 0);
 }
 
+void zov_c2DText::ClearLetterDevices() {
+  for (uint16_t i = 0; i < m_LettersAllocated; ++i)
+    if (m_Letters[i]) m_Letters[i]->SetDevice(nullptr);
+}
+
 void zov_c2DText::ReleaseFonts() {
+  ClearLetterDevices();
   for (int i = 0; i < ZOV_TEXT_MAX_FONTS; ++i) {
     if (m_Fonts[i]) core_ReleaseFont(m_Fonts[i]);
     m_Fonts[i] = nullptr;

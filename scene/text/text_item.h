@@ -96,6 +96,8 @@ class zov_c2DText : public zov_c2DNode {
   void AddFontsFromNodes();
   bool EnsureLetters(uint16_t count);
   void FreeLetters();
+  // Letters show no glyph (before a font they may show goes back).
+  void ClearLetterDevices();
   void ReleaseFonts();
   void RunWave();
   void RunMagnifier();

@@ -218,6 +218,22 @@ TEST_F(TextItem, RevealAndScrollEnd) {
   t->Destroy();
 }
 
+TEST_F(TextItem, FontsGoBackOnlyAfterTheLettersLetGo) {
+  // The item holds the only reference: replacing the font, or restarting,
+  // gives the old font's items back while letters showed them.
+  zov_c2DText* t = Make("Fonte=plain Text=abc");
+  t->AddFont("bold", false, nullptr);
+  EXPECT_EQ(core_GetFontList()->Lookup("plain"), nullptr);
+  ASSERT_EQ(t->GetLettersShown(), 3);
+  EXPECT_EQ(t->GetLetter(0)->GetDevice(), t->GetFont(0)->GetItem('a'));
+  EXPECT_STREQ(t->GetFont(0)->GetName().Text(), "bold");
+  t->Create(1);  // restart: "Fonte" again
+  EXPECT_STREQ(t->GetFont(0)->GetName().Text(), "plain");
+  EXPECT_EQ(core_GetFontList()->Lookup("bold"), nullptr);
+  EXPECT_EQ(t->GetLetter(2)->GetDevice(), t->GetFont(0)->GetItem('c'));
+  t->Destroy();
+}
+
 TEST_F(TextItem, DictionaryKeysGiveTheirTexts) {
   std::vector<stringtablewriter::Entry> entries;
   std::string error;
