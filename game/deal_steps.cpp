@@ -37,8 +37,10 @@ void ClearDealFlags() {
   std::memset(g_RuffedSuits, 0, sizeof g_RuffedSuits);
 }
 
+}  // namespace
+
 // Everybody passed: the next dealer deals again.
-void DealAgain(VivarTable& t) {
+void VivarDealAgain(VivarTable& t) {
   std::memset(G().redealNotice, 1, 4);
   t.newDealShown = 1;
   t.allPassedNotice = 1;
@@ -50,7 +52,7 @@ void DealAgain(VivarTable& t) {
   ClearDealFlags();
 }
 
-void EndOfBidding(VivarTable& t) {
+void VivarEndOfBidding(VivarTable& t) {
   G().currentPlayer = G().taker;
   if (G().contract < VivarGardeSans || VivarFindPetitSec() >= 0) {
     G().currentPlayer = VivarNextSeat(G().taker);
@@ -73,6 +75,7 @@ void EndOfBidding(VivarTable& t) {
   VivarStartOfPlay(t);
 }
 
+namespace {
 bool DeclarationToShow() {
   return G().declarationCount != 0 && G().declarationIndex < VivarSeatCount &&
          !G().declarationDone[G().declarationIndex];
@@ -179,7 +182,7 @@ void VivarRobotChooseBid(VivarTable& t) {
     G().chelemDeclared = t.chelemRequest;
     t.chelemRequest = 0;
     G().currentPlayer = VivarNextSeat(G().currentPlayer);
-    if (G().currentPlayer == G().leader) EndOfBidding(t);
+    if (G().currentPlayer == G().leader) VivarEndOfBidding(t);
     MenuGameMarkRecordChanged();
     return;
   }
@@ -188,9 +191,9 @@ void VivarRobotChooseBid(VivarTable& t) {
   G().currentPlayer = VivarNextSeat(G().currentPlayer);
   if (G().currentPlayer == G().leader) {
     if (G().contract == VivarContractNone)
-      DealAgain(t);
+      VivarDealAgain(t);
     else
-      EndOfBidding(t);
+      VivarEndOfBidding(t);
   }
   if (G().phase == VivarPhasePlay && G().contract == VivarContractNone) G().contract = VivarPetite;
   MenuGameMarkRecordChanged();

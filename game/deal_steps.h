@@ -64,5 +64,11 @@ void VivarApplyDiscardSelection(VivarTable& table);
 // others into its hand. Returns 0 (nothing changed) unless exactly 6 cards
 // are selected.
 int VivarApplyDiscard(VivarTable& table);
+// Everybody passed: the next dealer deals again (the all-passed notice and
+// the redeal notices raised).
+void VivarDealAgain(VivarTable& table);
+// The bidding is over on a contract: the declaration turns, or the chien set
+// aside and the play (or the first poignée shown) at once.
+void VivarEndOfBidding(VivarTable& table);
 // The common start of the play once the chien and discard are settled.
 void VivarStartOfPlay(VivarTable& table);

@@ -1,0 +1,186 @@
+#include "game/layout/table_layout.h"
+
+namespace {
+constexpr int kScreenW = 3072, kScreenH = 4096;
+
+int Orient(int orientation) { return orientation != VivarPortrait ? VivarLandscape : VivarPortrait; }
+
+VivarCardPlace Place(float x, float y, uint8_t card, bool raised) {
+  return VivarCardPlace{x, raised ? y - VivarRaiseHeight : y, card, static_cast<uint8_t>(raised ? 1 : 0)};
+}
+
+// The float form of the landscape scaling (the hand strip's places).
+void ScaleF(float& x, float& y) {
+  x = static_cast<float>(kScreenW) * (x / static_cast<float>(kScreenH));
+  y = static_cast<float>(kScreenH) * (y / static_cast<float>(kScreenW));
+}
+
+struct Fixed {
+  VivarScaledPlace portrait, landscape;
+};
+
+// Indexed by VivarFixedItem.
+const Fixed kFixed[VivarFixedItemCount] = {
+    {{1536, 3496, 0}, {1536, 3096, 0}},                                   // quit
+    {{2262, 580, 0}, {2704, 800, 0}},     {{2262, 930, 0}, {2704, 1067, 0}},  // bids
+    {{2262, 1280, 0}, {2704, 1333, 0}},   {{2262, 1630, 0}, {2704, 1600, 0}},
+    {{2262, 1980, 0}, {2704, 1867, 0}},
+    {{160, 3356, 0}, {160, 2956, 0}},                                     // redeal
+    {{560, 3356, 0}, {560, 2956, 0}},                                     // sort
+    {{160, 140, 0}, {-240, 640, 0}},                                      // home
+    {{160, 652, 0}, {-240, 1152, 0}},     {{160, 916, 0}, {-240, 1408, 0}},   // past tricks
+    {{160, 1180, 0}, {-240, 1664, 0}},
+    {{896, 2572, 0}, {280, 2644, 0}},                                     // ini
+    {{160, 1444, 0}, {280, 2132, 0}},                                     // save
+    {{1536, 2560, 0}, {1536, 2560, 0}},                                   // play
+    {{536, 2578, 0}, {4, 2133, 0}},       {{1536, 2578, 0}, {1040, 2133, 0}}, // poignée, bidding
+    {{2536, 2578, 0}, {2090, 2133, 0}},
+    {{1536, 32, 1.6f}, {1536, 2256, 1.2f}},                               // partText, bidding
+    {{2582, 2390, 0}, {3140, 2133, 0}},                                   // "Chelem", bidding
+    {{1536, 3836, 0}, {2745, 576, 1.2f}},                                 // partText2, bidding
+    {{536, 2388, 0}, {536, 798, 0}},      {{1536, 2388, 0}, {1536, 798, 0}},  // poignée, declarations
+    {{2536, 2388, 0}, {2536, 798, 0}},
+    {{1536, 2148, 0}, {1536, 2148, 0}},                                   // ok, declarations
+    {{1536, 848, 0}, {1536, 848, 0}},                                     // ok, discard
+    {{1536, 2878, 0}, {1536, 3458, 0}},                                   // "Chelem", discard
+    {{1536, 32, 0}, {540, 576, 1.2f}},                                    // partText, play
+    {{1536, 3836, 0}, {2745, 576, 1.2f}},                                 // partText2, play
+    {{160, 1708, 0}, {-240, 2132, 0}},                                    // reorg
+    {{1536, 160, 2.0f}, {1536, 820, 1.8f}},                               // partText, result
+    {{1536, 2748, 0}, {1536, 2548, 0}},                                   // delete
+    {{1536, 3148, 0}, {1536, 2948, 0}},                                   // replay
+    {{1536, 3548, 0}, {1536, 3348, 0}},                                   // ok, result
+    {{20, 1768, 1.6f}, {20, 2048, 1.2f}},                                 // resultText
+    {{1536, 2628, 0}, {1536, 2628, 0}},                                   // ok, poignée seen
+};
+}  // namespace
+
+const int32_t VivarSeatPlaceX[2][4] = {{1536, 768, 1536, 2304}, {1536, 1024, 1536, 2048}};
+const int32_t VivarSeatPlaceY[2][4] = {{900, 1400, 2100, 1400}, {920, 1500, 1800, 1500}};
+const int32_t VivarBidPlaceX[2][4] = {{668, 1068, 668, 284}, {1366, 1024, 1366, 1724}};
+const int32_t VivarBidPlaceY[2][4] = {{1700, 1400, 1100, 1400}, {620, 900, 1200, 900}};
+const int32_t VivarPoigneeTrumpCounts[4] = {0, 10, 13, 15};
+
+VivarPoint VivarLandscapeScaled(int32_t x, int32_t y) {
+  return VivarPoint{static_cast<int32_t>(static_cast<int64_t>(x) * kScreenW / kScreenH),
+                    static_cast<int32_t>(static_cast<int64_t>(y) * kScreenH / kScreenW)};
+}
+
+int VivarSeatPlaceIndex(int seat, int localSeat) { return (seat - localSeat + 2) & 3; }
+
+VivarPoint VivarSeatPlace(int seat, int localSeat, int orientation) {
+  int o = Orient(orientation), p = VivarSeatPlaceIndex(seat, localSeat);
+  return VivarPoint{VivarSeatPlaceX[o][p], VivarSeatPlaceY[o][p]};
+}
+
+int VivarLayoutStripPlaces(const uint8_t hand[18], int32_t stripStart, int32_t stripSpacing, int orientation,
+                           const uint8_t selection[24], bool faceDown, VivarCardPlace out[VivarHandPlaces]) {
+  bool landscape = Orient(orientation) == VivarLandscape;
+  int32_t x = 2 * stripStart;
+  int k = 0;
+  for (int slot = 0; slot < 18; ++slot, x += stripSpacing) {
+    if (!hand[slot]) continue;
+    float px = static_cast<float>(x), py = landscape ? 2172.0f : 3296.0f;
+    if (landscape) ScaleF(px, py);
+    out[k] = Place(px, py, faceDown ? static_cast<uint8_t>(VivarCardBackFrame + 1) : hand[slot],
+                   selection && selection[k]);
+    ++k;
+  }
+  return k;
+}
+
+int VivarLayoutHandPlaces(const uint8_t hand[18], VivarCardPlace out[VivarHandPlaces]) {
+  int k = 0;
+  for (int slot = 0; slot < 18; ++slot)
+    if (hand[slot]) out[k++] = Place(300.0f + 160.0f * slot, 3296.0f, hand[slot], false);
+  return k;
+}
+
+int VivarLayoutChienPlaces(const uint8_t chien[6], int orientation, VivarCardPlace out[6]) {
+  bool landscape = Orient(orientation) == VivarLandscape;
+  int32_t x = landscape ? 0 : 900, y = landscape ? 1100 : 700;
+  int k = 0;
+  for (int i = 0; i < 6; ++i) {
+    if (!chien[i]) continue;
+    VivarPoint p = landscape ? VivarLandscapeScaled(x, y) : VivarPoint{x, y};
+    out[k++] = Place(static_cast<float>(p.x), static_cast<float>(p.y), chien[i], false);
+    x += landscape ? 820 : 590;
+    if (!landscape && x > 2610) {
+      x = 900;
+      y += 1040;
+    }
+  }
+  return k;
+}
+
+int VivarLayoutGridPlaces(const uint8_t* cards, int count, int orientation, const uint8_t* selection,
+                          VivarCardPlace* out) {
+  float x = 400.0f, y = Orient(orientation) == VivarLandscape ? 1600.0f : 800.0f;
+  for (int i = 0; i < count; ++i) {
+    out[i] = Place(x, y, cards[i], selection && selection[i]);
+    x += 200.0f;
+    if (x > 2672.0f) {
+      x = 400.0f;
+      y += 1200.0f;
+    }
+  }
+  return count;
+}
+
+void VivarLayoutChienBacks(int orientation, VivarCardPlace out[6]) {
+  bool landscape = Orient(orientation) == VivarLandscape;
+  int32_t x = 300, y = 800;
+  for (int i = 0; i < 6; ++i) {
+    VivarPoint p = landscape ? VivarLandscapeScaled(x, y) : VivarPoint{x, y};
+    out[i] = Place(static_cast<float>(p.x), static_cast<float>(p.y), VivarCardBackFrame + 1, false);
+    x += 280;
+    if (x > 1000) {
+      x = 300;
+      y += landscape ? 256 : 512;
+    }
+  }
+}
+
+VivarScaledPlace VivarStarPlace(int taker, int localSeat, int orientation) {
+  VivarPoint p = VivarSeatPlace(taker, localSeat, orientation);
+  if (Orient(orientation) == VivarLandscape) return {p.x + 238, p.y - 378, 0.35f};
+  return {p.x + 340, p.y - 540, 0.5f};
+}
+
+VivarScaledPlace VivarLeaderIconPlace(int leader, int localSeat, int orientation) {
+  VivarPoint p = VivarSeatPlace(leader, localSeat, orientation);
+  if (Orient(orientation) == VivarLandscape) return {p.x - 238, p.y - 378, 0.35f};
+  return {p.x - 340, p.y - 540, 0.5f};
+}
+
+VivarScaledPlace VivarTrickCardPlace(int seat, int localSeat, int orientation) {
+  VivarPoint p = VivarSeatPlace(seat, localSeat, orientation);
+  return {p.x, p.y, Orient(orientation) == VivarLandscape ? 1.4f : 2.0f};
+}
+
+VivarScaledPlace VivarSeatNamePlace(int seat, int localSeat, int orientation) {
+  VivarPoint p = VivarSeatPlace(seat, localSeat, orientation);
+  if (Orient(orientation) == VivarLandscape) return {p.x, p.y + 360, 1.0f};
+  return {p.x, p.y + 520, 1.4f};
+}
+
+VivarScaledPlace VivarDealerIconPlace(int dealer, int orientation) {
+  int o = Orient(orientation), s = dealer & 3;
+  return {VivarBidPlaceX[o][s], VivarBidPlaceY[o][s] + (o ? 300 : 460), 0.5f};
+}
+
+VivarScaledPlace VivarBidTextPlace(int seat, int orientation) {
+  int o = Orient(orientation), s = seat & 3;
+  return {VivarBidPlaceX[o][s], VivarBidPlaceY[o][s] + (o ? 360 : 540), 1.0f};
+}
+
+VivarPoint VivarSeatMarkerPlace(int marker, int orientation) {
+  static const VivarPoint kMarkers[2][4] = {{{669, 1890}, {769, 1990}, {669, 2090}, {570, 1990}},
+                                            {{1369, 1210}, {1470, 1310}, {1369, 1410}, {1270, 1310}}};
+  return kMarkers[Orient(orientation)][marker & 3];
+}
+
+VivarScaledPlace VivarFixedPlace(VivarFixedItem item, int orientation) {
+  if (item < 0 || item >= VivarFixedItemCount) return {0, 0, 0};
+  return Orient(orientation) == VivarLandscape ? kFixed[item].landscape : kFixed[item].portrait;
+}

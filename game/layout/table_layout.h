@@ -1,0 +1,105 @@
+// Places of the game screen's table, in the 2D items' virtual units
+// (portrait 3072 x 4096): the seats around the table turned so that the local
+// seat sits at the bottom, the cards of each card row (hand strip, a seat's
+// hand, the chien, the grid of the discard and of a shown poignée), the bid
+// marks, and the fixed places of the buttons and texts, for both
+// orientations. Pure functions: the screen copies the places onto its items.
+#pragma once
+#include <cstdint>
+
+enum VivarOrientation { VivarPortrait = 0, VivarLandscape = 1 };
+
+struct VivarPoint {
+  int32_t x, y;
+};
+
+// One card of a row: where it goes, which card (0 leaves the item unused),
+// and whether it is drawn raised (selected).
+struct VivarCardPlace {
+  float x, y;
+  uint8_t card;
+  uint8_t raised;
+};
+
+enum {
+  VivarRaiseHeight = 80,   // a selected card stands this much higher
+  VivarCardBackFrame = 78, // frame of a card's back; card c is frame c - 1
+  VivarHandPlaces = 24,    // hand items
+  VivarChienPlaces = 15,   // chien items
+};
+
+// Seat places 0 (top), 1 (left), 2 (bottom), 3 (right), by orientation.
+extern const int32_t VivarSeatPlaceX[2][4];
+extern const int32_t VivarSeatPlaceY[2][4];
+// Where each seat's bid is written, by seat number (not turned).
+extern const int32_t VivarBidPlaceX[2][4];
+extern const int32_t VivarBidPlaceY[2][4];
+// Trumps shown by poignée level 0..3.
+extern const int32_t VivarPoigneeTrumpCounts[4];
+
+// Landscape keeps the portrait's fractions of a 4096 x 3072 screen: the item
+// lands at (x * 3072 / 4096, y * 4096 / 3072), cut toward zero.
+VivarPoint VivarLandscapeScaled(int32_t x, int32_t y);
+
+// The table place (0..3) of a seat when localSeat sits at place 2: the next
+// seat takes place 3, then 0, then 1.
+int VivarSeatPlaceIndex(int seat, int localSeat);
+VivarPoint VivarSeatPlace(int seat, int localSeat, int orientation);
+
+// The local hand on the strip: each card of the 18 slots from x =
+// 2 * stripStart, stripSpacing apart (an empty slot only advances x), at y
+// 3296 (portrait) or landscape-scaled 2172; selection[k] raises place k.
+// Returns the places used (k); the screen hides the rest.
+int VivarLayoutStripPlaces(const uint8_t hand[18], int32_t stripStart, int32_t stripSpacing, int orientation,
+                           const uint8_t selection[24], bool faceDown, VivarCardPlace out[VivarHandPlaces]);
+// A given seat's hand face up: x from 300, 160 per slot (empty slots
+// included), y 3296 in both orientations.
+int VivarLayoutHandPlaces(const uint8_t hand[18], VivarCardPlace out[VivarHandPlaces]);
+// The six chien cards face up at scale 2: two rows of three in portrait, one
+// landscape-scaled row in landscape; empty slots are skipped.
+int VivarLayoutChienPlaces(const uint8_t chien[6], int orientation, VivarCardPlace out[6]);
+// The grid of the discard (24 cards), of a shown hand (18) and of shown
+// trumps: x from 400 by 200, a new row 1200 lower once x passes 2672, y from
+// 800 (portrait) or 1600 (landscape). Empty entries keep their place in the
+// grid. selection (may be null) raises entry i.
+int VivarLayoutGridPlaces(const uint8_t* cards, int count, int orientation, const uint8_t* selection,
+                          VivarCardPlace* out);
+// The six chien places face down under the bids: from x 300 by 280 at y 800,
+// a new row at x 300 once x passes 1000, 512 lower (portrait) or 256 lower
+// landscape-scaled.
+void VivarLayoutChienBacks(int orientation, VivarCardPlace out[6]);
+
+// Places around the table for MenuGame::LayoutSeats and ShowBids.
+struct VivarScaledPlace {
+  int32_t x, y;
+  float scale;
+};
+VivarScaledPlace VivarStarPlace(int taker, int localSeat, int orientation);
+VivarScaledPlace VivarLeaderIconPlace(int leader, int localSeat, int orientation);
+VivarScaledPlace VivarTrickCardPlace(int seat, int localSeat, int orientation);
+VivarScaledPlace VivarSeatNamePlace(int seat, int localSeat, int orientation);
+VivarScaledPlace VivarDealerIconPlace(int dealer, int orientation);
+VivarScaledPlace VivarBidTextPlace(int seat, int orientation);
+VivarPoint VivarSeatMarkerPlace(int marker, int orientation);
+
+// Fixed places of the buttons and texts that the update sets, with the
+// phases that place them.
+enum VivarFixedItem {
+  VivarFixQuit,                       // seats not ready
+  VivarFixBid0, VivarFixBid1, VivarFixBid2, VivarFixBid3, VivarFixBid4,  // "Passe" .. "Garde contre"
+  VivarFixRedeal, VivarFixSort, VivarFixHome,
+  VivarFixTrick0, VivarFixTrick1, VivarFixTrick2,
+  VivarFixIni, VivarFixSave, VivarFixPlay,
+  VivarFixBidSimple, VivarFixBidDouble, VivarFixBidTriple,  // phase 0
+  VivarFixBidPartText, VivarFixBidChelem, VivarFixBidPartText2,
+  VivarFixDeclSimple, VivarFixDeclDouble, VivarFixDeclTriple,  // phases 1..4
+  VivarFixDeclOk,
+  VivarFixDiscardOk, VivarFixDiscardChelem,  // phase 5
+  VivarFixPlayPartText, VivarFixPlayPartText2, VivarFixReorg,  // phase 6
+  VivarFixResultPartText, VivarFixResultDelete, VivarFixResultReplay, VivarFixResultOk,  // 12..15
+  VivarFixResultText,
+  VivarFixPoigneeOk,  // phases 17..20
+  VivarFixedItemCount,
+};
+// scale 0 leaves the item's scale as it is.
+VivarScaledPlace VivarFixedPlace(VivarFixedItem item, int orientation);
