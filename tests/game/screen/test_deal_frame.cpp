@@ -1,0 +1,299 @@
+// The deal's state machine over scripted games on a fake clock: every phase
+// reached, the trick delays, Escape and the statistics once, the strip
+// counted over the local seat's hand, seat texts kept until the seats are
+// ready.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/card_rules.h"
+#include "game/deal_phases.h"
+#include "game/input/deal_input.h"
+#include "game/screen/deal_frame.h"
+#include "tests/game/screen/deal_screen_fixture.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class DealFrame : public ::testing::Test {
+ protected:
+  void TearDown() override { vivar_SetDealSeedSource(nullptr); }
+
+  void Frame(bool escape = false) {
+    now += kFrame;
+    VivarDealFrame(s, now, escape);
+  }
+
+  // Gives seat 0 ten trumps or more by swapping its suit cards with the
+  // other seats' trumps: the deck stays whole.
+  static void GiveTrumpsToSeat0() {
+    int have = 0;
+    for (uint8_t c : g_VivarGame.hands[0]) have += VivarIsTrump(c);
+    for (int i = 0; i < 18 && have < 11; ++i) {
+      uint8_t& mine = g_VivarGame.hands[0][i];
+      if (VivarIsTrump(mine) || mine == kExcuse || mine == Trump(1)) continue;
+      for (int seat = 1; seat < 4 && !VivarIsTrump(mine); ++seat)
+        for (uint8_t& theirs : g_VivarGame.hands[seat])
+          if (VivarIsTrump(theirs) && theirs != Trump(1)) {
+            std::swap(mine, theirs);
+            ++have;
+            break;
+          }
+    }
+    for (auto& hand : g_VivarGame.hands) VivarSortCards(hand, 18, 1);
+  }
+
+  // What the local player does on its turn, by clicks.
+  void LocalMove() {
+    if (static_cast<int32_t>(g_VivarGame.currentPlayer) != g_LocalSeat) return;
+    uint32_t phase = g_VivarGame.phase;
+    if (phase == VivarPhaseBidding) {
+      if (takeFirstDeal && g_VivarGame.dealsPlayed == 0 && g_VivarGame.contract == 0) {
+        if (s.shown[VivarButtonSimple] && !s.table.poigneeButtons[0]) VivarOnButton(s, VivarButtonSimple);
+        if (s.shown[VivarButtonGarde]) VivarOnButton(s, VivarButtonGarde);
+      } else if (s.shown[VivarButtonPass]) {
+        VivarOnButton(s, VivarButtonPass);
+      }
+    } else if (phase == VivarPhaseDiscard) {
+      for (int place = 0; place < 24 && s.table.selectionCount < 6; ++place)
+        if (!cardSelection[place]) VivarOnCardPlace(s, place);
+      if (s.shown[VivarButtonOk]) VivarOnButton(s, VivarButtonOk);
+    } else if (phase == VivarPhasePlay) {
+      for (int place = 0; place < 18; ++place) {
+        uint8_t c = g_VivarGame.hands[g_LocalSeat][place];
+        bool leading = g_VivarGame.leader == g_VivarGame.currentPlayer;
+        if (c && (leading ? c != kExcuse || g_VivarGame.cardsLeft <= 1 : VivarIsLegalPlay(c, g_LocalSeat))) {
+          VivarOnCardPlace(s, place);
+          VivarOnCardPlace(s, place);
+          break;
+        }
+      }
+    } else if (phase == VivarPhaseShowPoignee) {
+      for (int place = 0; place < 18 && !s.shown[VivarButtonOk]; ++place)
+        if (!cardSelection[place]) VivarOnCardPlace(s, place);
+      VivarOnButton(s, VivarButtonOk);
+    } else if (s.shown[VivarButtonOk]) {
+      VivarOnButton(s, VivarButtonOk);
+    }
+  }
+
+  VivarDealScreen s;
+  HookLog log;
+  double now = 100.0;
+  bool takeFirstDeal = true;
+};
+
+TEST_F(DealFrame, ASoloGameByClicksVisitsEveryPhaseAndEndsOnce) {
+  SoloGame(s, log, 2);
+  s.netEnabled = 1;
+  GiveTrumpsToSeat0();
+  bool visited[VivarPhaseCount] = {};
+  double enteredCollect = -1.0;
+  double longestWait = 0.0, shortestWait = 1e9;
+  uint32_t lastPhase = g_VivarGame.phase;
+  int frames = 0;
+  for (; frames < 200000 && log.switches.empty(); ++frames) {
+    Frame();
+    uint32_t phase = g_VivarGame.phase;
+    if (phase < VivarPhaseCount) visited[phase] = true;
+    if (phase != lastPhase) {
+      if (phase == VivarPhaseTrickCollected) enteredCollect = now;
+      if (lastPhase == VivarPhaseTrickCollected && enteredCollect > 0) {
+        longestWait = std::max(longestWait, now - enteredCollect);
+        shortestWait = std::min(shortestWait, now - enteredCollect);
+      }
+      lastPhase = phase;
+    }
+    if (phase == VivarPhasePlay) {
+      EXPECT_EQ(s.table.trickDelay, 100);
+    }
+    LocalMove();
+    if (g_VivarGame.phase < VivarPhaseCount) visited[g_VivarGame.phase] = true;
+  }
+  for (int phase = 0; phase < VivarPhaseCount; ++phase) EXPECT_TRUE(visited[phase]) << "phase " << phase;
+  // Collected 1.67 s after the last confirmation, not before.
+  EXPECT_GT(shortestWait, 100.0 / 60.0);
+  EXPECT_LT(longestWait, 100.0 / 60.0 + 3 * kFrame);
+  ASSERT_EQ(log.switches.size(), 1u);
+  EXPECT_EQ(log.switches[0], "MenuPrincipal");
+  EXPECT_EQ(log.statistics, 1);
+  EXPECT_GE(g_VivarGame.dealsPlayed + 1, 2u);
+  // The leave that follows asks for no second switch.
+  VivarOnButton(s, VivarButtonHome);
+  Frame();
+  Frame(true);
+  Frame();
+  EXPECT_EQ(log.switches.size(), 1u);
+  EXPECT_EQ(log.statistics, 1);
+}
+
+TEST_F(DealFrame, EscapeLeavesOnceAndTheStatisticsGoOnce) {
+  SoloGame(s, log);
+  s.netEnabled = 1;
+  Frame();
+  EXPECT_EQ(s.shown[VivarButtonHome], 1);
+  Frame(true);
+  EXPECT_EQ(s.leaveRequested, 1);
+  Frame(true);  // the leave path
+  Frame(true);
+  Frame(true);
+  ASSERT_EQ(log.switches.size(), 1u);
+  EXPECT_EQ(log.switches[0], "MenuPrincipal");
+  EXPECT_EQ(log.statistics, 1);
+  // A new level goes to the promotion screen.
+  SoloGame(s, log);
+  log.switches.clear();
+  log.level = 3;
+  Frame();
+  Frame(true);
+  Frame();
+  ASSERT_EQ(log.switches.size(), 1u);
+  EXPECT_EQ(log.switches[0], "MenuPromo");
+  EXPECT_EQ(log.promoted, 3);
+}
+
+TEST_F(DealFrame, EscapeNeedsTheHomeOrQuitButton) {
+  SoloGame(s, log);
+  g_GameSynced = 0;
+  g_SoloGame = 0;  // a network game still waiting for its seats: "quit" is offered
+  Frame();
+  EXPECT_EQ(s.shown[VivarButtonQuit], 1);
+  EXPECT_EQ(s.shown[VivarButtonHome], 0);
+  g_GameSynced = 1;
+  Frame();
+  EXPECT_EQ(s.shown[VivarButtonQuit], 0);
+  // Neither button offered when the key comes: Escape does nothing; once
+  // "quit" is offered it leaves.
+  std::memset(s.shown, 0, sizeof s.shown);
+  g_GameSynced = 0;
+  Frame(true);
+  EXPECT_EQ(s.leaveRequested, 0);
+  EXPECT_EQ(s.shown[VivarButtonQuit], 1);
+  Frame(true);
+  EXPECT_EQ(s.leaveRequested, 1);
+}
+
+TEST_F(DealFrame, TrickDelaysOfANetworkGame) {
+  struct Case {
+    uint32_t cardsLeft;
+    int delay;
+  };
+  for (Case c : {Case{5, 50}, Case{0, 200}}) {
+    SoloGame(s, log);
+    g_SoloGame = 0;
+    for (int seat = 0; seat < 4; ++seat) std::snprintf(g_SeatNames[seat], sizeof g_SeatNames[seat], "0x%x", 100 + seat);
+    g_VivarGame.phase = VivarPhasePlay;
+    g_VivarGame.leader = 1;
+    g_VivarGame.currentPlayer = 1;
+    g_VivarGame.cardsLeft = c.cardsLeft;
+    Frame();
+    EXPECT_EQ(s.table.trickDelay, c.delay);
+    // The winner's program (seat 0 here) collects after delay / 60 s.
+    SetTrick({Card(1, 14), Card(1, 3), Card(1, 4), Card(1, 5)});
+    g_VivarGame.phase = VivarPhaseTrickCollected;
+    g_VivarGame.leader = 0;
+    g_VivarGame.currentPlayer = 0;
+    g_VivarGame.cardsLeft = 5;
+    s.table.stepTime = now;
+    double start = now;
+    while (g_VivarGame.phase == VivarPhaseTrickCollected && now - start < 10.0) Frame();
+    EXPECT_GT(now - start, c.delay / 60.0) << c.delay;
+    EXPECT_LT(now - start, c.delay / 60.0 + 2 * kFrame) << c.delay;
+  }
+  // Solo: 100 whatever is left.
+  SoloGame(s, log);
+  g_VivarGame.phase = VivarPhasePlay;
+  g_VivarGame.cardsLeft = 0;
+  Frame();
+  EXPECT_EQ(s.table.trickDelay, 100);
+}
+
+TEST_F(DealFrame, APhaseAbove20MovesNothing) {
+  SoloGame(s, log);
+  g_VivarGame.phase = 21;
+  g_VivarGame.currentPlayer = 2;
+  VivarGameRecord before = g_VivarGame;
+  for (int i = 0; i < 300; ++i) Frame();
+  EXPECT_EQ(std::memcmp(&before, &g_VivarGame, sizeof before), 0);
+}
+
+TEST_F(DealFrame, BidButtonsAtOrBelowTheContractAreHidden) {
+  SoloGame(s, log);
+  g_VivarGame.phase = VivarPhaseBidding;
+  g_VivarGame.currentPlayer = 0;
+  g_VivarGame.contract = 2;
+  Frame();
+  EXPECT_EQ(s.shown[VivarButtonPass], 1);
+  EXPECT_EQ(s.shown[VivarButtonPetite], 0);
+  EXPECT_EQ(s.shown[VivarButtonGarde], 0);
+  EXPECT_EQ(s.shown[VivarButtonGardeSans], 1);
+  EXPECT_EQ(s.shown[VivarButtonChelem], 1);
+  g_VivarGame.contract = 4;
+  Frame();
+  EXPECT_EQ(s.shown[VivarButtonPass], 1);
+  EXPECT_EQ(s.shown[VivarButtonGardeContre], 0);
+  EXPECT_EQ(s.shown[VivarButtonChelem], 0);
+  // Another seat's turn: no bid button.
+  g_VivarGame.currentPlayer = 1;
+  Frame();
+  EXPECT_EQ(s.shown[VivarButtonPass], 0);
+}
+
+TEST_F(DealFrame, TheStripCountsTheLocalSeatsHand) {
+  SoloGame(s, log);
+  g_LocalSeat = 2;
+  g_VivarGame.phase = VivarPhasePlay;
+  g_VivarGame.currentPlayer = 2;
+  g_VivarGame.leader = 2;
+  for (int i = 12; i < 18; ++i) g_VivarGame.hands[2][i] = 0;  // 12 cards here, 18 at seat 0
+  s.strip.relayoutRequested = 1;
+  Frame();
+  EXPECT_EQ(s.strip.stripSpacing, (3072 - 150) / 12);
+  EXPECT_EQ(s.shown[VivarButtonReorg], 0);  // at rest for its own hand
+  s.strip.stripStart = 100;
+  Frame();
+  EXPECT_EQ(s.shown[VivarButtonReorg], 1);
+}
+
+TEST_F(DealFrame, SeatTextsStayUntilTheSeatsAreReady) {
+  SoloGame(s, log);
+  g_SoloGame = 0;
+  g_GameSynced = 0;
+  g_LocalSeat = 1;
+  g_VivarGame.currentPlayer = 0;
+  std::snprintf(g_SeatNames[2], sizeof g_SeatNames[2], "0x77");
+  std::snprintf(g_VivarGame.seatIds[2], sizeof g_VivarGame.seatIds[2], "stale");
+  Frame();
+  EXPECT_STREQ(g_SeatNames[2], "0x77");
+  EXPECT_EQ(s.shown[VivarButtonPass], 0);  // no bid before the seats are ready
+}
+
+TEST_F(DealFrame, PulseAndBlink) {
+  float scale = 1.0f;
+  uint8_t falling = 0;
+  int turns = 0;
+  for (int i = 0; i < 100; ++i) {
+    uint8_t was = falling;
+    VivarPulseStep(scale, falling);
+    turns += was != falling;
+    EXPECT_GE(scale, 0.985f);
+    EXPECT_LE(scale, 1.215f);
+  }
+  EXPECT_GE(turns, 3);  // up, down, up again within 100 frames
+  SoloGame(s, log);
+  g_VivarGame.phase = 21;
+  int toggles = 0;
+  int32_t was = s.blinkOn;
+  for (int i = 0; i < 64; ++i) {
+    Frame();
+    toggles += s.blinkOn != was;
+    was = s.blinkOn;
+  }
+  EXPECT_EQ(toggles, 4);  // every 16 frames
+  s.blinkOption = 1;
+  Frame();
+  EXPECT_EQ(s.blinkOn, 1);
+}
+
+}  // namespace
