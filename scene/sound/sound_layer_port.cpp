@@ -22,6 +22,9 @@ int PlaySample(void* sample, int loop, int panning, int volume, int frequency) {
 
 int VoiceStopped(int voice) { return Vorozu_VoiceStopped(voice); }
 void StopVoice(int voice) { Vorozu_StopVoice(voice); }
+void StopAllVoices() {
+  if (Vorozu_Started()) Vorozu_StopAllVoices();
+}
 void SetVoiceVolume(int voice, int volume) { Voice_SetVolume(static_cast<SBYTE>(voice), static_cast<UWORD>(volume)); }
 int GetVoiceVolume(int voice) { return Voice_GetVolume(static_cast<SBYTE>(voice)); }
 void SetVoiceFrequency(int voice, int frequency) {
@@ -35,6 +38,6 @@ int MusicVoice() { return g_VorozuMusicVoice; }
 
 }  // namespace
 
-const core_SoundPort g_SoundLayerPort = {LoadSample,     PlaySample,        VoiceStopped, StopVoice,
-                                                SetVoiceVolume, GetVoiceVolume,    SetVoiceFrequency,
-                                                SetVolume,      Update,            MusicVoice};
+const core_SoundPort g_SoundLayerPort = {LoadSample,     PlaySample,     VoiceStopped,      StopVoice, StopAllVoices,
+                                        SetVoiceVolume, GetVoiceVolume, SetVoiceFrequency, SetVolume, Update,
+                                        MusicVoice};

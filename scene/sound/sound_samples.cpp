@@ -112,19 +112,18 @@ void core_MusicFadeOut(int frames) {
 
 void core_SoundFadeUpdate() {
   const core_SoundPort& port = Port();
-  const int musicVoice = port.musicVoice();
   Fade& s = g_sound.samples;
   if (s.left > 0) {
     --s.left;
     const int level = s.start * s.left / s.total;
     for (int v = 0; v < CORE_SOUND_VOICES; ++v)
-      if (v != musicVoice && !g_sound.marked[v] && !port.voiceStopped(v)) port.setVoiceVolume(v, level);
+      if (!g_sound.marked[v] && !port.voiceStopped(v)) port.setVoiceVolume(v, level);
     if (s.left == 0 && s.stopAtEnd) {
-      for (int v = 0; v < CORE_SOUND_VOICES; ++v)
-        if (v != musicVoice && !port.voiceStopped(v)) port.stopVoice(v);
+      port.stopAllVoices();
       s.stopAtEnd = 0;
     }
   }
+  const int musicVoice = port.musicVoice();
   Fade& m = g_sound.music;
   if (m.left > 0 && musicVoice >= 0) {
     --m.left;

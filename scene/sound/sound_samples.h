@@ -25,6 +25,8 @@ struct core_SoundPort {
   int (*playSample)(void* sample, int loop, int panning, int volume, int frequency);
   int (*voiceStopped)(int voice);
   void (*stopVoice)(int voice);
+  // Every voice, music and effects, then one library update.
+  void (*stopAllVoices)();
   void (*setVoiceVolume)(int voice, int volume);
   int (*getVoiceVolume)(int voice);
   void (*setVoiceFrequency)(int voice, int frequency);
@@ -53,8 +55,8 @@ bool core_SoundIsPlaying(int voice);
 void core_SoundSetVolume(int volume);
 // A voice left out of the sample fade (or back in).
 void core_SoundMarkVoice(int voice, bool marked);
-// Fades every sample out over max(1, frames) frames from full level, then
-// stops them.
+// Fades every voice not marked out over max(1, frames) frames from full
+// level, then stops every voice.
 void core_SoundFadeOutAll(int frames);
 // Fades the music voice out over max(1, frames) frames from its volume,
 // then stops it.

@@ -18,7 +18,7 @@ struct FakeSound {
   int volume[CORE_SOUND_VOICES] = {};
   int frequency[CORE_SOUND_VOICES] = {};
   bool playing[CORE_SOUND_VOICES] = {};
-  int stops = 0, updates = 0, globalVolume = -1, music = -1, nextVoice = 0;
+  int stops = 0, stopAlls = 0, updates = 0, globalVolume = -1, music = -1, nextVoice = 0;
   std::map<std::string, std::string> samples;  // token storage
 };
 
@@ -47,6 +47,10 @@ inline const core_SoundPort* FakePort() {
       [](int voice) {
         if (voice >= 0 && voice < CORE_SOUND_VOICES) Fake()->playing[voice] = false;
         ++Fake()->stops;
+      },
+      []() {
+        for (bool& p : Fake()->playing) p = false;
+        ++Fake()->stopAlls;
       },
       [](int voice, int volume) { Fake()->volume[voice] = volume; },
       [](int voice) { return Fake()->volume[voice]; },

@@ -105,12 +105,12 @@ TEST_F(SoundSamples, SampleFadeOverMaxOneFrames) {
       EXPECT_EQ(sound_.fake.volume[0], c.levels[i]) << i;
       EXPECT_EQ(sound_.fake.volume[1], 255);
     }
-    // Stopped at the end, the marked voice too.
+    // Every voice stopped at the end, the marked one too.
     EXPECT_FALSE(sound_.fake.playing[0]);
     EXPECT_FALSE(sound_.fake.playing[1]);
-    const int stops = sound_.fake.stops;
+    const int stops = sound_.fake.stopAlls;
     core_SoundFadeUpdate();  // the fade is over
-    EXPECT_EQ(sound_.fake.stops, stops);
+    EXPECT_EQ(sound_.fake.stopAlls, stops);
   }
 }
 
@@ -126,10 +126,11 @@ TEST_F(SoundSamples, MusicFadeAndFourUpdatesAFrame) {
   EXPECT_EQ(sound_.fake.volume[5], 0);
   EXPECT_FALSE(sound_.fake.playing[5]);
   EXPECT_EQ(sound_.fake.updates, 2 * CORE_SOUND_UPDATES_PER_FRAME);
-  // The sample fade leaves the music voice alone.
+  // A marked music voice is left out of the sample fade's volumes.
   sound_.fake.playing[5] = true;
   sound_.fake.volume[5] = 90;
-  core_SoundFadeOutAll(1);
+  core_SoundMarkVoice(5, true);
+  core_SoundFadeOutAll(2);
   core_SoundFadeUpdate();
   EXPECT_TRUE(sound_.fake.playing[5]);
   EXPECT_EQ(sound_.fake.volume[5], 90);
