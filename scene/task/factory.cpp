@@ -13,7 +13,9 @@
 #include "scene/animators/animator_doll.h"
 #include "scene/animators/animator_std.h"
 #include "scene/modules/mod_clock.h"
+#include "scene/layers/layer_task.h"
 #include "scene/modules/mod_fx.h"
+#include "scene/modules/mod_move.h"
 #include "scene/modules/mod_respawn.h"
 #include "scene/script/script.h"
 
@@ -32,6 +34,8 @@ zov_cCreatorOf<zov_c2DAnimatorStd> g_animatorStdCreator("2DAnimatorStd");
 zov_cCreatorOf<zov_c2DText> g_2DTextCreator("2DText");
 zov_cCreatorOf<zov_c2DInput> g_2DInputCreator("2DInput");
 zov_cCreatorOf<zov_cScript> g_scriptCreator("Script");
+zov_cCreatorOf<zov_c2DLayerEx> g_2DLayerExCreator("2DLayerEx");
+zov_cCreatorOf<zov_cModMove> g_modMoveCreator("ModMove");
 zov_cCreatorOf<zov_cModFX> g_modFXCreator("ModFX");
 zov_cCreatorOf<zov_cModRespawn> g_modRespawnCreator("ModRespawn");
 zov_cCreatorOf<zov_cModClock> g_modClockCreator("ModClock");
@@ -44,6 +48,7 @@ zov_cCreatorOf<zov_cButton> g_buttonCreator("Button");
 zov_cCreator* const kEngineCreators[] = {
     &g_modeMgrCreator,
     &g_viewportCreator,
+    &g_2DLayerExCreator,
     &g_2DNodeCreator,
     &g_2DItemExCreator,
     &g_animatorExCreator,
@@ -51,6 +56,7 @@ zov_cCreator* const kEngineCreators[] = {
     &g_2DTextCreator,
     &g_2DInputCreator,
     &g_scriptCreator,
+    &g_modMoveCreator,
     &g_modFXCreator,
     &g_modRespawnCreator,
     &g_modClockCreator,
