@@ -21,7 +21,8 @@ zov_c2DLayerEx::zov_c2DLayerEx(zov_cCreator* creator, const char* name, const co
 zov_c2DLayerEx::~zov_c2DLayerEx() {
   zov_FreeCurves(m_Curves, m_CurveCount);
   Unlink();
-  if (m_Item) m_Item->Release();
+  // The layer item belongs to the render node that draws it (its holder).
+  m_Item = nullptr;
   delete m_File;
 }
 
