@@ -1,0 +1,133 @@
+// One request to the service, the attempts around an operation's first read
+// and the failure rule.
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "core/framework/frame_timer.h"
+#include "game/netsync/net_service.h"
+#include "menus/lobby/lobby_internal.h"
+#include "menus/lobby/lobby_protocol.h"
+#include "menus/lobby/lobby_state.h"
+#include "net/web_request.h"
+#include "platform/window/glfw.h"
+
+namespace {
+std::atomic<double (*)()> s_Clock{nullptr};
+std::atomic<void (*)(double)> s_Sleep{nullptr};
+std::atomic<void (*)(double)> s_SetFrameTime{nullptr};
+std::atomic<void (*)(const char*)> s_Trace{nullptr};
+}  // namespace
+
+void lobby_SetClock(double (*clock)()) { s_Clock = clock; }
+void lobby_SetSleep(void (*sleep)(double)) { s_Sleep = sleep; }
+void lobby_SetFrameTimeSetter(void (*set)(double)) { s_SetFrameTime = set; }
+void lobby_SetCommandTrace(void (*trace)(const char*)) { s_Trace = trace; }
+
+double lobby_Now() {
+  double (*clock)() = s_Clock.load();
+  return clock ? clock() : glfwGetTime();
+}
+
+void lobby_SleepFor(double seconds) {
+  void (*sleep)(double) = s_Sleep.load();
+  if (sleep)
+    sleep(seconds);
+  else
+    glfwSleep(seconds);
+}
+
+void lobby_SetOwnClock(double seconds) {
+  void (*set)(double) = s_SetFrameTime.load();
+  if (set)
+    set(seconds);
+  else
+    vrSetFrameTime(seconds);
+}
+
+bool lobby_Format(char* out, size_t size, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(out, size, format, args);
+  va_end(args);
+  if (n < 0 || static_cast<size_t>(n) >= size) {
+    if (size) out[0] = 0;
+    return false;
+  }
+  return true;
+}
+
+bool lobby_Send(const char* command, char* reply, size_t replySize) {
+  if (void (*trace)(const char*) = s_Trace.load()) trace(command);
+  if (reply && replySize) reply[0] = 0;
+  return vivar_NetRequest(command, reply, replySize) == WEB_OK;
+}
+
+bool lobby_ReadColumn(const char* key, const char* column, char* reply, size_t replySize) {
+  char command[LobbyTextSize + 128];
+  if (!lobby_Format(command, sizeof command, "doDivivivizGetEntrySQL(%s,%s,where identifier0='%s')", "lobby", column,
+                    key))
+    return false;
+  return lobby_Send(command, reply, replySize);
+}
+
+bool lobby_WriteColumn(const char* key, const char* setPart) {
+  static thread_local char command[LobbyRowSize + LobbyTextSize + 128];
+  if (!lobby_Format(command, sizeof command, "doDivivivizUpdateSingleEntrySQL(%s,%s,identifier0='%s')", "lobby",
+                    setPart, key))
+    return false;
+  return lobby_Send(command, nullptr, 0);
+}
+
+void lobby_Fail(const char* code) {
+  g_NetFailed = 1;
+  g_LobbyState = LobbyNetworkFailure;
+  if (!code) return;
+  lobby_Lock();
+  if (!g_LobbyErrorCode[0]) std::snprintf(g_LobbyErrorCode, sizeof g_LobbyErrorCode, "%s", code);
+  lobby_Unlock();
+}
+
+int lobby_WithRetries(const char* key, const char* code, bool (*attempt)(void*), void* context) {
+  g_NetRetryCount = LobbyRetries;
+  for (;;) {
+    if (attempt(context)) return 1;
+    // A guest whose host already turned the table into a game stops quietly.
+    if (g_LobbyHostMode == 0 && g_LobbyState >= LobbySeated && lobby_IsGamePlaying(key) == LobbyStarted) return 0;
+    if (--g_NetRetryCount > 0) continue;
+    lobby_Fail(code);
+    return 0;
+  }
+}
+
+namespace {
+struct ColumnRead {
+  const char* key;
+  const char* column;
+  char* reply;
+  size_t size;
+};
+bool ReadAttempt(void* context) {
+  ColumnRead* r = static_cast<ColumnRead*>(context);
+  return lobby_ReadColumn(r->key, r->column, r->reply, r->size);
+}
+}  // namespace
+
+int lobby_ConfirmRow(const char* key, const char* column, char* reply, size_t replySize, const char* code) {
+  ColumnRead read = {key, column, reply, replySize};
+  return lobby_WithRetries(key, code, ReadAttempt, &read);
+}
+
+void lobby_RobotId(char out[16], int seat) {
+  std::snprintf(out, 16, "0x%x", static_cast<unsigned>(-seat));
+}
+
+void lobby_RowFromSetPart(char* out, size_t size, const char* setPart) {
+  const char* text = setPart + std::strlen("waiting='");
+  size_t n = std::strlen(text);
+  if (n && text[n - 1] == '\'') --n;
+  if (n >= size) n = size - 1;
+  std::memcpy(out, text, n);
+  out[n] = 0;
+}

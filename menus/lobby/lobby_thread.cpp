@@ -1,0 +1,104 @@
+#include "menus/lobby/lobby_thread.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "game/netsync/net_game_sync.h"
+#include "menus/lobby/lobby_protocol.h"
+#include "menus/lobby/lobby_state.h"
+
+void lobby_SleepFor(double seconds);
+
+GLFWthread g_LobbyThread = -1;
+
+namespace {
+
+void HostCycle() {
+  char key[LobbyTextSize];
+  std::memcpy(key, g_LobbyPlayerId, sizeof key);
+  bool robot = g_LobbyRobotRequest != 0;
+  bool free = g_LobbyFreeRequest != 0;
+  if (robot) lobby_FillWithRobots(key, g_LobbyRobotSeat);
+  if (free) lobby_FreeSeat(key, g_LobbyFreeSeatIndex);
+  int n = lobby_ReadWaiting(key);
+  g_LobbySeatedCount = n;
+  if (robot) {
+    g_LobbyRobotRequest = 0;
+    g_LobbyRobotSeat = -1;
+  }
+  if (free) {
+    g_LobbyFreeRequest = 0;
+    g_LobbyFreeSeatIndex = -1;
+  }
+  lobby_WriteHeartbeat(key, g_LobbyLastTick);
+  lobby_HostCheckSeats(key);
+  if (n > 0) lobby_ReadReadyFlags(key);
+  if (g_LobbyOwnReady) lobby_SetReady(key);
+}
+
+void GuestPresence(const char* key) {
+  lobby_WriteHeartbeat(key, g_LobbyLastTick);
+  lobby_CheckHostAlive(key);
+  lobby_ReadSeatIds(key);
+  lobby_ReadReadyFlags(key);
+  if (g_LobbyOwnReady) lobby_SetReady(key);
+}
+
+void GuestCycle() {
+  char key[LobbyTextSize];
+  lobby_CopyShared(key, sizeof key, g_LobbyHostKey);
+  switch (g_LobbyState.load()) {
+    case LobbySeated:
+      g_LobbySeatedCount = lobby_ReadWaiting(key);
+      GuestPresence(key);
+      break;
+    case LobbyWaitingStart: {
+      int answer = lobby_IsGamePlaying(key);
+      g_LobbyPlaying = static_cast<int8_t>(answer);
+      if (answer != LobbyStarted) GuestPresence(key);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void lobby_ThreadCycle() {
+  if (g_LobbyHostMode != 0)
+    HostCycle();
+  else
+    GuestCycle();
+}
+
+void lobby_ThreadProc(void*) {
+  while (g_NetThreadRun) {
+    lobby_ThreadCycle();
+    if (g_NetThreadRun) lobby_SleepFor(kLobbyCyclePause);
+  }
+  g_NetThreadRun = 0;
+}
+
+void lobby_StartSession() {
+  g_LobbyRobotRequest = 0;
+  g_LobbyFreeRequest = 0;
+  g_LobbyPlaying = 0;
+  g_LobbySeatedCount = 0;
+  lobby_Lock();
+  g_LobbyTableKey[0] = 0;
+  g_LobbyOwnTableText[0] = 0;
+  std::memset(g_LobbyListTexts, 0, sizeof g_LobbyListTexts);
+  std::memset(g_LobbyListRows, 0, sizeof g_LobbyListRows);
+  lobby_Unlock();
+  g_NetThreadRun = 1;
+  lobby_SleepFor(1.0);
+  g_LobbyThread = glfwCreateThread(lobby_ThreadProc, nullptr);
+  if (g_LobbyThread < 0) std::exit(0);
+}
+
+void lobby_StopThread() {
+  g_NetThreadRun = 0;
+  if (g_LobbyThread >= 0) glfwWaitThread(g_LobbyThread, GLFW_WAIT);
+  g_LobbyThread = -1;
+}

@@ -1,0 +1,22 @@
+// The lobby thread: while the lobby screen is open it keeps the player's
+// table in step with the service every 0.4 s (heartbeats, seats, ready
+// flags, the host's robot and free-seat requests, a waiting guest's start
+// check) and leaves the results in the lobby state for the screen.
+#pragma once
+#include "platform/window/glfw.h"
+
+constexpr double kLobbyCyclePause = static_cast<double>(0.4f);
+
+extern GLFWthread g_LobbyThread;  // -1 when none runs
+
+// Clears the requests, the start answer, the key and the shared texts,
+// sets the run flag, waits 1 s and starts the thread. A thread that cannot
+// be made ends the program.
+void lobby_StartSession();
+// Clears the run flag and waits for the thread (its cycle in progress ends
+// first).
+void lobby_StopThread();
+// The thread's loop (its argument is not used).
+void lobby_ThreadProc(void* unused);
+// One cycle of the loop, by role and state.
+void lobby_ThreadCycle();
