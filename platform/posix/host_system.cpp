@@ -163,7 +163,18 @@ int host_LocalDate(int* day, int* month, int* year) {
   return 1;
 }
 
+int host_ParseAdapterAddress(const char* text, uint8_t address[6]) {
+  if (!text) return 0;
+  unsigned v[6];
+  char end = 0;
+  if (std::sscanf(text, "%2x:%2x:%2x:%2x:%2x:%2x%c", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &end) != 6) return 0;
+  for (int i = 0; i < 6; ++i) address[i] = static_cast<uint8_t>(v[i]);
+  return 1;
+}
+
 int host_GetAdapterAddress(uint8_t address[6]) {
+  // Two programs started by one test on one machine each need an identity.
+  if (host_ParseAdapterAddress(std::getenv(kHostTestAdapterVariable), address)) return 0;
   const HostSeams& s = Seams();
   std::vector<std::string> names;
   if (DIR* dir = opendir(s.netClass.c_str())) {

@@ -31,7 +31,13 @@ int host_LocalDate(int* day, int* month, int* year);
 // there is none, six bytes made from the machine's identity (/etc/machine-id,
 // else the host name), marked locally administered so they never pass for a
 // real adapter. Returns 1 for an adapter's address, 0 for the fallback.
+// A test that starts several programs gives each its own address through
+// the environment variable below ("02:00:00:00:00:01"); it then stands in
+// for the adapter (result 0). Nothing but tests sets it.
 int host_GetAdapterAddress(uint8_t address[6]);
+#define kHostTestAdapterVariable "VIVAR_TEST_ADAPTER_ADDRESS"
+// Reads "xx:xx:xx:xx:xx:xx"; 1 when the text is exactly that.
+int host_ParseAdapterAddress(const char* text, uint8_t address[6]);
 
 // Test seams: the folder listing the interfaces (default "/sys/class/net";
 // each entry a link to its device's folder, as in sysfs)

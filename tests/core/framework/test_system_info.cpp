@@ -176,3 +176,17 @@ TEST_F(HostNet, EachCallRefreshesTheAddressText) {
   EXPECT_EQ(info.memoryTotal, memory);  // filled once
   EXPECT_STREQ(doDivivivizGetDeviceId(), "WIN3200:00:00:00:00:02");
 }
+
+TEST_F(HostNet, ATestsAddressInTheEnvironmentStandsInForTheAdapter) {
+  Interface("eth0", "00:00:00:00:00:01");
+  setenv(kHostTestAdapterVariable, "02:00:00:00:00:0b", 1);
+  uint8_t a[6];
+  EXPECT_EQ(host_GetAdapterAddress(a), 0);
+  EXPECT_STREQ(doDivivivizGetDeviceId(), "WIN3202:00:00:00:00:0b");
+  for (const char* bad : {"02:00:00:00:00", "02:00:00:00:00:0b:", "zz:00:00:00:00:0b", ""}) {
+    setenv(kHostTestAdapterVariable, bad, 1);
+    EXPECT_EQ(Address(), "00:00:00:00:00:01") << bad;
+  }
+  unsetenv(kHostTestAdapterVariable);
+  EXPECT_EQ(host_GetAdapterAddress(a), 1);
+}
