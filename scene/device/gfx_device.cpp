@@ -13,6 +13,7 @@
 #include "scene/resources/file_data.h"
 #include "scene/resources/resource_managers.h"
 #include "scene/textures/gl_texture.h"
+#include "scene/world/gfx_blob.h"
 
 zov_cGfxDevice::zov_cGfxDevice() {
   for (zov_cResourceMgr*& m : m_Managers) m = nullptr;
@@ -42,6 +43,7 @@ void Fill(zov_cResourceMgr** slot) {
 
 void zov_cGfxDevice::MakeBaseManagers() {
   Fill<zov_cFileDataMgr>(&m_Managers[ZOV_PLACE_FILE_DATA - 1]);
+  Fill<zov_cGfxBlobMgr>(&m_Managers[ZOV_PLACE_GFX_BLOBS - 1]);
   Fill<zov_cFrameSetResMgr>(&m_Managers[ZOV_PLACE_FRAME_SETS - 1]);
   Fill<zov_cAnimDescMgr>(&m_Managers[ZOV_PLACE_ANIM_DESCS - 1]);
   Fill<zov_cSpriteDescMgr>(&m_Managers[ZOV_PLACE_SPRITE_DESCS - 1]);

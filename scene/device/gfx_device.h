@@ -43,8 +43,8 @@ class zov_cGfxDevice {
   zov_cGfxDevice(const zov_cGfxDevice&) = delete;
   zov_cGfxDevice& operator=(const zov_cGfxDevice&) = delete;
 
-  // The base start: file data, frame sets, animation and sprite
-  // descriptions. A place already filled is kept.
+  // The base start: file data, graphics blobs, frame sets, animation and
+  // sprite descriptions. A place already filled is kept.
   void MakeBaseManagers();
   // The 2D device's start: textures, MD2 models, the map, layer-cluster and
   // layer-graphics managers, then the base ones.

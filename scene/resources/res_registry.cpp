@@ -6,6 +6,7 @@
 
 #include "core/params/profile.h"
 #include "scene/layers/layer_item.h"
+#include "scene/world/world_items.h"
 #include "scene/primitives/primitives_2d.h"
 
 namespace {
@@ -29,7 +30,6 @@ zov_cSceneObjectCreator* g_creators = nullptr;
 const char* const kCreators[] = {"Model",     "Light",      "2DMovable",           "Line",
                                  "Triangle",  "2DOnde",     "FrameSetEx",          "FrameSetDisplayList",
                                  "2DDoll",    "2DCurve",    "2DCircle",            "Grid"};
-const char* const kCreators2D[] = {"FrameSet", "2DWorld"};
 
 template <class T>
 void Unlink(T** head, core_cLink* element) {
@@ -189,6 +189,7 @@ zov_cResRegistry2D::zov_cResRegistry2D() { AddDeviceAndCreators(); }
 
 void zov_cResRegistry2D::AddDeviceAndCreators() {
   g_device = new zov_c2DDrawDevice();
-  for (const char* name : kCreators2D) AddCreator(new zov_cPendingSceneObjectCreator(name));
+  AddCreator(new zov_cSceneObjectCreatorOf<zov_cFrameSet>("FrameSet"));
+  AddCreator(new zov_cSceneObjectCreatorOf<zov_c2DWorld>("2DWorld"));
   AddCreator(new zov_cSceneObjectCreatorOf<zov_c2DLayerItem>("2DLayerEx"));
 }

@@ -94,7 +94,8 @@ TEST(ResourceManagers, DevicePlacesFilledAndGivenUpWithTheDevice) {
   device->MakeManagers2D();
   const std::vector<int> filled = {ZOV_PLACE_TEXTURES,     ZOV_PLACE_MD2_MODELS,  ZOV_PLACE_FRAME_SETS,
                                    ZOV_PLACE_FILE_DATA,    ZOV_PLACE_ANIM_DESCS,  ZOV_PLACE_SPRITE_DESCS,
-                                   ZOV_PLACE_BOO_LAYER_GFX, ZOV_PLACE_LAYER_GFX, ZOV_PLACE_LAYER_CLUSTERS};
+                                   ZOV_PLACE_BOO_LAYER_GFX, ZOV_PLACE_LAYER_GFX, ZOV_PLACE_LAYER_CLUSTERS,
+                                   ZOV_PLACE_GFX_BLOBS};
   for (int p = 1; p <= ZOV_PLACE_COUNT; ++p) {
     bool expected = std::find(filled.begin(), filled.end(), p) != filled.end();
     EXPECT_EQ(device->GetManager(p) != nullptr, expected) << p;
