@@ -1,0 +1,87 @@
+// One frame of the game screen's deal side in the play (phase 6, the local
+// player on turn, nothing changing): the state machine, the texts and the
+// table's places. Reports the heap allocations per frame (goal 0).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "game/card_codes.h"
+#include "game/deal_phases.h"
+#include "game/game_setup.h"
+#include "game/layout/table_layout.h"
+#include "game/lobby_row.h"
+#include "game/screen/deal_frame.h"
+#include "game/screen/deal_texts.h"
+
+namespace {
+std::atomic<long> g_Allocations{0};
+// Out of line, so the compiler does not pair malloc and delete itself.
+__attribute__((noinline)) void Release(void* p) { std::free(p); }
+}  // namespace
+
+void* operator new(size_t size) {
+  g_Allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete(void* p, size_t) noexcept { Release(p); }
+
+namespace {
+
+uint32_t Seed() { return 777; }
+
+void SetUpPlay(VivarDealScreen& s) {
+  vivar_ResetGameState();
+  vivar_SetDealSeedSource(Seed);
+  char row[256];
+  std::snprintf(row, sizeof row, kLobbySoloRowFormat, "Ace", "0123ab");
+  vivar_SetupFromLobbyRow(row);
+  for (int seat = 0; seat < 4; ++seat)
+    std::snprintf(g_SeatNames[seat], sizeof g_SeatNames[seat], "%s", g_VivarGame.seatIds[seat]);
+  g_SoloGame = 1;
+  g_GameSynced = 1;
+  vivar_ShuffleAndDeal();
+  std::memset(g_VivarGame.trick, VivarTrickEmpty, 4);
+  g_VivarGame.phase = VivarPhasePlay;
+  g_VivarGame.contract = 2;
+  g_VivarGame.taker = 1;
+  g_VivarGame.leader = 3;
+  g_VivarGame.currentPlayer = 0;
+  g_VivarGame.leadSuit = 2;
+  g_VivarGame.trick[3] = 20;
+  VivarDealScreenInit(s, 0);
+  s.table.evalDone = 1;
+}
+
+void BM_DealFramePlay(benchmark::State& state) {
+  static VivarDealScreen s;
+  static VivarDealTexts texts;
+  SetUpPlay(s);
+  double now = 10.0;
+  VivarCardPlace places[VivarHandPlaces];
+  long before = g_Allocations.load();
+  for (auto _ : state) {
+    now += 1.0 / 60.0;
+    VivarDealFrame(s, now, false);
+    VivarBuildDealTexts(s, nullptr, nullptr, texts);
+    int n = VivarLayoutStripPlaces(g_VivarGame.hands[0], s.strip.stripStart, s.strip.stripSpacing, s.orientation,
+                                   cardSelection, false, places);
+    for (int seat = 0; seat < 4; ++seat) benchmark::DoNotOptimize(VivarTrickCardPlace(seat, g_LocalSeat, 0));
+    benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(texts.partText[0]);
+  }
+  long allocations = g_Allocations.load() - before;
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  vivar_SetDealSeedSource(nullptr);
+}
+BENCHMARK(BM_DealFramePlay);
+
+}  // namespace
+
+BENCHMARK_MAIN();
