@@ -1,0 +1,273 @@
+#include "game/screen/deal_items.h"
+
+#include <cstring>
+
+#include "game/card_codes.h"
+#include "game/card_rules.h"
+#include "game/contracts.h"
+#include "game/deal_phases.h"
+#include "game/layout/table_layout.h"
+#include "game/project/item_access.h"
+#include "game/seats.h"
+#include "scene/items/item_2d_ex.h"
+#include "scene/task/task.h"
+#include "scene/text/text_item.h"
+
+namespace {
+VivarGameRecord& G() { return g_VivarGame; }
+
+bool LocalTurn() { return static_cast<int32_t>(G().currentPlayer) == g_LocalSeat; }
+
+void Show(zov_cTask* item, bool on) { gui_SetItemActive(item, on ? 1 : 0); }
+
+void Scale(zov_cTask* item, float scale) {
+  if (scale > 0.0f) gui_SetItemScale(item, scale, scale);
+}
+
+void At(zov_cTask* item, float x, float y) { gui_SetItemPosition(item, x, y); }
+
+void Frame(zov_cTask* item, int card) {
+  if (auto* ex = dynamic_cast<zov_c2DItemEx*>(item)) ex->SetFrame(card - 1);
+}
+
+// Cards of a row into items from `first`; the rest of the items hidden.
+void PlaceCards(zov_cTask** items, int itemCount, const VivarCardPlace* places, int n, bool visible, float scale) {
+  int k = 0;
+  for (; k < n && k < itemCount; ++k) {
+    if (!places[k].card) {
+      Show(items[k], false);
+      continue;
+    }
+    Frame(items[k], places[k].card);
+    At(items[k], places[k].x, places[k].y);
+    Scale(items[k], scale);
+    Show(items[k], visible);
+  }
+  for (; k < itemCount; ++k) Show(items[k], false);
+}
+
+void HideAll(zov_cTask** items, int n) {
+  for (int i = 0; i < n; ++i) Show(items[i], false);
+}
+
+void LocalHand(VivarDealScreen& s, VivarDealItems& it, bool visible, bool faceDown) {
+  VivarCardPlace places[VivarHandPlaces];
+  int n = VivarLayoutStripPlaces(G().hands[g_LocalSeat & 3], s.strip.stripStart, s.strip.stripSpacing, s.orientation,
+                                 cardSelection, faceDown, places);
+  PlaceCards(it.handItems, VivarHandPlaces, places, n, visible, 0.0f);
+}
+
+void SeatHand(VivarDealItems& it, int seat) {
+  VivarCardPlace places[VivarHandPlaces];
+  int n = VivarLayoutHandPlaces(G().hands[seat & 3], places);
+  PlaceCards(it.handItems, VivarHandPlaces, places, n, true, 0.0f);
+}
+
+void Chien(VivarDealScreen& s, VivarDealItems& it, bool visible) {
+  if (visible) Show(it.startIcon, false);
+  HideAll(it.seatMarkers, 4);
+  HideAll(it.playerScores, 4);
+  VivarCardPlace places[6];
+  int n = VivarLayoutChienPlaces(G().chien, s.orientation, places);
+  PlaceCards(it.chienItems, 6, places, n, visible, 2.0f);
+  HideAll(it.chienItems + 6, VivarChienPlaces - 6);
+}
+
+void Grid(VivarDealScreen& s, zov_cTask** items, int itemCount, const uint8_t* cards, int n, bool visible,
+          bool raise) {
+  VivarCardPlace places[VivarHandPlaces];
+  VivarLayoutGridPlaces(cards, n, s.orientation, raise ? cardSelection : nullptr, places);
+  PlaceCards(items, itemCount, places, n, visible, 0.0f);
+}
+
+void ShownTrumps(VivarDealScreen& s, VivarDealItems& it) {
+  int declarer = G().declarationSeats[G().declarationIndex & 3] & 3;
+  int n = VivarPoigneeTrumpCounts[G().poigneeDeclared[declarer] & 3];
+  Grid(s, it.chienItems, VivarChienPlaces, G().shownCards, n, true, false);
+}
+
+void Bids(VivarDealScreen& s, VivarDealItems& it) {
+  VivarScaledPlace icon = VivarDealerIconPlace(G().dealer, s.orientation);
+  At(it.startIcon, static_cast<float>(icon.x), static_cast<float>(icon.y));
+  Scale(it.startIcon, icon.scale);
+  Show(it.startIcon, true);
+  for (int seat = 0; seat < VivarSeatCount; ++seat) {
+    VivarScaledPlace p = VivarBidTextPlace(seat, s.orientation);
+    At(it.playerScores[seat], static_cast<float>(p.x), static_cast<float>(p.y));
+    Scale(it.playerScores[seat], p.scale);
+    Show(it.playerScores[seat], true);
+    VivarPoint m = VivarSeatMarkerPlace(seat, s.orientation);
+    At(it.seatMarkers[seat], static_cast<float>(m.x), static_cast<float>(m.y));
+    Show(it.seatMarkers[seat], true);
+  }
+  VivarCardPlace backs[6];
+  VivarLayoutChienBacks(s.orientation, backs);
+  PlaceCards(it.chienItems, 6, backs, 6, true, 1.0f);
+  HideAll(it.chienItems + 6, VivarChienPlaces - 6);
+}
+
+// Star, leader's icon, trick cards and names around the table; the leader's
+// card breathes while the trick is seen (pulse).
+void Seats(VivarDealScreen& s, VivarDealItems& it, bool visible, float leaderPulse) {
+  VivarScaledPlace star = VivarStarPlace(G().taker, g_LocalSeat, s.orientation);
+  At(it.star, static_cast<float>(star.x), static_cast<float>(star.y));
+  Scale(it.star, star.scale);
+  if (visible) {
+    VivarScaledPlace icon = VivarLeaderIconPlace(G().leader, g_LocalSeat, s.orientation);
+    At(it.startIcon, static_cast<float>(icon.x), static_cast<float>(icon.y));
+    Scale(it.startIcon, icon.scale);
+  }
+  bool past = s.pastTrickShown != 0;
+  for (int seat = 0; seat < VivarSeatCount; ++seat) {
+    int card = G().trick[seat];
+    if (card == VivarTrickEmpty) continue;
+    if (past) {
+      card = s.table.pastTricks[(s.pastTrickIndex & 3) % 3 * 4 + seat];
+      if (--s.pastTrickTimer < 0) {
+        s.pastTrickTimer = 200;
+        s.pastTrickShown = 0;
+      }
+    }
+    VivarScaledPlace p = VivarTrickCardPlace(seat, g_LocalSeat, s.orientation);
+    if (card >= VivarCardFirst && card <= VivarCardExcuse) Frame(it.trickItems[seat], card);
+    At(it.trickItems[seat], static_cast<float>(p.x), static_cast<float>(p.y));
+    float scale = p.scale * (seat == static_cast<int>(G().leader) ? leaderPulse : 1.0f);
+    Scale(it.trickItems[seat], scale);
+    Show(it.trickItems[seat], visible);
+    VivarScaledPlace name = VivarSeatNamePlace(seat, g_LocalSeat, s.orientation);
+    At(it.playerInfos[seat], static_cast<float>(name.x), static_cast<float>(name.y));
+    Scale(it.playerInfos[seat], name.scale);
+    Show(it.playerInfos[seat], visible);
+  }
+}
+
+void Fixed(zov_cTask* item, VivarFixedItem which, int orientation) {
+  VivarScaledPlace p = VivarFixedPlace(which, orientation);
+  At(item, static_cast<float>(p.x), static_cast<float>(p.y));
+  Scale(item, p.scale);
+}
+
+void Text(zov_cTask* item, char* shownText, size_t size, const char* text, uint8_t& set, int& changes) {
+  if (set && std::strcmp(shownText, text) == 0) return;
+  std::strncpy(shownText, text, size - 1);
+  shownText[size - 1] = 0;
+  set = 1;
+  ++changes;
+  if (auto* t = dynamic_cast<zov_c2DText*>(item)) t->SetText(text, false);
+}
+
+void PlaceButtons(VivarDealScreen& s, VivarDealItems& it, uint32_t phase) {
+  int o = s.orientation;
+  zov_cTask** b = it.buttons;
+  if (!g_GameSynced) {
+    Fixed(b[VivarButtonQuit], VivarFixQuit, o);
+  } else {
+    for (int k = 0; k < 5; ++k) Fixed(b[VivarButtonPass + k], static_cast<VivarFixedItem>(VivarFixBid0 + k), o);
+    Fixed(b[VivarButtonRedeal], VivarFixRedeal, o);
+    Fixed(b[VivarButtonSort], VivarFixSort, o);
+    Fixed(b[VivarButtonHome], VivarFixHome, o);
+    for (int k = 0; k < 3; ++k) Fixed(b[VivarButtonTrick0 + k], static_cast<VivarFixedItem>(VivarFixTrick0 + k), o);
+    Fixed(b[VivarButtonIni], VivarFixIni, o);
+    Fixed(b[VivarButtonSave], VivarFixSave, o);
+    Fixed(b[VivarButtonPlay], VivarFixPlay, o);
+  }
+  if (phase == VivarPhaseBidding) {
+    for (int k = 0; k < 3; ++k)
+      Fixed(b[VivarButtonSimple + k], static_cast<VivarFixedItem>(VivarFixBidSimple + k), o);
+    Fixed(it.partText, VivarFixBidPartText, o);
+    Fixed(b[VivarButtonChelem], VivarFixBidChelem, o);
+    Fixed(it.partText2, VivarFixBidPartText2, o);
+  } else if (phase <= VivarPhaseDeclarationTurnLast) {
+    for (int k = 0; k < 3; ++k)
+      Fixed(b[VivarButtonSimple + k], static_cast<VivarFixedItem>(VivarFixDeclSimple + k), o);
+    Fixed(b[VivarButtonOk], VivarFixDeclOk, o);
+  } else if (phase == VivarPhaseDiscard) {
+    Fixed(b[VivarButtonOk], VivarFixDiscardOk, o);
+    Fixed(b[VivarButtonChelem], VivarFixDiscardChelem, o);
+  } else if (phase == VivarPhasePlay) {
+    Fixed(it.partText, VivarFixPlayPartText, o);
+    Fixed(it.partText2, VivarFixPlayPartText2, o);
+    Fixed(b[VivarButtonReorg], VivarFixReorg, o);
+  } else if (phase >= VivarPhaseResult && phase <= VivarPhaseResultLast) {
+    Fixed(it.partText, VivarFixResultPartText, o);
+    Fixed(b[VivarButtonDelete], VivarFixResultDelete, o);
+    Fixed(b[VivarButtonReplay], VivarFixResultReplay, o);
+    Fixed(b[VivarButtonOk], VivarFixResultOk, o);
+    Fixed(it.resultText, VivarFixResultText, o);
+  } else if (phase >= VivarPhasePoigneeSeen && phase <= VivarPhasePoigneeSeenLast) {
+    Fixed(b[VivarButtonOk], VivarFixPoigneeOk, o);
+  }
+  for (int k = 0; k < VivarButtonCount; ++k) Show(b[k], s.shown[k] != 0);
+}
+}  // namespace
+
+void VivarApplyDealItems(VivarDealScreen& s, const VivarDealTexts& texts, VivarDealItems& it,
+                         VivarShownTexts& shown) {
+  uint32_t phase = G().phase;
+  if (phase >= VivarPhaseCount) return;
+  PlaceButtons(s, it, phase);
+  Show(it.finger, false);
+  if (phase == VivarPhaseBidding) {
+    Bids(s, it);
+    LocalHand(s, it, true, !LocalTurn());
+    Seats(s, it, false, 1.0f);
+    HideAll(it.trickItems, 4);
+    HideAll(it.playerInfos, 4);
+  } else if (phase <= VivarPhaseDeclarationTurnLast) {
+    int petitSec = VivarFindPetitSec();
+    if (petitSec < 0) {
+      Chien(s, it, true);
+      LocalHand(s, it, true, false);
+    } else {
+      if (G().contract == VivarGardeContre)
+        Bids(s, it);
+      else
+        Chien(s, it, true);
+      SeatHand(it, petitSec);
+    }
+  } else if (phase == VivarPhaseDiscard) {
+    if (LocalTurn()) {
+      HideAll(it.chienItems, VivarChienPlaces);
+      Grid(s, it.handItems, VivarHandPlaces, s.table.discardList, 24, true, true);
+    } else {
+      Chien(s, it, true);
+      LocalHand(s, it, true, false);
+    }
+  } else if (phase == VivarPhasePlay) {
+    Chien(s, it, false);
+    Show(it.star, true);
+    Show(it.startIcon, true);
+    LocalHand(s, it, true, false);
+    Seats(s, it, true, 1.0f);
+  } else if (phase <= VivarPhaseTrickCollected) {
+    LocalHand(s, it, true, false);
+    Seats(s, it, true, s.pulseScale);
+  } else if (phase <= VivarPhaseResultLast) {
+    HideAll(it.handItems, VivarHandPlaces);
+    HideAll(it.trickItems, 4);
+    HideAll(it.playerInfos, 4);
+  } else if (phase == VivarPhaseShowPoignee) {
+    HideAll(it.chienItems, VivarChienPlaces);
+    int declarer = G().declarationSeats[G().declarationIndex & 3] & 3;
+    if (LocalTurn() && declarer == g_LocalSeat)
+      Grid(s, it.handItems, VivarHandPlaces, s.table.shownHand, 18, true, true);
+    else
+      LocalHand(s, it, true, false);
+  } else {
+    ShownTrumps(s, it);
+    LocalHand(s, it, s.orientation == 0, false);
+  }
+  // Texts, each handed over only when it changed.
+  Text(it.partText, shown.partText, sizeof shown.partText, texts.partText, shown.set[0], shown.changes);
+  Text(it.partText2, shown.partText2, sizeof shown.partText2, texts.partText2, shown.set[1], shown.changes);
+  Text(it.resultText, shown.resultText, sizeof shown.resultText, texts.resultText, shown.set[2], shown.changes);
+  for (int seat = 0; seat < VivarSeatCount; ++seat) {
+    Text(it.playerInfos[seat], shown.playerInfos[seat], sizeof shown.playerInfos[seat], texts.playerInfos[seat],
+         shown.set[5 + seat], shown.changes);
+    Text(it.playerScores[seat], shown.playerScores[seat], sizeof shown.playerScores[seat], texts.playerScores[seat],
+         shown.set[9 + seat], shown.changes);
+  }
+  Show(it.partText, texts.partText[0] != 0 && (!texts.partTextBlinks || s.blinkOn));
+  Show(it.partText2, texts.partText2[0] != 0 && (!texts.partText2Blinks || s.blinkOn));
+  Show(it.resultText, texts.resultShown != 0);
+}

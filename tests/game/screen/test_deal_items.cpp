@@ -1,0 +1,165 @@
+// The deal laid out on real 2D items: the strip, the trick around the local
+// seat, the discard grid, the buttons at their places, and texts handed over
+// only when they change.
+#include <gtest/gtest.h>
+
+#include "game/deal_phases.h"
+#include "game/layout/table_layout.h"
+#include "game/project/item_access.h"
+#include "game/screen/deal_frame.h"
+#include "game/screen/deal_items.h"
+#include "scene/items/item_2d.h"
+#include "tests/game/screen/deal_screen_fixture.h"
+#include "tests/scene/task/task_fixture.h"
+
+namespace {
+
+class DealItems : public scenetest::TaskWorld {
+ protected:
+  void SetUp() override {
+    TaskWorld::SetUp();
+    core_RegisterCreators();
+    scene_ = new zov_c2DScene();
+    core_SetCurrentScene(scene_);
+    root_ = new scenetest::RecTask(&recCreator_, "root", nullptr);
+    auto make = [&](const char* type) { return root_->CreateChild("i", type, 1, nullptr, 1, 0); };
+    for (auto& i : items.handItems) i = make("2DItemEx");
+    for (auto& i : items.chienItems) i = make("2DItemEx");
+    for (auto& i : items.trickItems) i = make("2DItemEx");
+    for (auto& i : items.playerInfos) i = make("2DNode");
+    for (auto& i : items.playerScores) i = make("2DNode");
+    for (auto& i : items.seatMarkers) i = make("2DNode");
+    for (auto& i : items.buttons) i = make("2DNode");
+    items.star = make("2DNode");
+    items.startIcon = make("2DNode");
+    SoloGame(s, log);
+  }
+  void TearDown() override {
+    vivar_SetDealSeedSource(nullptr);
+    DeleteTree(root_);
+    core_SetCurrentScene(nullptr);
+    delete scene_;
+    TaskWorld::TearDown();
+  }
+  static float X(zov_cTask* t) { return t->GetRenderNode()->GetPosX(); }
+  static float Y(zov_cTask* t) { return t->GetRenderNode()->GetPosY(); }
+  static float S(zov_cTask* t) { return t->GetRenderNode()->GetScaleX(); }
+  static bool Visible(zov_cTask* t) { return gui_IsItemNodeActive(t) != 0; }
+
+  void Apply() {
+    VivarBuildDealTexts(s, nullptr, nullptr, texts);
+    VivarApplyDealItems(s, texts, items, shown);
+  }
+
+  zov_c2DScene* scene_ = nullptr;
+  zov_cTask* root_ = nullptr;
+  VivarDealItems items;
+  VivarDealTexts texts;
+  VivarShownTexts shown;
+  VivarDealScreen s;
+  HookLog log;
+};
+
+TEST_F(DealItems, PlayLaysTheStripTheTrickAndTheButtons) {
+  g_VivarGame.phase = VivarPhasePlay;
+  g_VivarGame.leader = 3;
+  g_VivarGame.currentPlayer = 0;
+  g_VivarGame.taker = 1;
+  g_VivarGame.contract = 2;
+  for (int i = 12; i < 18; ++i) g_VivarGame.hands[0][i] = 0;
+  g_VivarGame.trick[3] = 20;
+  s.table.evalDone = 1;
+  VivarDealFrame(s, 10.0, false);
+  Apply();
+  EXPECT_TRUE(Visible(items.handItems[0]));
+  EXPECT_FLOAT_EQ(X(items.handItems[0]), 2.0f * s.strip.stripStart);
+  EXPECT_FLOAT_EQ(Y(items.handItems[0]), 3296.0f);
+  EXPECT_FLOAT_EQ(X(items.handItems[1]) - X(items.handItems[0]), static_cast<float>(s.strip.stripSpacing));
+  EXPECT_TRUE(Visible(items.handItems[11]));
+  EXPECT_FALSE(Visible(items.handItems[12]));
+  // Seat 3 sits left of seat 0.
+  EXPECT_TRUE(Visible(items.trickItems[3]));
+  EXPECT_FLOAT_EQ(X(items.trickItems[3]), 768.0f);
+  EXPECT_FLOAT_EQ(Y(items.trickItems[3]), 1400.0f);
+  EXPECT_FLOAT_EQ(S(items.trickItems[3]), 2.0f);
+  EXPECT_FLOAT_EQ(Y(items.playerInfos[3]), 1400.0f + 520.0f);
+  EXPECT_FLOAT_EQ(X(items.trickItems[0]), 0.0f);  // an empty place leaves its item as it was
+  EXPECT_FALSE(Visible(items.chienItems[0]));
+  EXPECT_TRUE(Visible(items.buttons[VivarButtonHome]));
+  EXPECT_FLOAT_EQ(X(items.buttons[VivarButtonHome]), 160.0f);
+  EXPECT_TRUE(Visible(items.buttons[VivarButtonTrick2]));
+  EXPECT_FLOAT_EQ(Y(items.buttons[VivarButtonTrick2]), 1180.0f);
+  EXPECT_FALSE(Visible(items.buttons[VivarButtonOk]));
+  EXPECT_FALSE(Visible(items.buttons[VivarButtonPass]));
+  // The star marks the taker (seat 1, right of seat 0).
+  EXPECT_FLOAT_EQ(X(items.star), 2304.0f + 340.0f);
+}
+
+TEST_F(DealItems, LandscapeAroundSeatTwo) {
+  VivarDealScreenInit(s, 1);
+  g_LocalSeat = 2;
+  g_VivarGame.phase = VivarPhaseTrickSeen;
+  g_VivarGame.leader = 3;
+  g_VivarGame.currentPlayer = 3;
+  SetTrick({5, 6, 7, 8});
+  s.pulseScale = 1.1f;
+  Apply();
+  EXPECT_FLOAT_EQ(X(items.trickItems[3]), 2048.0f);  // right of the local seat
+  EXPECT_FLOAT_EQ(Y(items.trickItems[3]), 1500.0f);
+  EXPECT_FLOAT_EQ(S(items.trickItems[3]), 1.4f * 1.1f);  // the leader's card breathes
+  EXPECT_FLOAT_EQ(S(items.trickItems[0]), 1.4f);
+  EXPECT_FLOAT_EQ(Y(items.trickItems[0]), 920.0f);  // across the table
+  EXPECT_FLOAT_EQ(Y(items.playerInfos[1]), 1500.0f + 360.0f);
+  EXPECT_NEAR(Y(items.handItems[0]), 2172.0f * 4096.0f / 3072.0f, 0.01f);
+}
+
+TEST_F(DealItems, DiscardGridAndBidding) {
+  g_VivarGame.phase = VivarPhaseDiscard;
+  g_VivarGame.taker = 0;
+  g_VivarGame.currentPlayer = 0;
+  for (int i = 0; i < 24; ++i) s.table.discardList[i] = static_cast<uint8_t>(i + 1);
+  cardSelection[13] = 1;
+  VivarDealFrame(s, 10.0, false);
+  Apply();
+  EXPECT_FLOAT_EQ(X(items.handItems[12]), 400.0f);
+  EXPECT_FLOAT_EQ(Y(items.handItems[12]), 2000.0f);
+  EXPECT_FLOAT_EQ(Y(items.handItems[13]), 2000.0f - 80.0f);
+  EXPECT_TRUE(Visible(items.handItems[23]));
+  EXPECT_FLOAT_EQ(Y(items.buttons[VivarButtonOk]), 848.0f);
+  EXPECT_TRUE(Visible(items.buttons[VivarButtonChelem]));
+  EXPECT_FLOAT_EQ(Y(items.buttons[VivarButtonChelem]), 2878.0f);
+  // Bidding on the local turn: bids offered at their places, chien face
+  // down under the bids.
+  std::memset(cardSelection, 0, sizeof cardSelection);
+  g_VivarGame.phase = VivarPhaseBidding;
+  g_VivarGame.dealer = 0;
+  g_VivarGame.leader = 0;
+  g_VivarGame.contract = 0;
+  VivarDealFrame(s, 11.0, false);
+  Apply();
+  EXPECT_TRUE(Visible(items.buttons[VivarButtonGardeContre]));
+  EXPECT_FLOAT_EQ(Y(items.buttons[VivarButtonGardeContre]), 1980.0f);
+  EXPECT_TRUE(Visible(items.chienItems[5]));
+  EXPECT_FLOAT_EQ(Y(items.chienItems[5]), 1312.0f);
+  EXPECT_FALSE(Visible(items.chienItems[6]));
+  EXPECT_FLOAT_EQ(Y(items.startIcon), 1700.0f + 460.0f);
+  EXPECT_TRUE(Visible(items.seatMarkers[2]));
+}
+
+TEST_F(DealItems, TextsGoToTheirItemsOnlyWhenTheyChange) {
+  g_VivarGame.phase = VivarPhasePlay;
+  g_VivarGame.currentPlayer = 1;
+  Apply();
+  int first = shown.changes;
+  EXPECT_GT(first, 0);
+  for (int i = 0; i < 10; ++i) Apply();
+  EXPECT_EQ(shown.changes, first);
+  g_VivarGame.currentPlayer = 0;
+  Apply();
+  // The bottom line and the bids' list that ends at the seat on turn.
+  EXPECT_STREQ(shown.partText2, "TR030");
+  EXPECT_GT(shown.changes, first);
+  EXPECT_LE(shown.changes, first + 2);
+}
+
+}  // namespace
