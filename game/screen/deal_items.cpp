@@ -7,7 +7,9 @@
 #include "game/contracts.h"
 #include "game/deal_phases.h"
 #include "game/layout/table_layout.h"
+#include "game/input/deal_input.h"
 #include "game/project/item_access.h"
+#include "game/screen/deal_frame.h"
 #include "game/seats.h"
 #include "scene/items/item_2d_ex.h"
 #include "scene/task/task.h"
@@ -270,4 +272,27 @@ void VivarApplyDealItems(VivarDealScreen& s, const VivarDealTexts& texts, VivarD
   Show(it.partText, texts.partText[0] != 0 && (!texts.partTextBlinks || s.blinkOn));
   Show(it.partText2, texts.partText2[0] != 0 && (!texts.partText2Blinks || s.blinkOn));
   Show(it.resultText, texts.resultShown != 0);
+}
+
+int VivarDealUpdate(VivarDealScreen& s, VivarDealItems& items, VivarShownTexts& shown, VivarDealTexts& texts,
+                    double now, bool escapeReleased, VivarDicoLookup dico, const double* seatTimes) {
+  if (VivarDealFrame(s, now, escapeReleased)) return 1;
+  VivarBuildDealTexts(s, dico, seatTimes, texts);
+  VivarApplyDealItems(s, texts, items, shown);
+  return 0;
+}
+
+int VivarDealClick(VivarDealScreen& s, const VivarDealItems& items, const zov_cTask* clicked) {
+  if (!clicked) return 0;
+  for (int b = 0; b < VivarButtonCount; ++b)
+    if (items.buttons[b] == clicked) {
+      VivarOnButton(s, static_cast<VivarButton>(b));
+      return 1;
+    }
+  for (int place = VivarHandPlaces - 1; place >= 0; --place)
+    if (items.handItems[place] == clicked) {
+      VivarOnCardPlace(s, place);
+      return 1;
+    }
+  return 0;
 }

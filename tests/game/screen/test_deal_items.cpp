@@ -162,4 +162,21 @@ TEST_F(DealItems, TextsGoToTheirItemsOnlyWhenTheyChange) {
   EXPECT_LE(shown.changes, first + 2);
 }
 
+TEST_F(DealItems, ClicksOnItemsReachTheHandler) {
+  g_VivarGame.phase = VivarPhaseDiscard;
+  g_VivarGame.taker = 0;
+  g_VivarGame.currentPlayer = 0;
+  for (int i = 0; i < 24; ++i) s.table.discardList[i] = static_cast<uint8_t>(i + 1);
+  VivarShownTexts shownTexts;
+  EXPECT_EQ(VivarDealUpdate(s, items, shownTexts, texts, 10.0, false, nullptr, nullptr), 0);
+  EXPECT_EQ(VivarDealClick(s, items, items.handItems[4]), 1);
+  EXPECT_EQ(cardSelection[4], 1);
+  EXPECT_EQ(VivarDealClick(s, items, items.star), 0);
+  EXPECT_EQ(VivarDealClick(s, items, nullptr), 0);
+  EXPECT_EQ(VivarDealClick(s, items, items.buttons[VivarButtonHome]), 1);
+  EXPECT_EQ(s.leaveRequested, 1);
+  EXPECT_EQ(VivarDealUpdate(s, items, shownTexts, texts, 10.1, false, nullptr, nullptr), 1);  // the leave path
+  ASSERT_EQ(log.switches.size(), 1u);
+}
+
 }  // namespace
