@@ -101,12 +101,22 @@ int vivar_NetGameSendRecord(const char*) {
   return 0;
 }
 
-void vivar_NetGameReceiveRecord(const char*) {
-  char where[VivarNetGameIdSize + 32];
-  char query[VivarQuerySize];
+int vivar_NetRecordFromReply(const char* reply, uint8_t out[VivarRecordSize]) {
   // Three bytes of room past the record: a longer reply decodes into them
   // and is refused instead of being cut to a record's size.
   uint8_t decoded[VivarRecordSize + 3];
+  uint32_t n = vrBase64Decode(decoded, reply, sizeof decoded);
+  VivarGameRecord check;
+  if (n != VivarRecordSize || decoded[VivarRecordSize - 1] != VivarEndMarker || !VivarRecordChecksumOk(decoded) ||
+      !VivarRecordFromBytes(&check, decoded))
+    return 0;
+  std::memcpy(out, decoded, VivarRecordSize);
+  return 1;
+}
+
+void vivar_NetGameReceiveRecord(const char*) {
+  char where[VivarNetGameIdSize + 32];
+  char query[VivarQuerySize];
   for (int t = 0; t < VivarReceiveTries; ++t) {
     if (vivar_NetStopAsked()) return;
     if (!g_NetEnabled.load()) {
@@ -124,11 +134,7 @@ void vivar_NetGameReceiveRecord(const char*) {
       g_RecordReceived = 0;
       continue;
     }
-    uint32_t n = vrBase64Decode(decoded, g_NetTextBuffer, sizeof decoded);
-    VivarGameRecord check;
-    if (n == VivarRecordSize && decoded[VivarRecordSize - 1] == VivarEndMarker && VivarRecordChecksumOk(decoded) &&
-        VivarRecordFromBytes(&check, decoded)) {
-      std::memcpy(g_VivarGameIncoming, decoded, VivarRecordSize);
+    if (vivar_NetRecordFromReply(g_NetTextBuffer, g_VivarGameIncoming)) {
       g_RecordReceived = 1;
       return;
     }

@@ -87,6 +87,10 @@ int vivar_NetGameSendRecord(const char* session);
 // not 231 or whose checksum does not match is refused. With the service not
 // in use for all 30 tries: g_PingFailed and g_RecordUnreadable.
 void vivar_NetGameReceiveRecord(const char* session);
+// The check of a received reply: 1 when the Base64 text decodes to exactly
+// VivarRecordSize bytes with the end marker 231, a matching checksum and
+// fields in range; the stored form is then in out.
+int vivar_NetRecordFromReply(const char* reply, uint8_t out[VivarRecordSize]);
 // Main thread: copies a received record over g_VivarGame when the game is a
 // network game and it is not the local seat's turn; the copy goes through
 // the record's range checks (a record that fails them is dropped).
