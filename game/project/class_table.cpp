@@ -2,12 +2,14 @@
 
 #include "game/project/menu_placeholder.h"
 #include "game/project/mgr_project.h"
+#include "game/screen/menu_game.h"
 #include "scene/task/creator.h"
 #include "scene/task/factory.h"
 
 namespace {
 zov_cCreatorOf<MgrProject> g_MgrProjectCreator("MgrProject");
 zov_cCreatorOf<MenuConnect> g_MenuConnectCreator("MenuConnect");
+zov_cCreatorOf<MenuGame> g_MenuGameCreator("MenuGame");
 }  // namespace
 
 const VivarClassRow kVivarClasses[VivarClassCount] = {
@@ -29,7 +31,7 @@ const VivarClassRow kVivarClasses[VivarClassCount] = {
     {"MenuCreation", nullptr},
     {"MenuLobby", nullptr},
     {"MenuChat", nullptr},
-    {"MenuGame", nullptr},
+    {"MenuGame", &g_MenuGameCreator},
     {"MenuPseudo", nullptr},
     {"MenuLoader", nullptr},
     {"MenuClassement", nullptr},

@@ -98,7 +98,7 @@ void vivar_GameSessionOpen(const VivarSessionOpen& open) {
         read = true;
       }
     }
-    if (!read && open.requestScreen) open.requestScreen("MenuError");
+    if (!read && open.requestScreen) open.requestScreen(open.context, "MenuError");
   }
 
   // 7. The human's seat; robots in a network game.

@@ -24,7 +24,8 @@ struct VivarSessionOpen {
   const char* playerId = "";              // the player's identifier (the context's)
   const uint8_t* savedGame = nullptr;     // the saved record's stored form (the context's)
   // Asks the mode manager for a screen by type name ("MenuError").
-  void (*requestScreen)(const char* type) = nullptr;
+  void (*requestScreen)(void* context, const char* type) = nullptr;
+  void* context = nullptr;
 };
 
 // The steps of Create outside the items; the screen then builds its items

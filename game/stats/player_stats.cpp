@@ -6,12 +6,27 @@
 #include <cstring>
 
 #include "core/framework/system_info.h"
+#include "game/context/vivar_context.h"
 #include "game/game_state.h"
 #include "game/netsync/net_game_sync.h"
 #include "game/netsync/net_service.h"
 #include "net/web_request.h"
 
-VivarStatsPlayer g_VivarStatsPlayer;
+namespace {
+VivarStatsPlayer ContextPlayer() {
+  VivarStatsPlayer p;
+  p.playerId = g_VivarContext.playerId;
+  p.nickname = g_VivarContext.nickname;
+  p.score = &g_VivarContext.score;
+  p.level = &g_VivarContext.level;
+  p.save = vivar_SaveContext;
+  return p;
+}
+}  // namespace
+
+VivarStatsPlayer g_VivarStatsPlayer = ContextPlayer();
+
+void vivar_StatsUseContext() { g_VivarStatsPlayer = ContextPlayer(); }
 uint8_t g_StatsSent = 0;
 
 int32_t vivar_StatsNewScore(int64_t stored, int32_t gain) {
@@ -149,6 +164,7 @@ void vivar_UpdatePlayerStats() {
 }
 
 void vivar_StatsReset() {
+  vivar_StatsUseContext();
   g_StatsSent = 0;
   g_AdClicked[0] = g_AdClicked[1] = 0;
 }

@@ -11,8 +11,9 @@ enum {
   VivarScoreCeiling = 500000000,  // a stored score above it (or below 0) is reset to 0
 };
 
-// The player's facts the statistics read and update. The game project binds
-// it to its context; every pointer may be null (nothing read or written).
+// The player's facts the statistics read and update: the game context's
+// unless a test or tool binds others; a null pointer is neither read nor
+// written.
 struct VivarStatsPlayer {
   const char* playerId = nullptr;
   const char* nickname = nullptr;
@@ -21,6 +22,9 @@ struct VivarStatsPlayer {
   int (*save)() = nullptr;  // saves the context after a score change
 };
 extern VivarStatsPlayer g_VivarStatsPlayer;
+// Binds g_VivarStatsPlayer to the game context (g_VivarContext, saved with
+// vivar_SaveContext), as the program starts.
+void vivar_StatsUseContext();
 
 extern uint8_t g_StatsSent;       // this game screen's statistics went out
 extern uint32_t g_AdClicked[2];   // an advertisement was clicked (both words set together)
@@ -43,5 +47,5 @@ void vivar_UpdatePlayerStats();
 // in use (WEB_SEND_FAILED).
 int VivarCountAdClick();
 
-// Puts the globals above back to their start values.
+// Puts the globals above back to their start values (the context bound).
 void vivar_StatsReset();

@@ -34,12 +34,11 @@ class SessionTest : public testing::Test {
     vivar_NetThreadStop();
     if (g_VivarGameMutex) glfwDestroyMutex(g_VivarGameMutex);
     vivar_ResetGameState();
-    g_VivarStatsPlayer = VivarStatsPlayer{};
     doDivivivizSetRequestTimeout(0);
     glfwTerminate();
     glfw_SetBackend(nullptr);
   }
-  static void RequestScreen(const char* type) { screens().push_back(type); }
+  static void RequestScreen(void*, const char* type) { screens().push_back(type); }
   static std::vector<std::string>& screens() {
     static std::vector<std::string> list;
     return list;

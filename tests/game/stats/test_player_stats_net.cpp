@@ -42,7 +42,6 @@ class PlayerStatsTest : public WebServiceTest {
   }
   void TearDown() override {
     vivar_NetSetClock(nullptr);
-    g_VivarStatsPlayer = VivarStatsPlayer{};
     vivar_ResetGameState();
   }
   double Player(const char* column) {
