@@ -1,6 +1,7 @@
 // One frame of the game screen's deal side in the play (phase 6, the local
 // player on turn, nothing changing): the state machine, the texts and the
-// table's places. Reports the heap allocations per frame (goal 0).
+// table's places; and the same with the items laid out (real 2D items on
+// the null window). Reports the heap allocations per frame (goal 0).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -15,7 +16,15 @@
 #include "game/layout/table_layout.h"
 #include "game/lobby_row.h"
 #include "game/screen/deal_frame.h"
+#include "game/screen/deal_items.h"
 #include "game/screen/deal_texts.h"
+#include "platform/window/glfw.h"
+#include "platform/window/glfw_null_backend.h"
+#include "scene/resources/res_registry.h"
+#include "scene/scene_standin.h"
+#include "scene/task/creator.h"
+#include "scene/task/factory.h"
+#include "scene/task/task.h"
 
 namespace {
 std::atomic<long> g_Allocations{0};
@@ -81,6 +90,66 @@ void BM_DealFramePlay(benchmark::State& state) {
   vivar_SetDealSeedSource(nullptr);
 }
 BENCHMARK(BM_DealFramePlay);
+
+class Root : public zov_cTask {
+ public:
+  Root(zov_cCreator* c, const char* n, const core_cParam* p) : zov_cTask(c, n, p) {}
+  int Update() override { return 0; }
+  bool Create(int restart) override { return MarkStarted(restart); }
+  void Stop() override { zov_cTask::Stop(); }
+};
+
+void BM_DealUpdateWithItems(benchmark::State& state) {
+  core_ParamPoolInit(2000, 0);
+  auto* registry = new zov_cResRegistry2D();
+  static glfw_NullBackend host;
+  glfw_SetBackend(&host);
+  glfwInit();
+  glfwOpenWindow(640, 480, 8, 8, 8, 0, 0, 0, GLFW_WINDOW);
+  core_ClearCreatorList();
+  core_RegisterCreators();
+  auto* scene = new zov_c2DScene();
+  core_SetCurrentScene(scene);
+  static zov_cCreatorOf<Root> rootCreator("BenchRoot");
+  auto* root = new Root(&rootCreator, "root", nullptr);
+  static VivarDealItems items;
+  auto make = [&](const char* type) { return root->CreateChild("i", type, 1, nullptr, 1, 0); };
+  for (auto& i : items.handItems) i = make("2DItemEx");
+  for (auto& i : items.chienItems) i = make("2DItemEx");
+  for (auto& i : items.trickItems) i = make("2DItemEx");
+  for (auto& i : items.playerInfos) i = make("2DNode");
+  for (auto& i : items.playerScores) i = make("2DNode");
+  for (auto& i : items.seatMarkers) i = make("2DNode");
+  for (auto& i : items.buttons) i = make("2DNode");
+  items.star = make("2DNode");
+  items.startIcon = make("2DNode");
+  static VivarDealScreen s;
+  static VivarDealTexts texts;
+  static VivarShownTexts shown;
+  SetUpPlay(s);
+  double now = 10.0;
+  VivarDealUpdate(s, items, shown, texts, now, false, nullptr, nullptr);
+  long before = g_Allocations.load();
+  for (auto _ : state) {
+    now += 1.0 / 60.0;
+    benchmark::DoNotOptimize(VivarDealUpdate(s, items, shown, texts, now, false, nullptr, nullptr));
+  }
+  long allocations = g_Allocations.load() - before;
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.counters["texts_set"] = static_cast<double>(shown.changes);
+  root->Destroy();
+  delete root;
+  core_SetCurrentScene(nullptr);
+  delete scene;
+  core_ClearCreatorList();
+  glfwTerminate();
+  glfw_SetBackend(nullptr);
+  delete zov_cResRegistry::GetDevice();
+  delete registry;
+  vivar_SetDealSeedSource(nullptr);
+}
+BENCHMARK(BM_DealUpdateWithItems);
 
 }  // namespace
 
