@@ -1,0 +1,101 @@
+#include "menus/creation/menu_creation.h"
+
+#include "game/chat/vivar_chat.h"
+#include "game/context/vivar_context.h"
+#include "game/project/item_access.h"
+#include "game/project/vivar_project.h"
+#include "platform/input/key_set.h"
+#include "platform/window/glfw.h"
+#include "scene/device/fade_words.h"
+#include "scene/task/task_messages.h"
+#include "scene/view/view_2d.h"
+#include "scene/view/viewport.h"
+
+zov_cCreatorOf<MenuCreation> g_MenuCreationCreator("MenuCreation");
+
+const MenuCreationChoice kMenuCreationChoices[4] = {
+    {"Manche10", "TR044", 1},
+    {"Manche4", "TR045", 2},
+    {"Points500", "TR046", 3},
+    {"Points1000", "TR047", 4},
+};
+const float kMenuCreationPortraitY[5] = {548.0f, 1148.0f, 1748.0f, 2348.0f, 3496.0f};
+const float kMenuCreationLandscapeY[5] = {748.0f, 1348.0f, 1948.0f, 2548.0f, 3336.0f};
+
+uint8_t g_CreationLeaving = 0;
+
+const char* menu_BackdropSprite(int backdrop) {
+  static const char* const kNames[5] = {"background", "blue", "droplet", "metal", "tapis"};
+  return backdrop >= 0 && backdrop < 5 ? kNames[backdrop] : kNames[0];
+}
+
+MenuCreation::MenuCreation(zov_cCreator* creator, const char* name, const core_cParam* params)
+    : MenuBase(creator, name, params), logo(nullptr), lengthButtons{}, quitButton(nullptr) {}
+
+bool MenuCreation::Create(int restart) {
+  MenuBase::Create(restart);
+  g_FadeEnabled = 1;
+  if (g_ViewPortBook && g_ViewPortBook->GetView()) g_ViewPortBook->GetView()->SetFlag(0, 0);
+  core_cParam params;
+  params.SetField("Spr", menu_BackdropSprite(g_VivarContext.backdrop));
+  logo = CreateChild("Logo", "2DItemEx", 1, &params, 1, 0);
+  gui_SetItemPosition(logo, 1536.0f, 2048.0f);
+  gui_SetItemScale(logo, 4.0f, 4.0f);
+  for (int i = 0; i < 4; ++i) {
+    core_cParam button;
+    button.SetField("Text", kMenuCreationChoices[i].text);
+    lengthButtons[i] = CreateChild(kMenuCreationChoices[i].item, "VivarMainButton", 1, &button, 1, 0);
+    gui_SetItemPosition(lengthButtons[i], 1536.0f, kMenuCreationPortraitY[i]);
+    gui_SetItemNodeActive(lengthButtons[i], 1);
+  }
+  core_cParam quit;
+  quit.SetField("Text", "TR006");
+  quitButton = CreateChild("Quitter", "VivarMainButton", 1, &quit, 1, 0);
+  gui_SetItemPosition(quitButton, 1536.0f, kMenuCreationPortraitY[4]);
+  g_CreationLeaving = 0;
+  return true;
+}
+
+void MenuCreation::SwitchTo(const char* screen, const core_cParam* params) {
+  SendToParent(ZOV_MSG_SWITCH_MODE, zov_WordOf(screen), zov_WordOf(params), 0);
+}
+
+int MenuCreation::Update() {
+  g_VivarChat.Poll();
+  if (vrKeyReleased(GLFW_KEY_ESC) && !g_CreationLeaving) {
+    g_CreationLeaving = 1;
+    core_cParam none;
+    SwitchTo("MenuPrincipal", &none);
+  }
+  const float* y = g_VivarContext.landscape ? kMenuCreationLandscapeY : kMenuCreationPortraitY;
+  for (int i = 0; i < 4; ++i) gui_SetItemPosition(lengthButtons[i], 1536.0f, y[i]);
+  gui_SetItemPosition(quitButton, 1536.0f, y[4]);
+  return MenuBase::Update();
+}
+
+int MenuCreation::OnButton(zov_cTask* button) {
+  for (int i = 0; i < 4; ++i) {
+    if (!button || button != lengthButtons[i]) continue;
+    core_cParam params;
+    menu_ParamSetInt(params, "Create", kMenuCreationChoices[i].create);
+    SwitchTo("MenuLobby", &params);
+    return 1;
+  }
+  if (button && button == quitButton) {
+    core_cParam none;
+    SwitchTo("MenuPrincipal", &none);
+  }
+  return 1;
+}
+
+void MenuCreation::Stop() {
+  zov_cTask** items[6] = {&logo, &lengthButtons[0], &lengthButtons[1], &lengthButtons[2], &lengthButtons[3],
+                          &quitButton};
+  for (zov_cTask** item : items) {
+    if (!*item) continue;
+    zov_cTask* task = *item;
+    *item = nullptr;
+    task->Destroy();
+  }
+  MenuBase::Stop();
+}

@@ -1,0 +1,129 @@
+// The game length screen: each length button asks for the lobby with its
+// "Create" value, "Quitter" and Escape for the main menu (Escape once),
+// and the buttons' places by orientation.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/params/param.h"
+#include "game/context/vivar_context.h"
+#include "game/project/item_access.h"
+#include "game/project/vivar_project.h"
+#include "menus/creation/menu_creation.h"
+#include "platform/input/key_set.h"
+#include "platform/window/glfw.h"
+#include "platform/window/glfw_null_backend.h"
+#include "scene/items/item_2d.h"
+#include "scene/items/node_2d.h"
+#include "scene/scene_standin.h"
+#include "scene/task/creator.h"
+#include "scene/task/factory.h"
+#include "scene/task/task_messages.h"
+
+namespace {
+
+// The screen's parent: keeps the switches asked of it.
+class Parent : public zov_cTask {
+ public:
+  using zov_cTask::zov_cTask;
+  int Update() override { return 1; }
+  bool Create(int restart) override { return MarkStarted(restart); }
+  void Stop() override { zov_cTask::Stop(); }
+  int OnMessage(int code, zov_MsgWord a, zov_MsgWord b, zov_MsgWord) override {
+    if (code == ZOV_MSG_SWITCH_MODE) {
+      screens.push_back(zov_ObjectOf<const char>(a));
+      creates.push_back(zov_ObjectOf<const core_cParam>(b)->GetInt("Create", -1));
+    }
+    return 1;
+  }
+  std::vector<std::string> screens;
+  std::vector<int> creates;
+};
+
+// Stands in for the game's main button: a 2D node with its parameters.
+class StandInButton : public zov_c2DNode {
+ public:
+  using zov_c2DNode::zov_c2DNode;
+};
+
+zov_cCreatorOf<Parent> g_ParentCreator("CreationParent");
+zov_cCreatorOf<StandInButton> g_ButtonCreator("VivarMainButton");
+
+class CreationScreen : public testing::Test {
+ protected:
+  void SetUp() override {
+    core_ParamPoolInit(2000, 0);
+    glfw_SetBackend(&host);
+    ASSERT_EQ(1, glfwInit());
+    ASSERT_EQ(1, glfwOpenWindow(640, 480, 8, 8, 8, 0, 0, 0, GLFW_WINDOW));
+    core_ClearCreatorList();
+    core_RegisterCreators();
+    core_RegisterCreator(&g_ParentCreator);
+    core_RegisterCreator(&g_ButtonCreator);
+    core_RegisterCreator(&g_MenuCreationCreator);
+    vivar_ContextSetDefaults(&g_VivarContext, "LINUXtest");
+    g_ViewPortBook = nullptr;
+    vrKeyClear();
+    scene = new zov_c2DScene();
+    core_SetCurrentScene(scene);
+    parent = static_cast<Parent*>(core_CreateItem("Root", "CreationParent", nullptr));
+    parent->Create(0);
+    screen = static_cast<MenuCreation*>(parent->CreateChild("Creation", "MenuCreation", 1, nullptr, 1, 0));
+    ASSERT_NE(screen, nullptr);
+  }
+  void TearDown() override {
+    parent->Destroy();
+    delete parent;
+    core_SetCurrentScene(nullptr);
+    delete scene;
+    core_ClearCreatorList();
+    glfwTerminate();
+    glfw_SetBackend(nullptr);
+  }
+  float Y(zov_cTask* item) { return item->GetRenderNode() ? item->GetRenderNode()->GetPosY() : -1.0f; }
+
+  glfw_NullBackend host;
+  zov_c2DScene* scene = nullptr;
+  Parent* parent = nullptr;
+  MenuCreation* screen = nullptr;
+};
+
+TEST_F(CreationScreen, EachLengthOpensTheLobbyWithItsCreateValue) {
+  const char* names[4] = {"Manche10", "Manche4", "Points500", "Points1000"};
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_NE(screen->lengthButtons[i], nullptr);
+    EXPECT_STREQ(screen->lengthButtons[i]->GetName().Text(), names[i]);
+    EXPECT_EQ(screen->OnButton(screen->lengthButtons[i]), 1);
+  }
+  EXPECT_EQ(screen->OnButton(screen->quitButton), 1);
+  EXPECT_EQ(parent->screens, (std::vector<std::string>{"MenuLobby", "MenuLobby", "MenuLobby", "MenuLobby",
+                                                        "MenuPrincipal"}));
+  EXPECT_EQ(parent->creates, (std::vector<int>{1, 2, 3, 4, -1}));
+  core_cString text;
+  gui_GetItemParamString(screen->lengthButtons[0], &text, "Text", "");
+  EXPECT_STREQ(text.Text(), "TR044");  // "Manche10" is the four-deal game
+}
+
+TEST_F(CreationScreen, EscapeInTwoFramesSwitchesOnce) {
+  for (int frame = 0; frame < 2; ++frame) {
+    vrKeySetBit(GLFW_KEY_ESC);
+    vrKeyFlush();  // down last frame, up now: released this frame
+    ASSERT_TRUE(vrKeyReleased(GLFW_KEY_ESC));
+    screen->Update();
+  }
+  EXPECT_EQ(parent->screens, std::vector<std::string>{"MenuPrincipal"});
+}
+
+TEST_F(CreationScreen, LandscapeMovesTheLengthsDownAndQuitterUp) {
+  g_VivarContext.landscape = 0;
+  screen->Update();
+  EXPECT_EQ(Y(screen->lengthButtons[0]), 548.0f);
+  EXPECT_EQ(Y(screen->quitButton), 3496.0f);
+  g_VivarContext.landscape = 1;
+  screen->Update();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Y(screen->lengthButtons[i]), kMenuCreationPortraitY[i] + 200.0f) << i;
+  EXPECT_EQ(Y(screen->quitButton), 3336.0f);
+}
+
+}  // namespace
