@@ -91,11 +91,16 @@ int MenuCreation::OnButton(zov_cTask* button) {
 void MenuCreation::Stop() {
   zov_cTask** items[6] = {&logo, &lengthButtons[0], &lengthButtons[1], &lengthButtons[2], &lengthButtons[3],
                           &quitButton};
+  // The tree destroys a screen's children before its Stop: only items
+  // still among the children are destroyed here.
   for (zov_cTask** item : items) {
-    if (!*item) continue;
     zov_cTask* task = *item;
     *item = nullptr;
-    task->Destroy();
+    for (zov_cTask* child = GetFirstChild(); task && child; child = child->GetNextSibling())
+      if (child == task) {
+        task->Destroy();
+        break;
+      }
   }
   MenuBase::Stop();
 }
