@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "core/framework/system_info.h"
 #include "game/context/vivar_context.h"
@@ -86,7 +88,10 @@ void vivar_UpdatePlayerStats() {
   // The offline session sends nothing, whatever the service's state.
   if (!g_NetEnabled.load() || g_StatsSent || std::strcmp(g_SessionText, "0xeeeeeeeb") == 0) return;
   g_StatsSent = 1;
-  static StatsLink link;  // main thread only; too large for the stack of every caller
+  // The lobby thread may send them too: each call formats in its own buffers.
+  std::unique_ptr<StatsLink> own(new (std::nothrow) StatsLink);
+  if (!own) return;
+  StatsLink& link = *own;
   const VivarStatsPlayer& player = g_VivarStatsPlayer;
 
   // 1. The global row: games played and their average length. Without the

@@ -1,7 +1,9 @@
 // The game screen's own talks with the web service: the end-of-game
 // statistics (the global "stats" row, today's "date" row, the player's
-// "players3" row) and the advertisement-click counter. Main thread; each
-// command is tried once and a read without a reply skips its write.
+// "players3" row) and the advertisement-click counter. The main thread (or
+// the lobby's thread when it resets a network session); every call formats
+// its commands in buffers of its own. Each command is tried once and a read
+// without a reply skips its write.
 #pragma once
 #include <cstdint>
 
