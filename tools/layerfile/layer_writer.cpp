@@ -44,6 +44,35 @@ int Shift(const Level& l) {
 
 }  // namespace
 
+uint32_t PatternColour(uint32_t block) {
+  return 0xFF000000u | ((block * 67u + 40u) & 0xFF) << 16 | ((block * 151u + 90u) & 0xFF) << 8 |
+         ((block * 29u + 200u) & 0xFF);
+}
+
+Level PatternLevel(int columns, int rows, int vram) {
+  Level l;
+  l.tileWidth = l.tileHeight = 16;
+  l.clusterWidth = l.clusterHeight = 64;
+  l.textureWidth = l.textureHeight = 256;
+  l.szCluster = 4;
+  l.nbLayerClusters = 64;
+  for (int v = 0; v < vram; ++v) {
+    std::vector<uint32_t> texels(64 * 64);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) texels[y * 64 + x] = PatternColour(uint32_t(v * 16 + (y / 16) * 4 + x / 16));
+    l.vram.push_back(texels);
+  }
+  for (int k = 0; k < columns * rows; ++k) {
+    std::vector<uint16_t> cells;
+    for (int i = 0; i < 16; ++i) cells.push_back(uint16_t(((k % vram) * 16 + i) << 2));
+    l.clusters.push_back(cells);
+  }
+  l.mapWidth = columns * 4;
+  l.mapHeight = rows * 4;
+  for (int k = 0; k < columns * rows; ++k) l.map.push_back(uint16_t(k + 1));
+  return l;
+}
+
 std::vector<uint8_t> Pack(const std::vector<uint8_t>& in) {
   // Greedy: the longest match (3 to 18 bytes) among the last 4,078 bytes,
   // else a literal; eight items per flag byte, least significant bit first.

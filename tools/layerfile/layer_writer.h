@@ -41,6 +41,16 @@ inline int TilesPerCluster(const Level& l) {
   return (l.clusterWidth / l.tileWidth) * (l.clusterHeight / l.tileHeight);
 }
 
+// The colour of every texel of a block's tile in PatternLevel.
+uint32_t PatternColour(uint32_t block);
+// A level of tiles of 16 x 16, VRAM clusters of 64 x 64 (16 tiles) on pages
+// of 256 x 256, layer clusters of 4 x 4 cells: `vram` VRAM clusters, their
+// tiles solid PatternColour(block); a map of columns x rows clusters, cell
+// (c, r) naming its own layer cluster k = r x columns + c, whose cell i is
+// block (k % vram) x 16 + i (so cell 0 of every vram-th cluster is block
+// 0: empty).
+Level PatternLevel(int columns, int rows, int vram);
+
 // The parameter-file trees and the graphics file's bytes. gfxPath is the
 // name written into the ".gcf" as "GfxFile"; vram lists are derived from
 // each cluster's blocks.
