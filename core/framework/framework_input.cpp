@@ -116,10 +116,9 @@ void core_InputSetDisplayQuery(core_InputDisplayQuery query) {
   g_display = query ? query : WindowDisplay;
 }
 
-void core_InputReset() {
-  std::memset(g_InputDevices, 0, sizeof g_InputDevices);
-  g_InputDeviceCount = 0;
-}
+// The records only: the start-up resets them after setting the devices up,
+// and the count must stay for the frames to poll the devices.
+void core_InputReset() { std::memset(g_InputDevices, 0, sizeof g_InputDevices); }
 
 void core_InputInit() {
   core_InputReset();

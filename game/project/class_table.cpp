@@ -3,6 +3,8 @@
 #include "game/project/menu_placeholder.h"
 #include "game/project/mgr_project.h"
 #include "game/screen/menu_game.h"
+#include "game/widgets/keyboard_widgets.h"
+#include "game/widgets/vivar_widgets.h"
 #include "scene/task/creator.h"
 #include "scene/task/factory.h"
 
@@ -10,19 +12,29 @@ namespace {
 zov_cCreatorOf<MgrProject> g_MgrProjectCreator("MgrProject");
 zov_cCreatorOf<MenuConnect> g_MenuConnectCreator("MenuConnect");
 zov_cCreatorOf<MenuGame> g_MenuGameCreator("MenuGame");
+zov_cCreatorOf<VivarButton> g_VivarButtonCreator("VivarButton");
+zov_cCreatorOf<VivarCarte> g_VivarCarteCreator("VivarCarte");
+zov_cCreatorOf<VivarMainButton> g_VivarMainButtonCreator("VivarMainButton");
+zov_cCreatorOf<VivarKeyboardKey> g_VivarKeyboardKeyCreator("VivarKeyboardKey");
+zov_cCreatorOf<VivarGameKeyboard> g_VivarGameKeyboardCreator("VivarGameKeyboard");
+zov_cCreatorOf<VivarMainButtonBleu> g_VivarMainButtonBleuCreator("VivarMainButtonBleu");
+zov_cCreatorOf<VivarGameButton> g_VivarGameButtonCreator("VivarGameButton");
+zov_cCreatorOf<VivarPushButton> g_VivarPushButtonCreator("VivarPushButton");
+zov_cCreatorOf<VivarLobbyButton> g_VivarLobbyButtonCreator("VivarLobbyButton");
+zov_cCreatorOf<VivarTickButton> g_VivarTickButtonCreator("VivarTickButton");
 }  // namespace
 
 const VivarClassRow kVivarClasses[VivarClassCount] = {
     {"MgrProject", &g_MgrProjectCreator},
-    {"VivarButton", nullptr},
-    {"VivarCarte", nullptr},
-    {"VivarMainButton", nullptr},
-    {"VivarKeyboardKey", nullptr},
-    {"VivarGameKeyboard", nullptr},
-    {"VivarMainButtonBleu", nullptr},
-    {"VivarGameButton", nullptr},
-    {"VivarPushButton", nullptr},
-    {"VivarLobbyButton", nullptr},
+    {"VivarButton", &g_VivarButtonCreator},
+    {"VivarCarte", &g_VivarCarteCreator},
+    {"VivarMainButton", &g_VivarMainButtonCreator},
+    {"VivarKeyboardKey", &g_VivarKeyboardKeyCreator},
+    {"VivarGameKeyboard", &g_VivarGameKeyboardCreator},
+    {"VivarMainButtonBleu", &g_VivarMainButtonBleuCreator},
+    {"VivarGameButton", &g_VivarGameButtonCreator},
+    {"VivarPushButton", &g_VivarPushButtonCreator},
+    {"VivarLobbyButton", &g_VivarLobbyButtonCreator},
     {"MenuError", nullptr},
     {"MenuConnect", &g_MenuConnectCreator},
     {"MenuVersion", nullptr},
@@ -43,7 +55,7 @@ const VivarClassRow kVivarClasses[VivarClassCount] = {
     {"MenuScreen", nullptr},
     {"MenuLanguage", nullptr},
     {"MenuParameters", nullptr},
-    {"VivarTickButton", nullptr},
+    {"VivarTickButton", &g_VivarTickButtonCreator},
     {"MenuAdblocker", nullptr},
     {"MenuDonate", nullptr},
     {"MenuFriends", nullptr},

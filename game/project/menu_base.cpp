@@ -5,6 +5,7 @@
 #include "game/project/item_access.h"
 #include "game/project/vivar_project.h"
 #include "scene/camera/camera.h"
+#include "scene/input/button.h"
 #include "scene/device/fade_words.h"
 #include "scene/task/task_messages.h"
 
@@ -54,8 +55,12 @@ int MenuBase::OnMessage(int code, zov_MsgWord a, zov_MsgWord b, zov_MsgWord c) {
 
 int MenuBase::FollowButton(zov_cTask* button) {
   if (!button) return 0;
+  // The engine button keeps its target ("ButType", or a widget's "Task").
   core_cString target;
-  gui_GetItemParamString(button, &target, "ButType", "");
+  if (auto* engineButton = dynamic_cast<zov_cButton*>(button))
+    target = engineButton->GetButType();
+  else
+    gui_GetItemParamString(button, &target, "ButType", "");
   if (target.Length() != 0)
     return SendToParent(ZOV_MSG_SWITCH_MODE, zov_WordOf(target.Text()), zov_WordOf(&button->GetParams()), 0);
   return SendToParent(VivarMsgButtonId, zov_WordOfInt(gui_GetItemParamInt(button, "Id", 0)), 0, 0);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/project/item_access.h"
+#include "scene/text/text_item.h"
 
 const char kVivarPlaceholderText[] = "MenuConnect: placeholder screen";
 
@@ -16,10 +17,15 @@ bool MenuConnect::Create(int restart) {
   std::fflush(stdout);
   core_cParam params;
   params.SetField("Fnt", "fira");
-  params.SetField("Text", kVivarPlaceholderText);
-  // Shown once text items exist; until then the screen is the bare view.
   m_Text = CreateChild("PartText", "2DText", 1, &params, 1, 0);
-  if (m_Text) gui_SetItemPosition(m_Text, 1536.0f, 2048.0f);
+  if (auto* text = dynamic_cast<zov_c2DText*>(m_Text)) {
+    text->SetJustify(2, 2);
+    text->SetInterChar(6);
+    text->SetZoneSize(3000, 400);
+    text->SetText(kVivarPlaceholderText, false);
+    gui_SetItemScale(text, 2.0f, 2.0f);
+    gui_SetItemPosition(text, 1536.0f, 2048.0f);
+  }
   return true;
 }
 

@@ -1,6 +1,20 @@
 #include "game/project/vivar_sound.h"
 
-VivarSoundCalls g_VivarSound = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+#include "scene/sound/sound_samples.h"
+#include "sound/layer/vorozu.h"
+
+namespace {
+void LoadSamples(const char* const* names, int count) { core_SoundLoadSamples(names, count); }
+// The library's output switch acts only once the sound layer has started.
+void OutputOff() {
+  if (Vorozu_Started()) MikMod_DisableOutput();
+}
+void OutputOn() {
+  if (Vorozu_Started()) MikMod_EnableOutput();
+}
+}  // namespace
+
+VivarSoundCalls g_VivarSound = {core_SoundPlay, LoadSamples, Vorozu_SetVolume, OutputOff, OutputOn, core_MusicFadeOut};
 
 const char* const kVivarEffectNames[VivarEffectCount] = {"SFX_Bip",  "SFX_Lobby", "SFX_Message", "SFX_Start",
                                                          "SFX_Touch", "SFX_Turn", "SFX_Valid",   "SFX_Wrong"};

@@ -1,8 +1,8 @@
 // The sound calls the game makes: effects by slot, the effect table's
 // loading, the global volume and the output switch. They go through one
-// table so the program points them at the engine's sample slots and sound
-// layer, and tests record them; an unset entry does nothing (plays no voice:
-// -1). Main thread only.
+// table, set to the engine's sample slots and the sound layer, so tests
+// can record them; an entry set to null does nothing (plays no voice: -1).
+// Main thread only.
 #pragma once
 
 struct VivarSoundCalls {

@@ -31,6 +31,7 @@
 #include "scene/resources/dictionary.h"
 #include "scene/resources/res_registry.h"
 #include "scene/task/factory.h"
+#include "scene/text/font_list.h"
 #include "scene/view/view_2d.h"
 #include "scene/view/viewport.h"
 
@@ -191,7 +192,8 @@ int VivarStartTask(const char* type, const char* startParams) {
   vivar_UnmaskServiceConfig();
   // 12. The language.
   LoadLanguage();
-  // 13. Fonts come with the font list; missing files show nothing.
+  // 13. The font list; missing files show nothing from here on.
+  core_FontListLoad("Fontes.bin");
   core_SetCurrentScene(g_VivarScene);
   core_FileSetErrorHandler(vivar_IgnoreFileError);
   // 14. The resource archive beside the program.

@@ -98,16 +98,19 @@ TEST_F(FrameworkInputTest, PointerIsValidOnlyStrictlyInsideTheDisplay) {
   EXPECT_EQ(Frame().pointerValid, 0);
 }
 
-TEST_F(FrameworkInputTest, ResetClearsTheRecords) {
+// The start-up resets the records after setting the devices up: the next
+// frames poll them again.
+TEST_F(FrameworkInputTest, ResetClearsTheRecordsAndKeepsTheDevices) {
   host.PushMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
   host.PushMouseMove(5, 5);
   Frame();
   core_InputReset();
   EXPECT_EQ(g_InputDevices[0].current, 0u);
   EXPECT_EQ(g_InputDevices[0].x, 0);
-  EXPECT_EQ(g_InputDeviceCount, 0);
-  core_InputUpdate();  // nothing is polled
-  EXPECT_EQ(g_InputDevices[0].current, 0u);
+  EXPECT_EQ(g_InputDeviceCount, 1);
+  core_InputUpdate();  // the mouse is read again: still held at (5, 5)
+  EXPECT_EQ(g_InputDevices[0].current, static_cast<uint32_t>(INPUT_MOUSE_LEFT));
+  EXPECT_EQ(g_InputDevices[0].x, 5);
 }
 
 }  // namespace

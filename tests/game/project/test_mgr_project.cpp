@@ -269,8 +269,9 @@ TEST(ClassTable, TableOrderAndTheBuiltClasses) {
   EXPECT_STREQ("VivarTickButton", kVivarClasses[30].typeName);
   EXPECT_STREQ("MenuTutorial", kVivarClasses[35].typeName);
   core_ClearCreatorList();
-  EXPECT_EQ(3, VivarRegisterClasses());
+  EXPECT_EQ(13, VivarRegisterClasses());
   EXPECT_NE(nullptr, core_CreatorFind("MenuGame"));
+  EXPECT_NE(nullptr, core_CreatorFind("VivarKeyboardKey"));
   EXPECT_NE(nullptr, core_CreatorFind("MgrProject"));
   EXPECT_NE(nullptr, core_CreatorFind("MenuConnect"));
   core_ClearCreatorList();

@@ -1,0 +1,185 @@
+// The game's start-up under a real X server, in this process: it reaches
+// its first screen (the connect screen's stand-in) through the top task's
+// fade; a screen with a game button, clicked through XTest, gets the click
+// in its OnButton and the button plays the valid sound (slot 6).
+// gtest before Xlib: Xlib defines None and Bool as macros.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+// clang-format on
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/framework.h"
+#include "app/game_services.h"
+#include "core/files/file_layer.h"
+#include "core/framework/framework_input.h"
+#include "game/project/menu_base.h"
+#include "platform/window/glfw_backend.h"
+#include "platform/window/glfw.h"
+#include "platform/x11/x11_backend.h"
+#include "game/project/menu_placeholder.h"
+#include "game/project/mgr_project.h"
+#include "game/project/vivar_fade.h"
+#include "game/project/vivar_project.h"
+#include "game/project/vivar_sound.h"
+#include "game/widgets/vivar_widgets.h"
+#include "render/vadurov.h"
+#include "scene/items/item_2d.h"
+#include "scene/task/creator.h"
+#include "scene/task/factory.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/x11_find_window.h"
+
+namespace {
+std::vector<int> g_Played;
+std::vector<std::string> g_Buttons;
+int (*g_RealPlay)(int, int, int, int, int) = nullptr;
+
+int RecordPlay(int slot, int loop, int panning, int volume, int frequency) {
+  g_Played.push_back(slot);
+  return g_RealPlay ? g_RealPlay(slot, loop, panning, volume, frequency) : -1;
+}
+
+// A screen with one captioned game button at its centre.
+class ClickScreen : public MenuBase {
+ public:
+  using MenuBase::MenuBase;
+  bool Create(int restart) override {
+    MenuBase::Create(restart);
+    core_cParam params;
+    params.SetField("Text", "Valider");
+    button = dynamic_cast<VivarMainButton*>(CreateChild("Ok", "VivarMainButton", 1, &params, 1, 0));
+    if (button) button->GetRenderNode()->SetPos(1536.0f, 2048.0f);
+    return true;
+  }
+  int OnButton(zov_cTask* clicked) override {
+    g_Buttons.push_back(clicked ? clicked->GetName().Text() : "");
+    return 1;
+  }
+  VivarMainButton* button = nullptr;
+};
+zov_cCreatorOf<ClickScreen> g_ClickScreenCreator("ClickScreen");
+
+class GameX11 : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    display_ = XOpenDisplay(nullptr);
+    if (!display_) return;
+    static char path[] = VIVAR_BINARY_DIR "/app/vivar";
+    static char* argv[] = {path, nullptr};
+    glfw_SetBackend(glfw_X11Backend());
+    doDivivivizUserInit(1, argv);
+    // The program finds resource.dat beside itself; this test beside the
+    // program's.
+    vrBigFileMount(VIVAR_BINARY_DIR "/app/resource.dat");
+    ready_ = g_MgrProject != nullptr || g_TopItem != nullptr;
+  }
+  void SetUp() override {
+    if (!display_) GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(ready_);
+  }
+  // Frames until done() or the limit; the frame count.
+  template <class Done>
+  static int FramesUntil(Done done, int limit = 600) {
+    int n = 0;
+    while (!done() && n < limit) {
+      doDivivivizFrame();
+      ++n;
+    }
+    return n;
+  }
+  static bool SwitchedAndShown(const char* type) {
+    zov_cTask* current = g_MgrProject ? g_MgrProject->GetCurrentTask() : nullptr;
+    return current && std::string(current->GetTypeName()) == type && g_MgrProject->GetSwitchStep() == 0 &&
+           vivar_FadeSettled();
+  }
+  // Pixels of the window's middle row band (y from the top) brighter than
+  // the table green in every channel.
+  static int LightPixelsNearMiddle() {
+    vrDisplayMode mode;
+    vadurov_GetDisplayMode(&mode);
+    const int w = static_cast<int>(mode.width), h = static_cast<int>(mode.height);
+    int n = 0;
+    for (int y = h / 2 - 20; y < h / 2 + 20; ++y)
+      for (int x = 0; x < w; x += 2) {
+        vrPixel p = vrReadPixel(x, h - 1 - y);
+        n += p.r > 150 && p.g > 150 && p.b > 150;
+      }
+    return n;
+  }
+  static vrPixel PixelFromTop(int x, int y) {
+    vrDisplayMode mode;
+    vadurov_GetDisplayMode(&mode);
+    return vrReadPixel(x, static_cast<int>(mode.height) - 1 - y);
+  }
+  static std::string Shot(const char* name) {
+    vrDisplayMode mode;
+    vadurov_GetDisplayMode(&mode);
+    return vrWriteScreenshot(name, 0, 0, static_cast<int>(mode.width), static_cast<int>(mode.height));
+  }
+  static Display* display_;
+  static bool ready_;
+};
+Display* GameX11::display_ = nullptr;
+bool GameX11::ready_ = false;
+
+TEST_F(GameX11, StartsToItsFirstScreenThroughTheFade) {
+  FramesUntil([] { return SwitchedAndShown("MenuConnect"); });
+  ASSERT_TRUE(SwitchedAndShown("MenuConnect"));
+  EXPECT_FLOAT_EQ(0.0f, g_FadeLevel);
+  EXPECT_NE(nullptr, g_GameKeyboard) << "the shared keyboard is made with the top task";
+  EXPECT_FALSE(g_GameKeyboard->IsEnabled()) << "and hidden";
+  doDivivivizFrame();
+  EXPECT_EQ("", Shot("game_first_screen_x11.png"));
+  // The stand-in's line of text across the middle, on the table green.
+  EXPECT_GT(LightPixelsNearMiddle(), 50);
+  vrPixel corner = PixelFromTop(5, 5);
+  EXPECT_LE(corner.r, 2);
+  EXPECT_NEAR(corner.g, 64, 2);
+}
+
+TEST_F(GameX11, ClickOnAGameButtonReachesOnButtonAndPlaysSlot6) {
+  FramesUntil([] { return SwitchedAndShown("MenuConnect"); });
+  ASSERT_NE(nullptr, g_MgrProject);
+  core_RegisterCreator(&g_ClickScreenCreator);
+  g_MgrProject->RequestMode("ClickScreen", nullptr, 0);
+  FramesUntil([] { return SwitchedAndShown("ClickScreen"); });
+  ASSERT_TRUE(SwitchedAndShown("ClickScreen"));
+  for (int i = 0; i < 3; ++i) doDivivivizFrame();
+  EXPECT_EQ("", Shot("game_button_screen_x11.png"));
+  // The red button sprite under its caption at the window's centre.
+  vrPixel sprite = PixelFromTop(384, 500);
+  EXPECT_GT(sprite.r, 120);
+  EXPECT_LT(sprite.g, 100);
+
+  g_RealPlay = g_VivarSound.play;
+  g_VivarSound.play = RecordPlay;
+  Window w = FindNamedWindow(display_, DefaultRootWindow(display_), "Pellucon 2.9.9.6");
+  ASSERT_NE(0u, w);
+  XWindowAttributes a;
+  XGetWindowAttributes(display_, w, &a);
+  int rootX = 0, rootY = 0;
+  Window child;
+  XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &rootX, &rootY, &child);
+  // The button sits at the screen's centre, which the viewport shows at
+  // the window's centre.
+  XTestFakeMotionEvent(display_, -1, rootX + a.width / 2, rootY + a.height / 2, 0);
+  XFlush(display_);
+  FramesUntil([] { return false; }, 3);
+  XTestFakeButtonEvent(display_, 1, True, 0);
+  XFlush(display_);
+  FramesUntil([] { return false; }, 4);
+  XTestFakeButtonEvent(display_, 1, False, 0);
+  XFlush(display_);
+  FramesUntil([] { return !g_Buttons.empty(); }, 120);
+  g_VivarSound.play = g_RealPlay;
+  ASSERT_EQ((std::vector<std::string>{"Ok"}), g_Buttons);
+  ASSERT_FALSE(g_Played.empty());
+  EXPECT_EQ(VivarSfxValid, g_Played.back());
+}
+}  // namespace
