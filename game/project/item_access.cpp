@@ -46,6 +46,15 @@ int gui_IsItemNodeActive(zov_cTask* item) {
   return node && node->IsVisible() ? 1 : 0;
 }
 
+void gui_DestroyChildItem(zov_cTask* parent, zov_cTask* item) {
+  if (!parent || !item) return;
+  for (zov_cTask* child = parent->GetFirstChild(); child; child = child->GetNextSibling())
+    if (child == item) {
+      item->Destroy();
+      return;
+    }
+}
+
 void menu_FracToScreen(int32_t* x, int32_t* y, float fx, float fy) {
   if (!x || !y) return;
   *x = static_cast<int32_t>(VivarVirtualWidth * fx);

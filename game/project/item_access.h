@@ -31,6 +31,11 @@ void gui_SetItemActive(zov_cTask* item, int on);
 // The render node's active flag; 0 without a node.
 int gui_IsItemNodeActive(zov_cTask* item);
 
+// Destroys item when it is still a child of parent. A task's children are
+// destroyed before its Stop runs, so a Stop that releases the items it made
+// finds them gone when its screen is destroyed as a whole.
+void gui_DestroyChildItem(zov_cTask* parent, zov_cTask* item);
+
 // x = 3072 x fx, y = 4096 x fy, truncated; nothing when a pointer is null.
 void menu_FracToScreen(int32_t* x, int32_t* y, float fx, float fy);
 void MenuToScreenCoordsF(float* x, float* y, float fx, float fy);

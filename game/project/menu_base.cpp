@@ -27,11 +27,9 @@ bool MenuBase::Create(int restart) {
 }
 
 void MenuBase::Stop() {
-  if (m_Background) {
-    zov_cTask* layer = m_Background;
-    m_Background = nullptr;
-    layer->Destroy();
-  }
+  zov_cTask* layer = m_Background;
+  m_Background = nullptr;
+  gui_DestroyChildItem(this, layer);
   zov_cTask::Stop();
 }
 

@@ -30,10 +30,8 @@ bool MenuConnect::Create(int restart) {
 }
 
 void MenuConnect::Stop() {
-  if (m_Text) {
-    zov_cTask* text = m_Text;
-    m_Text = nullptr;
-    text->Destroy();
-  }
+  zov_cTask* text = m_Text;
+  m_Text = nullptr;
+  gui_DestroyChildItem(this, text);
   MenuBase::Stop();
 }

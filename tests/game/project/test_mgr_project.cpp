@@ -136,6 +136,13 @@ TEST_F(TopTask, CreateLoadsTheEightEffectsAndAsksForTheFirstScreen) {
 }
 
 TEST_F(TopTask, SwitchFadesOutExchangesOnceAndFadesIn) {
+  // The first screen (the connect screen's stand-in, with its text item)
+  // comes in and is left again below.
+  std::vector<int> first;
+  RunSwitch(&first);
+  ASSERT_NE(nullptr, mgr->GetCurrentTask());
+  EXPECT_STREQ("MenuConnect", mgr->GetCurrentTask()->GetTypeName());
+  while (!vivar_FadeSettled()) Frame();
   core_cParam params;
   params.SetField("World", "0");
   mgr->RequestMode("ScreenA", &params, 0);
@@ -169,7 +176,8 @@ TEST_F(TopTask, SwitchFadesOutExchangesOnceAndFadesIn) {
   RunSwitch(&steps);
   EXPECT_STREQ("ScreenB", mgr->GetCurrentTask()->GetTypeName());
   int screens = 0;
-  for (zov_cTask* t = mgr->GetFirstChild(); t; t = t->GetNextSibling()) ++screens;
+  for (zov_cTask* t = mgr->GetFirstChild(); t; t = t->GetNextSibling())
+    screens += std::string(t->GetTypeName()).compare(0, 6, "Screen") == 0;
   EXPECT_EQ(1, screens);
 }
 
