@@ -128,6 +128,7 @@ bool MenuGame::Create(int restart) {
   g_SaveNoticeTimer = 0;
   ready = 1;
   std::memset(pendingList, 0, sizeof pendingList);
+  StartDeal();
   return true;
 }
 

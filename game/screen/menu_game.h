@@ -12,6 +12,9 @@
 
 #include "game/game_state.h"
 #include "game/project/menu_base.h"
+#include "game/screen/deal_items.h"
+#include "game/screen/deal_screen.h"
+#include "game/screen/deal_texts.h"
 
 // Screen-wide state beside game_state.h's, shared with the deal's update
 // and the input handler.
@@ -35,6 +38,12 @@ class MenuGame : public MenuBase {
   MenuGame(zov_cCreator* creator, const char* name, const core_cParam* params);
 
   bool Create(int restart) override;
+  // One frame of the deal: the state machine, the texts and the items laid
+  // out, the leave, Escape and failure paths; then the base's update.
+  int Update() override;
+  // A click on a deal button or card place goes to the deal's handler;
+  // anything else to the base.
+  int FollowButton(zov_cTask* button) override;
   // Returns the request result of its last command through LastRequestResult.
   void Stop() override;
   int OnKeyPressed(zov_MsgWord) override { return 1; }  // key presses are swallowed
@@ -108,7 +117,15 @@ class MenuGame : public MenuBase {
   uint8_t pendingList[6] = {};
   double seatTimes[4] = {};
 
+  // The deal's side of the screen (set up at the end of Create).
+  VivarDealScreen deal;
+  VivarDealItems dealItems;
+  VivarDealTexts dealTexts;
+  VivarShownTexts shownTexts;
+
  private:
   void BuildItems();
+  // Hands the screen's fields, items and hooks to the deal's side.
+  void StartDeal();
   int m_LastRequest = 0;
 };
