@@ -22,7 +22,7 @@ void Refusal(VivarDealScreen& s) {
   if (s.hooks.refusal) s.hooks.refusal(s.hooks.user);
 }
 
-void Hide(VivarDealScreen& s, VivarButton b) { s.shown[b] = 0; }
+void Hide(VivarDealScreen& s, VivarDealButton b) { s.shown[b] = 0; }
 
 void ReleasePoigneeButtons(VivarDealScreen& s) { std::memset(s.table.poigneeButtons, 0, 3); }
 
@@ -359,7 +359,7 @@ int PlayClick(VivarDealScreen& s, int place) {
 }
 }  // namespace
 
-void VivarOnButton(VivarDealScreen& s, VivarButton button) {
+void VivarOnButton(VivarDealScreen& s, VivarDealButton button) {
   VivarTable& t = s.table;
   switch (button) {
     case VivarButtonPass: Bid(s, VivarContractNone); break;

@@ -8,7 +8,7 @@
 
 // A click on a button (bids, tools, poignée, "Ok", "Rejouer", "Delete").
 // Bids act only on the local seat's turn.
-void VivarOnButton(VivarDealScreen& screen, VivarButton button);
+void VivarOnButton(VivarDealScreen& screen, VivarDealButton button);
 // A click on card place 0..23 (hand strip, discard grid, shown hand): the
 // first click selects, a second one on the selected place plays it (phase
 // 6); in the discard and the poignée a click toggles the selection. Refused

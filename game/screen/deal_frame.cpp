@@ -17,9 +17,9 @@ VivarGameRecord& G() { return g_VivarGame; }
 
 bool LocalTurn() { return static_cast<int32_t>(G().currentPlayer) == g_LocalSeat; }
 
-void Show(VivarDealScreen& s, VivarButton b, bool on) { s.shown[b] = on ? 1 : 0; }
+void Show(VivarDealScreen& s, VivarDealButton b, bool on) { s.shown[b] = on ? 1 : 0; }
 
-void ShowRange(VivarDealScreen& s, VivarButton first, VivarButton last, bool on) {
+void ShowRange(VivarDealScreen& s, VivarDealButton first, VivarDealButton last, bool on) {
   for (int b = first; b <= last; ++b) s.shown[b] = on ? 1 : 0;
 }
 
@@ -100,7 +100,7 @@ void Bidding(VivarDealScreen& s, bool acts) {
   std::memset(G().trick, VivarTrickEmpty, 4);
   // Bids at or below the contract in place are no longer offered.
   for (int b = VivarButtonPetite; b <= VivarButtonGardeContre; ++b)
-    if (b <= static_cast<int>(G().contract)) Show(s, static_cast<VivarButton>(b), false);
+    if (b <= static_cast<int>(G().contract)) Show(s, static_cast<VivarDealButton>(b), false);
   if (G().contract >= VivarGardeContre) Show(s, VivarButtonChelem, false);
   if (acts) VivarRobotChooseBid(t);
 }

@@ -286,7 +286,7 @@ int VivarDealClick(VivarDealScreen& s, const VivarDealItems& items, const zov_cT
   if (!clicked) return 0;
   for (int b = 0; b < VivarButtonCount; ++b)
     if (items.buttons[b] == clicked) {
-      VivarOnButton(s, static_cast<VivarButton>(b));
+      VivarOnButton(s, static_cast<VivarDealButton>(b));
       return 1;
     }
   for (int place = VivarHandPlaces - 1; place >= 0; --place)

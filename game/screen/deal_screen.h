@@ -11,7 +11,7 @@
 #include "game/strip/hand_strip.h"
 
 // The screen's buttons, in the order the input handler tries them.
-enum VivarButton {
+enum VivarDealButton {
   VivarButtonPass, VivarButtonPetite, VivarButtonGarde, VivarButtonGardeSans, VivarButtonGardeContre,
   VivarButtonHome, VivarButtonQuit, VivarButtonSave, VivarButtonIni, VivarButtonReorg, VivarButtonPlay,
   VivarButtonRedeal, VivarButtonTrick0, VivarButtonTrick1, VivarButtonTrick2, VivarButtonSort,
