@@ -221,20 +221,23 @@ void zov_c2DLayerItem::UpdateVisible(float x0, float y0, float x1, float y1) {
         if (Inside(now, c, row)) mark = static_cast<uint16_t>((mark + 1) & 3);
         *cell = static_cast<uint16_t>((*cell & ~kMarkMask) | mark << 14);
       }
-    for (int32_t row = all.r0; row <= all.r1; ++row)
-      for (int32_t c = all.c0; c <= all.c1; ++c) {
-        uint16_t* cell = m_Map ? m_Map->GetMapCell(c, row) : nullptr;
-        if (!cell) continue;
-        const uint16_t mark = static_cast<uint16_t>(*cell >> 14);
-        *cell &= static_cast<uint16_t>(~kMarkMask);
-        const int32_t cluster = ClusterOf(c, row);
-        if (cluster < 0) continue;
-        ++m_Handled;
-        if (mark == kEntering)
-          Enter(static_cast<uint32_t>(cluster));
-        else if (mark == kLeaving)
-          Leave(static_cast<uint32_t>(cluster));
-      }
+    // Clusters leaving are released before those entering are locked, so a
+    // view that jumps needs no more places than the new view holds.
+    for (int pass = 0; pass < 2; ++pass)
+      for (int32_t row = all.r0; row <= all.r1; ++row)
+        for (int32_t c = all.c0; c <= all.c1; ++c) {
+          uint16_t* cell = m_Map ? m_Map->GetMapCell(c, row) : nullptr;
+          if (!cell) continue;
+          const uint16_t mark = static_cast<uint16_t>(*cell >> 14);
+          if (pass == 1) *cell &= static_cast<uint16_t>(~kMarkMask);
+          const int32_t cluster = ClusterOf(c, row);
+          if (cluster < 0) continue;
+          if (pass == 1) ++m_Handled;
+          if (pass == 0 && mark == kLeaving)
+            Leave(static_cast<uint32_t>(cluster));
+          else if (pass == 1 && mark == kEntering)
+            Enter(static_cast<uint32_t>(cluster));
+        }
     if (m_Handled > m_HandledMax) m_HandledMax = m_Handled;
   }
   m_Visible = next;

@@ -99,6 +99,18 @@ TEST_F(LayerItem, ScrollingOneClusterWidthLocksOneColumnAndReleasesOne) {
   EXPECT_EQ(y1, 96.0f);
 }
 
+TEST_F(LayerItem, AJumpReleasesTheOldViewBeforeLockingTheNewOne) {
+  ASSERT_TRUE(WriteLevel(MapLevel(), "lvl"));
+  // Four places: exactly one view of 2 x 2 clusters.
+  std::unique_ptr<zov_c2DLayerItem> item(Item("lvl", 0, 4));
+  ASSERT_TRUE(item && item->GetLayerClusters());
+  item->UpdateVisible(128, 32, 192, 96);  // columns 4, 5, rows 1, 2: three clusters
+  item->UpdateVisible(0, 0, 64, 64);      // back to columns 0, 1, rows 0, 1
+  for (int c = 0; c < 2; ++c)
+    for (int r = 0; r < 2; ++r) EXPECT_NE(item->GetClusterPlace(c, r), nullptr) << c << "," << r;
+  for (const std::string& r : Reports()) EXPECT_EQ(r.find("Plus de cluster layer disponible"), std::string::npos);
+}
+
 TEST_F(LayerItem, MapCellsPastTheClustersAreNeverLocked) {
   layerwriter::Level l = MapLevel();
   l.map[0] = 40;  // cluster 39 of 6
