@@ -1,0 +1,18 @@
+#include "menus/info/info_rules.h"
+
+#include "game/context/vivar_context.h"
+
+const char* menus_VersionText(int32_t error) { return error ? "TR102" : "TR101"; }
+
+MenuVersionAction menus_VersionOk(int32_t error) { return error ? MenuVersionToMainMenu : MenuVersionOpenLink; }
+
+MenuVersionAction menus_VersionEscape(int32_t error) {
+  return error ? MenuVersionToMainMenu : MenuVersionOpenAndExit;
+}
+
+const char* menus_FormatButtonText(int32_t landscape) { return landscape ? "TR122" : "TR123"; }
+
+int menus_ToggleOrientation() {
+  g_VivarContext.landscape = g_VivarContext.landscape ? 0 : 1;
+  return vivar_SaveContext();
+}

@@ -1,0 +1,17 @@
+#include "menus/language/language_choice.h"
+
+#include "scene/resources/dictionary.h"
+
+const MenuLanguageButton kMenuLanguageButtons[MenuLanguageButtons] = {
+    {"TR151", 1, 448, 848},   {"TR152", 2, 888, 1288},  {"TR153", 6, 1328, 1728},
+    {"TR154", 3, 1768, 2168}, {"TR155", 4, 2208, 2608}, {"TR156", 10, 2648, 3048},
+};
+
+bool menus_ChooseLanguage(int32_t language, const char* base) {
+  if (language < 1 || language > CORE_DICO_LANGUAGES) return false;
+  g_VivarContext.language = language;
+  bool loaded = core_DicoLoad(base, language - 1);
+  if (loaded) core_DicoSelectLanguage(language - 1);
+  vivar_SaveContext();
+  return loaded;
+}

@@ -1,0 +1,24 @@
+// The language screen's six choices and the change itself: the context's
+// language (dictionary number + 1), the dictionary loaded at once so that
+// the next screen already speaks it, and the context saved. Main thread.
+#pragma once
+#include <cstdint>
+
+#include "game/context/vivar_context.h"
+
+enum { MenuLanguageButtons = 6 };
+
+struct MenuLanguageButton {
+  const char* text;    // the button's text id
+  int32_t language;    // stored in the context (1..10)
+  int32_t portraitY;
+  int32_t landscapeY;
+};
+
+extern const MenuLanguageButton kMenuLanguageButtons[MenuLanguageButtons];
+
+// Stores language (1..10) into g_VivarContext, loads dictionary base
+// (usually "Dico") in language - 1, selects that language (an all-language
+// file keeps its column otherwise) and saves the context. A value outside
+// 1..10 changes nothing (false). True when the dictionary loaded.
+bool menus_ChooseLanguage(int32_t language, const char* base);
