@@ -46,6 +46,30 @@ bool ShowsFrame(Display* d, Window w) {
   return green >= 60 && green <= 66;
 }
 
+// True once the first screen is in: the table green in a corner (no fade
+// over it) and the first screen's light text across the middle.
+bool ShowsFirstScreen(Display* d, Window w) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return false;
+  XImage* image = XGetImage(d, w, 0, a.height / 2 - 16, a.width, 32, AllPlanes, ZPixmap);
+  if (!image) return false;
+  auto channel = [&](unsigned long p, unsigned long mask) {
+    return static_cast<unsigned>((p & mask) >> __builtin_ctzl(mask));
+  };
+  unsigned long corner = XGetPixel(image, 0, 0);
+  bool green = channel(corner, image->red_mask) <= 2 && channel(corner, image->green_mask) >= 60 &&
+               channel(corner, image->green_mask) <= 66;
+  int light = 0;
+  for (int y = 0; green && y < 32; ++y)
+    for (int x = 0; x < a.width; x += 2) {
+      unsigned long p = XGetPixel(image, x, y);
+      light += channel(p, image->red_mask) > 150 && channel(p, image->green_mask) > 150 &&
+               channel(p, image->blue_mask) > 150;
+    }
+  XDestroyImage(image);
+  return green && light > 50;
+}
+
 // The connection that watches the windows, open for the whole run: with no
 // client left the X server resets itself, and a program started meanwhile
 // would find no display.
@@ -61,7 +85,8 @@ int g_programWidth = 768, g_programHeight = 960;
 // cleared colour, then closes it as the window manager would; the time from
 // the fork to the frame is the iteration's.
 void StartToFirstFrame(benchmark::State& state, const char* dir, const char* program,
-                       const std::vector<std::string>& args, const char* name, bool recordSize) {
+                       const std::vector<std::string>& args, const char* name, bool recordSize,
+                       bool (*shows)(Display*, Window) = ShowsFrame) {
   Display* d = Watcher();
   if (!d) {
     state.SkipWithError("no X display");
@@ -88,7 +113,7 @@ void StartToFirstFrame(benchmark::State& state, const char* dir, const char* pro
     bool shown = false;
     while (Clock::now() - start < std::chrono::seconds(30)) {
       if (!w) w = FindNamedWindow(d, DefaultRootWindow(d), name);
-      if (w && ShowsFrame(d, w)) {
+      if (w && shows(d, w)) {
         shown = true;
         break;
       }
@@ -122,6 +147,14 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   StartToFirstFrame(state, VIVAR_BINARY_DIR "/app", VIVAR_BINARY_DIR "/app/vivar", {}, "Pellucon 2.9.9.6", true);
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// To the first screen shown: the top task's fade to it and back (about
+// 70 frames of the fixed frame pace) included.
+void BM_StartToFirstScreen(benchmark::State& state) {
+  StartToFirstFrame(state, VIVAR_BINARY_DIR "/app", VIVAR_BINARY_DIR "/app/vivar", {}, "Pellucon 2.9.9.6", false,
+                    ShowsFirstScreen);
+}
+BENCHMARK(BM_StartToFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 #ifdef VIVAR_GLX_FLOOR
 // The floor: a bare GLX program's start to its first frame, in a window of
