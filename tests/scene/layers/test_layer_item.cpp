@@ -3,6 +3,8 @@
 // releasing those that leave it, and the device's view of the layer.
 #include <string>
 
+#include "render/render_internal.h"
+#include "scene/items/draw_packet.h"
 #include "tests/scene/layers/level_fixture.h"
 
 namespace {
@@ -109,6 +111,27 @@ TEST_F(LayerItem, AJumpReleasesTheOldViewBeforeLockingTheNewOne) {
   for (int c = 0; c < 2; ++c)
     for (int r = 0; r < 2; ++r) EXPECT_NE(item->GetClusterPlace(c, r), nullptr) << c << "," << r;
   for (const std::string& r : Reports()) EXPECT_EQ(r.find("Plus de cluster layer disponible"), std::string::npos);
+}
+
+TEST_F(LayerItem, ItsKind18PacketReachesTheDeviceLayerWalk) {
+  ASSERT_TRUE(WriteLevel(MapLevel(), "lvl"));
+  std::unique_ptr<zov_c2DLayerItem> item(Item("lvl", 0, 8));
+  ASSERT_TRUE(item && item->GetLayerClusters());
+  // Outside a scene's drawing there is no camera: the rectangle is kept.
+  item->UpdateVisible(0, 0, 64, 64);
+  zov_cDrawPacket packet{};
+  EXPECT_TRUE(item->Draw(&packet));
+  EXPECT_EQ(packet.m_Kind, ZOV_KIND_TILED_LAYER);
+  EXPECT_EQ(packet.m_Object, item.get());
+  ASSERT_EQ(packet.m_Layer, static_cast<zov_cTiledLayerView*>(item.get()));
+  packet.m_Alpha = 1.0f;
+  const uint32_t meshes = g_vadurov.caps.drawCounters[6], vertices = g_vadurov.caps.drawCounters[7];
+  zov_cResRegistry::GetDevice()->DrawItem(&packet);
+  // Four clusters in view (0, 1, 6, 7), one page run each: four mesh draws
+  // of 24 vertices, 18 for clusters 0 and 6 (their first cell is block 0,
+  // empty).
+  EXPECT_EQ(g_vadurov.caps.drawCounters[6] - meshes, 4u);
+  EXPECT_EQ(g_vadurov.caps.drawCounters[7] - vertices, 2u * 18u + 2u * 24u);
 }
 
 TEST_F(LayerItem, MapCellsPastTheClustersAreNeverLocked) {
