@@ -1,0 +1,460 @@
+#include "menus/lobby/menu_lobby.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/framework/frame_timer.h"
+#include "game/chat/vivar_chat.h"
+#include "game/context/vivar_context.h"
+#include "game/game_setup.h"
+#include "game/game_state.h"
+#include "game/lobby_row.h"
+#include "game/netsync/net_service.h"
+#include "game/project/item_access.h"
+#include "game/project/vivar_sound.h"
+#include "menus/creation/menu_creation.h"
+#include "menus/lobby/lobby_internal.h"
+#include "menus/lobby/lobby_protocol.h"
+#include "menus/lobby/lobby_start_stats.h"
+#include "menus/lobby/lobby_thread.h"
+#include "platform/input/key_set.h"
+#include "platform/window/glfw.h"
+#include "scene/task/task_messages.h"
+#include "scene/text/text_item.h"
+
+zov_cCreatorOf<MenuLobby> g_MenuLobbyCreator("MenuLobby");
+
+const char* const kLobbyTickSprites[LobbyPlatformKinds] = {"android_tick", "ios_tick", "linux_tick", "windows_tick",
+                                                           "osx_tick"};
+
+int lobby_TickKind(const char* id) {
+  switch (id ? id[0] : 0) {
+    case 'A':
+    case '1': return 0;
+    case 'I': return 1;
+    case 'L': return 2;
+    case 'W': return 3;
+    case 'O': return 4;
+    default: return -1;
+  }
+}
+
+namespace {
+const char* const kSoloSession = "0xffffffff";
+
+zov_cTask* Make(zov_cTask* parent, const char* name, const char* type, const core_cParam& params) {
+  return parent->CreateChild(name, type, 1, &params, 1, 0);
+}
+
+void SetText(zov_cTask* item, const char* text) {
+  if (item && std::strcmp(item->GetTypeName(), "2DText") == 0) static_cast<zov_c2DText*>(item)->SetText(text, false);
+}
+
+void Show(zov_cTask* item, bool on) { gui_SetItemActive(item, on ? 1 : 0); }
+
+void DestroyIfChild(zov_cTask* parent, zov_cTask*& item) {
+  zov_cTask* task = item;
+  item = nullptr;
+  for (zov_cTask* child = parent->GetFirstChild(); task && child; child = child->GetNextSibling())
+    if (child == task) {
+      task->Destroy();
+      return;
+    }
+}
+}  // namespace
+
+MenuLobby::MenuLobby(zov_cCreator* creator, const char* name, const core_cParam* params)
+    : MenuBase(creator, name, params) {
+  lobby_ChatReset(&chatInput);
+  std::memset(tableRows, 0, sizeof tableRows);
+}
+
+bool MenuLobby::Create(int restart) {
+  g_LobbyMutex = glfwCreateMutex();
+  g_LobbyActive = 1;
+  lobby_Lock();
+  g_LobbyErrorCode[0] = 0;
+  lobby_Unlock();
+  std::printf("\nMenu Lobby\n");
+  MenuBase::Create(restart);
+
+  g_NetFailed = 0;
+  screen = LobbyScreenState();
+  g_LobbyOwnReady = 0;
+  g_LobbyListOffset = 0;
+  g_LobbyState = LobbyChoosing;
+  g_LobbyHostMode = GetParams().GetInt("Create", 0);
+  std::snprintf(g_LobbyPlayerId, sizeof g_LobbyPlayerId, "%s", g_VivarContext.playerId);
+  std::snprintf(g_LobbyNickname, sizeof g_LobbyNickname, "%s", g_VivarContext.nickname);
+  vrSetFrameTime(0.0);
+  g_LobbyLastTick = -100000.0;  // the first tick comes in the first frame
+
+  core_cParam p;
+  p.SetField("Spr", menu_BackdropSprite(g_VivarContext.backdrop));
+  logo = Make(this, "Logo", "2DItemEx", p);
+  gui_SetItemPosition(logo, 1536.0f, 2048.0f);
+  gui_SetItemScale(logo, 4.0f, 4.0f);
+  core_cParam button;
+  button.SetField("Frame", "0");
+  forum = Make(this, "Forum", "VivarButton", core_cParam(button).SetField("Spr", "forum"));
+  core_cParam text;
+  text.SetField("Fnt", "fira");
+  chatInputText = Make(this, "Text1", "2DText", core_cParam(text).SetField("Text", chatInput.text));
+  readyHint = Make(this, "Text1", "2DText", core_cParam(text).SetField("DicoText", "TR187"));
+  for (int k = 0; k < LobbyChatShown; ++k)
+    chatLines[k] = Make(this, "Texti", "2DText", core_cParam(text).SetField("Text", "    "));
+  textBox = Make(this, "TextBox", "2DItemEx", core_cParam().SetField("Spr", "textbox"));
+  startButton = Make(this, "Jouer", "VivarMainButtonBleu", core_cParam().SetField("Text", "TR005"));
+  quitButton = Make(this, "Quitter", "VivarMainButton", core_cParam().SetField("Text", "TR006"));
+  tableText = Make(this, "PartText", "2DText", core_cParam(text).SetField("DicoText", "TR001"));
+  up = Make(this, "Up", "VivarButton", core_cParam(button).SetField("Spr", "Button_up"));
+  down = Make(this, "Down", "VivarButton", core_cParam(button).SetField("Spr", "Button_down"));
+  for (int s = 0; s < 3; ++s) {
+    add[s] = Make(this, "Add", "VivarButton", core_cParam(button).SetField("Spr", "Button_add"));
+    sub[s] = Make(this, "Sub", "VivarButton", core_cParam(button).SetField("Spr", "Button_moins"));
+  }
+  for (int k = 0; k < LobbyPlatformKinds; ++k)
+    for (int s = 0; s < 4; ++s)
+      ticks[k][s] = Make(this, kLobbyTickSprites[k], "VivarTickButton",
+                         core_cParam(button).SetField("Spr", kLobbyTickSprites[k]));
+  hintText = Make(this, "TextP", "2DText", core_cParam(text).SetField("DicoText", "TR211"));
+  gui_SetItemScale(hintText, 1.2f, 1.2f);
+  Show(hintText, false);
+  Show(up, false);
+  Show(down, false);
+  Show(startButton, false);
+  Show(quitButton, g_LobbyHostMode != 0);
+  for (int s = 0; s < 3; ++s) {
+    Show(add[s], false);
+    Show(sub[s], false);
+  }
+
+  if (g_LobbyHostMode != 0) lobby_CreateTable(g_LobbyHostMode);  // the local row when offline
+  lobby_ReadWaiting(g_LobbyPlayerId);
+  ShowOwnTable();
+  if (g_NetEnabled.load() != 0) {
+    char count[LobbyValueSize];
+    lobby_Send("doDivivivizGetTextFromSQL(connexions)", count, sizeof count);  // kept, not shown
+  }
+  lobby_StartSession();
+  return true;
+}
+
+void MenuLobby::Switch(const char* target, const core_cParam* params) {
+  SendToParent(ZOV_MSG_SWITCH_MODE, zov_WordOf(target), zov_WordOf(params), 0);
+}
+
+void MenuLobby::ToGame(const char* session, int player) {
+  core_cParam params;
+  params.SetField("SessionID", session);
+  menu_ParamSetInt(params, "Player", player);
+  Switch("MenuGame", &params);
+}
+
+void MenuLobby::ToError() {
+  char code[LobbyErrorSize];
+  lobby_GetErrorCode(code, sizeof code);
+  core_cParam params;
+  params.SetField("Messy", code);
+  Switch("MenuError", &params);
+}
+
+int MenuLobby::ShowOwnTable() {
+  char text[LobbyTextSize];
+  lobby_CopyShared(text, sizeof text, g_LobbyOwnTableText);
+  if (text[0]) SetText(tableText, text);
+  return g_LobbySeatedCount;
+}
+
+void MenuLobby::DestroyTableButtons() {
+  for (zov_cTask*& b : tableButtons) DestroyIfChild(this, b);
+}
+
+void MenuLobby::MakeTableButtons() {
+  char texts[LobbyListSlots][LobbyTextSize];
+  lobby_Lock();
+  std::memcpy(texts, g_LobbyListTexts, sizeof texts);
+  std::memcpy(tableRows, g_LobbyListRows, sizeof tableRows);
+  lobby_Unlock();
+  bool firstPage = g_LobbyListOffset == 0;
+  for (int slot = 0; slot < LobbyListSlots; ++slot) {
+    DestroyIfChild(this, tableButtons[slot]);
+    core_cParam params;
+    params.SetField("Text", "TR002");
+    if (firstPage && slot == 0) {
+      char caption[LobbyTextSize];
+      lobby_FormatRobotTableText(caption, sizeof caption);
+      std::snprintf(tableRows[0], sizeof tableRows[0], "%s", kLobbyRobotRow);
+      params.SetField("Caption", caption);
+    } else if (g_NetEnabled.load() != 0 && tableRows[slot][0]) {
+      params.SetField("Caption", texts[slot]);
+    } else {
+      continue;
+    }
+    tableButtons[slot] = Make(this, "Joindre", "VivarLobbyButton", params);
+    Show(tableButtons[slot], false);
+  }
+}
+
+void MenuLobby::PlaceTableButtons() {
+  for (int slot = 0; slot < LobbyListSlots; ++slot) {
+    if (!tableButtons[slot]) continue;
+    gui_SetItemPosition(tableButtons[slot], 1536.0f, (1100.0f + 716.0f * slot) / 4096.0f * VivarVirtualHeight);
+    Show(tableButtons[slot], true);
+  }
+  Show(up, tableButtons[2] != nullptr);
+  Show(down, g_LobbyListOffset > 0);
+}
+
+void MenuLobby::LayOut() {
+  bool land = g_VivarContext.landscape != 0;
+  gui_SetItemPosition(forum, 176.0f, land ? 3310.0f : 3540.0f);
+  gui_SetItemPosition(up, land ? -160.0f : 1536.0f, land ? 840.0f : 540.0f);
+  gui_SetItemPosition(down, land ? -160.0f : 1536.0f, land ? 2796.0f : 3096.0f);
+  gui_SetItemPosition(quitButton, 1536.0f, land ? 3276.0f : 3496.0f);
+  gui_SetItemPosition(startButton, 1536.0f, land ? 3336.0f : 3496.0f);
+  gui_SetItemPosition(textBox, 1536.0f, land ? 1980.0f : 2160.0f);
+  gui_SetItemPosition(chatInputText, 1536.0f, land ? 1914.0f : 2084.0f);
+  gui_SetItemPosition(tableText, 1536.0f, land ? 940.0f : 100.0f);
+  float tableScale = land ? 3.2f : 2.4f;
+  gui_SetItemScale(tableText, tableScale, tableScale);
+  for (int k = 0; k < LobbyChatShown; ++k) {
+    gui_SetItemPosition(chatLines[k], 120.0f, land ? 1814.0f - 80.0f * k : 1982.0f - 120.0f * k);
+    float scale = land ? 1.2f : 1.4f;
+    gui_SetItemScale(chatLines[k], scale, scale);
+  }
+  gui_SetItemPosition(hintText, 1536.0f, land ? 520.0f : 300.0f);
+  Show(readyHint, false);
+}
+
+void MenuLobby::ShowSeats() {
+  if (!(g_LobbyHostMode != 0 || (g_LobbyState >= LobbySeated && !leaving))) return;
+  bool land = g_VivarContext.landscape != 0;
+  char ids[4][LobbyTextSize];
+  lobby_Lock();
+  std::memcpy(ids, g_LobbySeatIds, sizeof ids);
+  lobby_Unlock();
+  for (int seat = 0; seat < 4; ++seat) {
+    int kind = lobby_TickKind(ids[seat]);
+    for (int k = 0; k < LobbyPlatformKinds; ++k) Show(ticks[k][seat], k == kind);
+    if (kind < 0) continue;
+    zov_cTask* tick = ticks[kind][seat];
+    float y = land ? 800.0f + 220.0f * seat : 488.0f + 328.0f * seat;
+    float scale = land ? 0.6f : 0.8f;
+    gui_SetItemPosition(tick, 2672.0f, y);
+    gui_SetItemScale(tick, scale, scale);
+    if (seat == g_LocalSeat) {
+      tickFrames[seat] = g_LobbyOwnReady ? 1 : 0;
+      if (!g_LobbyOwnReady) {
+        gui_SetItemPosition(readyHint, 2672.0f, y + (land ? 30.0f : 90.0f));
+        Show(readyHint, true);
+      }
+    } else {
+      tickFrames[seat] = g_LobbyReady[seat] ? 1 : 0;
+    }
+  }
+}
+
+void MenuLobby::ServeChat() {
+  for (int k = 0; k < LobbyChatShown; ++k) SetText(chatLines[k], g_VivarChat.history[k]);
+  if (g_ChatLogged) {
+    uint16_t keys[32];
+    uint16_t n = vrKeyGetTyped(keys, 32);
+    for (uint16_t i = 0; i < n; ++i) {
+      LobbyChatEdit edit = lobby_ChatEditKey(&chatInput, keys[i]);
+      if (edit == LobbyChatSend && lobby_ChatSendLine(&chatInput)) vivar_PlayEffect(LobbySoundMessage);
+    }
+    SetText(chatInputText, chatInput.text);
+  } else if (g_LobbyHostMode != 0 && g_NetEnabled.load() == 0) {
+    SetText(chatInputText, "TR102");
+  }
+}
+
+void MenuLobby::Tick() {
+  double now = glfwGetTime();
+  if (now - g_LobbyLastTick <= LobbyTickSeconds) return;
+  g_LobbyLastTick = now;
+  if (!g_ChatLogged) g_VivarChat.Poll();
+  if (g_LobbyHostMode == 0 && g_LobbyState == LobbyChoosing) {
+    Show(forum, true);
+    Show(quitButton, true);
+  }
+  if (g_LobbyHostMode == 0 && g_LobbyState >= LobbySeated) ShowOwnTable();
+  LobbyTickResult r = lobby_ScreenTick(&screen);
+  if (r.sound >= 0) vivar_PlayEffect(r.sound);
+  if (g_LobbyHostMode != 0) {
+    ShowOwnTable();
+    char names[4][95];
+    lobby_GetSeatNames(names);
+    for (int s = 1; s <= 3; ++s) {
+      bool empty = std::strcmp(names[s], "---") == 0;
+      Show(add[s - 1], empty);
+      Show(sub[s - 1], !empty);
+    }
+    Show(startButton, screen.startShown);
+    Show(quitButton, !screen.startShown);
+  }
+  switch (r.action) {
+    case LobbyTickShowList:
+      MakeTableButtons();
+      PlaceTableButtons();
+      break;
+    case LobbyTickToGame: {
+      lobby_StopThread();
+      glfwSetTime(0.0);
+      g_LobbyLastTick = 0.0;
+      char key[LobbyTextSize];
+      lobby_CopyShared(key, sizeof key, g_LobbyHostKey);
+      ToGame(key, g_LocalSeat);
+      break;
+    }
+    case LobbyTickToError:
+      ToError();
+      break;
+    default:
+      break;
+  }
+}
+
+int MenuLobby::Update() {
+  LayOut();
+  ShowSeats();
+  ServeChat();
+  Tick();
+  return MenuBase::Update();
+}
+
+void MenuLobby::StartRobotGame() {
+  lobby_StopThread();
+  char row[LobbyRowSize];
+  lobby_Format(row, sizeof row, kLobbySoloRowFormat, g_LobbyNickname, g_LobbyPlayerId);
+  lobby_Lock();
+  vivar_SetupFromLobbyRow(row);
+  lobby_Unlock();
+  vivar_ShuffleAndDeal();
+  if (g_NetEnabled.load() != 0) lobby_CountGameStart("solostarted");
+  g_LocalSeat = 0;
+  ToGame(kSoloSession, 0);
+}
+
+void MenuLobby::Leave() {
+  leaving = 1;
+  lobby_StopThread();
+  if (g_LobbyHostMode == 0) {
+    char key[LobbyTextSize];
+    lobby_CopyShared(key, sizeof key, g_LobbyHostKey);
+    if (g_LobbyState > LobbyChoosing) lobby_FreeSeat(key, g_LocalSeat);
+  } else if (g_NetEnabled.load() != 0) {
+    char command[LobbyTextSize + 64];
+    lobby_Format(command, sizeof command, "doDivivivizDeleteSingleEntrySQL(%s,identifier0='%s')", "lobby",
+                 g_LobbyPlayerId);
+    lobby_Send(command, nullptr, 0);
+  }
+  g_LobbyLastTick = 0.0;
+  vrSetFrameTime(0.0);
+  core_cParam none;
+  Switch("MenuPrincipal", &none);
+}
+
+void MenuLobby::HostStart() {
+  if (g_NetEnabled.load() != 0) {
+    if (lobby_StartGame()) {
+      lobby_CountGameStart("reseaustarted");
+      ToGame(g_LobbyPlayerId, g_LocalSeat);
+    } else if (g_LobbyState == LobbyNetworkFailure && !screen.errorShown) {
+      screen.errorShown = 1;
+      ToError();
+    }
+    return;
+  }
+  lobby_StopThread();
+  char row[LobbyRowSize];
+  lobby_CopyShared(row, sizeof row, g_LobbyLocalRow);
+  lobby_Lock();
+  vivar_SetupFromLobbyRow(row);
+  lobby_Unlock();
+  for (int s = 1; s <= 3; ++s) {
+    std::snprintf(g_VivarGame.seatNames[s], sizeof g_VivarGame.seatNames[s], "ROBOT%d", s - 1);
+    std::snprintf(g_VivarGame.seatIds[s], sizeof g_VivarGame.seatIds[s], "%s", kSoloSession);
+  }
+  vivar_ShuffleAndDeal();
+  g_LocalSeat = 0;
+  ToGame(kSoloSession, 0);
+}
+
+bool MenuLobby::IsOwnTick(zov_cTask* b) const {
+  if (g_LocalSeat < 0 || g_LocalSeat > 3) return false;
+  for (int k = 0; k < LobbyPlatformKinds; ++k)
+    if (b == ticks[k][g_LocalSeat]) return true;
+  return false;
+}
+
+int MenuLobby::OnEvent(zov_cTask* b) {
+  if (!b) return 1;
+  for (int slot = 0; slot < LobbyListSlots; ++slot) {
+    if (b != tableButtons[slot]) continue;
+    if (slot == 0 && g_LobbyListOffset == 0) {
+      StartRobotGame();
+    } else if (lobby_JoinTable(tableRows[slot])) {
+      char key[LobbyTextSize];
+      lobby_CopyShared(key, sizeof key, g_LobbyHostKey);
+      std::snprintf(g_VivarContext.networkGameId, sizeof g_VivarContext.networkGameId, "%s", key);
+      ShowOwnTable();
+      for (zov_cTask* t : tableButtons) Show(t, false);
+    } else if (!screen.errorShown) {
+      screen.errorShown = 1;
+      ToError();
+    }
+    return 1;
+  }
+  if (b == quitButton) {
+    Leave();
+  } else if (b == forum) {
+    vivar_PlayEffect(LobbySoundBip);
+    core_cParam none;
+    Switch("MenuChat", &none);
+  } else if (b == startButton) {
+    HostStart();
+  } else if (b == up) {
+    Show(up, false);
+    DestroyTableButtons();
+    g_LobbyListOffset += LobbyListSlots;
+  } else if (b == down) {
+    Show(down, false);
+    DestroyTableButtons();
+    if (g_LobbyListOffset >= LobbyListSlots) g_LobbyListOffset -= LobbyListSlots;
+  } else if (IsOwnTick(b)) {
+    g_LobbyOwnReady = 1;
+  } else {
+    for (int s = 0; s < 3; ++s) {
+      if (b == add[s]) {
+        g_LobbyRobotSeat = s + 1;
+        g_LobbyRobotRequest = 1;
+      } else if (b == sub[s]) {
+        g_LobbyFreeSeatIndex = s + 1;
+        g_LobbyFreeRequest = 1;
+      }
+    }
+  }
+  return 1;
+}
+
+void MenuLobby::Stop() {
+  DestroyTableButtons();
+  zov_cTask** items[] = {&logo, &forum, &chatInputText, &readyHint, &textBox, &startButton, &quitButton,
+                         &tableText, &up, &down, &hintText};
+  for (zov_cTask** item : items) DestroyIfChild(this, *item);
+  for (zov_cTask*& line : chatLines) DestroyIfChild(this, line);
+  for (int s = 0; s < 3; ++s) {
+    DestroyIfChild(this, add[s]);
+    DestroyIfChild(this, sub[s]);
+  }
+  for (auto& family : ticks)
+    for (zov_cTask*& t : family) DestroyIfChild(this, t);
+  lobby_StopThread();
+  g_LobbyActive = 0;
+  GLFWmutex mutex = g_LobbyMutex;
+  g_LobbyMutex = nullptr;
+  if (mutex) glfwDestroyMutex(mutex);
+  MenuBase::Stop();
+}

@@ -1,0 +1,75 @@
+// "MenuLobby": the screen of online play. Without "Create" it lists the
+// open tables three at a time beside the button that starts a game against
+// the robots, seats the player at a table and waits there for the host's
+// start; with "Create" 1..4 it makes the player the host of a new table
+// that fills with guests or robots until everyone is ready and the host
+// starts. A chat panel on the lobby's channel sits beside the tables. The
+// lobby thread runs while the screen is open. Main thread.
+#pragma once
+#include "game/project/menu_base.h"
+#include "menus/lobby/lobby_screen_logic.h"
+#include "menus/lobby/lobby_state.h"
+#include "scene/task/creator.h"
+
+enum { LobbyChatShown = 12, LobbyPlatformKinds = 5 };
+
+class MenuLobby : public MenuBase {
+ public:
+  MenuLobby(zov_cCreator* creator, const char* name, const core_cParam* params);
+  bool Create(int restart) override;
+  int Update() override;
+  void Stop() override;
+  int OnKeyPressed(zov_MsgWord) override { return 1; }
+  int OnButton(zov_cTask* button) override { return OnEvent(button); }
+  int OnMessage(int code, zov_MsgWord a, zov_MsgWord b, zov_MsgWord c) override {
+    return MenuBase::OnMessage(code, a, b, c);
+  }
+  int OnEvent(zov_cTask* button);
+  // Shows the player's table text; the seats taken.
+  int ShowOwnTable();
+  void PlaceTableButtons();
+
+  zov_cTask* logo = nullptr;
+  zov_cTask* forum = nullptr;
+  zov_cTask* chatInputText = nullptr;
+  zov_cTask* readyHint = nullptr;
+  zov_cTask* chatLines[LobbyChatShown] = {};
+  LobbyChatInput chatInput;
+  zov_cTask* textBox = nullptr;
+  zov_cTask* startButton = nullptr;   // "Jouer"
+  zov_cTask* quitButton = nullptr;    // "Quitter"
+  zov_cTask* tableText = nullptr;     // "PartText"
+  zov_cTask* up = nullptr;
+  zov_cTask* down = nullptr;
+  zov_cTask* add[3] = {};
+  zov_cTask* sub[3] = {};
+  zov_cTask* ticks[LobbyPlatformKinds][4] = {};
+  zov_cTask* hintText = nullptr;      // "TextP"
+  int tickFrames[4] = {};             // the frame each seat's tick shows: ready or not
+  uint8_t leaving = 0;
+  LobbyScreenState screen;
+  // The list's buttons and the rows they stand for.
+  zov_cTask* tableButtons[LobbyListSlots] = {};
+  char tableRows[LobbyListSlots][LobbyRowSize];
+
+ private:
+  void Switch(const char* target, const core_cParam* params);
+  void ToGame(const char* session, int player);
+  void ToError();
+  void MakeTableButtons();
+  void DestroyTableButtons();
+  void StartRobotGame();
+  void LayOut();
+  void ShowSeats();
+  void ServeChat();
+  void Tick();
+  void Leave();
+  void HostStart();
+  bool IsOwnTick(zov_cTask* b) const;
+};
+
+extern zov_cCreatorOf<MenuLobby> g_MenuLobbyCreator;
+// Sprites of the platform ticks, by the first letter of a seat identifier.
+extern const char* const kLobbyTickSprites[LobbyPlatformKinds];
+// The tick family for a seat identifier (-1: none shown).
+int lobby_TickKind(const char* identifier);

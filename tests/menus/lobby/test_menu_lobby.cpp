@@ -1,0 +1,182 @@
+// The lobby screen without the service: the robots' button starts a solo
+// game; a host fills its table with robots through "Add", ticks ready, sees
+// "Jouer" in place of "Quitter" and starts; "Quitter" leaves for the main
+// menu; "Down" on the first page only hides itself.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/params/param.h"
+#include "game/context/vivar_context.h"
+#include "game/game_record.h"
+#include "game/game_state.h"
+#include "game/netsync/net_service.h"
+#include "game/project/item_access.h"
+#include "game/project/vivar_project.h"
+#include "menus/lobby/lobby_protocol.h"
+#include "menus/lobby/lobby_state.h"
+#include "menus/lobby/lobby_thread.h"
+#include "menus/lobby/menu_lobby.h"
+#include "platform/window/glfw.h"
+#include "platform/window/glfw_null_backend.h"
+#include "scene/items/node_2d.h"
+#include "scene/scene_standin.h"
+#include "scene/task/creator.h"
+#include "scene/task/factory.h"
+#include "scene/task/task_messages.h"
+
+namespace {
+
+class Parent : public zov_cTask {
+ public:
+  using zov_cTask::zov_cTask;
+  int Update() override { return 1; }
+  bool Create(int restart) override { return MarkStarted(restart); }
+  void Stop() override { zov_cTask::Stop(); }
+  int OnMessage(int code, zov_MsgWord a, zov_MsgWord b, zov_MsgWord) override {
+    if (code == ZOV_MSG_SWITCH_MODE) {
+      const core_cParam* p = zov_ObjectOf<const core_cParam>(b);
+      screens.push_back(zov_ObjectOf<const char>(a));
+      sessions.push_back(p->GetString("SessionID", ""));
+      players.push_back(p->GetInt("Player", -1));
+    }
+    return 1;
+  }
+  std::vector<std::string> screens, sessions;
+  std::vector<int> players;
+};
+
+// Stands in for the game's buttons.
+class StandIn : public zov_c2DNode {
+ public:
+  using zov_c2DNode::zov_c2DNode;
+};
+
+zov_cCreatorOf<Parent> g_ParentCreator("LobbyParent");
+zov_cCreatorOf<StandIn> g_Buttons[] = {zov_cCreatorOf<StandIn>("VivarButton"),
+                                       zov_cCreatorOf<StandIn>("VivarMainButton"),
+                                       zov_cCreatorOf<StandIn>("VivarMainButtonBleu"),
+                                       zov_cCreatorOf<StandIn>("VivarTickButton"),
+                                       zov_cCreatorOf<StandIn>("VivarLobbyButton")};
+void NoSleep(double) {}
+
+class LobbyScreen : public testing::Test {
+ protected:
+  void SetUp() override {
+    core_ParamPoolInit(4000, 0);
+    glfw_SetBackend(&host);
+    ASSERT_EQ(1, glfwInit());
+    ASSERT_EQ(1, glfwOpenWindow(640, 480, 8, 8, 8, 0, 0, 0, GLFW_WINDOW));
+    core_ClearCreatorList();
+    core_RegisterCreators();
+    core_RegisterCreator(&g_ParentCreator);
+    for (auto& c : g_Buttons) core_RegisterCreator(&c);
+    core_RegisterCreator(&g_MenuLobbyCreator);
+    vivar_ContextSetDefaults(&g_VivarContext, "LINUXtest");
+    std::strcpy(g_VivarContext.nickname, "Anna");
+    g_ViewPortBook = nullptr;
+    g_NetEnabled = 0;
+    lobby_ResetState();
+    lobby_SetSleep(NoSleep);
+    scene = new zov_c2DScene();
+    core_SetCurrentScene(scene);
+    parent = static_cast<Parent*>(core_CreateItem("Root", "LobbyParent", nullptr));
+    parent->Create(0);
+  }
+  void TearDown() override {
+    parent->Destroy();
+    delete parent;
+    core_SetCurrentScene(nullptr);
+    delete scene;
+    lobby_SetSleep(nullptr);
+    lobby_ResetState();
+    core_ClearCreatorList();
+    glfwTerminate();
+    glfw_SetBackend(nullptr);
+  }
+  MenuLobby* Open(int create) {
+    core_cParam params;
+    menu_ParamSetInt(params, "Create", create);
+    return static_cast<MenuLobby*>(parent->CreateChild("Lobby", "MenuLobby", 1, &params, 1, 0));
+  }
+  // One frame whose 4-second tick comes at once.
+  static void TickNow(MenuLobby* lobby) {
+    g_LobbyLastTick = -100000.0;
+    lobby->Update();
+  }
+  static bool Shown(zov_cTask* item) { return gui_IsItemNodeActive(item) != 0; }
+
+  glfw_NullBackend host;
+  zov_c2DScene* scene = nullptr;
+  Parent* parent = nullptr;
+};
+
+TEST_F(LobbyScreen, TheRobotsButtonStartsASoloGame) {
+  MenuLobby* lobby = Open(0);
+  ASSERT_NE(lobby, nullptr);
+  EXPECT_GE(g_LobbyThread, 0);
+  TickNow(lobby);
+  ASSERT_NE(lobby->tableButtons[0], nullptr);
+  EXPECT_EQ(lobby->tableButtons[1], nullptr);  // nothing listed without the service
+  EXPECT_TRUE(Shown(lobby->quitButton));
+  EXPECT_FALSE(Shown(lobby->up));
+  EXPECT_EQ(lobby->OnButton(lobby->down), 1);
+  EXPECT_EQ(g_LobbyListOffset, 0);
+  TickNow(lobby);  // the list's buttons are made again at the next tick
+  ASSERT_NE(lobby->tableButtons[0], nullptr);
+  lobby->OnButton(lobby->tableButtons[0]);
+  EXPECT_EQ(g_LobbyThread, -1);
+  ASSERT_EQ(parent->screens, std::vector<std::string>{"MenuGame"});
+  EXPECT_EQ(parent->sessions[0], "0xffffffff");
+  EXPECT_EQ(parent->players[0], 0);
+  EXPECT_STREQ(g_VivarGame.seatNames[0], "Anna");
+  EXPECT_STREQ(g_VivarGame.seatNames[3], "ROBOT2");
+}
+
+TEST_F(LobbyScreen, HostFillsWithRobotsTicksReadyAndStarts) {
+  MenuLobby* lobby = Open(1);
+  ASSERT_NE(lobby, nullptr);
+  EXPECT_EQ(std::string(g_LobbyLocalRow).substr(0, 4), "M41P");
+  TickNow(lobby);
+  for (int s = 0; s < 3; ++s) {
+    EXPECT_TRUE(Shown(lobby->add[s])) << s;
+    EXPECT_FALSE(Shown(lobby->sub[s])) << s;
+  }
+  EXPECT_TRUE(Shown(lobby->quitButton));
+  EXPECT_FALSE(Shown(lobby->startButton));
+  for (int s = 0; s < 3; ++s) {
+    lobby->OnButton(lobby->add[s]);
+    // The thread serves the request: the flag comes back down.
+    for (int i = 0; i < 500 && g_LobbyRobotRequest; ++i) glfwSleep(0.002);
+    ASSERT_EQ(g_LobbyRobotRequest, 0);
+  }
+  for (int i = 0; i < 500 && g_LobbySeatedCount != 4; ++i) glfwSleep(0.002);
+  ASSERT_EQ(g_LobbySeatedCount, 4);
+  TickNow(lobby);
+  EXPECT_FALSE(Shown(lobby->add[1]));
+  EXPECT_TRUE(Shown(lobby->sub[1]));
+  EXPECT_FALSE(Shown(lobby->startButton));  // not ready yet
+  lobby->OnButton(lobby->ticks[2][0]);       // "linux_tick" of seat 0: the player's own
+  EXPECT_EQ(g_LobbyOwnReady, 1);
+  TickNow(lobby);
+  EXPECT_TRUE(Shown(lobby->startButton));
+  EXPECT_FALSE(Shown(lobby->quitButton));
+  lobby->OnButton(lobby->startButton);
+  ASSERT_EQ(parent->screens, std::vector<std::string>{"MenuGame"});
+  EXPECT_EQ(parent->sessions[0], "0xffffffff");
+  EXPECT_STREQ(g_VivarGame.seatNames[1], "ROBOT0");
+  EXPECT_EQ(g_VivarGame.dealsToPlay, 4);
+}
+
+TEST_F(LobbyScreen, QuitterLeavesForTheMainMenu) {
+  MenuLobby* lobby = Open(3);
+  ASSERT_NE(lobby, nullptr);
+  lobby->OnButton(lobby->quitButton);
+  EXPECT_EQ(g_LobbyThread, -1);
+  EXPECT_EQ(lobby->leaving, 1);
+  EXPECT_EQ(parent->screens, std::vector<std::string>{"MenuPrincipal"});
+}
+
+}  // namespace
