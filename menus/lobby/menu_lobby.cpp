@@ -12,6 +12,7 @@
 #include "game/netsync/net_service.h"
 #include "game/project/item_access.h"
 #include "game/project/vivar_sound.h"
+#include "game/widgets/vivar_widgets.h"
 #include "menus/creation/menu_creation.h"
 #include "menus/lobby/lobby_internal.h"
 #include "menus/lobby/lobby_protocol.h"
@@ -179,19 +180,22 @@ void MenuLobby::MakeTableButtons() {
   bool firstPage = g_LobbyListOffset == 0;
   for (int slot = 0; slot < LobbyListSlots; ++slot) {
     DestroyIfChild(this, tableButtons[slot]);
-    core_cParam params;
-    params.SetField("Text", "TR002");
+    char caption[LobbyTextSize];
     if (firstPage && slot == 0) {
-      char caption[LobbyTextSize];
       lobby_FormatRobotTableText(caption, sizeof caption);
       std::snprintf(tableRows[0], sizeof tableRows[0], "%s", kLobbyRobotRow);
-      params.SetField("Caption", caption);
     } else if (g_NetEnabled.load() != 0 && tableRows[slot][0]) {
-      params.SetField("Caption", texts[slot]);
+      std::memcpy(caption, texts[slot], sizeof caption);
     } else {
       continue;
     }
+    core_cParam params;
+    params.SetField("Text", "TR002");
     tableButtons[slot] = Make(this, "Joindre", "VivarLobbyButton", params);
+    if (auto* button = dynamic_cast<VivarLobbyButton*>(tableButtons[slot])) {
+      button->SetRow(tableRows[slot]);
+      button->SetText(caption);
+    }
     Show(tableButtons[slot], false);
   }
 }
@@ -245,6 +249,7 @@ void MenuLobby::ShowSeats() {
     gui_SetItemScale(tick, scale, scale);
     if (seat == g_LocalSeat) {
       tickFrames[seat] = g_LobbyOwnReady ? 1 : 0;
+      if (auto* own = dynamic_cast<VivarTickButton*>(tick)) own->SetTicked(g_LobbyOwnReady ? 1 : 0);
       if (!g_LobbyOwnReady) {
         gui_SetItemPosition(readyHint, 2672.0f, y + (land ? 30.0f : 90.0f));
         Show(readyHint, true);
@@ -252,6 +257,7 @@ void MenuLobby::ShowSeats() {
     } else {
       tickFrames[seat] = g_LobbyReady[seat] ? 1 : 0;
     }
+    if (auto* shown = dynamic_cast<VivarTickButton*>(tick)) shown->SetFrame(tickFrames[seat]);
   }
 }
 
