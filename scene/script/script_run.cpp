@@ -4,6 +4,7 @@
 
 #include "core/util/diagnostics.h"
 #include "scene/items/item_2d.h"
+#include "scene/items/item_2d_ex.h"
 #include "scene/modules/mod_respawn.h"
 #include "scene/script/script.h"
 
@@ -183,8 +184,9 @@ bool zov_cScript::Entry() {
       if (opening) {
         if (!ReadObject(&object, false) || !ReadText(&text)) return false;
         object->params.SetField("Play", text);
-        // The bound task reads "Play" from the object when it is an
-        // animated item (its PlayAnimation comes with that class).
+        // Only an animated item plays; any other bound task keeps the name
+        // in the object's "Play" alone.
+        if (auto* item = dynamic_cast<zov_c2DItemEx*>(object->task)) item->PlayAnimation(text);
       }
       return true;
     case ZOV_SCP_FLIP_OBJECT:

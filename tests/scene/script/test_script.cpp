@@ -3,14 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/files/file_layer.h"
+#include "platform/window/glfw.h"
+#include "platform/window/glfw_null_backend.h"
+#include "scene/animators/animator.h"
+#include "scene/items/frame_set_ex.h"
 #include "scene/items/item_2d.h"
+#include "scene/items/item_2d_ex.h"
 #include "scene/scene_standin.h"
 #include "scene/script/script.h"
 #include "tests/scene/task/task_fixture.h"
+#include "tests/scene/text/font_files.h"
 #include "tools/scenefiles/scene_file_writers.h"
 
 namespace {
@@ -325,5 +332,84 @@ TEST_F(Script, DamagedFilesAreRefusedWhole) {
   s->Update();
   EXPECT_EQ(s->GetDepth(), 32);
   EXPECT_EQ(s->GetCommand(), ZOV_SCP_HALT);
+}
+// Command 10 on an animated item: the item plays the animation (its
+// animator steps the sprite through it); any other bound task only gets
+// the object's "Play".
+class ScriptPlay : public fontfiles::FontFiles {
+ protected:
+  void SetUp() override {
+    FontFiles::SetUp();
+    glfw_SetBackend(&host_);
+    ASSERT_EQ(glfwInit(), 1);
+    ASSERT_EQ(glfwOpenWindow(640, 480, 8, 8, 8, 0, 0, 0, GLFW_WINDOW), 1);
+    core_ClearCreatorList();
+    core_RegisterCreators();
+    core_RegisterCreator(&recCreator_);
+    // Files by short names: the animation file keeps a 40-byte frame-set name.
+    oldDir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    WriteFrameSet("cards", 3);
+    ASSERT_TRUE(scenefiles::WriteBytes(
+        "dancer.ani", scenefiles::WriteAni("cards", {{"walk", 30, 0, {0, 1, 2}}, {"jump", 60, 1, {2, 1}}})));
+    root_ = new RecTask(&recCreator_, "root", nullptr);
+    root_->Create(0);
+  }
+  void TearDown() override {
+    if (root_) {
+      root_->Destroy();
+      delete root_;
+    }
+    std::filesystem::current_path(oldDir_);
+    core_ClearCreatorList();
+    glfwTerminate();
+    glfw_SetBackend(nullptr);
+    FontFiles::TearDown();
+  }
+  zov_cCreatorOf<RecTask> recCreator_{"Rec"};
+  RecTask* root_ = nullptr;
+  glfw_NullBackend host_;
+  std::filesystem::path oldDir_;
+};
+
+TEST_F(ScriptPlay, PlayCommandPlaysTheAnimationOfAnAnimatedItem) {
+  core_cParam p("Ani=dancer Sync=1");
+  auto* dancer = dynamic_cast<zov_c2DItemEx*>(root_->CreateChild("Dancer", "2DItemEx", 1, &p, 1, 0));
+  p.Release();
+  ASSERT_NE(dancer, nullptr);
+  zov_c2DAnimator* animator = dancer->GetAnimator();
+  ASSERT_NE(animator, nullptr);
+  auto* sprite = dynamic_cast<zov_cFrameSetEx*>(dancer->GetFrameSet());
+  ASSERT_NE(sprite, nullptr);
+  zov_cTask* other = root_->CreateChild("Other", "Rec", 1, nullptr, 1, 0);
+  ASSERT_TRUE(animator->IsStopped()) << "no \"Play\": nothing plays before the script";
+
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(scenefiles::WriteScript({{"Dancer", "2DItemEx", "", ""}, {"Other", "Npc", "", ""}}, 0,
+                                      {Command(ZOV_SCP_PLAY).U16(0).Text("jump"),
+                                       Command(ZOV_SCP_PLAY).U16(1).Text("walk"),
+                                       Command(ZOV_SCP_PLAY).U16(0).Text("fly"), Command(ZOV_SCP_HALT)},
+                                      &bytes, &error))
+      << error;
+  auto* s = static_cast<zov_cScript*>(root_->CreateChild("scp", "Script", 1, nullptr, 1, 0));
+  ASSERT_TRUE(s->LoadScriptBytes(bytes.data(), static_cast<uint32_t>(bytes.size()), root_));
+  ASSERT_EQ(s->GetObject(0)->task, dancer);
+  ASSERT_EQ(s->GetObject(1)->task, other);
+  s->Update();
+  EXPECT_EQ(s->GetCommand(), ZOV_SCP_HALT) << "a missing animation is reported and the script goes on";
+  // "jump" (60 frames a second, once, entries 2 and 1) is playing: the
+  // missing "fly" changed nothing but the name.
+  EXPECT_FALSE(animator->IsStopped());
+  EXPECT_EQ(animator->GetAnimIndex(), 1);
+  EXPECT_STREQ(dancer->GetAnimationName().Text(), "fly");
+  EXPECT_STREQ(s->GetObject(0)->params.GetString("Play", ""), "fly");
+  EXPECT_STREQ(s->GetObject(1)->params.GetString("Play", ""), "walk");
+  EXPECT_STREQ(other->GetParams().GetString("Play", "none"), "none") << "a plain task is left alone";
+  animator->Update();
+  EXPECT_EQ(sprite->GetFrame(), 1);
+  animator->Update();
+  EXPECT_TRUE(dancer->IsAnimationDone());
+  EXPECT_EQ(sprite->GetFrame(), 1) << "stopped on its last frame";
 }
 }  // namespace
