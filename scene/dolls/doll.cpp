@@ -71,7 +71,10 @@ bool zov_c2DDoll::LoadModel(const core_cParam& params) {
     Unload();
     return false;
   }
-  core_cString modelName(params.GetString("Model", m_DollDesc->GetModel()));
+  // An empty "Model" names no file: the animated item hands its "Model" on
+  // even when it has none, and the doll file's own model holds then.
+  const char* model = params.GetString("Model", "");
+  core_cString modelName(*model ? model : m_DollDesc->GetModel());
   modelName += ".mdl";
   m_ModelDesc = device->GetSpriteDesc(modelName.Text(), &params);
   if (!m_ModelDesc || !m_ModelDesc->GetFile().IsLoaded()) {

@@ -26,6 +26,7 @@
 #include "platform/window/glfw.h"
 #include "platform/x11/x11_backend.h"
 #include "render/vadurov.h"
+#include "scene/animators/animator_doll.h"
 #include "scene/animators/animator_std.h"
 #include "scene/camera/camera.h"
 #include "scene/device/draw_device_2d.h"
@@ -33,11 +34,13 @@
 #include "scene/dolls/doll.h"
 #include "scene/framesets/sprite_desc.h"
 #include "scene/items/frame_set_ex.h"
+#include "scene/items/item_2d_ex.h"
 #include "scene/items/render_item.h"
 #include "scene/resources/res_registry.h"
 #include "scene/scenes/scene_2d.h"
 #include "scene/task/factory.h"
 #include "scene/task/input_dispatch.h"
+#include "scene/task/task_messages.h"
 #include "scene/view/view_2d.h"
 #include "scene/view/viewport.h"
 #include "tests/scene/dolls/doll_files.h"
@@ -136,9 +139,24 @@ class AnimationX11 : public ::testing::Test {
     zov_DollPose leg = Pose(0, 2, -400, 0, 100);
     zov_DollPose leg2 = Pose(0, 3, -400, 0, 100);
     zov_DollPose armHidden = Pose(1, -1, 400, 0, 200);
+    if (!scenefiles::WriteBytes(
+            *dir_ + "walker.dol",
+            Bytes(Doll("body", {"leg", "arm"},
+                       {Anim("pose", 0, {dollfiles::Frame({leg, arm}), dollfiles::Frame({leg2, armHidden})})}))))
+      return false;
+    // A figure whose trunk holds the arm and the leg: the animated item's
+    // node takes the trunk, and the limbs come with it.
+    paramwriter::Node trunk = N("Sprite", {{"Name", "trunk"}, {"id", "0"}, {"scale_x", "100"}, {"scale_y", "100"}});
+    trunk.children.push_back(N("Sprite", {{"Name", "arm"}, {"id", "0"}, {"scale_x", "100"}, {"scale_y", "100"}}));
+    trunk.children.push_back(N("Sprite", {{"Name", "leg"}, {"id", "0"}, {"scale_x", "100"}, {"scale_y", "100"}}));
+    paramwriter::Node figure = N("Model", {{"NbMembers", "3"}});
+    figure.children.push_back(N("Img", {{"name", "strip"}}));
+    figure.children.push_back(trunk);
+    if (!scenefiles::WriteBytes(*dir_ + "figure.mdl", Bytes(figure))) return false;
     return scenefiles::WriteBytes(
-        *dir_ + "walker.dol",
-        Bytes(Doll("body", {"leg", "arm"}, {Anim("pose", 0, {dollfiles::Frame({leg, arm}), dollfiles::Frame({leg2, armHidden})})})));
+        *dir_ + "mover.dol",
+        Bytes(Doll("figure", {"leg", "arm"},
+                   {Anim("stride", 0, {dollfiles::Frame({leg, arm}), dollfiles::Frame({leg2, armHidden})})})));
   }
   static void TearDownTestSuite() {
     if (root_) {
@@ -273,4 +291,88 @@ TEST_F(AnimationX11, DollShowsItsPoseAndItsNextFrameHidesAPart) {
   params.Release();
 }
 
+// The game's road: an animated item made by type name under the root task,
+// its animator a child task stepped by the frame's tree update, its sprite
+// drawn by the item's own node (scaled by 4 through "Scale").
+TEST_F(AnimationX11, AnimatedItemStepsItsAnimatorsSpriteOnItsNode) {
+  core_cParam params("Ani=dance Play=step Sync=1 Scale=4 PosY=-1200");
+  auto* item = dynamic_cast<zov_c2DItemEx*>(root_->CreateChild("dancer", "2DItemEx", 1, &params, 1, 0));
+  params.Release();
+  ASSERT_NE(item, nullptr);
+  auto* animator = dynamic_cast<zov_c2DAnimatorStd*>(item->GetAnimator());
+  ASSERT_NE(animator, nullptr);
+  zov_cFrameSetEx* sprite = animator->GetFrameSet();
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(item->GetRenderNode()->GetDevice(), sprite) << "the item's node draws the animator's sprite";
+  const int x = WinX(0), y = WinY(-1200);
+  const int expected[] = {0, 1, 1, 2, 2, 3, 3, 0, 0, 1};
+  for (int u = 0; u < 10; ++u) {
+    Frame();
+    EXPECT_EQ(sprite->GetFrame(), expected[u]) << "update " << u + 1;
+    EXPECT_RGB(At(x, y), Of(kFrameColours[expected[u]])) << "update " << u + 1;
+    EXPECT_RGB(At(x - 30, y + 30), Of(kFrameColours[expected[u]])) << "update " << u + 1;
+    EXPECT_RGB(At(x + 34, y), kClear) << "64 pixels wide";
+    EXPECT_RGB(At(WinX(0), WinY(0)), kClear) << "nothing at the centre";
+    if (u == 1) Shot("scene_item_animator_green_x11.png");
+    if (u == 5) Shot("scene_item_animator_white_x11.png");
+    Present();
+  }
+  // "Annimate" on the item starts the animation again from its first frame.
+  core_cParam again("Action=Annimate Anime=step");
+  EXPECT_EQ(item->SendMessage(ZOV_MSG_ACTION, zov_WordOf(&again), 0, 0, 1), 0);
+  again.Release();
+  Frame();
+  EXPECT_RGB(At(x, y), Of(kFrameColours[0]));
+  Present();
+  item->Destroy();
+}
+
+// A doll played through the animated item's "Dol": the doll animator under
+// the item poses the figure, whose trunk the item's node holds.
+TEST_F(AnimationX11, AnimatedItemPlaysADollPoseOnItsNode) {
+  core_cParam params("Dol=mover Play=stride Sync=1 PosY=1200");
+  auto* item = dynamic_cast<zov_c2DItemEx*>(root_->CreateChild("mover", "2DItemEx", 1, &params, 1, 0));
+  params.Release();
+  ASSERT_NE(item, nullptr);
+  auto* animator = dynamic_cast<zov_c2DAnimatorEx*>(item->GetAnimator());
+  ASSERT_NE(animator, nullptr);
+  zov_c2DDoll* doll = animator->GetDoll();
+  ASSERT_NE(doll, nullptr);
+  ASSERT_EQ(doll->GetPartCount(), 2) << "the doll's files were refused";
+  EXPECT_EQ(item->GetFrameSet(), doll);
+  EXPECT_EQ(item->GetRenderNode()->GetDevice(), doll);
+  const zov_SpriteBuilt* leg = doll->GetPart(0);
+  const zov_SpriteBuilt* arm = doll->GetPart(1);
+  ASSERT_TRUE(leg && arm && leg->item && arm->item);
+  ASSERT_NE(leg->item->GetParent(), nullptr);
+  EXPECT_EQ(leg->item->GetParent()->GetParent(), item->GetRenderNode()) << "the trunk hangs under the item's node";
+  const int x = WinX(0), y = WinY(1200);
+  // Update 1: the first pose (half a frame an update): trunk red, leg
+  // blue 16 pixels wide, arm green scaled by 2.
+  Frame();
+  EXPECT_FALSE(item->IsAnimationDone());
+  EXPECT_RGB(At(x, y), Of(kFrameColours[0]));
+  EXPECT_RGB(At(x - 100, y), Of(kFrameColours[2]));
+  EXPECT_RGB(At(x - 100 + 10, y), kClear);
+  EXPECT_RGB(At(x + 100, y), Of(kFrameColours[1]));
+  EXPECT_RGB(At(x + 100 + 14, y - 14), Of(kFrameColours[1]));
+  EXPECT_RGB(At(x + 100 + 18, y), kClear);
+  EXPECT_RGB(At(WinX(0), WinY(0)), kClear) << "no trunk left at the scene's root";
+  Shot("scene_item_doll_pose_x11.png");
+  Present();
+  // Update 2: the second pose: leg white, arm hidden.
+  Frame();
+  EXPECT_RGB(At(x, y), Of(kFrameColours[0]));
+  EXPECT_RGB(At(x - 100, y), Of(kFrameColours[3]));
+  EXPECT_RGB(At(x + 100, y), kClear) << "frame -1 hides the arm";
+  Shot("scene_item_doll_pose2_x11.png");
+  Present();
+  // The animation plays once: stopped at its end (update 4), the last pose kept.
+  Frame();
+  Frame();
+  EXPECT_TRUE(item->IsAnimationDone());
+  EXPECT_RGB(At(x - 100, y), Of(kFrameColours[3]));
+  Present();
+  item->Destroy();
+}
 }  // namespace
