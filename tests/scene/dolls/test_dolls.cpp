@@ -156,6 +156,27 @@ TEST_F(Dolls, MissingOrDamagedFilesLeaveTheDollEmpty) {
   }
 }
 
+// The animated item hands "Model" on even when it has none: an empty one
+// takes the doll file's model; a model named in the params wins.
+TEST_F(Dolls, AnEmptyModelTakesTheDollFilesModel) {
+  const std::string missing = Path("no_such_model");
+  const struct {
+    const char* model;
+    bool loads;
+  } cases[] = {{"", true}, {missing.c_str(), false}};
+  for (const auto& c : cases) {
+    core_cParam p;
+    p.SetField("Dol", Path("walker").c_str());
+    p.SetField("Model", c.model);
+    zov_c2DDoll* doll = dynamic_cast<zov_c2DDoll*>(scene_->CreateObject("walker", "2DDoll", &p));
+    ASSERT_NE(doll, nullptr);
+    dolls_.push_back(doll);
+    EXPECT_EQ(doll->LoadModel(p), c.loads) << "\"" << c.model << "\"";
+    EXPECT_EQ(doll->GetPartCount(), c.loads ? 2 : 0) << "\"" << c.model << "\"";
+    p.Release();
+  }
+}
+
 TEST_F(Dolls, AnimatorPlaysHalfAFramePerUpdateAndStopsOrLoops) {
   zov_c2DAnimatorEx* a = Animator("wave");
   ASSERT_NE(a, nullptr);

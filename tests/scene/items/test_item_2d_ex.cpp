@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/window/glfw.h"
 #include "platform/window/glfw_null_backend.h"
@@ -12,6 +13,7 @@
 #include "scene/items/frame_set_ex.h"
 #include "scene/items/item_2d.h"
 #include "scene/items/item_2d_ex.h"
+#include "scene/modules/mod_respawn.h"
 #include "scene/task/creator.h"
 #include "scene/task/task_messages.h"
 #include "tests/scene/text/font_files.h"
@@ -127,6 +129,50 @@ TEST_F(ItemEx, AnimatorTypeNobodyMakesLeavesNoAnimator) {
   item->PlayAnimation("walk");
   item->SetFrame(1);
   EXPECT_FALSE(item->IsAnimationDone());
+}
+
+// A respawn module under an animated item: each copy is an animated item
+// of its own (its animator, its sprite on its own node), hidden and still
+// until activated, then shown one a delay.
+TEST_F(ItemEx, RespawnCopiesOfAnAnimatedItemHaveTheirOwnAnimatorAndSprite) {
+  zov_c2DItemEx* item = Make("hero", "Ani=hero Play=walk Sync=1");
+  ASSERT_NE(item, nullptr);
+  core_cParam p("Number=2 Delay=1");
+  auto* respawn = dynamic_cast<zov_cModRespawn*>(item->CreateChild("r", "ModRespawn", 1, &p, 1, 0));
+  p.Release();
+  ASSERT_NE(respawn, nullptr);
+  respawn->Update();
+  ASSERT_EQ(respawn->GetCopies().Count(), 2u);
+  std::vector<zov_c2DItemEx*> copies;
+  for (int32_t i = 0; i < 2; ++i) {
+    auto* copy = dynamic_cast<zov_c2DItemEx*>(static_cast<zov_cTask*>(respawn->GetCopies().GetPtr(i)));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->GetAnimator(), nullptr);
+    EXPECT_NE(copy->GetAnimator(), item->GetAnimator());
+    ASSERT_NE(copy->GetFrameSet(), nullptr);
+    EXPECT_NE(copy->GetFrameSet(), item->GetFrameSet());
+    EXPECT_EQ(copy->GetRenderNode()->GetDevice(), copy->GetFrameSet());
+    EXPECT_FALSE(copy->GetRenderNode()->IsVisible());
+    copies.push_back(copy);
+  }
+  // Hidden copies are not updated: their animators stand still.
+  auto* sprite = dynamic_cast<zov_cFrameSetEx*>(copies[0]->GetFrameSet());
+  ASSERT_NE(sprite, nullptr);
+  const int32_t frame = sprite->GetFrame();
+  for (int i = 0; i < 3; ++i) root_->UpdateTree();
+  EXPECT_EQ(sprite->GetFrame(), frame);
+  EXPECT_FALSE(copies[0]->GetRenderNode()->IsVisible());
+  core_cParam activate("Action=Activate");
+  EXPECT_EQ(respawn->SendMessage(ZOV_MSG_ACTION, zov_WordOf(&activate), 0, 0, 0), 1);
+  activate.Release();
+  respawn->Update();
+  EXPECT_TRUE(copies[0]->GetRenderNode()->IsVisible());
+  EXPECT_FALSE(copies[1]->GetRenderNode()->IsVisible());
+  // Shown, the copy's animator steps with the tree (30 frames a second).
+  root_->UpdateTree();
+  root_->UpdateTree();
+  EXPECT_EQ(sprite->GetFrame(), 1);
+  EXPECT_TRUE(copies[1]->GetRenderNode()->IsVisible()) << "the next copy one delay later";
 }
 
 }  // namespace
