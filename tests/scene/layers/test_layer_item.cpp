@@ -4,7 +4,9 @@
 #include <string>
 
 #include "render/render_internal.h"
+#include "scene/camera/camera.h"
 #include "scene/items/draw_packet.h"
+#include "scene/scenes/scene_2d.h"
 #include "tests/scene/layers/level_fixture.h"
 
 namespace {
@@ -132,6 +134,38 @@ TEST_F(LayerItem, ItsKind18PacketReachesTheDeviceLayerWalk) {
   // empty).
   EXPECT_EQ(g_vadurov.caps.drawCounters[6] - meshes, 4u);
   EXPECT_EQ(g_vadurov.caps.drawCounters[7] - vertices, 2u * 18u + 2u * 24u);
+}
+
+TEST_F(LayerItem, DrawnByASceneCameraTheViewSetsTheVisibleRectangle) {
+  ASSERT_TRUE(WriteLevel(MapLevel(), "lvl"));
+  zov_c2DLayerItem* item = Item("lvl", 0, 8);
+  ASSERT_TRUE(item && item->GetLayerClusters());
+  auto* scene = static_cast<zov_c2DScene*>(registry_->CreateLayer(1));
+  ASSERT_NE(scene, nullptr);
+  // The layer's node at (-10, 0): layer pixels are scene units + 10.
+  zov_cRenderItem* node = scene->CreateLayer(-10, 0, 0, 1.0f, 1.0f);
+  node->SetDevice(item);  // the node holds the item from here on
+  node->SetVisible(true);
+  node->SetDrawable(true);
+  scene->GetRootNode()->AddChild(node);
+  zov_cCamera* camera = scene->CreateCamera(0);
+  camera->SetSize(64, 40);
+  camera->SetPos(90, 20);  // scene rectangle (58, 0) to (122, 40)
+  camera->Recompute();
+  scene->Prepare();
+  scene->Render(camera, nullptr);
+  float x0, y0, x1, y1;
+  item->GetVisibleRect(&x0, &y0, &x1, &y1);
+  EXPECT_FLOAT_EQ(x0, 68.0f);
+  EXPECT_FLOAT_EQ(x1, 132.0f);
+  EXPECT_FLOAT_EQ(y0, 0.0f);
+  EXPECT_FLOAT_EQ(y1, 40.0f);
+  // Columns 2 to 4, rows 0 and 1: six cells, (4, 1) without a cluster.
+  EXPECT_EQ(item->GetLockCount(), 5u);
+  EXPECT_NE(item->GetClusterPlace(4, 0), nullptr);
+  EXPECT_EQ(item->GetClusterPlace(1, 0), nullptr);
+  registry_->DestroyLayer(scene);
+  boo_.reset();
 }
 
 TEST_F(LayerItem, MapCellsPastTheClustersAreNeverLocked) {
