@@ -4,6 +4,6 @@
 #pragma once
 #include "game/project/vivar_startup.h"
 
-// Gives the game the framework's core start and the sound calls, then hands
+// Gives the game the framework's core start, then hands
 // the framework vivar_OnInit and vivar_OnFrame.
 void vivar_RegisterCallbacks();

@@ -26,6 +26,7 @@
 #include "game/project/vivar_project.h"
 #include "platform/posix/host_dirs.h"
 #include "platform/window/glfw.h"
+#include "platform/gl/gl_values.h"
 #include "render/vadurov.h"
 #include "scene/camera/camera.h"
 #include "scene/resources/dictionary.h"
@@ -124,6 +125,37 @@ void LoadLanguage() {
   core_DicoLoad("Dico", dico);
 }
 
+// Step 15: the splash picture drawn once over the whole window (the left
+// three quarters of the picture across), shown in both buffers.
+void DrawSplash() {
+  g_SharedTexture = vadurov_LoadTexture("loader.bmp", VR_GL_LINEAR, VR_GL_LINEAR, VR_GL_CLAMP_TO_EDGE,
+                                        VR_GL_CLAMP_TO_EDGE, 0, 0);
+  if (g_SharedTexture < 0) return;
+  vadurov_DisplayMode mode;
+  vadurov_GetDisplayMode(&mode);
+  const float hw = mode.width * 0.5f, hh = mode.height * 0.5f;
+  // A box of the display's size around the origin, y up.
+  vadurov_SetOrtho2D(-hw, hw, -hh, hh, -1.0f, 1.0f, 0.0f);
+  vadurov_DisableState(VADUROV_STATE_CULL);
+  vadurov_DisableState(VADUROV_STATE_BLEND);
+  vadurov_BindTexture(0, g_SharedTexture, 0);
+  vadurov_BindTexture(1, -1, 0);
+  vadurov_SetTexEnv(0, 0);
+  vadurov_Begin(2, nullptr);
+  vadurov_Color4f(1.0f, 1.0f, 1.0f, 1.0f);
+  // (s, t) = (0, 0) at the top left, t growing downwards.
+  const struct {
+    float s, t;
+  } corners[6] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {0.75f, 1.0f}, {0.0f, 0.0f}, {0.75f, 1.0f}, {0.75f, 0.0f}};
+  for (const auto& c : corners) {
+    vadurov_TexCoord2f(0, c.s, c.t);
+    vadurov_Vertex3f(-hw + c.s / 0.75f * 2.0f * hw, hh - c.t * 2.0f * hh, 0.0f);
+  }
+  vadurov_End();
+  vadurov_SwapBuffers(1);
+  vadurov_SwapBuffers(1);
+}
+
 // Step 16: optional platform features (the add-ons of other platforms).
 void SetPlatformFeatures() {
   const uint32_t off[] = {0x1, 0x2, 0x40000, 0x40, 0x4, 0x80, 0x4000, 0x20000, 0x80000, 0x100000, 0x200000, 0x800000, 0x8};
@@ -203,6 +235,8 @@ int VivarStartTask(const char* type, const char* startParams) {
   std::snprintf(path, sizeof path, "%sresource.dat", dir);
   Print("\nOpening %s", path);
   vrBigFileMount(path);
+  // 15. The splash picture.
+  DrawSplash();
   // 16. Platform features.
   SetPlatformFeatures();
   // 17.

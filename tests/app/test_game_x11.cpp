@@ -10,6 +10,7 @@
 // clang-format on
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,11 +73,14 @@ class GameX11 : public testing::Test {
     if (!display_) return;
     static char path[] = VIVAR_BINARY_DIR "/app/vivar";
     static char* argv[] = {path, nullptr};
+    // The start-up mounts resource.dat from beside the running program: the
+    // program's copy goes beside this test.
+    std::error_code error;
+    std::filesystem::copy_file(VIVAR_BINARY_DIR "/app/resource.dat",
+                               std::filesystem::read_symlink("/proc/self/exe").parent_path() / "resource.dat",
+                               std::filesystem::copy_options::overwrite_existing, error);
     glfw_SetBackend(glfw_X11Backend());
     doDivivivizUserInit(1, argv);
-    // The program finds resource.dat beside itself; this test beside the
-    // program's.
-    vrBigFileMount(VIVAR_BINARY_DIR "/app/resource.dat");
     ready_ = g_MgrProject != nullptr || g_TopItem != nullptr;
   }
   void SetUp() override {
@@ -127,6 +131,15 @@ class GameX11 : public testing::Test {
 };
 Display* GameX11::display_ = nullptr;
 bool GameX11::ready_ = false;
+
+TEST_F(GameX11, SplashPictureFillsTheWindowAtStart) {
+  // Drawn once into both buffers by the start task, before any frame.
+  EXPECT_GE(g_SharedTexture, 0) << "loader.bmp not loaded";
+  EXPECT_EQ("", Shot("game_splash_x11.png"));
+  vrPixel middle = PixelFromTop(384, 480);
+  EXPECT_FALSE(middle.r <= 2 && middle.g >= 60 && middle.g <= 66) << "the table green: no splash";
+  EXPECT_FALSE(middle.r == 0 && middle.g == 0 && middle.b == 0) << "black: no splash";
+}
 
 TEST_F(GameX11, StartsToItsFirstScreenThroughTheFade) {
   FramesUntil([] { return SwitchedAndShown("MenuConnect"); });
