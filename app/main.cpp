@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/framework.h"
+#include "menus/menus_classes.h"
 #include "platform/window/glfw_backend.h"
 #include "platform/x11/x11_backend.h"
 
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
   static std::string text;
   text = line;
   glfw_SetBackend(glfw_X11Backend());
+  menus_RegisterScreens();
   return WinMain(nullptr, nullptr, &text[0], 1);
 }

@@ -1,5 +1,7 @@
 #include "game/project/class_table.h"
 
+#include <cstring>
+
 #include "game/project/menu_placeholder.h"
 #include "game/project/mgr_project.h"
 #include "game/screen/menu_game.h"
@@ -63,11 +65,25 @@ const VivarClassRow kVivarClasses[VivarClassCount] = {
     {"MenuTutorial", nullptr},
 };
 
+namespace {
+zov_cCreator* g_LateCreators[VivarClassCount];
+}
+
+bool VivarSetClassCreator(const char* typeName, zov_cCreator* creator) {
+  for (int i = 0; i < VivarClassCount; ++i)
+    if (typeName && std::strcmp(kVivarClasses[i].typeName, typeName) == 0) {
+      g_LateCreators[i] = creator;
+      return true;
+    }
+  return false;
+}
+
 int VivarRegisterClasses() {
   int n = 0;
-  for (const VivarClassRow& row : kVivarClasses) {
-    if (!row.creator) continue;
-    core_RegisterCreator(row.creator);
+  for (int i = 0; i < VivarClassCount; ++i) {
+    zov_cCreator* creator = kVivarClasses[i].creator ? kVivarClasses[i].creator : g_LateCreators[i];
+    if (!creator) continue;
+    core_RegisterCreator(creator);
     ++n;
   }
   return n;

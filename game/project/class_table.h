@@ -17,3 +17,7 @@ extern const VivarClassRow kVivarClasses[VivarClassCount];
 // Links each built class's creator into the engine's creator list, in table
 // order; the count linked.
 int VivarRegisterClasses();
+// Fills the row of typeName with a creator made above the game (the menus'
+// screens), before VivarRegisterClasses runs. False for a name not in the
+// table; a row that has its own creator keeps it.
+bool VivarSetClassCreator(const char* typeName, zov_cCreator* creator);

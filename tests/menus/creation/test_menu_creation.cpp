@@ -127,3 +127,18 @@ TEST_F(CreationScreen, LandscapeMovesTheLengthsDownAndQuitterUp) {
 }
 
 }  // namespace
+
+#include "game/project/class_table.h"
+#include "menus/menus_classes.h"
+
+namespace {
+TEST(MenusClasses, TheScreensReachTheClassTable) {
+  EXPECT_EQ(menus_RegisterScreens(), 2);
+  core_ClearCreatorList();
+  VivarRegisterClasses();
+  EXPECT_NE(core_CreatorFind("MenuCreation"), nullptr);
+  EXPECT_NE(core_CreatorFind("MenuLobby"), nullptr);
+  EXPECT_FALSE(VivarSetClassCreator("NoSuchScreen", &g_MenuCreationCreator));
+  core_ClearCreatorList();
+}
+}  // namespace
