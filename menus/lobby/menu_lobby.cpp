@@ -14,6 +14,7 @@
 #include "game/project/vivar_sound.h"
 #include "game/widgets/vivar_widgets.h"
 #include "menus/creation/menu_creation.h"
+#include "menus/lobby/lobby_delete_own_table.h"
 #include "menus/lobby/lobby_internal.h"
 #include "menus/lobby/lobby_protocol.h"
 #include "menus/lobby/lobby_start_stats.h"
@@ -350,11 +351,9 @@ void MenuLobby::Leave() {
     char key[LobbyTextSize];
     lobby_CopyShared(key, sizeof key, g_LobbyHostKey);
     if (g_LobbyState > LobbyChoosing) lobby_FreeSeat(key, g_LocalSeat);
-  } else if (g_NetEnabled.load() != 0) {
-    char command[LobbyTextSize + 64];
-    lobby_Format(command, sizeof command, "doDivivivizDeleteSingleEntrySQL(%s,identifier0='%s')", "lobby",
-                 g_LobbyPlayerId);
-    lobby_Send(command, nullptr, 0);
+  } else {
+    LobbyOwnTable own = {g_NetEnabled.load() != 0, false, vivar_NetServiceHost(), g_LobbyPlayerId, nullptr, nullptr};
+    lobby_DeleteOwnTable(own);
   }
   g_LobbyLastTick = 0.0;
   vrSetFrameTime(0.0);

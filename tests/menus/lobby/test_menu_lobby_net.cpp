@@ -1,0 +1,104 @@
+// The lobby screen of a host against the local web service: its table row
+// made at the screen's build, a guest seen by the thread, and the row gone
+// when the host leaves.
+#include <cstring>
+
+#include "core/params/param.h"
+#include "game/context/vivar_context.h"
+#include "game/project/item_access.h"
+#include "game/project/vivar_project.h"
+#include "lobby_fixture.h"
+#include "menus/connect/menu_request.h"
+#include "menus/lobby/menu_lobby.h"
+#include "platform/window/glfw_null_backend.h"
+#include "scene/items/node_2d.h"
+#include "scene/scene_standin.h"
+#include "scene/task/creator.h"
+#include "scene/task/factory.h"
+#include "scene/task/task_messages.h"
+
+using namespace lobbytest;
+
+namespace {
+
+class Parent : public zov_cTask {
+ public:
+  using zov_cTask::zov_cTask;
+  int Update() override { return 1; }
+  bool Create(int restart) override { return MarkStarted(restart); }
+  void Stop() override { zov_cTask::Stop(); }
+  int OnMessage(int code, zov_MsgWord a, zov_MsgWord, zov_MsgWord) override {
+    if (code == ZOV_MSG_SWITCH_MODE) screens.push_back(zov_ObjectOf<const char>(a));
+    return 1;
+  }
+  std::vector<std::string> screens;
+};
+zov_cCreatorOf<Parent> g_ParentCreator("LobbyNetParent");
+// Stands in for the game's main button.
+class StandIn : public zov_c2DNode {
+ public:
+  using zov_c2DNode::zov_c2DNode;
+};
+zov_cCreatorOf<StandIn> g_QuitCreator("VivarMainButton");
+
+class HostLobby : public LobbyTest {
+ protected:
+  void SetUp() override {
+    LobbyTest::SetUp();
+    menus_SetServicePorts(service.Port(), service.Port());
+    core_ParamPoolInit(4000, 0);
+    glfw_SetBackend(&host);
+    ASSERT_EQ(1, glfwInit());
+    ASSERT_EQ(1, glfwOpenWindow(640, 480, 8, 8, 8, 0, 0, 0, GLFW_WINDOW));
+    core_ClearCreatorList();
+    core_RegisterCreators();
+    core_RegisterCreator(&g_ParentCreator);
+    core_RegisterCreator(&g_QuitCreator);
+    core_RegisterCreator(&g_MenuLobbyCreator);  // the other widgets' items are absent
+    vivar_ContextSetDefaults(&g_VivarContext, kHostId);
+    std::strcpy(g_VivarContext.nickname, "Anna");
+    g_ViewPortBook = nullptr;
+    scene = new zov_c2DScene();
+    core_SetCurrentScene(scene);
+    parent = static_cast<Parent*>(core_CreateItem("Root", "LobbyNetParent", nullptr));
+    parent->Create(0);
+  }
+  void TearDown() override {
+    parent->Destroy();
+    delete parent;
+    core_SetCurrentScene(nullptr);
+    delete scene;
+    core_ClearCreatorList();
+    glfwTerminate();
+    glfw_SetBackend(nullptr);
+    menus_SetServicePorts(0, 0);
+    LobbyTest::TearDown();
+  }
+  glfw_NullBackend host;
+  zov_c2DScene* scene = nullptr;
+  Parent* parent = nullptr;
+};
+
+TEST_F(HostLobby, TheTableLivesWhileTheHostStays) {
+  core_cParam params;
+  menu_ParamSetInt(params, "Create", 4);
+  auto* lobby = static_cast<MenuLobby*>(parent->CreateChild("Lobby", "MenuLobby", 1, &params, 1, 0));
+  ASSERT_NE(lobby, nullptr);
+  EXPECT_EQ(Column("waiting"), F("P10001PAnnaID%s2PnoneID0x00003PnoneID0x00004PnoneID0x0000", kHostId));
+  EXPECT_TRUE(WasSent("doDivivivizGetTextFromSQL(connexions)"));
+  // A guest takes seat 1 behind the screen's back; the thread reads it.
+  SetColumn(F("waiting='P10001PAnnaID%s2PBrunoID:g13PnoneID0x00004PnoneID0x0000'", kHostId));
+  SetColumn("identifier1='g1'");
+  for (int i = 0; i < 1000 && g_LobbySeatedCount != 2; ++i) glfwSleep(0.002);
+  EXPECT_EQ(g_LobbySeatedCount, 2);
+  char names[4][95];
+  lobby_GetSeatNames(names);
+  EXPECT_STREQ(names[1], "Bruno");
+  ASSERT_NE(lobby->quitButton, nullptr);
+  lobby->OnButton(lobby->quitButton);
+  EXPECT_EQ(parent->screens, std::vector<std::string>{"MenuPrincipal"});
+  EXPECT_NE(Ask(F("doDivivivizGetEntrySQL(lobby,waiting,where identifier0='%s')", kHostId)), WEB_OK);
+  EXPECT_TRUE(Error().empty());
+}
+
+}  // namespace
