@@ -1,12 +1,21 @@
 // The chat client's texts: nicks the server takes, display names, the
-// 15-line history and the one greeting per run with the admin line.
+// 15-line history and the one greeting per run with the admin line; and its
+// per-frame upkeep.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/params/param.h"
 #include "game/chat/vivar_chat.h"
+#include "game/context/vivar_context.h"
+#include "game/project/vivar_fade.h"
+#include "platform/window/glfw.h"
+#include "platform/window/glfw_null_backend.h"
+#include "scene/task/creator.h"
+#include "scene/task/factory.h"
+#include "scene/task/task.h"
 #include "game/project/vivar_sound.h"
 #include "game/screen/game_session.h"
 
@@ -100,5 +109,89 @@ TEST_F(ChatTexts, NotConnectedSendsNothing) {
   g_VivarChat.Say("hello");
   g_VivarChat.OnErrorMessage(433, "Nickname is already in use");
   EXPECT_STREQ("ERROR (433): Nickname is already in use\n", g_ChatStatus);
+}
+}  // namespace
+
+// The per-frame upkeep over the window layer's clock: the poll at most once
+// a second outside the game and lobby screens, the clock kept every frame
+// inside them, a reconnect after a 90-second stall, the fade step, the busy
+// flag cleared and the task tree updated.
+namespace {
+class CountingRoot : public zov_cTask {
+ public:
+  CountingRoot(zov_cCreator* c, const char* n, const core_cParam* p) : zov_cTask(c, n, p) {}
+  int Update() override {
+    ++updates;
+    return 1;
+  }
+  bool Create(int restart) override { return MarkStarted(restart); }
+  void Stop() override { zov_cTask::Stop(); }
+  int updates = 0;
+};
+
+class ChatUpkeep : public ChatTexts {
+ protected:
+  void SetUp() override {
+    ChatTexts::SetUp();
+    core_ParamPoolInit(2000, 0);
+    glfw_SetBackend(&host_);
+    ASSERT_EQ(1, glfwInit());
+    vivar_FadeReset();
+    vivar_ContextSetDefaults(&g_VivarContext, "LINUXtest");
+    root_ = new CountingRoot(&creator_, "root", nullptr);
+    root_->Create(0);
+    core_SetRootTask(root_);
+  }
+  void TearDown() override {
+    core_SetRootTask(nullptr);
+    delete root_;
+    vivar_FadeReset();
+    glfwTerminate();
+    glfw_SetBackend(nullptr);
+    ChatTexts::TearDown();
+  }
+  void At(double seconds) {
+    glfwSetTime(seconds);
+    g_VivarChat.Update();
+  }
+  glfw_NullBackend host_;
+  zov_cCreatorOf<CountingRoot> creator_{"CountingRoot"};
+  CountingRoot* root_ = nullptr;
+};
+
+TEST_F(ChatUpkeep, PollCadenceReconnectFadeBusyAndTaskUpdate) {
+  At(0.5);
+  EXPECT_DOUBLE_EQ(0.0, g_ChatLastTime) << "less than a second: no poll";
+  At(1.5);
+  EXPECT_NEAR(1.5, g_ChatLastTime, 0.01);
+  At(1.8);
+  EXPECT_NEAR(1.5, g_ChatLastTime, 0.01);
+  g_LobbyActive = 1;
+  At(1.9);
+  EXPECT_NEAR(1.9, g_ChatLastTime, 0.01) << "inside the lobby the clock is kept every frame";
+  g_LobbyActive = 0;
+  EXPECT_EQ(4, root_->updates);
+
+  // After a 90-second stall the client logs in again (here to a port that
+  // refuses it): a nick is made, the link stays down.
+  g_ChatPort = 1;
+  g_ChatLogin.nick[0] = 0;
+  At(200.0);
+  EXPECT_EQ('v', g_ChatLogin.nick[0]);
+  EXPECT_EQ(0, g_ChatConnected);
+  EXPECT_NEAR(200.0, g_ChatLastTime, 0.01);
+
+  VivarStartTransition(1.0f, 2, core_cColor{1, 1, 1});
+  g_VivarInputBusy = 1;
+  At(200.1);
+  EXPECT_FLOAT_EQ(0.5f, g_FadeLevel);
+  EXPECT_EQ(0, g_VivarInputBusy);
+  At(200.2);
+  EXPECT_FLOAT_EQ(1.0f, g_FadeLevel);
+  for (int i = 0; i < VivarFadeSettleFrames; ++i) {
+    EXPECT_FALSE(vivar_FadeSettled());
+    At(200.3);
+  }
+  EXPECT_TRUE(vivar_FadeSettled());
 }
 }  // namespace
