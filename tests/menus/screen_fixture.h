@@ -82,6 +82,8 @@ class ScreenTest : public testing::Test {
     core_RegisterCreator(creator);
     g_ViewPortBook = nullptr;
     vrKeyClear();
+    vrKeyFlush();  // no key left from an earlier test
+    vrKeyFlush();
     scene = new zov_c2DScene();
     core_SetCurrentScene(scene);
     parent = static_cast<Parent*>(core_CreateItem("Root", "ScreenParent", nullptr));

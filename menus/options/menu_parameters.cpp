@@ -1,0 +1,169 @@
+#include "menus/options/menu_parameters.h"
+
+#include <cstdio>
+
+#include "game/chat/vivar_chat.h"
+#include "game/context/vivar_context.h"
+#include "game/project/item_access.h"
+#include "game/widgets/vivar_widgets.h"
+#include "menus/common/screen_items.h"
+#include "platform/input/key_set.h"
+#include "platform/window/glfw.h"
+#include "scene/device/fade_words.h"
+#include "scene/resources/dictionary.h"
+
+zov_cCreatorOf<MenuParameters> g_MenuParametersCreator("MenuParameters");
+
+uint8_t g_ParametersLeaving = 0;
+
+namespace {
+const char* Dico(const char* key) {
+  const char* text = core_DicoGetText(key);
+  return text ? text : key;
+}
+
+void SetTicked(zov_cTask* box, bool on) {
+  if (VivarTickButton* tick = dynamic_cast<VivarTickButton*>(box)) tick->SetTicked(on ? 1 : 0);
+}
+
+zov_cTask* TickBox(MenuBase* screen, const char* name, float x, float y) {
+  core_cParam params;
+  params.SetField("Spr", "bouton_tick");
+  params.SetField("Frame", "0");
+  zov_cTask* box = screen->CreateChild(name, "VivarTickButton", 1, &params, 1, 0);
+  gui_SetItemPosition(box, x, y);
+  gui_SetItemActive(box, 1);
+  return box;
+}
+}  // namespace
+
+MenuParameters::MenuParameters(zov_cCreator* creator, const char* name, const core_cParam* params)
+    : MenuBase(creator, name, params), logo(nullptr), title(nullptr), paceText(nullptr), soundLabel(nullptr),
+      blinkLabel(nullptr), tileButtons{}, addButton(nullptr), soundTick(nullptr), blinkTick(nullptr),
+      subButton(nullptr), savedButton(nullptr), connectButton(nullptr), screenButton(nullptr), quitButton(nullptr) {}
+
+void MenuParameters::ShowPace() {
+  char text[256];
+  menus_PaceText(g_VivarContext, Dico("TR144"), text, sizeof text);
+  menus_SetText(paceText, text);
+}
+
+void MenuParameters::ShowTicks() {
+  SetTicked(soundTick, menus_SoundBoxTicked(g_VivarContext));
+  SetTicked(blinkTick, menus_BlinkBoxTicked(g_VivarContext));
+}
+
+bool MenuParameters::Create(int restart) {
+  g_FadeEnabled = 1;
+  MenuBase::Create(restart);
+  menus_ClearViewFlag();
+  const MenuBackdrop& current = menus_Backdrop(g_VivarContext.backdrop);
+  g_FadeColor = {current.fade[0] / 255.0f, current.fade[1] / 255.0f, current.fade[2] / 255.0f};
+  logo = menus_MakeLogo(this);
+  for (int i = 0; i < MenuBackdropCount; ++i) {
+    const MenuBackdrop& b = menus_Backdrop(i);
+    tileButtons[i] = menus_MakeSpriteButton(this, b.tileItem, b.tileSprite, static_cast<float>(b.portraitX),
+                                            static_cast<float>(b.portraitY));
+    gui_SetItemActive(tileButtons[i], 1);
+  }
+  title = menus_MakeText(this, "Titre", "fira", 1526.0f, 90.0f, 4.0f, "TR142");
+  gui_SetItemNodeActive(title, 1);
+  paceText = menus_MakeText(this, "Text1", "fira", 640.0f, 1140.0f, 2.0f, nullptr, 0, 2);
+  ShowPace();
+  soundLabel = menus_MakeText(this, "Text2", "fira", 580.0f, 1460.0f, 2.0f, Dico("TR143"), 0, 2);
+  blinkLabel = menus_MakeText(this, "Text3", "fira", 1380.0f, 1460.0f, 2.0f, Dico("TR210"), 0, 2);
+  addButton = menus_MakeSpriteButton(this, "Add", "Button_add", 480.0f, 1230.0f);
+  soundTick = TickBox(this, "Tick", 320.0f, 1550.0f);
+  blinkTick = TickBox(this, "Clignote", 1216.0f, 1550.0f);
+  subButton = menus_MakeSpriteButton(this, "Sub", "Button_moins", 160.0f, 1230.0f);
+  gui_SetItemActive(addButton, 1);
+  gui_SetItemActive(subButton, 1);
+  ShowTicks();
+  savedButton = menus_MakeMainButton(this, "Saved", "TR145", 1536.0f, 3196.0f);
+  connectButton = menus_MakeMainButton(this, "Connect", "TR147", 1536.0f, 3196.0f);
+  gui_SetItemActive(savedButton, 0);
+  gui_SetItemActive(connectButton, 0);
+  screenButton = menus_MakeMainButton(this, "Screen", "TR121", 1536.0f, 2976.0f);
+  gui_SetItemNodeActive(screenButton, 1);
+  quitButton = menus_MakeMainButton(this, "Quitter", "TR157", 1536.0f, 3796.0f);
+  g_ParametersLeaving = 0;
+  return true;
+}
+
+int MenuParameters::Update() {
+  g_VivarChat.Poll();
+  if (vrKeyReleased(GLFW_KEY_ESC) && !g_ParametersLeaving) {
+    g_ParametersLeaving = 1;
+    vivar_SaveContext();
+    menus_SwitchTo(this, "MenuPrincipal");
+  }
+  if (g_VivarContext.landscape) {
+    gui_SetItemPosition(title, 1516.0f, 480.0f);
+    for (int i = 0; i < MenuBackdropCount; ++i) {
+      const MenuBackdrop& b = menus_Backdrop(i);
+      gui_SetItemPosition(tileButtons[i], static_cast<float>(b.landscapeX), static_cast<float>(b.landscapeY));
+    }
+    gui_SetItemPosition(savedButton, 1536.0f, 1936.0f);
+    gui_SetItemPosition(connectButton, 1536.0f, 2396.0f);
+    gui_SetItemPosition(screenButton, 1536.0f, 2866.0f);
+    gui_SetItemPosition(quitButton, 1536.0f, 3336.0f);
+  } else {
+    gui_SetItemPosition(title, 1516.0f, 180.0f);
+    gui_SetItemPosition(savedButton, 1536.0f, 1976.0f);
+    gui_SetItemPosition(connectButton, 1536.0f, 2476.0f);
+    gui_SetItemPosition(screenButton, 1536.0f, 2976.0f);
+    gui_SetItemPosition(quitButton, 1536.0f, 3496.0f);
+  }
+  return MenuBase::Update();
+}
+
+int MenuParameters::OnButton(zov_cTask* button) {
+  if (!button) return 1;
+  if (button == quitButton) {
+    vivar_SaveContext();
+    menus_SwitchTo(this, "MenuPrincipal");
+  } else if (button == screenButton) {
+    menus_SwitchTo(this, "MenuScreen");
+  } else if (button == addButton) {
+    if (menus_PaceAdd(&g_VivarContext)) ShowPace();
+  } else if (button == subButton) {
+    if (menus_PaceSub(&g_VivarContext)) ShowPace();
+  } else if (button == soundTick) {
+    menus_ToggleSound(&g_VivarContext);
+    ShowTicks();
+  } else if (button == blinkTick) {
+    menus_ToggleBlink(&g_VivarContext);
+    ShowTicks();
+  } else if (button == savedButton) {
+    vivar_SaveContext();
+    if (vivar_ContextSavedGameCount(g_VivarContext) == 4) {
+      core_cParam params;
+      params.SetField("SessionID", "savedGame");
+      menu_ParamSetInt(params, "Player", 0);
+      menus_SwitchTo(this, "MenuGame", &params);
+    }
+  } else if (button == connectButton) {
+    vivar_SaveContext();
+    menus_SwitchTo(this, "MenuConnect");
+  } else {
+    for (int i = 0; i < MenuBackdropCount; ++i) {
+      if (button != tileButtons[i]) continue;
+      g_VivarContext.backdrop = i;
+      menus_SwitchTo(this, "MenuParameters");
+      break;
+    }
+  }
+  return 1;
+}
+
+void MenuParameters::Stop() {
+  zov_cTask** items[] = {&logo,           &title,          &paceText,       &soundLabel,     &blinkLabel,
+                         &tileButtons[0], &tileButtons[1], &tileButtons[2], &tileButtons[3], &tileButtons[4],
+                         &addButton,      &soundTick,      &blinkTick,      &subButton,      &savedButton,
+                         &connectButton,  &screenButton,   &quitButton};
+  for (zov_cTask** item : items) {
+    gui_DestroyChildItem(this, *item);
+    *item = nullptr;
+  }
+  MenuBase::Stop();
+}

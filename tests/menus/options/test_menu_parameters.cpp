@@ -1,0 +1,107 @@
+// The table settings screen: "Add" and "Sub" stop at the shown paces 10 and
+// 1, the boxes toggle the context, a tile rebuilds the screen on its
+// backdrop with the fade colour, Escape saves once and the new backdrop is
+// in the store.
+#include "menus/options/menu_parameters.h"
+
+#include <cstdio>
+
+#include "../screen_fixture.h"
+#include "core/files/save_store.h"
+#include "platform/posix/host_dirs.h"
+#include "scene/device/fade_words.h"
+#include "scene/text/text_item.h"
+
+namespace {
+
+using screentest::ScreenTest;
+const char kStore[] = "vivar_test_parameters.bin";
+const char kDevice[] = "LINparams";
+
+class ParametersScreen : public ScreenTest<MenuParameters> {
+ protected:
+  void SetUp() override {
+    char dir[1024];
+    if (!vrGetProgramDir(dir)) dir[0] = 0;
+    path = std::string(dir) + kStore;
+    std::remove(path.c_str());
+    ASSERT_EQ(VivarContextMissing, vivar_LoadContext(kStore, kDevice, "tests", 0));
+  }
+  void TearDown() override {
+    ScreenTest<MenuParameters>::TearDown();
+    vrMemcardShutdown();
+    std::remove(path.c_str());
+  }
+  std::string PaceText() {
+    zov_c2DText* text = dynamic_cast<zov_c2DText*>(screen->paceText);
+    return text ? text->GetText().Text() : "<none>";
+  }
+  std::string path;
+};
+
+TEST_F(ParametersScreen, PaceStopsAtTenAndOne) {
+  Open(&g_MenuParametersCreator, "MenuParameters");
+  EXPECT_EQ(PaceText(), "TR144: 10");
+  screen->OnButton(screen->addButton);
+  EXPECT_EQ(g_VivarContext.robotDelay, 0);
+  for (int i = 0; i < 12; ++i) screen->OnButton(screen->subButton);
+  EXPECT_EQ(g_VivarContext.robotDelay, 9);
+  EXPECT_EQ(PaceText(), "TR144: 1");
+  screen->OnButton(screen->addButton);
+  EXPECT_EQ(PaceText(), "TR144: 2");
+  EXPECT_TRUE(parent->switches.empty());
+}
+
+TEST_F(ParametersScreen, BoxesToggleTheContext) {
+  Open(&g_MenuParametersCreator, "MenuParameters");
+  screen->OnButton(screen->soundTick);
+  EXPECT_EQ(g_VivarContext.soundOn, 0);
+  screen->OnButton(screen->blinkTick);
+  EXPECT_EQ(g_VivarContext.blinkHeld, 1);
+  screen->OnButton(screen->soundTick);
+  EXPECT_EQ(g_VivarContext.soundOn, 1);
+  EXPECT_STREQ(screen->soundTick->GetName().Text(), "Tick");
+  EXPECT_STREQ(screen->blinkTick->GetName().Text(), "Clignote");
+}
+
+TEST_F(ParametersScreen, TileRebuildsOnItsBackdropAndEscapeSavesIt) {
+  Open(&g_MenuParametersCreator, "MenuParameters");
+  EXPECT_EQ(Param(screen->logo, "Spr"), "background");
+  EXPECT_FLOAT_EQ(g_FadeColor.r, 195 / 255.0f);
+  screen->OnButton(screen->tileButtons[2]);  // the "droplet" tile, itself named "blue"
+  EXPECT_STREQ(screen->tileButtons[2]->GetName().Text(), "blue");
+  EXPECT_EQ(g_VivarContext.backdrop, 2);
+  EXPECT_EQ(parent->Screens(), std::vector<std::string>{"MenuParameters"});
+  // Rebuilt on the new backdrop.
+  parent->Destroy();
+  delete parent;
+  parent = nullptr;
+  delete scene;
+  scene = nullptr;
+  core_SetCurrentScene(nullptr);
+  glfwTerminate();
+  Open(&g_MenuParametersCreator, "MenuParameters");
+  EXPECT_EQ(Param(screen->logo, "Spr"), "droplet");
+  EXPECT_FLOAT_EQ(g_FadeColor.g, 171 / 255.0f);
+  EscapeFrames(2);
+  EXPECT_EQ(parent->Screens(), std::vector<std::string>{"MenuPrincipal"});
+  vrMemcardShutdown();
+  g_VivarContext.backdrop = 0;
+  ASSERT_EQ(VivarContextLoaded, vivar_LoadContext(kStore, kDevice, "tests", 0));
+  EXPECT_EQ(g_VivarContext.backdrop, 2);
+}
+
+TEST_F(ParametersScreen, ScreenQuitterAndTheHiddenButtons) {
+  g_VivarContext.landscape = 1;
+  Open(&g_MenuParametersCreator, "MenuParameters");
+  screen->Update();
+  EXPECT_EQ(Y(screen->tileButtons[0]), 900.0f);
+  EXPECT_EQ(Y(screen->quitButton), 3336.0f);
+  EXPECT_EQ(gui_IsItemNodeActive(screen->savedButton), 0);
+  EXPECT_EQ(gui_IsItemNodeActive(screen->connectButton), 0);
+  screen->OnButton(screen->screenButton);
+  screen->OnButton(screen->quitButton);
+  EXPECT_EQ(parent->Screens(), (std::vector<std::string>{"MenuScreen", "MenuPrincipal"}));
+}
+
+}  // namespace
