@@ -1,0 +1,97 @@
+#include "menus/language/menu_language.h"
+
+#include <string>
+
+#include "game/chat/vivar_chat.h"
+#include "game/context/vivar_context.h"
+#include "game/project/item_access.h"
+#include "menus/common/screen_items.h"
+#include "platform/input/key_set.h"
+#include "platform/window/glfw.h"
+#include "scene/device/fade_words.h"
+
+zov_cCreatorOf<MenuLanguage> g_MenuLanguageCreator("MenuLanguage");
+
+uint8_t g_LanguageLeaving = 0;
+
+namespace {
+std::string& DicoBase() {
+  static std::string base = "Dico";
+  return base;
+}
+}  // namespace
+
+void menus_SetDicoBase(const char* base) { DicoBase() = base ? base : "Dico"; }
+
+MenuLanguage::MenuLanguage(zov_cCreator* creator, const char* name, const core_cParam* params)
+    : MenuBase(creator, name, params), logo(nullptr), languageButtons{}, title(nullptr), quitButton(nullptr) {}
+
+bool MenuLanguage::Create(int restart) {
+  g_FadeEnabled = 1;
+  MenuBase::Create(restart);
+  menus_ClearViewFlag();
+  logo = menus_MakeLogo(this);
+  for (int i = 0; i < MenuLanguageButtons; ++i) {
+    const MenuLanguageButton& b = kMenuLanguageButtons[i];
+    languageButtons[i] = menus_MakeMainButton(this, "Format", b.text, 1536.0f, static_cast<float>(b.portraitY));
+    gui_SetItemNodeActive(languageButtons[i], 1);
+  }
+  title = menus_MakeText(this, "Titre", "fira", 1516.0f, 780.0f, 4.0f, "TR150");
+  gui_SetItemNodeActive(title, 0);
+  menus_FlipY(title, true);
+  quitButton = menus_MakeMainButton(this, "Quitter", "TR006", 1536.0f, 3496.0f);
+  g_LanguageLeaving = 0;
+  return true;
+}
+
+int MenuLanguage::Update() {
+  g_VivarChat.Poll();
+  if (vrKeyReleased(GLFW_KEY_ESC) && !g_LanguageLeaving) {
+    g_LanguageLeaving = 1;
+    menus_SwitchTo(this, "MenuPrincipal");
+  }
+  if (g_VivarContext.landscape) {
+    gui_SetItemPosition(title, 1516.0f, 980.0f);
+    for (int i = 0; i < MenuLanguageButtons; ++i)
+      gui_SetItemPosition(languageButtons[i], 1536.0f, static_cast<float>(kMenuLanguageButtons[i].landscapeY));
+    gui_SetItemPosition(quitButton, 1536.0f, 3336.0f);
+    gui_SetItemActive(quitButton, 0);
+  } else {
+    gui_SetItemPosition(title, 1516.0f, 780.0f);
+    gui_SetItemPosition(quitButton, 1536.0f, 3496.0f);
+  }
+  return MenuBase::Update();
+}
+
+int MenuLanguage::OnButton(zov_cTask* button) {
+  if (!button) return 1;
+  if (button == quitButton) {
+    menus_SwitchTo(this, "MenuPrincipal");
+    return 1;
+  }
+  for (int i = 0; i < MenuLanguageButtons; ++i) {
+    if (button != languageButtons[i]) continue;
+    // The dictionary is loaded before the switch: the next screen speaks it.
+    menus_ChooseLanguage(kMenuLanguageButtons[i].language, DicoBase().c_str());
+    menus_SwitchTo(this, "MenuPrincipal");
+    break;
+  }
+  return 1;
+}
+
+void MenuLanguage::Stop() {
+  zov_cTask** items[] = {&logo,
+                         &languageButtons[0],
+                         &languageButtons[1],
+                         &languageButtons[2],
+                         &languageButtons[3],
+                         &languageButtons[4],
+                         &languageButtons[5],
+                         &title,
+                         &quitButton};
+  for (zov_cTask** item : items) {
+    gui_DestroyChildItem(this, *item);
+    *item = nullptr;
+  }
+  MenuBase::Stop();
+}
