@@ -68,8 +68,14 @@ template <class Screen>
 class ScreenTest : public testing::Test {
  protected:
   // Registers creator and opens its screen with params.
-  void Open(zov_cCreator* creator, const char* type, const core_cParam* params = nullptr) {
+  // The parameter pool, made once per test (before a test's own lists).
+  void Pool() {
+    if (poolReady) return;
     core_ParamPoolInit(2000, 0);
+    poolReady = true;
+  }
+  void Open(zov_cCreator* creator, const char* type, const core_cParam* params = nullptr) {
+    Pool();
     glfw_SetBackend(&host);
     ASSERT_EQ(1, glfwInit());
     ASSERT_EQ(1, glfwOpenWindow(640, 480, 8, 8, 8, 0, 0, 0, GLFW_WINDOW));
@@ -119,6 +125,7 @@ class ScreenTest : public testing::Test {
   }
 
   glfw_NullBackend host;
+  bool poolReady = false;
   zov_c2DScene* scene = nullptr;
   Parent* parent = nullptr;
   Screen* screen = nullptr;

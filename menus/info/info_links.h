@@ -1,0 +1,21 @@
+// What the information screens need from outside: the links they open (the
+// links in force, menus_Links: the login replaces the defaults with the
+// service's), the introduction text the loader reads, and the program's end
+// for "MenuIntro" and "MenuVersion" (replaceable: the program installs its
+// shutdown, tests a recorder). Main thread.
+#pragma once
+
+enum MenuInfoLink { MenuLinkWebSite = 0, MenuLinkAndroid = 1, MenuLinkIos = 2 };
+
+// Opens a link through the platform's opener; true when it was started.
+bool menus_OpenInfoLink(MenuInfoLink which);
+
+// The introduction text shown by "MenuIntro" (at most 4096 bytes kept).
+void menus_SetIntroText(const char* text);
+const char* menus_IntroText();
+
+// Ends the program with code; the default closes the window, which ends
+// the frame loop and runs the engine's shutdown.
+typedef void (*MenuExitCall)(int code);
+void menus_SetProgramExit(MenuExitCall call);  // null: the default
+void menus_EndProgram(int code);

@@ -1,0 +1,256 @@
+#include "menus/info/menu_info.h"
+
+#include <cstdio>
+
+#include "game/chat/vivar_chat.h"
+#include "game/context/vivar_context.h"
+#include "game/project/item_access.h"
+#include "menus/common/screen_items.h"
+#include "menus/info/info_links.h"
+#include "menus/info/info_rules.h"
+#include "platform/input/key_set.h"
+#include "platform/window/glfw.h"
+#include "scene/device/fade_words.h"
+#include "scene/resources/dictionary.h"
+#include "scene/text/text_item.h"
+
+zov_cCreatorOf<MenuVersion> g_MenuVersionCreator("MenuVersion");
+zov_cCreatorOf<MenuScreen> g_MenuScreenCreator("MenuScreen");
+zov_cCreatorOf<MenuIntro> g_MenuIntroCreator("MenuIntro");
+zov_cCreatorOf<MenuFriends> g_MenuFriendsCreator("MenuFriends");
+zov_cCreatorOf<MenuOthers> g_MenuOthersCreator("MenuOthers");
+
+uint8_t g_VersionLeaving = 0;
+uint8_t g_ScreenLeaving = 0;
+
+namespace {
+const char* Dico(const char* key) {
+  const char* text = core_DicoGetText(key);
+  return text ? text : key;
+}
+void Zone(zov_cTask* item, int w, int h) {
+  if (zov_c2DText* text = dynamic_cast<zov_c2DText*>(item))
+    text->SetZoneSize(static_cast<uint16_t>(w), static_cast<uint16_t>(h));
+}
+bool Landscape() { return g_VivarContext.landscape != 0; }
+// The five platform icons: item, sprite, x.
+const struct {
+  const char* item;
+  const char* sprite;
+  float x;
+} kPlatforms[5] = {{"AndroidIcon", "android", 1536}, {"AppleIcon", "ios", 512}, {"WindowsIcon", "windows", 1024},
+                   {"LinuxIcon", "linux", 2048},     {"osxIcon", "osx", 2560}};
+// The other games' icons (configuration: which games they show).
+const char* const kOtherGames[5] = {"belote", "tarot", "rami", "solitaire", "bridge"};
+}  // namespace
+
+void MenuInfoBase::CreateCommon(int restart) {
+  MenuBase::Create(restart);
+  g_FadeEnabled = 1;
+  menus_ClearViewFlag();
+  if (restart == 0) logo = Keep(menus_MakeLogo(this));
+}
+
+zov_cTask* MenuInfoBase::Keep(zov_cTask* item) {
+  if (item && m_ItemCount < 16) m_Items[m_ItemCount++] = item;
+  return item;
+}
+
+void MenuInfoBase::Stop() {
+  for (int i = 0; i < m_ItemCount; ++i) gui_DestroyChildItem(this, m_Items[i]);
+  m_ItemCount = 0;
+  MenuBase::Stop();
+}
+
+// Version.
+bool MenuVersion::Create(int restart) {
+  CreateCommon(restart);
+  error = gui_GetItemParamInt(this, "Error", 0);
+  okButton = Keep(menus_MakeMainButton(this, "Ok", "TR017", 1536.0f, 2448.0f));
+  gui_SetItemActive(okButton, 1);
+  text = Keep(menus_MakeText(this, "Error", "fira", 1536.0f, 2948.0f, 2.0f, menus_VersionText(error)));
+  Zone(text, 1500, 2000);
+  gui_SetItemNodeActive(text, 1);
+  core_cParam params;
+  params.SetField("Spr", "coupe");
+  picture = Keep(CreateChild("image4", "2DItemEx", 1, &params, 1, 0));
+  gui_SetItemPosition(picture, 1536.0f, 1200.0f);
+  gui_SetItemScale(picture, 2.0f, 2.0f);
+  gui_SetItemActive(picture, 0);
+  g_VersionLeaving = 0;
+  return true;
+}
+
+int MenuVersion::Update() {
+  if (vrKeyReleased(GLFW_KEY_ESC) && !g_VersionLeaving) {
+    g_VersionLeaving = 1;
+    if (menus_VersionEscape(error) == MenuVersionOpenAndExit) {
+      menus_OpenInfoLink(MenuLinkWebSite);
+      menus_EndProgram(0);
+    } else {
+      menus_SwitchTo(this, "MenuPrincipal");
+    }
+  }
+  return MenuBase::Update();
+}
+
+int MenuVersion::OnButton(zov_cTask* button) {
+  if (button && button == okButton) {
+    if (menus_VersionOk(error) == MenuVersionToMainMenu)
+      menus_SwitchTo(this, "MenuPrincipal");
+    else
+      menus_OpenInfoLink(MenuLinkWebSite);
+  }
+  return 1;
+}
+
+// Orientation.
+bool MenuScreen::Create(int restart) {
+  CreateCommon(restart);
+  formatButton =
+      Keep(menus_MakeMainButton(this, "Format", menus_FormatButtonText(g_VivarContext.landscape), 1536.0f, 1648.0f));
+  gui_SetItemActive(formatButton, 1);
+  title = Keep(menus_MakeText(this, "Titre", "fira", 1516.0f, 180.0f, 3.6f, Dico("TR121")));
+  gui_SetItemActive(title, 1);
+  quitButton = Keep(menus_MakeMainButton(this, "Quitter", "TR006", 1536.0f, 3496.0f));
+  g_ScreenLeaving = 0;
+  return true;
+}
+
+int MenuScreen::Update() {
+  if (vrKeyReleased(GLFW_KEY_ESC) && !g_ScreenLeaving) {
+    g_ScreenLeaving = 1;
+    menus_SwitchTo(this, "MenuPrincipal");
+  }
+  if (Landscape()) {
+    gui_SetItemPosition(title, 1516.0f, 580.0f);
+    gui_SetItemPosition(quitButton, 1536.0f, 3336.0f);
+  } else {
+    gui_SetItemPosition(title, 1516.0f, 780.0f);
+    gui_SetItemPosition(quitButton, 1536.0f, 3496.0f);
+  }
+  g_VivarChat.Poll();
+  return MenuBase::Update();
+}
+
+int MenuScreen::OnButton(zov_cTask* button) {
+  if (!button) return 1;
+  if (button == quitButton) {
+    menus_SwitchTo(this, "MenuPrincipal");
+  } else if (button == formatButton) {
+    menus_ToggleOrientation();
+    core_cParam params;
+    menu_ParamSetInt(params, "Error", MenuOrientationErrorCode);
+    menus_SwitchTo(this, "MenuError", &params);
+  }
+  return 1;
+}
+
+// Introduction.
+bool MenuIntro::Create(int restart) {
+  MenuBase::Create(restart);
+  g_FadeEnabled = 1;
+  menus_ClearViewFlag();
+  if (restart == 0) {
+    core_cParam params;
+    params.SetField("Spr", "background");
+    logo = Keep(CreateChild("Logo", "2DItemEx", 1, &params, 1, 0));
+    gui_SetItemPosition(logo, 1024.0f, 1024.0f);
+    gui_SetItemScale(logo, 2.0f, 2.0f);
+  }
+  error = gui_GetItemParamInt(this, "Error", 0);
+  okButton = Keep(menus_MakeMainButton(this, "Ok", "TR017", 1536.0f, 2448.0f));
+  gui_SetItemActive(okButton, 1);
+  text = Keep(menus_MakeText(this, "Error", "fira", 1536.0f, 1648.0f, 1.0f, menus_IntroText()));
+  Zone(text, 1536, 1000);
+  gui_SetItemActive(text, 1);
+  menus_FlipY(text, true);
+  return true;
+}
+
+int MenuIntro::OnButton(zov_cTask* button) {
+  if (button && button == okButton) {
+    menus_OpenInfoLink(MenuLinkWebSite);
+    menus_EndProgram(0);
+  }
+  return 1;
+}
+
+// Other platforms.
+bool MenuFriends::Create(int restart) {
+  CreateCommon(restart);
+  bool landscape = Landscape();
+  okButton = Keep(menus_MakeMainButton(this, "Ok", "TR165", 1536.0f, landscape ? 3276.0f : 3448.0f));
+  gui_SetItemActive(okButton, 1);
+  char joined[4096];
+  std::snprintf(joined, sizeof joined, "%s\n%s", Dico("TR190"), Dico("TR208"));
+  text = Keep(menus_MakeText(this, "Friends", "fira", 1536.0f, landscape ? 1548.0f : 1248.0f,
+                             landscape ? 1.2f : 2.0f, joined));
+  Zone(text, 1200, 2000);
+  for (int i = 0; i < 2; ++i) {
+    core_cParam params;
+    params.SetField("Spr", "recycle");
+    frames[i] = Keep(CreateChild("top", "2DItemEx", 1, &params, 1, 0));
+    gui_SetItemScale(frames[i], 2.0f, 2.0f);
+  }
+  gui_SetItemPosition(frames[0], 1536.0f, landscape ? 806.0f : 406.0f);
+  gui_SetItemPosition(frames[1], 1536.0f, landscape ? 2696.0f : 2896.0f);
+  menus_FlipX(frames[1], true);
+  menus_FlipY(frames[1], true);
+  for (int i = 0; i < 5; ++i) {
+    platformButtons[i] = Keep(menus_MakeSpriteButton(this, kPlatforms[i].item, kPlatforms[i].sprite,
+                                                     kPlatforms[i].x, 2240.0f));
+    gui_SetItemActive(platformButtons[i], 1);
+  }
+  return true;
+}
+
+int MenuFriends::Update() {
+  g_VivarChat.Poll();
+  return MenuBase::Update();
+}
+
+int MenuFriends::OnButton(zov_cTask* button) {
+  if (!button) return 1;
+  if (button == okButton) menus_SwitchTo(this, "MenuPrincipal");
+  if (button == platformButtons[0]) menus_OpenInfoLink(MenuLinkAndroid);
+  if (button == platformButtons[1]) menus_OpenInfoLink(MenuLinkIos);
+  for (int i = 2; i < 5; ++i)
+    if (button == platformButtons[i]) menus_OpenInfoLink(MenuLinkWebSite);
+  return 1;
+}
+
+// Other games.
+bool MenuOthers::Create(int restart) {
+  CreateCommon(restart);
+  bool landscape = Landscape();
+  okButton = Keep(menus_MakeMainButton(this, "Ok", "TR165", 1536.0f, landscape ? 3276.0f : 3448.0f));
+  gui_SetItemActive(okButton, 1);
+  char joined[8192];
+  std::snprintf(joined, sizeof joined, "%s\n\n%s\n\n%s\n\n%s\n\n%s\n\n%s\n\n\n%s", Dico("TR195"), Dico("TR196"),
+                Dico("TR197"), Dico("TR198"), Dico("TR199"), Dico("TR200"), Dico("TR208"));
+  text = Keep(menus_MakeText(this, "Others", "fira", 1536.0f, landscape ? 1600.0f : 1200.0f,
+                             landscape ? 1.0f : 1.2f, joined));
+  if (landscape)
+    Zone(text, 2200, 4000);
+  else
+    Zone(text, 1800, 2000);
+  for (int i = 0; i < 5; ++i) {
+    gameButtons[i] = Keep(menus_MakeSpriteButton(this, kOtherGames[i], kOtherGames[i], 512.0f * (i + 1), 2840.0f));
+    gui_SetItemActive(gameButtons[i], 1);
+  }
+  return true;
+}
+
+int MenuOthers::Update() {
+  g_VivarChat.Poll();
+  return MenuBase::Update();
+}
+
+int MenuOthers::OnButton(zov_cTask* button) {
+  if (!button) return 1;
+  if (button == okButton) menus_SwitchTo(this, "MenuPrincipal");
+  for (zov_cTask* game : gameButtons)
+    if (button == game) menus_OpenInfoLink(MenuLinkWebSite);
+  return 1;
+}
