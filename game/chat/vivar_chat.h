@@ -12,6 +12,7 @@
 // the window layer's threads are up; without it there is one thread and no
 // lock is needed.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "net/irc_client.h"
@@ -62,10 +63,11 @@ extern VivarChat g_VivarChat;
 extern IrcLogin g_ChatLogin;
 extern char g_ChatChannel[64];
 extern char g_ChatStatus[2048];
-extern uint8_t g_ChatConnected;
-extern uint8_t g_ChatLogged;
-extern uint8_t g_ChatGreeted;
-extern uint8_t g_ChatNoIdent;
+// The login thread writes these while the screens read them: atomic.
+extern std::atomic<uint8_t> g_ChatConnected;
+extern std::atomic<uint8_t> g_ChatLogged;
+extern std::atomic<uint8_t> g_ChatGreeted;
+extern std::atomic<uint8_t> g_ChatNoIdent;
 extern double g_ChatLastTime;
 extern char g_BroadcastText[1024];
 // Set while the lobby screen is open (g_GameScreenActive, game/screen/, while

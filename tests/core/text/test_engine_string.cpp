@@ -125,3 +125,18 @@ TEST(EngineString, GetKeyValue) {
   core_cString().GetKeyValue(&v, "a", "none");
   EXPECT_STREQ(v.Text(), "none");
 }
+
+// One character into the text, as a typed line is edited in place.
+TEST(EngineString, SetCharReplacesInsideAnOwnedText) {
+  core_cString line("          ");
+  ASSERT_TRUE(line.Owned());
+  EXPECT_TRUE(line.SetChar(0, 'a'));
+  EXPECT_TRUE(line.SetChar(9, 'z'));
+  EXPECT_STREQ("a        z", line.Text());
+  EXPECT_EQ(10, line.Length());
+  EXPECT_FALSE(line.SetChar(10, 'x')) << "past the text";
+  EXPECT_FALSE(line.SetChar(3, 0)) << "a NUL would cut the text";
+  EXPECT_STREQ("a        z", line.Text());
+  core_cString empty;
+  EXPECT_FALSE(empty.SetChar(0, 'a'));
+}

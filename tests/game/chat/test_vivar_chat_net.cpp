@@ -34,7 +34,7 @@ class ChatNet : public testing::Test {
     glfwTerminate();
     glfw_SetBackend(nullptr);
   }
-  bool PollUntil(uint8_t* flag, int ms = 8000) {
+  bool PollUntil(std::atomic<uint8_t>* flag, int ms = 8000) {
     for (int waited = 0; waited < ms; waited += 10) {
       g_VivarChat.Poll();
       if (*flag) return true;

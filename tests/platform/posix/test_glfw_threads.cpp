@@ -91,6 +91,39 @@ TEST_F(ThreadTest, ManyWorkersShareARecursiveMutex) {
   glfwDestroyMutex(nullptr);
 }
 
+// A try fails while another thread holds the mutex and takes it (again,
+// recursively) on its own thread.
+TEST_F(ThreadTest, TryLockFailsOnlyWhileAnotherThreadHoldsTheMutex) {
+  struct Shared {
+    GLFWmutex m;
+    std::atomic<int> held{0};
+    std::atomic<int> release{0};
+  } shared;
+  shared.m = glfwCreateMutex();
+  ASSERT_NE(shared.m, nullptr);
+  EXPECT_EQ(glfwTryLockMutex(shared.m), 1);
+  EXPECT_EQ(glfwTryLockMutex(shared.m), 1) << "recursive on the same thread";
+  glfwUnlockMutex(shared.m);
+  glfwUnlockMutex(shared.m);
+  GLFWthread id = glfwCreateThread(
+      [](void* arg) {
+        Shared* s = static_cast<Shared*>(arg);
+        glfwLockMutex(s->m);
+        s->held = 1;
+        while (!s->release) glfwSleep(0.001);
+        glfwUnlockMutex(s->m);
+      },
+      &shared);
+  while (!shared.held) glfwSleep(0.001);
+  EXPECT_EQ(glfwTryLockMutex(shared.m), 0);
+  shared.release = 1;
+  EXPECT_EQ(glfwWaitThread(id, GLFW_WAIT), 1);
+  EXPECT_EQ(glfwTryLockMutex(shared.m), 1);
+  glfwUnlockMutex(shared.m);
+  glfwDestroyMutex(shared.m);
+  EXPECT_EQ(glfwTryLockMutex(nullptr), 1) << "a null handle guards nothing";
+}
+
 TEST_F(ThreadTest, TimedConditionWaitEndsAfterItsTimeout) {
   GLFWmutex m = glfwCreateMutex();
   GLFWcond c = glfwCreateCond();
