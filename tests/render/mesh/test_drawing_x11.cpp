@@ -9,7 +9,6 @@
 #include <X11/Xlib.h>
 // clang-format on
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -32,69 +31,31 @@
 #include "render/render_internal.h"
 #include "render/texture/texture_record.h"
 #include "render/vadurov.h"
+#include "tests/support/child_run.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/x11_gl_fixture.h"
 
 namespace {
 
 typedef std::map<std::string, std::string> Found;
-
-Found InChild(const std::string& override, const std::function<void(FILE* out)>& body) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  fflush(stdout);
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    if (override.empty())
-      unsetenv("MESA_EXTENSION_OVERRIDE");
-    else
-      setenv("MESA_EXTENSION_OVERRIDE", override.c_str(), 1);
-    FILE* out = fdopen(fds[1], "w");
-    body(out);
-    fclose(out);
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string text;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  Found found;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    size_t space = line.find(' ');
-    found[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
-  }
-  found["exit"] = std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-  return found;
-}
 
 const int kWidth = 640, kHeight = 480;
 
 // The renderer started over a block of 32 textures, 2 units and 4 meshes, a
 // 640 x 480 window opened, and a 2D view over it.
 bool OpenScreen(FILE* out, std::vector<uint8_t>* block) {
-  glfw_SetBackend(glfw_X11Backend());
-  if (!glfwInit()) {
+  if (!X11GlStartWindowLayer()) {
     std::fprintf(out, "opened no-display\n");
     return false;
   }
-  vadurovParams params = {};
-  params.textureHandles = 32;
-  params.uvChannels = 2;
-  params.displayLists2D = 4;
-  vadurov_GetMemorySize(&params);
-  block->assign(params.memorySize + 64, 0);
-  params.memory = block->data();
+  X11GlOptions options;
+  options.displayLists2D = 4;
+  options.blockPadding = 64;
   fflush(stdout);
   int saved = dup(1);
   int null = open("/dev/null", O_WRONLY);
   dup2(null, 1);
-  vadurov_Init(&params);
+  X11GlStartRenderer(options, block);
   int ok = vadurov_SetScreen(kWidth, kHeight, 24, 0, 0);
   fflush(stdout);
   dup2(saved, 1);
@@ -191,7 +152,7 @@ class DrawingX11 : public ::testing::Test {
 
 TEST_F(DrawingX11, PackedMeshGivesTheSamePixelsAtEveryPathLevel) {
   auto run = [](const std::string& override, int forced) {
-    return InChild(override, [forced](FILE* out) {
+    return RunInChild(override, [forced](FILE* out) {
       std::vector<uint8_t> block;
       if (OpenScreen(out, &block)) DrawPackedMesh(out, forced);
       glfwTerminate();
@@ -222,7 +183,7 @@ TEST_F(DrawingX11, PackedMeshGivesTheSamePixelsAtEveryPathLevel) {
 }
 
 TEST_F(DrawingX11, TwoTexturesModulatedThroughTheImmediateCalls) {
-  Found f = InChild("", [](FILE* out) {
+  Found f = RunInChild("", [](FILE* out) {
     std::vector<uint8_t> block;
     if (!OpenScreen(out, &block)) return;
     MakeTexture(0, 4, 4, 255, 128, 255);
@@ -276,7 +237,7 @@ void WhiteQuad() {
 }
 
 TEST_F(DrawingX11, FrameBeginAndEndKeepTheFrameWithEmptyTilesAndGlowWithTiles) {
-  Found f = InChild("", [](FILE* out) {
+  Found f = RunInChild("", [](FILE* out) {
     std::vector<uint8_t> block;
     if (!OpenScreen(out, &block)) return;
     // The drawing device's road: the quad, then begin (3) and end again

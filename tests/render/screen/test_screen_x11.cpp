@@ -6,7 +6,6 @@
 // clang-format off
 #include <X11/Xlib.h>
 // clang-format on
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,69 +22,28 @@
 #include "platform/window/glfw_backend.h"
 #include "platform/x11/x11_backend.h"
 #include "render/vadurov.h"
+#include "tests/support/child_run.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/x11_gl_fixture.h"
 
 namespace {
-
-// Runs body in a child with the environment variable set (or unset for an
-// empty value) and returns its "key value" lines as a map; "exit" holds the
-// child's exit status.
-std::map<std::string, std::string> InChild(const std::string& override,
-                                           const std::function<void(FILE* out)>& body) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  fflush(stdout);
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    if (override.empty())
-      unsetenv("MESA_EXTENSION_OVERRIDE");
-    else
-      setenv("MESA_EXTENSION_OVERRIDE", override.c_str(), 1);
-    FILE* out = fdopen(fds[1], "w");
-    body(out);
-    fclose(out);
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string text;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::map<std::string, std::string> found;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    size_t space = line.find(' ');
-    found[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
-  }
-  found["exit"] = std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-  return found;
-}
 
 // The renderer started and a 640 x 480 window opened through it, with what
 // the set-up printed kept in a file the child reads back.
 bool OpenScreen(FILE* out, std::vector<uint8_t>* block) {
-  glfw_SetBackend(glfw_X11Backend());
-  if (!glfwInit()) {
+  if (!X11GlStartWindowLayer()) {
     std::fprintf(out, "opened no-display\n");
     return false;
   }
-  vadurovParams params = {};
-  params.textureHandles = 16;
-  params.uvChannels = 2;
-  vadurov_GetMemorySize(&params);
-  block->assign(params.memorySize, 0);
-  params.memory = block->data();
+  X11GlOptions options;
+  options.textureHandles = 16;
+  options.blockPadding = 0;
   char path[] = "/tmp/render_x11_XXXXXX";
   int fd = mkstemp(path);
   fflush(stdout);
   int saved = dup(1);
   dup2(fd, 1);
-  vadurov_Init(&params);
+  X11GlStartRenderer(options, block);
   int ok = vadurov_SetScreen(640, 480, 24, 0, 0);
   fflush(stdout);
   dup2(saved, 1);
@@ -126,7 +84,7 @@ class ScreenX11 : public ::testing::Test {
 };
 
 TEST_F(ScreenX11, OpensTheWindowClearsAndShowsIt) {
-  auto found = InChild("", [](FILE* out) {
+  auto found = RunInChild("", [](FILE* out) {
     std::vector<uint8_t> block;
     if (!OpenScreen(out, &block)) return;
     glfwSetWindowTitle("render screen test");
@@ -189,7 +147,7 @@ TEST_F(ScreenX11, PathLevelFollowsTheAdvertisedExtensions) {
   // and the description and unit count against the level.
   for (const char* override : {"-GL_ARB_vertex_buffer_object",
                                "-GL_ARB_vertex_buffer_object -GL_EXT_compiled_vertex_array"}) {
-    auto found = InChild(override, [](FILE* out) {
+    auto found = RunInChild(override, [](FILE* out) {
       std::vector<uint8_t> block;
       OpenScreen(out, &block);
       glfwTerminate();

@@ -23,6 +23,7 @@
 #include "render/render_internal.h"
 #include "render/vadurov.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/x11_gl_fixture.h"
 
 namespace {
 const std::string kFixtures = std::string(VIVAR_SOURCE_DIR) + "/tests/render/texture/fixtures/";
@@ -32,36 +33,17 @@ uint32_t Argb(int r, int g, int b, int a) { return uint32_t(a) << 24 | uint32_t(
 class TexturesX11 : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    display_ = XOpenDisplay(nullptr);
-    if (!display_) return;
-    glfw_SetBackend(glfw_X11Backend());
-    if (!glfwInit()) return;
-    vadurovParams params = {};
-    params.textureHandles = 32;
-    params.uvChannels = 2;
-    vadurov_GetMemorySize(&params);
-    params.memorySize += 4u << 20;  // a 4 MiB spare area, as the profile gives
-    block_ = new std::vector<uint8_t>(params.memorySize + 32, 0);
-    params.memory = block_->data();
-    vadurov_Init(&params);
-    picSettings s = {};
-    s.width = s.height = 1024;
-    s.bytesPerPixel = 4;
-    picGetBufferSize(&s);
-    pictures_ = new std::vector<uint8_t>(s.bufferSize, 0);
-    s.memory = pictures_->data();
-    picInit(&s);
+    X11GlOptions options;
+    options.spareBytes = 4u << 20;  // a 4 MiB spare area, as the profile gives
+    if (!gl_.Open(options)) return;
     opened_ = vadurov_SetScreen(640, 480, 24, 0, 0) == 1;
   }
   static void TearDownTestSuite() {
     if (opened_) vrRenderShutdown();
-    glfwTerminate();
-    delete block_;
-    delete pictures_;
-    if (display_) XCloseDisplay(display_);
+    gl_.Close();
   }
   void SetUp() override {
-    if (!display_) GTEST_SKIP() << "no X display";
+    if (!gl_.display()) GTEST_SKIP() << "no X display";
     ASSERT_TRUE(opened_) << "no GL window";
   }
 
@@ -128,14 +110,10 @@ class TexturesX11 : public ::testing::Test {
       EXPECT_NEAR(int(word >> shift & 255), int(want >> shift & 255), tolerance) << std::hex << word << " vs " << want;
   }
 
-  static Display* display_;
-  static std::vector<uint8_t>* block_;
-  static std::vector<uint8_t>* pictures_;
+  static X11GlSession gl_;
   static bool opened_;
 };
-Display* TexturesX11::display_ = nullptr;
-std::vector<uint8_t>* TexturesX11::block_ = nullptr;
-std::vector<uint8_t>* TexturesX11::pictures_ = nullptr;
+X11GlSession TexturesX11::gl_;
 bool TexturesX11::opened_ = false;
 
 TEST_F(TexturesX11, PictureFilesUploadAsRgbaAndReadBackExactly) {

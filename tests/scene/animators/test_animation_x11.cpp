@@ -46,6 +46,7 @@
 #include "tests/scene/dolls/doll_files.h"
 #include "tests/scene/scene_files.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/x11_gl_fixture.h"
 #include "tools/scenefiles/scene_file_writers.h"
 
 namespace {
@@ -65,28 +66,12 @@ uint32_t Strip(int x, int) { return kFrameColours[(x / 64) & 3]; }
 class AnimationX11 : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    display_ = XOpenDisplay(nullptr);
-    if (!display_) return;
-    glfw_SetBackend(glfw_X11Backend());
-    if (!glfwInit()) return;
-    vadurovParams params = {};
-    params.textureHandles = 32;
-    params.uvChannels = 2;
-    vadurov_GetMemorySize(&params);
-    params.memorySize += 8u << 20;
-    block_ = new std::vector<uint8_t>(params.memorySize + 32, 0);
-    params.memory = block_->data();
-    vadurov_Init(&params);
-    picSettings s = {};
-    s.width = s.height = 1024;
-    s.bytesPerPixel = 4;
-    picGetBufferSize(&s);
-    pictures_ = new std::vector<uint8_t>(s.bufferSize, 0);
-    s.memory = pictures_->data();
-    picInit(&s);
-    core_ParamPoolInit(4000, 0);
-    g_Profile.m_Width = kWidth;
-    g_Profile.m_Height = kHeight;
+    X11GlOptions options;
+    options.spareBytes = 8u << 20;
+    options.paramPool = 4000;
+    options.profileWidth = kWidth;
+    options.profileHeight = kHeight;
+    if (!gl_.Open(options)) return;
     // Every file of the test in a folder of its own.
     dir_ = new std::string(std::string(::testing::TempDir()) + "scene_animation_x11/");
     std::filesystem::remove_all(*dir_);
@@ -173,14 +158,11 @@ class AnimationX11 : public ::testing::Test {
     }
     core_ClearCreatorList();
     core_FileSetBaseFolder("");
-    glfwTerminate();
-    delete block_;
-    delete pictures_;
     delete dir_;
-    if (display_) XCloseDisplay(display_);
+    gl_.Close();
   }
   void SetUp() override {
-    if (!display_) GTEST_SKIP() << "no X display";
+    if (!gl_.display()) GTEST_SKIP() << "no X display";
     ASSERT_TRUE(ready_) << "no window, viewport or files";
   }
   // One frame as the game runs it; the picture stays in the back buffer
@@ -202,18 +184,14 @@ class AnimationX11 : public ::testing::Test {
   static int WinY(float sy) { return static_cast<int>(kHeight / 2 + sy / 4); }
   static void Shot(const char* name) { EXPECT_EQ(vrWriteScreenshot(name, 0, 0, kWidth, kHeight), ""); }
 
-  static Display* display_;
-  static std::vector<uint8_t>* block_;
-  static std::vector<uint8_t>* pictures_;
+  static X11GlSession gl_;
   static std::string* dir_;
   static zov_cResRegistry* registry_;
   static zov_c2DScene* scene_;
   static zov_cTask* root_;
   static bool ready_;
 };
-Display* AnimationX11::display_ = nullptr;
-std::vector<uint8_t>* AnimationX11::block_ = nullptr;
-std::vector<uint8_t>* AnimationX11::pictures_ = nullptr;
+X11GlSession AnimationX11::gl_;
 std::string* AnimationX11::dir_ = nullptr;
 zov_cResRegistry* AnimationX11::registry_ = nullptr;
 zov_c2DScene* AnimationX11::scene_ = nullptr;

@@ -41,6 +41,7 @@
 #include "scene/items/frame_set_ex.h"
 #include "tests/scene/scene_files.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/x11_gl_fixture.h"
 #include "tests/support/x11_find_window.h"
 
 namespace {
@@ -105,28 +106,12 @@ struct Rgb {
 class ScreenX11 : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    display_ = XOpenDisplay(nullptr);
-    if (!display_) return;
-    glfw_SetBackend(glfw_X11Backend());
-    if (!glfwInit()) return;
-    vadurovParams params = {};
-    params.textureHandles = 32;
-    params.uvChannels = 2;
-    vadurov_GetMemorySize(&params);
-    params.memorySize += 8u << 20;
-    block_ = new std::vector<uint8_t>(params.memorySize + 32, 0);
-    params.memory = block_->data();
-    vadurov_Init(&params);
-    picSettings s = {};
-    s.width = s.height = 1024;
-    s.bytesPerPixel = 4;
-    picGetBufferSize(&s);
-    pictures_ = new std::vector<uint8_t>(s.bufferSize, 0);
-    s.memory = pictures_->data();
-    picInit(&s);
-    core_ParamPoolInit(4000, 0);
-    g_Profile.m_Width = kWidth;
-    g_Profile.m_Height = kHeight;
+    X11GlOptions options;
+    options.spareBytes = 8u << 20;
+    options.paramPool = 4000;
+    options.profileWidth = kWidth;
+    options.profileHeight = kHeight;
+    if (!gl_.Open(options)) return;
     registry_ = new zov_cResRegistry2D();
     main_ = registry_->InitDevice(nullptr);
     core_InputInit();
@@ -172,10 +157,7 @@ class ScreenX11 : public ::testing::Test {
       delete registry_;
     }
     core_ClearCreatorList();
-    glfwTerminate();
-    delete block_;
-    delete pictures_;
-    if (display_) XCloseDisplay(display_);
+    gl_.Close();
   }
   static void AddSprite(float x, float y, int w, int h, float r, float g, float b, uint32_t bright) {
     sprites_.push_back(std::make_unique<FlatSprite>(w, h, r, g, b));
@@ -212,7 +194,7 @@ class ScreenX11 : public ::testing::Test {
     scene_->GetRootNode()->AddChild(item);
   }
   void SetUp() override {
-    if (!display_) GTEST_SKIP() << "no X display";
+    if (!gl_.display()) GTEST_SKIP() << "no X display";
     ASSERT_TRUE(ready_) << "no window or viewport";
     g_FadeLevel = 0.0f;
     g_FadeEnabled = 0;
@@ -241,9 +223,7 @@ class ScreenX11 : public ::testing::Test {
   static int WinY(float sy) { return static_cast<int>(kHeight / 2 + sy / 4); }
   static void Shot(const char* name) { EXPECT_EQ(vrWriteScreenshot(name, 0, 0, kWidth, kHeight), ""); }
 
-  static Display* display_;
-  static std::vector<uint8_t>* block_;
-  static std::vector<uint8_t>* pictures_;
+  static X11GlSession gl_;
   static zov_cResRegistry* registry_;
   static zov_cDisplayDevice* main_;
   static zov_c2DScene* scene_;
@@ -254,9 +234,7 @@ class ScreenX11 : public ::testing::Test {
   static bool ready_;
 };
 zov_cFrameSetEx* ScreenX11::frameSet_ = nullptr;
-Display* ScreenX11::display_ = nullptr;
-std::vector<uint8_t>* ScreenX11::block_ = nullptr;
-std::vector<uint8_t>* ScreenX11::pictures_ = nullptr;
+X11GlSession ScreenX11::gl_;
 zov_cResRegistry* ScreenX11::registry_ = nullptr;
 zov_cDisplayDevice* ScreenX11::main_ = nullptr;
 zov_c2DScene* ScreenX11::scene_ = nullptr;
@@ -272,10 +250,10 @@ bool Near(int a, int b, int tolerance = 2) { return std::abs(a - b) <= tolerance
       << (B) << ")"
 
 TEST_F(ScreenX11, WindowOfTheProfileSizeWithItsTitle) {
-  Window w = FindNamedWindow(display_, DefaultRootWindow(display_), "Pellucon 2.9.9.6");
+  Window w = FindNamedWindow(gl_.display(), DefaultRootWindow(gl_.display()), "Pellucon 2.9.9.6");
   ASSERT_NE(w, 0u) << "no window titled Pellucon 2.9.9.6";
   XWindowAttributes a;
-  ASSERT_TRUE(XGetWindowAttributes(display_, w, &a));
+  ASSERT_TRUE(XGetWindowAttributes(gl_.display(), w, &a));
   EXPECT_EQ(a.width, kWidth);
   EXPECT_EQ(a.height, kHeight) << "the X screen must be taller than 1024 + 64 (run under a 1280 x 1200 Xvfb)";
   EXPECT_EQ(main_->GetWidth(), kWidth);
@@ -352,14 +330,14 @@ TEST_F(ScreenX11, PressOnASpriteReachesTheScreenAtItsSceneCoordinates) {
     Present();
   }
   ASSERT_NE(Screen::s_live, nullptr);
-  Window w = FindNamedWindow(display_, DefaultRootWindow(display_), "Pellucon 2.9.9.6");
+  Window w = FindNamedWindow(gl_.display(), DefaultRootWindow(gl_.display()), "Pellucon 2.9.9.6");
   ASSERT_NE(w, 0u);
   int rootX = 0, rootY = 0;
   Window child;
-  XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &rootX, &rootY, &child);
-  XTestFakeMotionEvent(display_, -1, rootX + WinX(800), rootY + WinY(1200), 0);
-  XTestFakeButtonEvent(display_, 1, True, 0);
-  XFlush(display_);
+  XTranslateCoordinates(gl_.display(), w, DefaultRootWindow(gl_.display()), 0, 0, &rootX, &rootY, &child);
+  XTestFakeMotionEvent(gl_.display(), -1, rootX + WinX(800), rootY + WinY(1200), 0);
+  XTestFakeButtonEvent(gl_.display(), 1, True, 0);
+  XFlush(gl_.display());
   const int before = Screen::s_live->presses;
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (Screen::s_live->presses == before && std::chrono::steady_clock::now() < end) {
@@ -367,8 +345,8 @@ TEST_F(ScreenX11, PressOnASpriteReachesTheScreenAtItsSceneCoordinates) {
     Present();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  XTestFakeButtonEvent(display_, 1, False, 0);
-  XFlush(display_);
+  XTestFakeButtonEvent(gl_.display(), 1, False, 0);
+  XFlush(gl_.display());
   ASSERT_GT(Screen::s_live->presses, before) << "no press reached the screen";
   EXPECT_NEAR(Screen::s_live->x, 800, 4);
   EXPECT_NEAR(Screen::s_live->y, 1200, 4);

@@ -33,6 +33,7 @@
 #include "scene/textures/gl_texture.h"
 #include "tests/scene/scene_files.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/x11_gl_fixture.h"
 #include "tools/datamaker/frameset.h"
 
 namespace {
@@ -48,36 +49,17 @@ const Tile kTiles[] = {{24, 16, 0xE03020, 0x20C040}, {16, 32, 0x2050E0, 0xF0F020
 class FrameSetsX11 : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    display_ = XOpenDisplay(nullptr);
-    if (!display_) return;
-    glfw_SetBackend(glfw_X11Backend());
-    if (!glfwInit()) return;
-    core_ParamPoolInit(4096, 0);
-    vadurovParams params = {};
-    params.textureHandles = 32;
-    params.uvChannels = 2;
-    vadurov_GetMemorySize(&params);
-    block_ = new std::vector<uint8_t>(params.memorySize + 32, 0);
-    params.memory = block_->data();
-    vadurov_Init(&params);
-    picSettings s = {};
-    s.width = s.height = 1024;
-    s.bytesPerPixel = 4;
-    picGetBufferSize(&s);
-    pictures_ = new std::vector<uint8_t>(s.bufferSize, 0);
-    s.memory = pictures_->data();
-    picInit(&s);
+    X11GlOptions options;
+    options.paramPool = 4096;
+    if (!gl_.Open(options)) return;
     opened_ = vadurov_SetScreen(640, 480, 24, 0, 0) == 1;
   }
   static void TearDownTestSuite() {
     if (opened_) vrRenderShutdown();
-    glfwTerminate();
-    delete block_;
-    delete pictures_;
-    if (display_) XCloseDisplay(display_);
+    gl_.Close();
   }
   void SetUp() override {
-    if (!display_) GTEST_SKIP() << "no X display";
+    if (!gl_.display()) GTEST_SKIP() << "no X display";
     ASSERT_TRUE(opened_) << "no GL window";
     registry_ = new zov_cResRegistry2D();
     zov_cResRegistry::GetDevice()->MakeManagers2D();
@@ -143,16 +125,12 @@ class FrameSetsX11 : public ::testing::Test {
     EXPECT_EQ(p.b, rgb & 255) << "at " << x << "," << y;
   }
 
-  static Display* display_;
-  static std::vector<uint8_t>* block_;
-  static std::vector<uint8_t>* pictures_;
+  static X11GlSession gl_;
   static bool opened_;
   zov_cResRegistry* registry_ = nullptr;
   std::string dir_;
 };
-Display* FrameSetsX11::display_ = nullptr;
-std::vector<uint8_t>* FrameSetsX11::block_ = nullptr;
-std::vector<uint8_t>* FrameSetsX11::pictures_ = nullptr;
+X11GlSession FrameSetsX11::gl_;
 bool FrameSetsX11::opened_ = false;
 
 TEST_F(FrameSetsX11, DataMakerSetLoadsAndEachFrameDrawsItsPixels) {

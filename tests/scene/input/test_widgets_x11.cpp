@@ -44,6 +44,7 @@
 #include "scene/view/viewport.h"
 #include "tests/scene/scene_files.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/x11_gl_fixture.h"
 #include "tests/support/x11_find_window.h"
 #include "tools/datamaker/fonts.h"
 #include "tools/datamaker/glyphs.h"
@@ -84,28 +85,14 @@ struct Rgb {
 class WidgetsX11 : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    display_ = XOpenDisplay(nullptr);
-    if (!display_) return;
-    glfw_SetBackend(glfw_X11Backend());
-    if (!glfwInit()) return;
-    vadurovParams params = {};
-    params.textureHandles = 64;
-    params.uvChannels = 2;
-    vadurov_GetMemorySize(&params);
-    params.memorySize += 16u << 20;
-    block_ = new std::vector<uint8_t>(params.memorySize + 32, 0);
-    params.memory = block_->data();
-    vadurov_Init(&params);
-    picSettings s = {};
-    s.width = s.height = 2048;
-    s.bytesPerPixel = 4;
-    picGetBufferSize(&s);
-    pictures_ = new std::vector<uint8_t>(s.bufferSize, 0);
-    s.memory = pictures_->data();
-    picInit(&s);
-    core_ParamPoolInit(8000, 0);
-    g_Profile.m_Width = kWidth;
-    g_Profile.m_Height = kHeight;
+    X11GlOptions options;
+    options.textureHandles = 64;
+    options.spareBytes = 16u << 20;
+    options.pictureSide = 2048;
+    options.paramPool = 8000;
+    options.profileWidth = kWidth;
+    options.profileHeight = kHeight;
+    if (!gl_.Open(options)) return;
     // The data maker's fonts in a folder of their own, read from there.
     dir_ = std::string(::testing::TempDir()) + "scene_widgets_x11/";
     std::filesystem::remove_all(dir_);
@@ -164,14 +151,11 @@ class WidgetsX11 : public ::testing::Test {
       delete registry_;
     }
     core_ClearCreatorList();
-    glfwTerminate();
-    delete block_;
-    delete pictures_;
     if (!oldDir_.empty()) std::filesystem::current_path(oldDir_);
-    if (display_) XCloseDisplay(display_);
+    gl_.Close();
   }
   void SetUp() override {
-    if (!display_) GTEST_SKIP() << "no X display";
+    if (!gl_.display()) GTEST_SKIP() << "no X display";
     ASSERT_TRUE(ready_) << "no window, viewport, fonts or screen";
   }
   template <class T>
@@ -199,9 +183,7 @@ class WidgetsX11 : public ::testing::Test {
     EXPECT_EQ(vrWriteScreenshot((oldDir_ / name).string().c_str(), 0, 0, kWidth, kHeight), "");
   }
 
-  static Display* display_;
-  static std::vector<uint8_t>* block_;
-  static std::vector<uint8_t>* pictures_;
+  static X11GlSession gl_;
   static zov_cResRegistry* registry_;
   static zov_c2DScene* scene_;
   static zov_cTask* root_;
@@ -211,9 +193,7 @@ class WidgetsX11 : public ::testing::Test {
   static std::filesystem::path oldDir_;
   static bool ready_;
 };
-Display* WidgetsX11::display_ = nullptr;
-std::vector<uint8_t>* WidgetsX11::block_ = nullptr;
-std::vector<uint8_t>* WidgetsX11::pictures_ = nullptr;
+X11GlSession WidgetsX11::gl_;
 zov_cResRegistry* WidgetsX11::registry_ = nullptr;
 zov_c2DScene* WidgetsX11::scene_ = nullptr;
 zov_cTask* WidgetsX11::root_ = nullptr;
@@ -314,17 +294,17 @@ class ButtonX11 : public WidgetsX11 {
     return b;
   }
   void PointerTo(float sx, float sy) {
-    Window w = FindNamedWindow(display_, DefaultRootWindow(display_), kTitle);
+    Window w = FindNamedWindow(gl_.display(), DefaultRootWindow(gl_.display()), kTitle);
     ASSERT_NE(w, 0u);
     int rootX = 0, rootY = 0;
     Window child;
-    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &rootX, &rootY, &child);
-    XTestFakeMotionEvent(display_, -1, rootX + static_cast<int>(WinX(sx)), rootY + static_cast<int>(WinY(sy)), 0);
-    XFlush(display_);
+    XTranslateCoordinates(gl_.display(), w, DefaultRootWindow(gl_.display()), 0, 0, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(gl_.display(), -1, rootX + static_cast<int>(WinX(sx)), rootY + static_cast<int>(WinY(sy)), 0);
+    XFlush(gl_.display());
   }
   void LeftButton(bool down) {
-    XTestFakeButtonEvent(display_, 1, down ? True : False, 0);
-    XFlush(display_);
+    XTestFakeButtonEvent(gl_.display(), 1, down ? True : False, 0);
+    XFlush(gl_.display());
   }
   // Frames until the screen has heard n notices (or 5 s).
   void FramesUntil(size_t n) {
@@ -374,7 +354,7 @@ TEST_F(ButtonX11, PressAndReleaseInOneFrameGiveNoClick) {
   Screen::s_live->codes.clear();
   LeftButton(true);
   LeftButton(false);
-  XSync(display_, False);
+  XSync(gl_.display(), False);
   for (int i = 0; i < 5; ++i) {
     Frame();
     Present();
