@@ -66,33 +66,24 @@ void Print(const char* format, const char* text) {
   std::fflush(stdout);
 }
 
-float FMin(float a, float b) { return a < b ? a : b; }
-
 // Steps 8 to 10: the window by orientation, the viewport's size and offsets,
 // the main viewport and its camera.
 void MakeViewport() {
-  if (g_VivarContext.landscape) {
-    g_TargetSize[0] = 4096.0f;
-    g_TargetSize[1] = 3072.0f;
-    GLFWvidmode desktop = {};
-    glfwGetDesktopMode(&desktop);
-    int width = static_cast<int>(desktop.Width * 0.95f);
-    int height = static_cast<int>(desktop.Height * 0.95f);
-    if (width > 0 && height > 0) {
-      vadurov_SetScreen(width, height, 24, 0, 0);
-      g_Profile.m_Width = width;
-      g_Profile.m_Height = height;
-    }
-  } else {
-    g_TargetSize[0] = 3072.0f;
-    g_TargetSize[1] = 4096.0f;
+  GLFWvidmode desktop = {};
+  if (g_VivarContext.landscape) glfwGetDesktopMode(&desktop);
+  const VivarViewLayout layout =
+      vivar_ViewLayout(g_VivarContext.landscape, g_Profile.m_Width, g_Profile.m_Height, desktop.Width, desktop.Height);
+  if (layout.reopen) {
+    vadurov_SetScreen(layout.windowWidth, layout.windowHeight, 24, 0, 0);
+    g_Profile.m_Width = layout.windowWidth;
+    g_Profile.m_Height = layout.windowHeight;
   }
-  const float windowW = static_cast<float>(g_Profile.m_Width), windowH = static_cast<float>(g_Profile.m_Height);
-  g_ViewportSize[0] = FMin(windowW, g_TargetSize[0]);
-  g_ViewportSize[1] = FMin(windowH, g_TargetSize[1]);
+  g_TargetSize[0] = layout.target[0];
+  g_TargetSize[1] = layout.target[1];
+  g_ViewportSize[0] = layout.viewport[0];
+  g_ViewportSize[1] = layout.viewport[1];
   core_SetCurrentScene(g_VivarScene);
-  const float topY = windowH > g_ViewportSize[1] ? (windowH - g_ViewportSize[1]) / 2.0f : 0.0f;
-  const float topX = windowW > g_ViewportSize[0] ? (windowW - g_ViewportSize[0]) / 2.0f : 0.0f;
+  const float topX = layout.topX, topY = layout.topY;
   if (!g_TopItem) return;
   core_cParam params;
   const struct {
@@ -167,6 +158,30 @@ void SetPlatformFeatures() {
 }  // namespace
 
 void vivar_SetCoreInit(VivarCoreInit call) { g_CoreInit = call; }
+
+VivarViewLayout vivar_ViewLayout(int landscape, int windowWidth, int windowHeight, int desktopWidth,
+                                 int desktopHeight) {
+  VivarViewLayout l;
+  l.target[0] = landscape ? 4096.0f : 3072.0f;
+  l.target[1] = landscape ? 3072.0f : 4096.0f;
+  l.windowWidth = windowWidth;
+  l.windowHeight = windowHeight;
+  if (landscape) {
+    const int w = static_cast<int>(desktopWidth * 0.95f), h = static_cast<int>(desktopHeight * 0.95f);
+    // A desktop that gives no size keeps the window as it is.
+    if (w > 0 && h > 0) {
+      l.windowWidth = w;
+      l.windowHeight = h;
+      l.reopen = true;
+    }
+  }
+  const float windowW = static_cast<float>(l.windowWidth), windowH = static_cast<float>(l.windowHeight);
+  l.viewport[0] = windowW < l.target[0] ? windowW : l.target[0];
+  l.viewport[1] = windowH < l.target[1] ? windowH : l.target[1];
+  l.topX = windowW > l.viewport[0] ? (windowW - l.viewport[0]) / 2.0f : 0.0f;
+  l.topY = windowH > l.viewport[1] ? (windowH - l.viewport[1]) / 2.0f : 0.0f;
+  return l;
+}
 
 void vivar_IgnoreFileError(const char*) {}
 

@@ -27,5 +27,19 @@ InputDeviceState* vivar_GetInputDevice(int n);
 // The file-error handler that shows nothing.
 void vivar_IgnoreFileError(const char* name);
 
+// The main viewport by orientation: the virtual target (3072 x 4096, or
+// 4096 x 3072 in landscape), the window (in landscape 95% of the desktop
+// each way, truncated, and reopened), the viewport (the window limited to
+// the target) and its offsets centring it in the window.
+struct VivarViewLayout {
+  float target[2] = {0, 0};
+  int windowWidth = 0, windowHeight = 0;
+  bool reopen = false;
+  float viewport[2] = {0, 0};
+  float topX = 0, topY = 0;
+};
+VivarViewLayout vivar_ViewLayout(int landscape, int windowWidth, int windowHeight, int desktopWidth,
+                                 int desktopHeight);
+
 // The save store's file.
 extern const char kVivarStoreName[];

@@ -15,6 +15,7 @@
 #include "game/project/vivar_fade.h"
 #include "game/project/vivar_project.h"
 #include "game/project/vivar_sound.h"
+#include "game/project/vivar_startup.h"
 #include "scene/items/item_2d.h"
 #include "scene/task/creator.h"
 #include "scene/task/factory.h"
@@ -283,5 +284,38 @@ TEST(ClassTable, TableOrderAndTheBuiltClasses) {
   EXPECT_NE(nullptr, core_CreatorFind("MgrProject"));
   EXPECT_NE(nullptr, core_CreatorFind("MenuConnect"));
   core_ClearCreatorList();
+}
+}  // namespace
+
+namespace {
+TEST(ViewLayout, PortraitKeepsTheWindowLandscapeTakes95PercentCentred) {
+  VivarViewLayout p = vivar_ViewLayout(0, 768, 960, 1920, 1080);
+  EXPECT_FALSE(p.reopen);
+  EXPECT_FLOAT_EQ(3072.0f, p.target[0]);
+  EXPECT_FLOAT_EQ(768.0f, p.viewport[0]);
+  EXPECT_FLOAT_EQ(960.0f, p.viewport[1]);
+  EXPECT_FLOAT_EQ(0.0f, p.topX);
+
+  VivarViewLayout l = vivar_ViewLayout(1, 768, 960, 1920, 1080);
+  EXPECT_TRUE(l.reopen);
+  EXPECT_EQ(1824, l.windowWidth);
+  EXPECT_EQ(1026, l.windowHeight);
+  EXPECT_FLOAT_EQ(4096.0f, l.target[0]);
+  EXPECT_FLOAT_EQ(3072.0f, l.target[1]);
+  EXPECT_FLOAT_EQ(1824.0f, l.viewport[0]);
+
+  // A desktop larger than the target: the viewport stops at 4096 x 3072 and
+  // is centred in the window.
+  VivarViewLayout big = vivar_ViewLayout(1, 768, 960, 5000, 4000);
+  EXPECT_EQ(4750, big.windowWidth);
+  EXPECT_EQ(3800, big.windowHeight);
+  EXPECT_FLOAT_EQ(4096.0f, big.viewport[0]);
+  EXPECT_FLOAT_EQ(3072.0f, big.viewport[1]);
+  EXPECT_FLOAT_EQ(327.0f, big.topX);
+  EXPECT_FLOAT_EQ(364.0f, big.topY);
+
+  VivarViewLayout none = vivar_ViewLayout(1, 768, 960, 0, 0);
+  EXPECT_FALSE(none.reopen);
+  EXPECT_EQ(768, none.windowWidth);
 }
 }  // namespace
