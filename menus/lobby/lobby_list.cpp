@@ -28,7 +28,7 @@ void LobbyListTables() {
       if (!lobby_ReadColumn(hostId, "time0", value, sizeof value)) continue;
       char text[LobbyTextSize];
       lobby_Lock();  // the builder fills the shared seat names
-      int n = lobby_FormatTableText(text, sizeof text, row);
+      int n = lobby_FormatTableText(text, sizeof text, row, lobby_Dico());
       lobby_Unlock();
       if (n >= 4) continue;
       std::memcpy(texts[slot], text, sizeof text);

@@ -24,7 +24,7 @@ int TakeRow(const char* key, const char* row) {
   std::memset(ids, 0, sizeof ids);
   for (int s = 0; s < 4; ++s) lobby_RowGetSeatId(ids[s], sizeof ids[s], row, s);
   lobby_Lock();  // the seat names the builder fills are read by the screen
-  int n = lobby_FormatOwnTableText(text, sizeof text, row);
+  int n = lobby_FormatOwnTableText(text, sizeof text, row, lobby_Dico());
   if (n > 0) std::memcpy(g_LobbyOwnTableText, text, sizeof text);
   std::memcpy(g_LobbySeatIds, ids, sizeof ids);
   if (key != g_LobbyTableKey) std::snprintf(g_LobbyTableKey, sizeof g_LobbyTableKey, "%s", key);

@@ -36,7 +36,7 @@ int lobby_IsGamePlaying(const char* key) {
     }
     char text[LobbyTextSize];
     lobby_Lock();
-    int n = lobby_FormatSeatList(text, sizeof text, row);
+    int n = lobby_FormatSeatList(text, sizeof text, row, lobby_Dico());
     if (n >= 1) std::memcpy(g_LobbyOwnTableText, text, sizeof text);
     lobby_Unlock();
     if (n == 4) return LobbyNotStarted;

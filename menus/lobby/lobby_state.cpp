@@ -56,6 +56,12 @@ void lobby_GetSeatNames(char out[4][95]) {
   lobby_Unlock();
 }
 
+namespace {
+std::atomic<LobbyDico> s_Dico{nullptr};
+}
+void lobby_SetDico(LobbyDico dico) { s_Dico = dico; }
+LobbyDico lobby_Dico() { return s_Dico.load(); }
+
 void lobby_ResetState() {
   g_LobbyHostKey[0] = 0;
   g_NetFailed = 0;

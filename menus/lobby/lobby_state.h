@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/lobby_row.h"
 #include "platform/window/glfw.h"
 
 enum {
@@ -80,6 +81,11 @@ void lobby_CopyShared(char* out, size_t size, const char* shared);
 void lobby_GetErrorCode(char* out, size_t size);
 // Each seat's display name as the last description built it (under the lock).
 void lobby_GetSeatNames(char out[4][95]);
+
+// The dictionary the table descriptions take their words from (null: the
+// ids themselves). Set by the screen; read by the thread too.
+void lobby_SetDico(LobbyDico dico);
+LobbyDico lobby_Dico();
 
 // Puts every value above back to its start (identity kept).
 void lobby_ResetState();

@@ -92,7 +92,7 @@ bool JoinAttempt(char* buttonRow) {
   int seat = lobby_FirstFreeSeat(nullptr, key);
   char text[LobbyTextSize];
   lobby_Lock();
-  int occupied = lobby_FormatTableText(text, sizeof text, row);
+  int occupied = lobby_FormatTableText(text, sizeof text, row, lobby_Dico());
   lobby_Unlock();
   if (occupied >= 4 || seat > 3) return false;
   g_LocalSeat = seat;

@@ -21,6 +21,7 @@
 #include "menus/lobby/lobby_thread.h"
 #include "platform/input/key_set.h"
 #include "platform/window/glfw.h"
+#include "scene/resources/dictionary.h"
 #include "scene/task/task_messages.h"
 #include "scene/text/text_item.h"
 
@@ -43,6 +44,12 @@ int lobby_TickKind(const char* id) {
 
 namespace {
 const char* const kSoloSession = "0xffffffff";
+
+// The selected language's word for a key, the key when it has none.
+const char* DicoWord(const char* key) {
+  const char* text = core_DicoGetText(key);
+  return text ? text : key;
+}
 
 zov_cTask* Make(zov_cTask* parent, const char* name, const char* type, const core_cParam& params) {
   return parent->CreateChild(name, type, 1, &params, 1, 0);
@@ -73,6 +80,7 @@ MenuLobby::MenuLobby(zov_cCreator* creator, const char* name, const core_cParam*
 
 bool MenuLobby::Create(int restart) {
   g_LobbyMutex = glfwCreateMutex();
+  lobby_SetDico(DicoWord);
   g_LobbyActive = 1;
   lobby_Lock();
   g_LobbyErrorCode[0] = 0;
@@ -183,7 +191,7 @@ void MenuLobby::MakeTableButtons() {
     DestroyIfChild(this, tableButtons[slot]);
     char caption[LobbyTextSize];
     if (firstPage && slot == 0) {
-      lobby_FormatRobotTableText(caption, sizeof caption);
+      lobby_FormatRobotTableText(caption, sizeof caption, lobby_Dico());
       std::snprintf(tableRows[0], sizeof tableRows[0], "%s", kLobbyRobotRow);
     } else if (g_NetEnabled.load() != 0 && tableRows[slot][0]) {
       std::memcpy(caption, texts[slot], sizeof caption);
@@ -269,7 +277,7 @@ void MenuLobby::ServeChat() {
     uint16_t n = vrKeyGetTyped(keys, 32);
     for (uint16_t i = 0; i < n; ++i) {
       LobbyChatEdit edit = lobby_ChatEditKey(&chatInput, keys[i]);
-      if (edit == LobbyChatSend && lobby_ChatSendLine(&chatInput)) vivar_PlayEffect(LobbySoundMessage);
+      if (edit == LobbyChatSend && lobby_ChatSendLine(&chatInput, lobby_Dico())) vivar_PlayEffect(LobbySoundMessage);
     }
     SetText(chatInputText, chatInput.text);
   } else if (g_LobbyHostMode != 0 && g_NetEnabled.load() == 0) {
@@ -458,6 +466,7 @@ void MenuLobby::Stop() {
     for (zov_cTask*& t : family) DestroyIfChild(this, t);
   lobby_StopThread();
   g_LobbyActive = 0;
+  lobby_SetDico(nullptr);
   GLFWmutex mutex = g_LobbyMutex;
   g_LobbyMutex = nullptr;
   if (mutex) glfwDestroyMutex(mutex);

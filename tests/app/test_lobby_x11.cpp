@@ -1,0 +1,142 @@
+// The lobby screen under a real X server, in this process, without the
+// web service: opened as the main menu's "Joindre" opens it, it shows the
+// button of the game against the robots at the top of its list; a click on
+// it through XTest deals a solo game and switches to the game screen.
+// gtest before Xlib: Xlib defines None and Bool as macros.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+// clang-format on
+
+#include <filesystem>
+#include <string>
+
+#include "app/framework.h"
+#include "game/game_record.h"
+#include "game/netsync/net_service.h"
+#include "game/project/mgr_project.h"
+#include "game/project/vivar_fade.h"
+#include "game/project/vivar_project.h"
+#include "menus/lobby/lobby_protocol.h"
+#include "menus/lobby/lobby_thread.h"
+#include "menus/lobby/menu_lobby.h"
+#include "menus/menus_classes.h"
+#include "platform/window/glfw.h"
+#include "platform/window/glfw_backend.h"
+#include "platform/x11/x11_backend.h"
+#include "render/vadurov.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/x11_find_window.h"
+
+namespace {
+
+class LobbyX11 : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    display_ = XOpenDisplay(nullptr);
+    if (!display_) return;
+    static char path[] = VIVAR_BINARY_DIR "/app/vivar";
+    static char* argv[] = {path, nullptr};
+    std::error_code error;
+    std::filesystem::copy_file(VIVAR_BINARY_DIR "/app/resource.dat",
+                               std::filesystem::read_symlink("/proc/self/exe").parent_path() / "resource.dat",
+                               std::filesystem::copy_options::overwrite_existing, error);
+    glfw_SetBackend(glfw_X11Backend());
+    menus_RegisterScreens();
+    doDivivivizUserInit(1, argv);
+    ready_ = g_MgrProject != nullptr || g_TopItem != nullptr;
+  }
+  void SetUp() override {
+    if (!display_) GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(ready_);
+  }
+  template <class Done>
+  static int FramesUntil(Done done, int limit = 600) {
+    int n = 0;
+    while (!done() && n < limit) {
+      doDivivivizFrame();
+      ++n;
+    }
+    return n;
+  }
+  static bool Shown(const char* type) {
+    zov_cTask* current = g_MgrProject ? g_MgrProject->GetCurrentTask() : nullptr;
+    return current && std::string(current->GetTypeName()) == type && g_MgrProject->GetSwitchStep() == 0 &&
+           vivar_FadeSettled();
+  }
+  static std::string Shot(const char* name) {
+    vrDisplayMode mode;
+    vadurov_GetDisplayMode(&mode);
+    return vrWriteScreenshot(name, 0, 0, static_cast<int>(mode.width), static_cast<int>(mode.height));
+  }
+  // A place of the virtual screen (3072 x 4096, y down) in window pixels.
+  static void ToWindow(float x, float y, int* wx, int* wy) {
+    vrDisplayMode mode;
+    vadurov_GetDisplayMode(&mode);
+    const float w = static_cast<float>(mode.width), h = static_cast<float>(mode.height);
+    const float scale = std::min(w / 3072.0f, h / 4096.0f);
+    *wx = static_cast<int>(w / 2 + (x - 1536.0f) * scale);
+    *wy = static_cast<int>(h / 2 + (y - 2048.0f) * scale);
+  }
+  void Click(int x, int y) {
+    Window w = FindNamedWindow(display_, DefaultRootWindow(display_), "Pellucon 2.9.9.6");
+    ASSERT_NE(0u, w);
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display_, -1, rootX + x, rootY + y, 0);
+    XFlush(display_);
+    FramesUntil([] { return false; }, 3);
+    XTestFakeButtonEvent(display_, 1, True, 0);
+    XFlush(display_);
+    FramesUntil([] { return false; }, 4);
+    XTestFakeButtonEvent(display_, 1, False, 0);
+    XFlush(display_);
+  }
+  static Display* display_;
+  static bool ready_;
+};
+Display* LobbyX11::display_ = nullptr;
+bool LobbyX11::ready_ = false;
+
+TEST_F(LobbyX11, TheRobotsButtonLeadsToASoloGame) {
+  g_NetEnabled = 0;
+  FramesUntil([] { return Shown("MenuConnect"); });
+  ASSERT_NE(g_MgrProject, nullptr);
+  core_cParam params;
+  params.SetField("Create", "0");
+  g_MgrProject->RequestMode("MenuLobby", &params, 0);
+  FramesUntil([] { return Shown("MenuLobby"); });
+  ASSERT_TRUE(Shown("MenuLobby"));
+  auto* lobby = dynamic_cast<MenuLobby*>(g_MgrProject->GetCurrentTask());
+  ASSERT_NE(lobby, nullptr);
+  FramesUntil([&] { return lobby->tableButtons[0] != nullptr; }, 60);
+  ASSERT_NE(lobby->tableButtons[0], nullptr);
+  for (int i = 0; i < 3; ++i) doDivivivizFrame();
+  EXPECT_EQ("", Shot("lobby_list_x11.png"));
+  EXPECT_GE(g_LobbyThread, 0);
+
+  int x = 0, y = 0;
+  ToWindow(1536.0f, 1100.0f, &x, &y);  // the first list button's place
+  vrDisplayMode mode;
+  vadurov_GetDisplayMode(&mode);
+  // The blue button under the robots' caption, at its place (beside it, the
+  // wooden table).
+  vrPixel button = vrReadPixel(x - 200, static_cast<int>(mode.height) - 1 - (y + 20));
+  EXPECT_GT(button.b, button.r + 40) << int(button.r) << "," << int(button.g) << "," << int(button.b);
+  vrPixel table = vrReadPixel(10, static_cast<int>(mode.height) - 1 - (y + 20));
+  EXPECT_GT(table.r, table.b);
+  Click(x, y);
+  FramesUntil([] { return Shown("MenuGame"); }, 300);
+  ASSERT_TRUE(Shown("MenuGame"));
+  EXPECT_EQ(g_LobbyThread, -1);
+  EXPECT_STREQ(g_VivarGame.seatNames[1], "ROBOT0");
+  int dealt = 0;
+  for (int s = 0; s < 4; ++s) dealt += g_VivarGame.hands[s][0] != 0;
+  EXPECT_EQ(dealt, 4);
+  for (int i = 0; i < 10; ++i) doDivivivizFrame();
+  EXPECT_EQ("", Shot("lobby_solo_game_x11.png"));
+}
+
+}  // namespace
