@@ -11,6 +11,7 @@
 #include "game/lobby_row.h"
 #include "game/netsync/net_service.h"
 #include "game/project/item_access.h"
+#include "game/project/vivar_project.h"
 #include "game/project/vivar_sound.h"
 #include "game/widgets/vivar_widgets.h"
 #include "menus/creation/menu_creation.h"
@@ -145,6 +146,14 @@ bool MenuLobby::Create(int restart) {
   if (g_NetEnabled.load() != 0) {
     char count[LobbyValueSize];
     lobby_Send("doDivivivizGetTextFromSQL(connexions)", count, sizeof count);  // kept, not shown
+  }
+  // The shared on-screen keyboard stays hidden, out of the chat's way.
+  if (g_GameKeyboard) {
+    gui_SetItemActive(g_GameKeyboard, 0);
+    if (g_VivarContext.landscape)
+      gui_SetItemPosition(g_GameKeyboard, 2048.0f, 2048.0f);
+    else
+      gui_SetItemPosition(g_GameKeyboard, 1536.0f, 2756.0f);
   }
   lobby_StartSession();
   return true;
