@@ -1,50 +1,12 @@
 // Window to object coordinates and back.
 #include <cmath>
-#include <utility>
 
 #include "render/camera/camera.h"
+#include "render/maths/matrix4_internal.h"
 #include "render/render_internal.h"
 #include "render/screen/screen.h"
 
 namespace {
-// out = a x b, column-major doubles.
-void Multiply(double* out, const double* a, const double* b) {
-  for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 4; ++r) {
-      double s = 0;
-      for (int k = 0; k < 4; ++k) s += a[r + 4 * k] * b[k + 4 * c];
-      out[r + 4 * c] = s;
-    }
-}
-
-// Gauss-Jordan with partial pivoting by magnitude; false on a zero pivot.
-bool Invert(const double* m, double* inv) {
-  double w[4][8];
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) {
-      w[r][c] = m[r + 4 * c];
-      w[r][c + 4] = r == c ? 1.0 : 0.0;
-    }
-  for (int p = 0; p < 4; ++p) {
-    int best = p;
-    for (int r = p + 1; r < 4; ++r)
-      if (std::fabs(w[r][p]) > std::fabs(w[best][p])) best = r;
-    if (best != p)
-      for (int c = 0; c < 8; ++c) std::swap(w[p][c], w[best][c]);
-    double pivot = w[p][p];
-    if (pivot == 0.0) return false;
-    for (int c = 0; c < 8; ++c) w[p][c] /= pivot;
-    for (int r = 0; r < 4; ++r) {
-      if (r == p) continue;
-      double f = w[r][p];
-      for (int c = 0; c < 8; ++c) w[r][c] -= f * w[p][c];
-    }
-  }
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) inv[r + 4 * c] = w[r][c + 4];
-  return true;
-}
-
 void ToDouble(const float* m, double* out) {
   for (int i = 0; i < 16; ++i) out[i] = m[i];
 }
@@ -65,8 +27,8 @@ int vadurov_UnProject(float winX, float winY, float winZ, const float* modelView
   double mv[16], pr[16], product[16], inv[16];
   ToDouble(modelView, mv);
   ToDouble(projection, pr);
-  Multiply(product, pr, mv);
-  if (!Invert(product, inv)) return 0;
+  vadurov_Matrix4Multiply(product, pr, mv);
+  if (!vadurov_Matrix4Invert(product, inv)) return 0;
   if (inverseOut)
     for (int i = 0; i < 16; ++i) inverseOut[i] = static_cast<float>(inv[i]);
   double in[4] = {2.0 * (winX - viewport[0]) / viewport[2] - 1.0, 2.0 * (winY - viewport[1]) / viewport[3] - 1.0,

@@ -1,9 +1,9 @@
 // 4 x 4 column-major float matrices.
 #include <cmath>
 #include <cstring>
-#include <utility>
 
 #include "core/util/math_tables.h"
+#include "render/maths/matrix4_internal.h"
 #include "render/maths/render_maths.h"
 
 void vadurov_MatrixIdentity(float* m) {
@@ -13,12 +13,7 @@ void vadurov_MatrixIdentity(float* m) {
 
 void vadurov_MatrixMultiply(float* out, const float* a, const float* b) {
   if (!out || !a || !b) return;
-  for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 4; ++r) {
-      float s = 0.0f;
-      for (int k = 0; k < 4; ++k) s += a[r + 4 * k] * b[k + 4 * c];
-      out[r + 4 * c] = s;
-    }
+  vadurov_Matrix4Multiply(out, a, b);
 }
 
 void vadurov_MatrixCopy(float* dst, const float* src) {
@@ -33,33 +28,7 @@ void vadurov_MatrixScale(float* m, const float* v) {
 
 int vadurov_MatrixInverse(float* m) {
   if (!m) return 0;
-  // Rows of [m | I]; the rows below the pivot are reordered so that the
-  // largest magnitude in the pivot column comes first.
-  float w[4][8];
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) {
-      w[r][c] = m[r + 4 * c];
-      w[r][c + 4] = r == c ? 1.0f : 0.0f;
-    }
-  for (int p = 0; p < 4; ++p) {
-    int best = p;
-    for (int r = p + 1; r < 4; ++r)
-      if (std::fabs(w[r][p]) > std::fabs(w[best][p])) best = r;
-    if (best != p)
-      for (int c = 0; c < 8; ++c) std::swap(w[p][c], w[best][c]);
-    float pivot = w[p][p];
-    if (pivot == 0.0f) return 0;
-    for (int c = 0; c < 8; ++c) w[p][c] /= pivot;
-    for (int r = 0; r < 4; ++r) {
-      if (r == p) continue;
-      float f = w[r][p];
-      if (f == 0.0f) continue;
-      for (int c = 0; c < 8; ++c) w[r][c] -= f * w[p][c];
-    }
-  }
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) m[r + 4 * c] = w[r][c + 4];
-  return 1;
+  return vadurov_Matrix4Invert(m, m) ? 1 : 0;
 }
 
 void vadurov_MatrixInverseRigid(float* out, const float* m) {
