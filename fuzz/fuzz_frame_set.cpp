@@ -4,16 +4,11 @@
 
 #include "core/params/param.h"
 #include "core/params/param_file.h"
-#include "fuzz/quiet_file_errors.h"
+#include "fuzz/param_file_start.h"
 #include "scene/framesets/frame_set_res.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzQuietFileErrors();
-  static bool ready = [] {
-    core_ParamPoolInit(4096, 1);
-    return true;
-  }();
-  (void)ready;
+  fuzzParamFileStart();
   if (size > (1u << 20)) return 0;
   core_cParamFile file;
   if (!file.LoadFromMemory(data, static_cast<uint32_t>(size), 0)) return 0;

@@ -7,16 +7,11 @@
 
 #include "core/params/param.h"
 #include "core/params/param_file.h"
-#include "fuzz/quiet_file_errors.h"
+#include "fuzz/param_file_start.h"
 #include "scene/layers/layer_gfx_ex.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzQuietFileErrors();
-  static bool ready = [] {
-    core_ParamPoolInit(4096, 1);
-    return true;
-  }();
-  (void)ready;
+  fuzzParamFileStart();
   if (size < 4 || size > (1u << 20)) return 0;
   uint32_t n;
   std::memcpy(&n, data, 4);

@@ -3,15 +3,10 @@
 #include <cstring>
 
 #include "core/params/param_file.h"
-#include "fuzz/quiet_file_errors.h"
+#include "fuzz/param_file_start.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzQuietFileErrors();
-  static bool ready = [] {
-    core_ParamPoolInit(4096, 1);
-    return true;
-  }();
-  (void)ready;
+  fuzzParamFileStart();
   if (size < 1 || size > (1u << 20)) return 0;
   const uint8_t share = data[0] & 1;
   const uint32_t freeBefore = core_ParamPoolFreeCount();
