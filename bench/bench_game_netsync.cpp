@@ -3,13 +3,11 @@
 // trip through the local web service (started here on a free port).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
+#include "bench/bench_service.h"
 #include "core/codecs/base64.h"
 #include "core/codecs/crc.h"
 #include "game/game_state.h"
@@ -17,7 +15,6 @@
 #include "game/netsync/net_service.h"
 #include "net/web_request.h"
 #include "platform/posix/host_child_process.h"
-#include "platform/posix/host_socket.h"
 
 namespace {
 
@@ -80,39 +77,16 @@ void BM_RecordCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordCheck);
 
-// The service binary beside this program's build tree.
-std::string ServiceBinary() {
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return "";
-  self[n] = 0;
-  std::string path(self);
-  path = path.substr(0, path.rfind('/'));
-  return path + "/../tools/testservice/vivar_testservice";
-}
-
 void BM_RecordRoundTrip(benchmark::State& state) {
   vrCrc32Init();
-  host_Socket s = host_SocketCreateTcp4();
-  host_SocketBind4(s, 0x7F000001, 0);
-  int port = host_SocketLocalPort(s);
-  host_SocketClose(s);
-  std::string binary = ServiceBinary();
-  std::string portText = std::to_string(port);
-  const char* argv[] = {binary.c_str(), "--port", portText.c_str(), "--db", ":memory:", nullptr};
-  int child = host_ChildStart(argv, "/dev/null");
-  char reply[64];
-  bool up = false;
-  for (int i = 0; i < 250 && child > 0 && !up; ++i) {
-    up = doDivivivizSendRequest("127.0.0.1", "ping", reply, port) == WEB_OK;
-    if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  if (!up) {
-    if (child > 0) host_ChildStop(child, 3000);
+  int port = 0;
+  int child = benchStartService(&port);
+  if (!child) {
     state.SkipWithError("the local web service did not start (build vivar_testservice)");
     return;
   }
   vivar_NetSetServiceHost("127.0.0.1");
+  char reply[64];
   doDivivivizSendRequest("127.0.0.1", "doDivivivizSqlQuery(INSERT INTO game VALUES('P','BENCH','','0','0','0','0'))",
                          reply, port, sizeof reply);
   FillRecord();

@@ -6,12 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
-#include <unistd.h>
 
+#include "bench/bench_service.h"
 #include "game/game_state.h"
 #include "game/netsync/net_service.h"
 #include "menus/lobby/lobby_protocol.h"
@@ -19,7 +17,6 @@
 #include "menus/lobby/lobby_thread.h"
 #include "net/web_request.h"
 #include "platform/posix/host_child_process.h"
-#include "platform/posix/host_socket.h"
 #include "platform/window/glfw_thread_list.h"
 
 namespace {
@@ -33,35 +30,11 @@ void NoFrameTime(double) {}
 const char* const kHost = "LINUXbe:nc:h0:00:00:01";
 const char* const kGuest = "LINUXbe:nc:h0:00:00:02";
 
-std::string ServiceBinary() {
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return "";
-  self[n] = 0;
-  std::string path(self);
-  return path.substr(0, path.rfind('/')) + "/../tools/testservice/vivar_testservice";
-}
-
 // The service with the table set up; the child's id, 0 when it did not start.
 int StartTable() {
-  host_Socket s = host_SocketCreateTcp4();
-  host_SocketBind4(s, 0x7F000001, 0);
-  int port = host_SocketLocalPort(s);
-  host_SocketClose(s);
-  std::string binary = ServiceBinary();
-  std::string portText = std::to_string(port);
-  const char* argv[] = {binary.c_str(), "--port", portText.c_str(), "--db", ":memory:", nullptr};
-  int child = host_ChildStart(argv, "/dev/null");
-  char reply[64];
-  bool up = false;
-  for (int i = 0; i < 250 && child > 0 && !up; ++i) {
-    up = doDivivivizSendRequest("127.0.0.1", "ping", reply, port) == WEB_OK;
-    if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  if (!up) {
-    if (child > 0) host_ChildStop(child, 3000);
-    return 0;
-  }
+  int port = 0;
+  int child = benchStartService(&port);
+  if (!child) return 0;
   glfw_StartThreadsAndTimer();
   doDivivivizSetRequestPorts(port, port);
   vivar_NetSetServiceHost("127.0.0.1");
