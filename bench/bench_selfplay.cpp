@@ -12,6 +12,7 @@
 #include "core/util/random.h"
 #include "game/deal_shuffle.h"
 #include "game/hand_rating.h"
+#include "tests/game/plain_shuffle.h"
 #include "tools/selfplay/selfplay.h"
 
 namespace {
@@ -25,30 +26,6 @@ void BM_SelfPlayDeals(benchmark::State& state) {
     deals += s.deals;
   }
   state.counters["deals/s"] = benchmark::Counter(static_cast<double>(deals), benchmark::Counter::kIsRate);
-}
-
-// The shuffle as the rules state it, on the global generator.
-uint32_t PlainShuffle(uint32_t state, uint8_t* deck) {
-  vrRandSeed(state);
-  int passes = static_cast<int>(vrRandFloat() * 78.0) + 1;
-  for (int pass = 0; pass < passes; ++pass) {
-    std::memset(deck, 0, 78);
-    for (int c = 1; c <= 78; ++c) {
-      int position = -1;
-      for (int tries = 0; tries < 100000; ++tries) {
-        int p = VivarFloatToInt(static_cast<float>(vrRandFloat()) * 78.0f);
-        if (p >= 0 && p < 78 && deck[p] == 0) {
-          position = p;
-          break;
-        }
-      }
-      if (position < 0)
-        for (position = 0; deck[position] != 0; ++position) {
-        }
-      deck[position] = static_cast<uint8_t>(c);
-    }
-  }
-  return vrRandGetSeed();
 }
 
 constexpr int kDecks = 64;

@@ -116,6 +116,35 @@ class Lanes {
   Lanes(const uint32_t* states, int n, uint8_t (*decks)[VivarDeckSize], uint32_t* after)
       : states_(states), n_(n), decks_(decks), after_(after) {}
 
+  // The groups' lane states, and each lane's shuffle and passes left.
+  State g[kGroups];
+  int job[kGroups][kLanes], passesLeft[kGroups][kLanes];
+
+  // Fills every lane of every group with the first shuffles that need
+  // passes (a lane left without one runs on idle); each group's mask of
+  // lanes at work in active.
+  void Start(int (&active)[kGroups]) {
+    for (int k = 0; k < kGroups; ++k) {
+      active[k] = 0;
+      std::memset(&g[k], 0, sizeof g[k]);
+      for (int lane = 0; lane < kLanes; ++lane) {
+        g[k].s[lane] = 1;  // an idle lane runs on harmlessly
+        ResetPass(g[k], lane);
+        if (Load(g[k], lane, job[k][lane], passesLeft[k][lane])) active[k] |= 1 << lane;
+      }
+    }
+  }
+  // The lanes of group k whose pass ended (events, a lane mask) go through
+  // Event, with the group's registers spilled to g[k] (rare: once in some
+  // 24 draws). Returns the mask of those left without work.
+  int Handle(int k, int events) {
+    int done = 0;
+    for (int lane = 0; lane < kLanes; ++lane)
+      if ((events >> lane) & 1)
+        if (!Event(g[k], lane, job[k][lane], passesLeft[k][lane])) done |= 1 << lane;
+    return done;
+  }
+
   // Loads the next shuffle that needs passes into the lane; false when none.
   bool Load(State& g, int lane, int& job, int& passesLeft) {
     while (next_ < n_) {
@@ -220,39 +249,22 @@ __attribute__((target("avx2"))) inline int Draw(Group& v) {
 
 __attribute__((target("avx2"))) void ShuffleLanes(const uint32_t* states, int n, uint8_t (*decks)[VivarDeckSize],
                                                   uint32_t* after) {
-  constexpr int kLanes = 8;
-  Lanes<kLanes> work(states, n, decks, after);
-  LaneState<kLanes> g[kGroups];
-  int job[kGroups][kLanes], passesLeft[kGroups][kLanes];
-  int active[kGroups] = {0, 0};
-  for (int k = 0; k < kGroups; ++k) {
-    std::memset(&g[k], 0, sizeof g[k]);
-    for (int lane = 0; lane < kLanes; ++lane) {
-      g[k].s[lane] = 1;  // an idle lane runs on harmlessly
-      Lanes<kLanes>::ResetPass(g[k], lane);
-      if (work.Load(g[k], lane, job[k][lane], passesLeft[k][lane])) active[k] |= 1 << lane;
-    }
-  }
-  Group a = LoadGroup(g[0]), b = LoadGroup(g[1]);
-  // The lanes whose pass ended go through Lanes::Event with the group's
-  // registers spilled to g[k] (rare: once in some 24 draws).
-  auto handle = [&](int k, int events) {
-    for (int lane = 0; lane < kLanes; ++lane)
-      if ((events >> lane) & 1)
-        if (!work.Event(g[k], lane, job[k][lane], passesLeft[k][lane])) active[k] &= ~(1 << lane);
-  };
+  Lanes<8> work(states, n, decks, after);
+  int active[kGroups];
+  work.Start(active);
+  Group a = LoadGroup(work.g[0]), b = LoadGroup(work.g[1]);
   while (active[0] | active[1]) {
     int ea = Draw(a) & active[0];
     int eb = Draw(b) & active[1];
     if (__builtin_expect(ea != 0, 0)) {
-      StoreGroup(g[0], a);
-      handle(0, ea);
-      a = LoadGroup(g[0]);
+      StoreGroup(work.g[0], a);
+      active[0] &= ~work.Handle(0, ea);
+      a = LoadGroup(work.g[0]);
     }
     if (__builtin_expect(eb != 0, 0)) {
-      StoreGroup(g[1], b);
-      handle(1, eb);
-      b = LoadGroup(g[1]);
+      StoreGroup(work.g[1], b);
+      active[1] &= ~work.Handle(1, eb);
+      b = LoadGroup(work.g[1]);
     }
   }
 }
@@ -312,37 +324,22 @@ __attribute__((target("avx512f"))) inline int Draw16(Group16& v) {
 
 __attribute__((target("avx512f"))) void ShuffleLanes16(const uint32_t* states, int n,
                                                       uint8_t (*decks)[VivarDeckSize], uint32_t* after) {
-  constexpr int kLanes = 16;
-  Lanes<kLanes> work(states, n, decks, after);
-  LaneState<kLanes> g[kGroups];
-  int job[kGroups][kLanes], passesLeft[kGroups][kLanes];
-  int active[kGroups] = {0, 0};
-  for (int k = 0; k < kGroups; ++k) {
-    std::memset(&g[k], 0, sizeof g[k]);
-    for (int lane = 0; lane < kLanes; ++lane) {
-      g[k].s[lane] = 1;  // an idle lane runs on harmlessly
-      Lanes<kLanes>::ResetPass(g[k], lane);
-      if (work.Load(g[k], lane, job[k][lane], passesLeft[k][lane])) active[k] |= 1 << lane;
-    }
-  }
-  Group16 a = LoadGroup16(g[0]), b = LoadGroup16(g[1]);
-  auto handle = [&](int k, int events) {
-    for (int lane = 0; lane < kLanes; ++lane)
-      if ((events >> lane) & 1)
-        if (!work.Event(g[k], lane, job[k][lane], passesLeft[k][lane])) active[k] &= ~(1 << lane);
-  };
+  Lanes<16> work(states, n, decks, after);
+  int active[kGroups];
+  work.Start(active);
+  Group16 a = LoadGroup16(work.g[0]), b = LoadGroup16(work.g[1]);
   while (active[0] | active[1]) {
     int ea = Draw16(a) & active[0];
     int eb = Draw16(b) & active[1];
     if (__builtin_expect(ea != 0, 0)) {
-      StoreGroup16(g[0], a);
-      handle(0, ea);
-      a = LoadGroup16(g[0]);
+      StoreGroup16(work.g[0], a);
+      active[0] &= ~work.Handle(0, ea);
+      a = LoadGroup16(work.g[0]);
     }
     if (__builtin_expect(eb != 0, 0)) {
-      StoreGroup16(g[1], b);
-      handle(1, eb);
-      b = LoadGroup16(g[1]);
+      StoreGroup16(work.g[1], b);
+      active[1] &= ~work.Handle(1, eb);
+      b = LoadGroup16(work.g[1]);
     }
   }
 }

@@ -10,32 +10,9 @@
 #include "game/game_setup.h"
 #include "game/hand_rating.h"
 #include "game_fixture.h"
+#include "plain_shuffle.h"
 
 namespace {
-
-// The shuffle as the rules state it, on the global generator.
-uint32_t PlainShuffle(uint32_t state, uint8_t* deck) {
-  vrRandSeed(state);
-  int passes = static_cast<int>(vrRandFloat() * 78.0) + 1;
-  for (int pass = 0; pass < passes; ++pass) {
-    std::memset(deck, 0, 78);
-    for (int c = 1; c <= 78; ++c) {
-      int position = -1;
-      for (int tries = 0; tries < 100000; ++tries) {
-        int p = VivarFloatToInt(static_cast<float>(vrRandFloat()) * 78.0f);
-        if (p >= 0 && p < 78 && deck[p] == 0) {
-          position = p;
-          break;
-        }
-      }
-      if (position < 0)
-        for (position = 0; deck[position] != 0; ++position) {
-        }
-      deck[position] = static_cast<uint8_t>(c);
-    }
-  }
-  return vrRandGetSeed();
-}
 
 int PlainPosition(uint32_t s) { return VivarFloatToInt(static_cast<float>(s / 2147483648.0) * 78.0f); }
 
