@@ -1,0 +1,482 @@
+// The game's data drawn by the scene framework on Mesa under a real X
+// server, for a person to look over: contact pages of every frame of every
+// frame set the game loads and of texts in its three fonts, in the game's
+// 768 x 1024 window and "ViewPortBook" viewport (target 3072 x 4096). The
+// data comes from the build's two archives, mounted as the program mounts
+// them: the static archive from memory, then "resource.dat". Cards are
+// shown as the game's card items show them: an animated item on "vivar" at
+// scale 2 turned a quarter turn; each must come out upright, which is
+// proved against the data maker's own upright drawing of the card. Every
+// page is written as a screenshot beside the test.
+// gtest before Xlib: Xlib defines None and Bool as macros.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xlib.h>
+// clang-format on
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/files/file_layer.h"
+#include "core/framework/framework_input.h"
+#include "core/params/param.h"
+#include "core/params/profile.h"
+#include "picture/picture.h"
+#include "platform/gl/gl_table.h"
+#include "platform/window/glfw.h"
+#include "platform/x11/x11_backend.h"
+#include "render/vadurov.h"
+#include "scene/camera/camera.h"
+#include "scene/device/draw_device_2d.h"
+#include "scene/items/frame_set_ex.h"
+#include "scene/items/item_2d_ex.h"
+#include "scene/items/render_item.h"
+#include "scene/resources/dictionary.h"
+#include "scene/resources/res_registry.h"
+#include "scene/scenes/scene_2d.h"
+#include "scene/task/creator.h"
+#include "scene/task/factory.h"
+#include "scene/task/input_dispatch.h"
+#include "scene/text/font_list.h"
+#include "scene/text/text_item.h"
+#include "scene/view/view_2d.h"
+#include "scene/view/viewport.h"
+#include "tests/support/screenshot.h"
+#include "tools/datamaker/cards.h"
+#include "tools/datamaker/glyphs.h"
+
+namespace {
+
+const int kWidth = 768, kHeight = 1024;
+// The clear colour: a purple no sprite is made of.
+const int kClearR = 128, kClearG = 0, kClearB = 128;
+
+// The screen under the mode manager; the pages' items are its children.
+class Screen : public zov_cTask {
+ public:
+  Screen(zov_cCreator* creator, const char* name, const core_cParam* params) : zov_cTask(creator, name, params) {}
+  int Update() override { return 0; }
+  bool Create(int restart) override {
+    s_live = this;
+    return MarkStarted(restart);
+  }
+  void Stop() override {
+    if (s_live == this) s_live = nullptr;
+    zov_cTask::Stop();
+  }
+  static Screen* s_live;
+};
+Screen* Screen::s_live = nullptr;
+zov_cCreatorOf<Screen> g_screenCreator("TestScreen");
+
+// Frame sets the game loads, with the frames each has, cards aside.
+std::vector<std::pair<std::string, int>> FrameSets() {
+  std::vector<std::pair<std::string, int>> sets = {{"Interface", 12}};
+  for (const char* two : {"bouton_rouge", "bouton_bleu", "bouton_vert", "bouton_violet", "bouton_tick",
+                          "android_tick", "ios_tick", "linux_tick", "windows_tick", "osx_tick", "key", "large",
+                          "space", "shift", "del", "ok"})
+    sets.push_back({two, 2});
+  for (const char* one :
+       {"background", "blue",       "droplet",     "metal",        "tapis",        "woodtile",     "bluetile",
+        "droptile",   "metaltile",  "tapistile",   "black",        "logo",         "warning",      "textbox",
+        "recycle",    "up",         "fleche",      "home",         "button_home",  "Button_forum", "Button_add",
+        "Button_moins", "paypal",   "android",     "ios",          "windows",      "linux",        "osx",
+        "thumbup",    "wikipedia",  "new",         "bouton_1",     "bouton_2",     "bouton_3",     "reorg",
+        "button_save", "button_ini", "refresh",    "loupe",        "triangle",     "finger",       "star",
+        "button_pli", "novice",     "amateur",     "confirme",     "maitre",       "contrat",      "chien",
+        "ingame",     "coupe",      "lobby",       "poignee",      "game_belote",  "game_solitaire",
+        "game_dames", "game_bataille", "game_rami"})
+    sets.push_back({one, 1});
+  return sets;
+}
+
+// The window read back once, top row first.
+class Pixels {
+ public:
+  void Read() {
+    std::vector<uint8_t> bottomUp(static_cast<size_t>(kWidth) * kHeight * 4);
+    vrGL.glPixelStorei(0x0D05, 1);  // pack alignment
+    vrGL.glReadPixels(0, 0, kWidth, kHeight, VR_GL_RGBA, VR_GL_UNSIGNED_BYTE, bottomUp.data());
+    rows_.resize(bottomUp.size());
+    const size_t row = static_cast<size_t>(kWidth) * 4;
+    for (int r = 0; r < kHeight; ++r)
+      std::copy_n(&bottomUp[(kHeight - 1 - r) * row], row, &rows_[r * row]);
+  }
+  const uint8_t* At(int x, int y) const { return &rows_[(static_cast<size_t>(y) * kWidth + x) * 4]; }
+  bool IsClear(int x, int y) const {
+    const uint8_t* p = At(x, y);
+    return std::abs(p[0] - kClearR) <= 6 && std::abs(p[1] - kClearG) <= 6 && std::abs(p[2] - kClearB) <= 6;
+  }
+
+ private:
+  std::vector<uint8_t> rows_;
+};
+
+class ContactSheetX11 : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    display_ = XOpenDisplay(nullptr);
+    if (!display_) return;
+    glfw_SetBackend(glfw_X11Backend());
+    if (!glfwInit()) return;
+    vadurovParams params = {};
+    params.textureHandles = 256;
+    params.uvChannels = 2;
+    vadurov_GetMemorySize(&params);
+    params.memorySize += 16u << 20;
+    block_ = new std::vector<uint8_t>(params.memorySize + 32, 0);
+    params.memory = block_->data();
+    vadurov_Init(&params);
+    picSettings s = {};
+    s.width = s.height = 2048;
+    s.bytesPerPixel = 4;
+    picGetBufferSize(&s);
+    pictures_ = new std::vector<uint8_t>(s.bufferSize, 0);
+    s.memory = pictures_->data();
+    picInit(&s);
+    core_ParamPoolInit(20000, 0);
+    g_Profile.m_Width = kWidth;
+    g_Profile.m_Height = kHeight;
+    if (!MountGameData()) return;
+    registry_ = new zov_cResRegistry2D();
+    registry_->InitDevice(nullptr);
+    core_InputInit();
+    core_ClearCreatorList();
+    core_RegisterCreators();
+    core_RegisterCreator(&g_screenCreator);
+    scene_ = static_cast<zov_c2DScene*>(registry_->CreateLayer(1));
+    core_SetCurrentScene(scene_);
+    if (!core_FontListLoad("Fontes.bin") || !core_DicoLoad("Dico", 0)) return;
+    core_cParam rootParams("StartTaskType=TestScreen");
+    root_ = core_CreateItem("Root", "ModeMgr", &rootParams);
+    root_->Create(0);
+    core_SetRootTask(root_);
+    core_cParam viewParams(
+        "Width=768 Height=1024 WidthTarget=3072 HeightTarget=4096 TopX=0 TopY=0 Center=1 Ratio=0 Clear=1 Input=1 "
+        "HasHud=1");
+    viewport_ = static_cast<zov_c2DViewport*>(root_->CreateChild("ViewPortBook", "2DViewport", 1, &viewParams, 1, 0));
+    if (!viewport_ || !viewport_->GetView()) return;
+    viewport_->GetViewEntry(0)->SetPos(0, 0);
+    viewport_->GetView()->SetFlag(0, 1);
+    viewport_->GetView()->SetClearColor(kClearR / 255.0f, kClearG / 255.0f, kClearB / 255.0f);
+    for (int i = 0; i < 4 && !Screen::s_live; ++i) Frame(), Present();
+    ready_ = Screen::s_live != nullptr;
+  }
+  // The program's two archives: the static one it carries (held in memory),
+  // then "resource.dat" beside it.
+  static bool MountGameData() {
+    std::ifstream in(VIVAR_STATIC_ARCHIVE_FILE, std::ios::binary);
+    staticArchive_ = new std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    if (staticArchive_->empty()) return false;
+    vrBigFileSettings fs = {};
+    fs.archiveCount = 2;
+    fs.entryCapacity[0] = 300;
+    fs.entryCapacity[1] = 2048;
+    fs.nameCapacity = 2048;
+    fs.nameSlotLength = 40;
+    if (vrBigFileCheckSettings(&fs) != 1) return false;
+    files_ = new std::vector<uint8_t>(fs.memorySize, 0);
+    fs.memory = files_->data();
+    return vrBigFileInit(&fs) == 1 &&
+           vrBigFileMountStatic(staticArchive_->data(), static_cast<uint32_t>(staticArchive_->size())) == 1 &&
+           vrBigFileMount(VIVAR_RESOURCE_ARCHIVE_FILE) == 1;
+  }
+  static void TearDownTestSuite() {
+    if (root_) {
+      root_->Destroy();
+      delete root_;
+    }
+    core_ClearListeners();
+    core_SetRootTask(nullptr);
+    core_FontListFree();
+    core_DicoUnload();
+    core_SetCurrentScene(nullptr);
+    if (scene_) registry_->DestroyLayer(scene_);
+    if (registry_) {
+      delete zov_cResRegistry::GetDevice();
+      delete registry_;
+    }
+    core_ClearCreatorList();
+    glfwTerminate();
+    vrBigFileUnmountAll();
+    delete files_;
+    delete staticArchive_;
+    delete block_;
+    delete pictures_;
+    if (display_) XCloseDisplay(display_);
+  }
+  void SetUp() override {
+    if (!display_) GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(ready_) << "no window, data, viewport, fonts or screen";
+  }
+  void TearDown() override {
+    for (zov_cTask* t : page_) t->Destroy();
+    page_.clear();
+  }
+  static void Frame() {
+    glfwPollEvents();
+    core_InputUpdate();
+    core_DispatchInput();
+    zov_cResRegistry::DrawLayers();
+    zov_cResRegistry::BeginFrame();
+    vrGL.glFinish();
+  }
+  static void Present() { vadurov_SwapBuffers(1); }
+  // A few frames for the page's items to settle, then the last one drawn
+  // and read back before its swap, its screenshot written beside the test.
+  void ShowPage(const char* shot, Pixels* pixels) {
+    for (int i = 0; i < 2; ++i) Frame(), Present();
+    Frame();
+    pixels->Read();
+    EXPECT_EQ(vrWriteScreenshot(shot, 0, 0, kWidth, kHeight), "");
+    Present();
+  }
+  // Window pixel to scene: camera at (0, 0), 4 scene units a pixel.
+  static float SceneX(float wx) { return (wx - kWidth / 2.0f) * 4; }
+  static float SceneY(float wy) { return (wy - kHeight / 2.0f) * 4; }
+
+  zov_c2DItemEx* Sprite(const std::string& name, int frame, float wx, float wy, float scale, int rotation) {
+    core_cParam p;
+    p.SetField("Spr", name.c_str());
+    p.SetField("Frame", std::to_string(frame).c_str());
+    p.SetField("PosX", std::to_string(static_cast<int>(SceneX(wx))).c_str());
+    p.SetField("PosY", std::to_string(static_cast<int>(SceneY(wy))).c_str());
+    p.SetField("Rotate", std::to_string(rotation).c_str());
+    auto* item = dynamic_cast<zov_c2DItemEx*>(Screen::s_live->CreateChild("Sprite", "2DItemEx", 1, &p, 1, 0));
+    if (item) {
+      item->GetRenderNode()->SetScale(scale, scale);
+      page_.push_back(item);
+    }
+    return item;
+  }
+  // A line of text centred on (wx, wy), 'scale' scene units a texel.
+  zov_c2DText* Text(const char* font, const std::string& text, float wx, float wy, float scale) {
+    core_cParam p;
+    p.SetField("Fnt", font);
+    p.SetField("JustifyX", "2");
+    p.SetField("PosX", std::to_string(static_cast<int>(SceneX(wx))).c_str());
+    p.SetField("PosY", std::to_string(static_cast<int>(SceneY(wy))).c_str());
+    auto* t = dynamic_cast<zov_c2DText*>(Screen::s_live->CreateChild("Text", "2DText", 1, &p, 1, 0));
+    if (t) {
+      t->GetRenderNode()->SetScale(scale, scale);
+      t->SetText(text.c_str(), false);
+      page_.push_back(t);
+    }
+    return t;
+  }
+
+  std::vector<zov_cTask*> page_;
+  static Display* display_;
+  static std::vector<uint8_t>* block_;
+  static std::vector<uint8_t>* pictures_;
+  static std::vector<uint8_t>* files_;
+  static std::vector<char>* staticArchive_;
+  static zov_cResRegistry* registry_;
+  static zov_c2DScene* scene_;
+  static zov_cTask* root_;
+  static zov_c2DViewport* viewport_;
+  static bool ready_;
+};
+Display* ContactSheetX11::display_ = nullptr;
+std::vector<uint8_t>* ContactSheetX11::block_ = nullptr;
+std::vector<uint8_t>* ContactSheetX11::pictures_ = nullptr;
+std::vector<uint8_t>* ContactSheetX11::files_ = nullptr;
+std::vector<char>* ContactSheetX11::staticArchive_ = nullptr;
+zov_cResRegistry* ContactSheetX11::registry_ = nullptr;
+zov_c2DScene* ContactSheetX11::scene_ = nullptr;
+zov_cTask* ContactSheetX11::root_ = nullptr;
+zov_c2DViewport* ContactSheetX11::viewport_ = nullptr;
+bool ContactSheetX11::ready_ = false;
+
+// Mean difference per channel (0..255) between the card drawn on screen,
+// its top left at window (left, top), 2 texels a pixel, and a picture of
+// it; the rim (rounded corners, shadow) is left out.
+double CardDifference(const Pixels& pixels, float left, float top, const datamaker::Canvas& card) {
+  const int margin = 8;
+  double sum = 0;
+  int n = 0;
+  for (int y = static_cast<int>(top) + margin; y < static_cast<int>(top + card.Height() / 2.0f) - margin; ++y)
+    for (int x = static_cast<int>(left) + margin; x < static_cast<int>(left + card.Width() / 2.0f) - margin; ++x) {
+      const int u = std::min(card.Width() - 1, static_cast<int>((x + 0.5f - left) * 2));
+      const int v = std::min(card.Height() - 1, static_cast<int>((y + 0.5f - top) * 2));
+      const datamaker::Color& c = card.At(u, v);
+      const uint8_t* p = pixels.At(x, y);
+      // The picture over the clear colour.
+      const float want[3] = {c.r * c.a * 255 + kClearR * (1 - c.a), c.g * c.a * 255 + kClearG * (1 - c.a),
+                             c.b * c.a * 255 + kClearB * (1 - c.a)};
+      for (int k = 0; k < 3; ++k) sum += std::fabs(p[k] - want[k]);
+      n += 3;
+    }
+  return n ? sum / n : 255;
+}
+
+// Cards as the game shows them: frame c - 1 of "vivar", turned a quarter
+// turn (1024 of 4096), at scale 2 (the 150 x 270 card 75 x 135 pixels).
+// Each must match the data maker's upright drawing of the card, and match
+// it much better than the same drawing turned over.
+TEST_F(ContactSheetX11, CardsComeOutUprightAsTheGameTurnsThem) {
+  std::string error;
+  ASSERT_TRUE(datamaker::GlyphsInit(&error)) << error;
+  const float kPitchX = 76, kPitchY = 170;
+  for (int first : {1, 41}) {
+    const int last = std::min(first + 39, static_cast<int>(datamaker::kCardFrames));
+    std::vector<std::pair<float, float>> centres;
+    for (int c = first; c <= last; ++c) {
+      const int i = c - first;
+      const float wx = kWidth / 2.0f + (i % 10 - 4.5f) * kPitchX;
+      const float wy = 250 + (i / 10) * kPitchY;
+      zov_c2DItemEx* card = Sprite("vivar", c - 1, wx, wy, 2.0f, 1024);
+      ASSERT_NE(card, nullptr) << c;
+      auto* frames = dynamic_cast<zov_cFrameSetEx*>(card->GetFrameSet());
+      ASSERT_NE(frames, nullptr) << c;
+      // Stored sideways.
+      EXPECT_EQ(frames->GetFrameWidth(), datamaker::kCardHeight) << c;
+      EXPECT_EQ(frames->GetFrameHeight(), datamaker::kCardWidth) << c;
+      centres.push_back({wx, wy});
+    }
+    const std::string title = first == 1 ? "Cartes 1 - 40 : couleurs" : "Cartes 41 - 79 : atouts, Excuse, dos";
+    ASSERT_NE(Text("firaBold", title, kWidth / 2.0f, 80, 2.0f), nullptr);
+    Pixels pixels;
+    ShowPage(first == 1 ? "contact_sheet_cards_1.png" : "contact_sheet_cards_2.png", &pixels);
+    double upright = 0, turned = 0;
+    for (int c = first; c <= last; ++c) {
+      SCOPED_TRACE("card " + std::to_string(c));
+      const datamaker::Canvas card = datamaker::DrawCard(c);
+      const float left = centres[c - first].first - card.Width() / 4.0f;
+      const float top = centres[c - first].second - card.Height() / 4.0f;
+      const double u = CardDifference(pixels, left, top, card);
+      const double t = CardDifference(pixels, left, top, card.TurnedLeft().TurnedLeft());
+      EXPECT_LT(u, c == datamaker::kCardBack ? 16.0 : 12.0) << "turned over: " << t;
+      EXPECT_LT(u, t);
+      // Just outside its long sides: the clear colour (upright, not lying).
+      EXPECT_TRUE(pixels.IsClear(static_cast<int>(centres[c - first].first), static_cast<int>(top) - 4));
+      EXPECT_TRUE(pixels.IsClear(static_cast<int>(centres[c - first].first),
+                                 static_cast<int>(top + card.Height() / 2.0f) + 4));
+      upright += u;
+      turned += t;
+    }
+    std::printf("cards %d-%d: mean difference upright %.2f, turned over %.2f\n", first, last,
+                upright / (last - first + 1), turned / (last - first + 1));
+    EXPECT_LT(upright * 3, turned);
+    TearDown();
+  }
+  datamaker::GlyphsDone();
+}
+
+// Every frame of every other frame set, each fitted into a cell of its page
+// (never enlarged) with its name and frame under it.
+TEST_F(ContactSheetX11, EveryFrameOfEveryFrameSet) {
+  std::vector<std::pair<std::string, int>> frames;
+  for (const auto& set : FrameSets())
+    for (int f = 0; f < set.second; ++f) frames.push_back({set.first, f});
+  ASSERT_EQ(frames.size(), 12u + 16 * 2 + 58);
+  const int kColumns = 6, kRows = 6, kCell = 128, kCellY = 160, kFit = 108;
+  int page = 0;
+  for (size_t first = 0; first < frames.size(); first += kColumns * kRows, ++page) {
+    struct Placed {
+      std::string name;
+      int x0, y0, x1, y1;
+    };
+    std::vector<Placed> placed;
+    for (size_t i = first; i < std::min(frames.size(), first + kColumns * kRows); ++i) {
+      const int cell = static_cast<int>(i - first);
+      const float cx = kCell / 2.0f + (cell % kColumns) * kCell;
+      const float cy = 40 + kFit / 2.0f + (cell / kColumns) * kCellY;
+      const std::string label = frames[i].first + ":" + std::to_string(frames[i].second);
+      zov_c2DItemEx* item = Sprite(frames[i].first, frames[i].second, cx, cy, 1.0f, 0);
+      ASSERT_NE(item, nullptr) << label;
+      auto* set = dynamic_cast<zov_cFrameSetEx*>(item->GetFrameSet());
+      ASSERT_NE(set, nullptr) << label;
+      ASSERT_GT(set->GetFrameCount(), frames[i].second) << label;
+      const int w = set->GetFrameWidth(), h = set->GetFrameHeight();
+      ASSERT_GT(w, 0) << label;
+      ASSERT_GT(h, 0) << label;
+      // Pixels a texel: at most one.
+      const float fit = std::min(1.0f, std::min(static_cast<float>(kFit) / w, static_cast<float>(kFit) / h));
+      item->GetRenderNode()->SetScale(4 * fit, 4 * fit);
+      // Drawn round its hotspot: centre the frame in its cell.
+      item->GetRenderNode()->SetPos(SceneX(cx) + 4 * fit * (set->GetOffsetX() - w / 2.0f),
+                                    SceneY(cy) + 4 * fit * (set->GetOffsetY() - h / 2.0f));
+      placed.push_back({label, static_cast<int>(cx - w * fit / 2), static_cast<int>(cy - h * fit / 2),
+                        static_cast<int>(cx + w * fit / 2), static_cast<int>(cy + h * fit / 2)});
+      // The text engine takes '_' for a blank that holds words together.
+      std::string shown = label;
+      std::replace(shown.begin(), shown.end(), '_', '-');
+      ASSERT_NE(Text("fira", shown, cx, cy + kFit / 2.0f + 14, 1.0f), nullptr);
+    }
+    Pixels pixels;
+    const std::string shot = "contact_sheet_sprites_" + std::to_string(page + 1) + ".png";
+    ShowPage(shot.c_str(), &pixels);
+    // Each frame shows: most of its rectangle is drawn over, and nothing
+    // of it spills a few pixels past it.
+    for (const Placed& p : placed) {
+      int drawn = 0, total = 0;
+      for (int y = p.y0 + 1; y < p.y1 - 1; ++y)
+        for (int x = p.x0 + 1; x < p.x1 - 1; ++x, ++total) drawn += !pixels.IsClear(x, y);
+      EXPECT_GT(drawn * 10, total) << p.name << ": " << drawn << " of " << total;
+      for (int x = p.x0; x < p.x1; x += 4) {
+        EXPECT_TRUE(pixels.IsClear(x, p.y0 - 4)) << p.name << " above at " << x;
+      }
+    }
+    TearDown();
+  }
+}
+
+// Texts in the three fonts: every letter the dictionaries use and a few of
+// the game's own sentences from the French dictionary, at the game's sizes.
+TEST_F(ContactSheetX11, TextsInTheThreeFonts) {
+  const char* fonts[3] = {"fira", "firaBold", "firaBlack"};
+  // Latin-1, as the fonts are indexed.
+  const std::string lines[] = {
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+      "abcdefghijklmnopqrstuvwxyz",
+      "0123456789 .,;:!?'\"()-+*/%&#@",
+      "\xE0\xE2\xE4\xE7\xE8\xE9\xEA\xEB\xEE\xEF\xF4\xF6\xF9\xFB\xFC\xF1\xDF \xC0\xC9\xC8\xC7\xD6\xDC\xC5\xE5\xF8\xE6",
+  };
+  float y = 40;
+  std::vector<std::pair<zov_c2DText*, float>> texts;
+  auto line = [&](const char* font, const std::string& text, float scale, float advance) {
+    texts.push_back({Text(font, text, kWidth / 2.0f, y, scale), y});
+    y += advance;
+  };
+  for (const char* font : fonts) {
+    line(font, std::string("\"") + font + "\"", 1.6f, 30);
+    for (const std::string& l : lines) line(font, l, 1.6f, 28);
+    // The game's own sentences: "\xC0 vous de jouer !" and the first screen's title.
+    line(font, core_DicoGetText("TR030"), 2.0f, 36);
+    line(font, core_DicoGetText("TR007"), 2.0f, 50);
+  }
+  for (const auto& t : texts) ASSERT_NE(t.first, nullptr);
+  Pixels pixels;
+  ShowPage("contact_sheet_fonts.png", &pixels);
+  for (const auto& entry : texts) {
+    zov_c2DText* t = entry.first;
+    SCOPED_TRACE(t->GetText().Text());
+    // Every letter placed, the line within the window.
+    size_t letters = 0;
+    for (const char* p = t->GetText().Text(); *p; ++p) letters += *p != ' ';
+    EXPECT_EQ(t->GetLettersShown(), letters);
+    const float width = t->GetTextWidth() * t->GetRenderNode()->GetScaleX() / 4;
+    EXPECT_LT(width, kWidth - 20);
+    // Light ink along the line's middle, across most of its width.
+    int lit = 0, columns = 0;
+    for (int x = static_cast<int>(kWidth / 2 - width / 2); x < static_cast<int>(kWidth / 2 + width / 2); ++x) {
+      ++columns;
+      for (int dy = -6; dy <= 6; ++dy) {
+        const uint8_t* p = pixels.At(x, static_cast<int>(entry.second) + dy);
+        if (p[0] > 200 && p[1] > 200 && p[2] > 200) {
+          ++lit;
+          break;
+        }
+      }
+    }
+    EXPECT_GT(lit * 3, columns) << lit << " of " << columns;
+  }
+}
+
+}  // namespace
