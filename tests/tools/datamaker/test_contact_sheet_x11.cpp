@@ -447,7 +447,7 @@ TEST_F(ContactSheetX11, TextsInTheThreeFonts) {
   for (const char* font : fonts) {
     line(font, std::string("\"") + font + "\"", 1.6f, 30);
     for (const std::string& l : lines) line(font, l, 1.6f, 28);
-    // The game's own sentences: "\xC0 vous de jouer !" and the first screen's title.
+    // Two of the game's prompts (TR030, TR007), as the game's texts show them.
     line(font, core_DicoGetText("TR030"), 2.0f, 36);
     line(font, core_DicoGetText("TR007"), 2.0f, 50);
   }
