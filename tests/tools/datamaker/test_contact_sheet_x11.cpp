@@ -360,7 +360,7 @@ TEST_F(ContactSheetX11, CardsComeOutUprightAsTheGameTurnsThem) {
       upright += u;
       turned += t;
     }
-    std::printf("cards %d-%d: mean difference upright %.2f, turned over %.2f\n", first, last,
+    std::printf("\ncards %d-%d: mean difference upright %.2f, turned over %.2f\n", first, last,
                 upright / (last - first + 1), turned / (last - first + 1));
     EXPECT_LT(upright * 3, turned);
     TearDown();
