@@ -47,6 +47,7 @@
 #include "scene/view/view_2d.h"
 #include "scene/view/viewport.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/x11_gl_fixture.h"
 #include "tools/datamaker/cards.h"
 #include "tools/datamaker/glyphs.h"
 
@@ -120,28 +121,14 @@ class Pixels {
 class ContactSheetX11 : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    display_ = XOpenDisplay(nullptr);
-    if (!display_) return;
-    glfw_SetBackend(glfw_X11Backend());
-    if (!glfwInit()) return;
-    vadurovParams params = {};
-    params.textureHandles = 256;
-    params.uvChannels = 2;
-    vadurov_GetMemorySize(&params);
-    params.memorySize += 16u << 20;
-    block_ = new std::vector<uint8_t>(params.memorySize + 32, 0);
-    params.memory = block_->data();
-    vadurov_Init(&params);
-    picSettings s = {};
-    s.width = s.height = 2048;
-    s.bytesPerPixel = 4;
-    picGetBufferSize(&s);
-    pictures_ = new std::vector<uint8_t>(s.bufferSize, 0);
-    s.memory = pictures_->data();
-    picInit(&s);
-    core_ParamPoolInit(20000, 0);
-    g_Profile.m_Width = kWidth;
-    g_Profile.m_Height = kHeight;
+    X11GlOptions options;
+    options.textureHandles = 256;
+    options.spareBytes = 16u << 20;
+    options.pictureSide = 2048;  // the largest frame-set page
+    options.paramPool = 20000;
+    options.profileWidth = kWidth;
+    options.profileHeight = kHeight;
+    if (!gl_.Open(options)) return;
     if (!MountGameData()) return;
     registry_ = new zov_cResRegistry2D();
     registry_->InitDevice(nullptr);
@@ -202,16 +189,13 @@ class ContactSheetX11 : public ::testing::Test {
       delete registry_;
     }
     core_ClearCreatorList();
-    glfwTerminate();
+    gl_.Close();
     vrBigFileUnmountAll();
     delete files_;
     delete staticArchive_;
-    delete block_;
-    delete pictures_;
-    if (display_) XCloseDisplay(display_);
   }
   void SetUp() override {
-    if (!display_) GTEST_SKIP() << "no X display";
+    if (!gl_.display()) GTEST_SKIP() << "no X display";
     ASSERT_TRUE(ready_) << "no window, data, viewport, fonts or screen";
   }
   void TearDown() override {
@@ -271,9 +255,7 @@ class ContactSheetX11 : public ::testing::Test {
   }
 
   std::vector<zov_cTask*> page_;
-  static Display* display_;
-  static std::vector<uint8_t>* block_;
-  static std::vector<uint8_t>* pictures_;
+  static X11GlSession gl_;
   static std::vector<uint8_t>* files_;
   static std::vector<char>* staticArchive_;
   static zov_cResRegistry* registry_;
@@ -282,9 +264,7 @@ class ContactSheetX11 : public ::testing::Test {
   static zov_c2DViewport* viewport_;
   static bool ready_;
 };
-Display* ContactSheetX11::display_ = nullptr;
-std::vector<uint8_t>* ContactSheetX11::block_ = nullptr;
-std::vector<uint8_t>* ContactSheetX11::pictures_ = nullptr;
+X11GlSession ContactSheetX11::gl_;
 std::vector<uint8_t>* ContactSheetX11::files_ = nullptr;
 std::vector<char>* ContactSheetX11::staticArchive_ = nullptr;
 zov_cResRegistry* ContactSheetX11::registry_ = nullptr;
