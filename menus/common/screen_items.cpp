@@ -1,5 +1,7 @@
 #include "menus/common/screen_items.h"
 
+#include <cstring>
+
 #include "game/context/vivar_context.h"
 #include "game/project/item_access.h"
 #include "menus/options/table_settings.h"
@@ -53,7 +55,11 @@ zov_cTask* menus_MakeText(MenuBase* screen, const char* name, const char* font, 
 
 void menus_SetText(zov_cTask* item, const char* keyOrText) {
   zov_c2DText* text = dynamic_cast<zov_c2DText*>(item);
-  if (text && keyOrText) text->SetText(keyOrText, false);
+  if (!text || !keyOrText) return;
+  // Unchanged texts are not laid out again (screens set theirs every frame).
+  const char* now = text->GetText().Text();
+  if (now && std::strcmp(now, keyOrText) == 0) return;
+  text->SetText(keyOrText, false);
 }
 
 void menus_SwitchTo(MenuBase* screen, const char* target, const core_cParam* params) {

@@ -1,0 +1,135 @@
+#include "menus/chat/menu_chat.h"
+
+#include <cstdio>
+#include <string>
+
+#include "game/context/vivar_context.h"
+#include "game/project/item_access.h"
+#include "game/project/vivar_project.h"
+#include "menus/common/screen_items.h"
+#include "platform/input/key_set.h"
+#include "platform/window/glfw.h"
+#include "scene/resources/dictionary.h"
+#include "scene/text/text_item.h"
+
+zov_cCreatorOf<MenuChat> g_MenuChatCreator("MenuChat");
+
+uint8_t g_ChatLeaving = 0;
+
+namespace {
+zov_c2DText* AsText(zov_cTask* item) { return dynamic_cast<zov_c2DText*>(item); }
+const char* Dico(const char* key) {
+  const char* text = core_DicoGetText(key);
+  return text ? text : key;
+}
+}  // namespace
+
+MenuChat::MenuChat(zov_cCreator* creator, const char* name, const core_cParam* params)
+    : MenuBase(creator, name, params), logo(nullptr), partText(nullptr), typedText(nullptr), typed{}, lines{},
+      textBox(nullptr), quitButton(nullptr) {
+  menus_ChatLineClear(&typed);
+}
+
+bool MenuChat::Create(int restart) {
+  g_ChatLeaving = 0;
+  MenuBase::Create(restart);
+  menus_ClearViewFlag();
+  logo = menus_MakeLogo(this);
+  core_cParam box;
+  box.SetField("Spr", "textbox");
+  textBox = CreateChild("TextBox", "2DItemEx", 1, &box, 1, 0);
+  gui_SetItemPosition(textBox, 1536.0f, 2160.0f);
+  gui_SetItemScale(textBox, 8.8f, 1.0f);
+  gui_SetItemNodeActive(textBox, 1);
+  partText = menus_MakeText(this, "PartText", "fira", 1536.0f, 100.0f, 1.0f, "TR216");
+  gui_SetItemNodeActive(partText, 1);
+  if (zov_c2DText* t = AsText(partText)) {
+    t->SetInterLine(g_VivarContext.landscape ? 10 : 40);
+    t->SetZoneSize(2000, 1000);
+  }
+  menus_ChatLineClear(&typed);
+  typedText = menus_MakeText(this, "Text1", "fira", 1536.0f, 2344.0f, 1.6f, typed.text);
+  gui_SetItemNodeActive(typedText, 1);
+  if (zov_c2DText* t = AsText(typedText)) t->SetZoneSize(4000, 1000);
+  const std::string blanks(128, ' ');
+  for (int i = 0; i < VivarChat::HistoryLines; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Text%d", i);
+    lines[i] = menus_MakeText(this, name, "fira", 120.0f, 2198.0f - 120.0f * i, 2.0f, blanks.c_str(), 0, 2);
+    gui_SetItemNodeActive(lines[i], 1);
+    gui_SetItemScale(lines[i], 1.2f, 1.2f);
+    if (zov_c2DText* t = AsText(lines[i])) {
+      t->SetZoneSize(5000, 50);
+      t->SetInterLine(-5);
+    }
+  }
+  quitButton = menus_MakeMainButton(this, "Quitter", "TR157", 1536.0f, 3496.0f);
+  if (g_GameKeyboard) {
+    gui_SetItemActive(g_GameKeyboard, 0);
+    if (g_VivarContext.landscape)
+      gui_SetItemPosition(g_GameKeyboard, 2048.0f, 2048.0f);
+    else
+      gui_SetItemPosition(g_GameKeyboard, 1536.0f, 2756.0f);
+  }
+  return true;
+}
+
+void MenuChat::ServeKeys() {
+  menus_SetText(partText, "TR216");
+  uint16_t keys[64];
+  uint16_t count = vrKeyGetTyped(keys, 64);
+  if (vrKeyReleased(MenuKeyEnter) || vrKeyReleased(MenuKeyKpEnter)) {
+    if (menus_ChatLineEnter(&typed, &g_VivarChat, Dico("TR110"), nullptr, 0)) menus_SetText(typedText, typed.text);
+  } else if (vrKeyReleased(MenuKeyDelete) || vrKeyReleased(MenuKeyBackspace)) {
+    if (menus_ChatLineErase(&typed)) menus_SetText(typedText, typed.text);
+  } else {
+    bool changed = false;
+    for (uint16_t i = 0; i < count; ++i) changed |= menus_ChatLineType(&typed, keys[i]);
+    if (changed) menus_SetText(typedText, typed.text);
+  }
+}
+
+int MenuChat::Update() {
+  if (vrKeyReleased(GLFW_KEY_ESC) && !g_ChatLeaving && gui_IsItemNodeActive(quitButton)) {
+    g_ChatLeaving = 1;
+    menus_SwitchTo(this, "MenuPrincipal");
+  }
+  bool landscape = g_VivarContext.landscape != 0;
+  gui_SetItemPosition(quitButton, 1536.0f, landscape ? 3276.0f : 3496.0f);
+  gui_SetItemPosition(textBox, 1536.0f, landscape ? 1980.0f : 2160.0f);
+  gui_SetItemPosition(partText, 1536.0f, landscape ? 470.0f : 100.0f);
+  gui_SetItemScale(partText, landscape ? 3.2f : 2.4f, landscape ? 3.2f : 2.4f);
+  gui_SetItemPosition(typedText, 1536.0f, landscape ? 1914.0f : 2084.0f);
+  for (int i = 0; i < VivarChat::HistoryLines; ++i) {
+    gui_SetItemPosition(lines[i], 120.0f, landscape ? 1808.0f - 80.0f * i : 1976.0f - 120.0f * i);
+    float scale = landscape ? 1.2f : 1.4f;
+    gui_SetItemScale(lines[i], scale, scale);
+    gui_SetItemNodeActive(lines[i], 1);
+  }
+  gui_SetItemNodeActive(typedText, 1);
+  gui_SetItemNodeActive(textBox, 1);
+  if (g_GameKeyboard) gui_SetItemActive(g_GameKeyboard, 1);
+  if (g_ChatLogged) ServeKeys();
+  g_VivarChat.Poll();
+  for (int i = 0; i < VivarChat::HistoryLines; ++i) menus_SetText(lines[i], g_VivarChat.history[i]);
+  return MenuBase::Update();
+}
+
+int MenuChat::OnButton(zov_cTask* button) {
+  if (button && button == quitButton) menus_SwitchTo(this, "MenuPrincipal");
+  return 1;
+}
+
+void MenuChat::Stop() {
+  gui_DestroyChildItem(this, logo);
+  gui_DestroyChildItem(this, quitButton);
+  gui_DestroyChildItem(this, textBox);
+  gui_DestroyChildItem(this, typedText);
+  gui_DestroyChildItem(this, partText);
+  for (zov_cTask*& line : lines) {
+    gui_DestroyChildItem(this, line);
+    line = nullptr;
+  }
+  logo = quitButton = textBox = typedText = partText = nullptr;
+  MenuBase::Stop();
+}
