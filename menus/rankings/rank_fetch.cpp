@@ -102,6 +102,8 @@ void menus_LoadRankings(const MenuRankInput& in, MenuRankFigures* io) {
 }
 
 bool menus_RankStart(const MenuRankInput& in) {
+  // A fetch that finished after its screen was left is kept first.
+  menus_RankUpkeep();
   g_RankDone = 0;
   g_RankRequest = 1;
   MenuRankInput input = in;
