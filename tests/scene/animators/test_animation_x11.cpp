@@ -44,6 +44,7 @@
 #include "scene/view/view_2d.h"
 #include "scene/view/viewport.h"
 #include "tests/scene/dolls/doll_files.h"
+#include "tests/scene/game_view_x11.h"
 #include "tests/scene/scene_files.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_gl_fixture.h"
@@ -78,26 +79,9 @@ class AnimationX11 : public ::testing::Test {
     std::filesystem::create_directories(*dir_);
     core_FileSetBaseFolder(dir_->c_str());
     if (!WriteFiles()) return;
-    registry_ = new zov_cResRegistry2D();
-    registry_->InitDevice(nullptr);
-    core_InputInit();
-    core_ClearCreatorList();
-    core_RegisterCreators();
-    scene_ = static_cast<zov_c2DScene*>(registry_->CreateLayer(1));
-    core_SetCurrentScene(scene_);
-    root_ = core_CreateItem("Root", "ModeMgr", nullptr);
-    root_->Create(0);
-    core_SetRootTask(root_);
-    core_cParam viewParams(
-        "Width=768 Height=1024 WidthTarget=3072 HeightTarget=4096 TopX=0 TopY=0 Center=1 Ratio=0 Clear=1 Input=1 "
-        "HasHud=1");
-    zov_c2DViewport* viewport =
-        static_cast<zov_c2DViewport*>(root_->CreateChild("ViewPortBook", "2DViewport", 1, &viewParams, 1, 0));
-    if (!viewport || !viewport->GetView()) return;
-    viewport->GetViewEntry(0)->SetPos(0, 0);
-    viewport->GetView()->SetFlag(0, 1);
-    viewport->GetView()->SetClearColor(0.0f, 0.25f, 0.125f);
-    viewport->GetView()->SetOverlay(0, 0, 0, 0, 0, 0);
+    view_.OpenScene(nullptr);
+    if (!view_.OpenViewport(nullptr)) return;
+    view_.viewport->GetView()->SetOverlay(0, 0, 0, 0, 0, 0);
     g_FadeLevel = 0.0f;
     g_FadeEnabled = 0;
     g_BackdropTexture = -1;
@@ -144,19 +128,8 @@ class AnimationX11 : public ::testing::Test {
                    {Anim("stride", 0, {dollfiles::Frame({leg, arm}), dollfiles::Frame({leg2, armHidden})})})));
   }
   static void TearDownTestSuite() {
-    if (root_) {
-      root_->Destroy();
-      delete root_;
-    }
-    core_ClearListeners();
-    core_SetRootTask(nullptr);
-    core_SetCurrentScene(nullptr);
-    if (scene_) registry_->DestroyLayer(scene_);
-    if (registry_) {
-      delete zov_cResRegistry::GetDevice();
-      delete registry_;
-    }
-    core_ClearCreatorList();
+    view_.CloseScene();
+    view_.CloseRegistry();
     core_FileSetBaseFolder("");
     delete dir_;
     gl_.Close();
@@ -164,16 +137,6 @@ class AnimationX11 : public ::testing::Test {
   void SetUp() override {
     if (!gl_.display()) GTEST_SKIP() << "no X display";
     ASSERT_TRUE(ready_) << "no window, viewport or files";
-  }
-  // One frame as the game runs it; the picture stays in the back buffer
-  // until Present.
-  static void Frame() {
-    glfwPollEvents();
-    core_InputUpdate();
-    core_DispatchInput();
-    zov_cResRegistry::DrawLayers();
-    zov_cResRegistry::BeginFrame();
-    vrGL.glFinish();
   }
   static void Present() { vadurov_SwapBuffers(1); }
   static Rgb At(int x, int y) {
@@ -185,17 +148,13 @@ class AnimationX11 : public ::testing::Test {
   static void Shot(const char* name) { EXPECT_EQ(vrWriteScreenshot(name, 0, 0, kWidth, kHeight), ""); }
 
   static X11GlSession gl_;
+  static GameView view_;
   static std::string* dir_;
-  static zov_cResRegistry* registry_;
-  static zov_c2DScene* scene_;
-  static zov_cTask* root_;
   static bool ready_;
 };
 X11GlSession AnimationX11::gl_;
+GameView AnimationX11::view_;
 std::string* AnimationX11::dir_ = nullptr;
-zov_cResRegistry* AnimationX11::registry_ = nullptr;
-zov_c2DScene* AnimationX11::scene_ = nullptr;
-zov_cTask* AnimationX11::root_ = nullptr;
 bool AnimationX11::ready_ = false;
 
 bool Near(int a, int b) { return std::abs(a - b) <= 2; }
@@ -216,15 +175,15 @@ TEST_F(AnimationX11, AnimatorStepsTheSpriteThroughItsFramesAndLoops) {
   ASSERT_EQ(sprite->GetFrameCount(), 4);
   // What the animated item does with its animator's sprite: a render item
   // draws it (scaled by 4: 64 texels are 64 pixels).
-  zov_cRenderItem* item = scene_->CreateLayer(0, 0, 0, 4.0f, 4.0f);
+  zov_cRenderItem* item = view_.scene->CreateLayer(0, 0, 0, 4.0f, 4.0f);
   item->SetDevice(sprite);
-  scene_->GetRootNode()->AddChild(item);
+  view_.scene->GetRootNode()->AddChild(item);
 
   // 30 frames a second: each frame for two updates, then frame 0 again.
   const int expected[] = {0, 1, 1, 2, 2, 3, 3, 0, 0, 1};
   for (int u = 0; u < 10; ++u) {
     animator->Update();
-    Frame();
+    GameViewFrame();
     EXPECT_EQ(sprite->GetFrame(), expected[u]) << "update " << u + 1;
     EXPECT_RGB(At(WinX(0), WinY(0)), Of(kFrameColours[expected[u]])) << "update " << u + 1;
     EXPECT_RGB(At(WinX(0) + 30, WinY(0) - 30), Of(kFrameColours[expected[u]])) << "update " << u + 1;
@@ -236,12 +195,12 @@ TEST_F(AnimationX11, AnimatorStepsTheSpriteThroughItsFramesAndLoops) {
   animator->Stop();
   delete animator;
   params.Release();
-  scene_->DestroyLayer(item);
+  view_.scene->DestroyLayer(item);
 }
 
 TEST_F(AnimationX11, DollShowsItsPoseAndItsNextFrameHidesAPart) {
   core_cParam params("Dol=walker");
-  zov_c2DDoll* doll = dynamic_cast<zov_c2DDoll*>(scene_->CreateObject("walker", "2DDoll", &params));
+  zov_c2DDoll* doll = dynamic_cast<zov_c2DDoll*>(view_.scene->CreateObject("walker", "2DDoll", &params));
   ASSERT_NE(doll, nullptr);
   ASSERT_TRUE(doll->LoadModel(params));
   ASSERT_TRUE(doll->SelectAnim("pose"));
@@ -249,7 +208,7 @@ TEST_F(AnimationX11, DollShowsItsPoseAndItsNextFrameHidesAPart) {
   const zov_SpriteBuilt* arm = doll->GetPart(1);
   ASSERT_TRUE(leg && arm && leg->sprite && arm->sprite);
   ASSERT_EQ(leg->sprite->GetFrameCount(), 4);
-  Frame();
+  GameViewFrame();
   // The leg shows frame 2 (blue), 16 pixels wide; the arm frame 1 (green),
   // scaled by 2: 32 pixels wide.
   EXPECT_RGB(At(WinX(-400), WinY(0)), Of(kFrameColours[2]));
@@ -260,7 +219,7 @@ TEST_F(AnimationX11, DollShowsItsPoseAndItsNextFrameHidesAPart) {
   Shot("scene_doll_pose_x11.png");
   Present();
   doll->SetFrame(1);
-  Frame();
+  GameViewFrame();
   EXPECT_RGB(At(WinX(-400), WinY(0)), Of(kFrameColours[3]));
   EXPECT_RGB(At(WinX(400), WinY(0)), kClear) << "frame -1 hides the arm";
   Shot("scene_doll_pose2_x11.png");
@@ -274,7 +233,7 @@ TEST_F(AnimationX11, DollShowsItsPoseAndItsNextFrameHidesAPart) {
 // drawn by the item's own node (scaled by 4 through "Scale").
 TEST_F(AnimationX11, AnimatedItemStepsItsAnimatorsSpriteOnItsNode) {
   core_cParam params("Ani=dance Play=step Sync=1 Scale=4 PosY=-1200");
-  auto* item = dynamic_cast<zov_c2DItemEx*>(root_->CreateChild("dancer", "2DItemEx", 1, &params, 1, 0));
+  auto* item = dynamic_cast<zov_c2DItemEx*>(view_.root->CreateChild("dancer", "2DItemEx", 1, &params, 1, 0));
   params.Release();
   ASSERT_NE(item, nullptr);
   auto* animator = dynamic_cast<zov_c2DAnimatorStd*>(item->GetAnimator());
@@ -285,7 +244,7 @@ TEST_F(AnimationX11, AnimatedItemStepsItsAnimatorsSpriteOnItsNode) {
   const int x = WinX(0), y = WinY(-1200);
   const int expected[] = {0, 1, 1, 2, 2, 3, 3, 0, 0, 1};
   for (int u = 0; u < 10; ++u) {
-    Frame();
+    GameViewFrame();
     EXPECT_EQ(sprite->GetFrame(), expected[u]) << "update " << u + 1;
     EXPECT_RGB(At(x, y), Of(kFrameColours[expected[u]])) << "update " << u + 1;
     EXPECT_RGB(At(x - 30, y + 30), Of(kFrameColours[expected[u]])) << "update " << u + 1;
@@ -299,7 +258,7 @@ TEST_F(AnimationX11, AnimatedItemStepsItsAnimatorsSpriteOnItsNode) {
   core_cParam again("Action=Annimate Anime=step");
   EXPECT_EQ(item->SendMessage(ZOV_MSG_ACTION, zov_WordOf(&again), 0, 0, 1), 0);
   again.Release();
-  Frame();
+  GameViewFrame();
   EXPECT_RGB(At(x, y), Of(kFrameColours[0]));
   Present();
   item->Destroy();
@@ -309,7 +268,7 @@ TEST_F(AnimationX11, AnimatedItemStepsItsAnimatorsSpriteOnItsNode) {
 // the item poses the figure, whose trunk the item's node holds.
 TEST_F(AnimationX11, AnimatedItemPlaysADollPoseOnItsNode) {
   core_cParam params("Dol=mover Play=stride Sync=1 PosY=1200");
-  auto* item = dynamic_cast<zov_c2DItemEx*>(root_->CreateChild("mover", "2DItemEx", 1, &params, 1, 0));
+  auto* item = dynamic_cast<zov_c2DItemEx*>(view_.root->CreateChild("mover", "2DItemEx", 1, &params, 1, 0));
   params.Release();
   ASSERT_NE(item, nullptr);
   auto* animator = dynamic_cast<zov_c2DAnimatorEx*>(item->GetAnimator());
@@ -327,7 +286,7 @@ TEST_F(AnimationX11, AnimatedItemPlaysADollPoseOnItsNode) {
   const int x = WinX(0), y = WinY(1200);
   // Update 1: the first pose (half a frame an update): trunk red, leg
   // blue 16 pixels wide, arm green scaled by 2.
-  Frame();
+  GameViewFrame();
   EXPECT_FALSE(item->IsAnimationDone());
   EXPECT_RGB(At(x, y), Of(kFrameColours[0]));
   EXPECT_RGB(At(x - 100, y), Of(kFrameColours[2]));
@@ -339,15 +298,15 @@ TEST_F(AnimationX11, AnimatedItemPlaysADollPoseOnItsNode) {
   Shot("scene_item_doll_pose_x11.png");
   Present();
   // Update 2: the second pose: leg white, arm hidden.
-  Frame();
+  GameViewFrame();
   EXPECT_RGB(At(x, y), Of(kFrameColours[0]));
   EXPECT_RGB(At(x - 100, y), Of(kFrameColours[3]));
   EXPECT_RGB(At(x + 100, y), kClear) << "frame -1 hides the arm";
   Shot("scene_item_doll_pose2_x11.png");
   Present();
   // The animation plays once: stopped at its end (update 4), the last pose kept.
-  Frame();
-  Frame();
+  GameViewFrame();
+  GameViewFrame();
   EXPECT_TRUE(item->IsAnimationDone());
   EXPECT_RGB(At(x - 100, y), Of(kFrameColours[3]));
   Present();

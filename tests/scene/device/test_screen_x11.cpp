@@ -39,6 +39,7 @@
 #include "scene/view/view_2d.h"
 #include "scene/view/viewport.h"
 #include "scene/items/frame_set_ex.h"
+#include "tests/scene/game_view_x11.h"
 #include "tests/scene/scene_files.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_gl_fixture.h"
@@ -112,26 +113,8 @@ class ScreenX11 : public ::testing::Test {
     options.profileWidth = kWidth;
     options.profileHeight = kHeight;
     if (!gl_.Open(options)) return;
-    registry_ = new zov_cResRegistry2D();
-    main_ = registry_->InitDevice(nullptr);
-    core_InputInit();
-    core_ClearCreatorList();
-    core_RegisterCreators();
-    core_RegisterCreator(&g_screenCreator);
-    scene_ = static_cast<zov_c2DScene*>(registry_->CreateLayer(1));
-    core_SetCurrentScene(scene_);
-    core_cParam rootParams("StartTaskType=TestScreen");
-    root_ = core_CreateItem("Root", "ModeMgr", &rootParams);
-    root_->Create(0);
-    core_SetRootTask(root_);
-    core_cParam viewParams(
-        "Width=768 Height=1024 WidthTarget=3072 HeightTarget=4096 TopX=0 TopY=0 Center=1 Ratio=0 Clear=1 Input=1 "
-        "HasHud=1");
-    viewport_ = static_cast<zov_c2DViewport*>(root_->CreateChild("ViewPortBook", "2DViewport", 1, &viewParams, 1, 0));
-    if (!viewport_ || !viewport_->GetView()) return;
-    viewport_->GetViewEntry(0)->SetPos(0, 0);
-    viewport_->GetView()->SetFlag(0, 1);
-    viewport_->GetView()->SetClearColor(0.0f, 0.25f, 0.125f);
+    view_.OpenScene(&g_screenCreator);
+    if (!view_.OpenViewport("StartTaskType=TestScreen")) return;
     // Red and green in list 0, blue also in the bright list 3.
     AddSprite(-800, -1200, 400, 400, 1, 0, 0, 0);
     AddSprite(800, 1200, 400, 400, 0, 1, 0, 0);
@@ -140,33 +123,22 @@ class ScreenX11 : public ::testing::Test {
     ready_ = true;
   }
   static void TearDownTestSuite() {
-    if (root_) {
-      root_->Destroy();
-      delete root_;
-    }
-    core_ClearListeners();
-    core_SetRootTask(nullptr);
-    core_SetCurrentScene(nullptr);
     // The frame-set sprite goes back to its creator with its last holder,
     // the render item the scene deletes.
-    if (scene_) registry_->DestroyLayer(scene_);
+    view_.CloseScene();
     frameSet_ = nullptr;
     sprites_.clear();
-    if (registry_) {
-      delete zov_cResRegistry::GetDevice();
-      delete registry_;
-    }
-    core_ClearCreatorList();
+    view_.CloseRegistry();
     gl_.Close();
   }
   static void AddSprite(float x, float y, int w, int h, float r, float g, float b, uint32_t bright) {
     sprites_.push_back(std::make_unique<FlatSprite>(w, h, r, g, b));
-    zov_cRenderItem* item = scene_->CreateLayer(x, y, 0, 1.0f, 1.0f);
+    zov_cRenderItem* item = view_.scene->CreateLayer(x, y, 0, 1.0f, 1.0f);
     item->SetDevice(sprites_.back().get());
     item->SetVisible(true);
     item->SetDrawable(true);
     item->SetBright(bright);
-    scene_->GetRootNode()->AddChild(item);
+    view_.scene->GetRootNode()->AddChild(item);
   }
   // A frame set read from its description file: one 64 x 64 frame of four
   // flat quarters (red, green / blue, white, top row first) with its
@@ -185,13 +157,13 @@ class ScreenX11 : public ::testing::Test {
     if (!scenefiles::WriteTex(dir + "quarters.tex", {{"NbSprites", "1"}}, {dir + "quarters.tga"}, entries)) return;
     core_cParam params;
     params.SetField("FrameSet", (dir + "quarters.tex").c_str());
-    frameSet_ = dynamic_cast<zov_cFrameSetEx*>(scene_->CreateFrameSetEx("quarters", &params, 0));
+    frameSet_ = dynamic_cast<zov_cFrameSetEx*>(view_.scene->CreateFrameSetEx("quarters", &params, 0));
     if (!frameSet_) return;
-    zov_cRenderItem* item = scene_->CreateLayer(-800, 1200, 0, 4.0f, 4.0f);
+    zov_cRenderItem* item = view_.scene->CreateLayer(-800, 1200, 0, 4.0f, 4.0f);
     item->SetDevice(frameSet_);
     item->SetVisible(true);
     item->SetDrawable(true);
-    scene_->GetRootNode()->AddChild(item);
+    view_.scene->GetRootNode()->AddChild(item);
   }
   void SetUp() override {
     if (!gl_.display()) GTEST_SKIP() << "no X display";
@@ -200,16 +172,7 @@ class ScreenX11 : public ::testing::Test {
     g_FadeEnabled = 0;
     g_FadeColor = {0, 0, 0};
     g_BackdropTexture = -1;
-    viewport_->GetView()->SetOverlay(0, 0, 0, 0, 0, 0);
-  }
-  // One frame as the game runs it; the picture is left in the back buffer.
-  static void Frame() {
-    glfwPollEvents();
-    core_InputUpdate();
-    core_DispatchInput();
-    zov_cResRegistry::DrawLayers();
-    zov_cResRegistry::BeginFrame();
-    vrGL.glFinish();
+    view_.viewport->GetView()->SetOverlay(0, 0, 0, 0, 0, 0);
   }
   static void Present() { vadurov_SwapBuffers(1); }
   // The pixel at (x, y) of the window, y from the top.
@@ -224,22 +187,14 @@ class ScreenX11 : public ::testing::Test {
   static void Shot(const char* name) { EXPECT_EQ(vrWriteScreenshot(name, 0, 0, kWidth, kHeight), ""); }
 
   static X11GlSession gl_;
-  static zov_cResRegistry* registry_;
-  static zov_cDisplayDevice* main_;
-  static zov_c2DScene* scene_;
-  static zov_cTask* root_;
-  static zov_c2DViewport* viewport_;
+  static GameView view_;
   static std::vector<std::unique_ptr<FlatSprite>> sprites_;
   static zov_cFrameSetEx* frameSet_;
   static bool ready_;
 };
 zov_cFrameSetEx* ScreenX11::frameSet_ = nullptr;
 X11GlSession ScreenX11::gl_;
-zov_cResRegistry* ScreenX11::registry_ = nullptr;
-zov_cDisplayDevice* ScreenX11::main_ = nullptr;
-zov_c2DScene* ScreenX11::scene_ = nullptr;
-zov_cTask* ScreenX11::root_ = nullptr;
-zov_c2DViewport* ScreenX11::viewport_ = nullptr;
+GameView ScreenX11::view_;
 std::vector<std::unique_ptr<FlatSprite>> ScreenX11::sprites_;
 bool ScreenX11::ready_ = false;
 
@@ -256,13 +211,13 @@ TEST_F(ScreenX11, WindowOfTheProfileSizeWithItsTitle) {
   ASSERT_TRUE(XGetWindowAttributes(gl_.display(), w, &a));
   EXPECT_EQ(a.width, kWidth);
   EXPECT_EQ(a.height, kHeight) << "the X screen must be taller than 1024 + 64 (run under a 1280 x 1200 Xvfb)";
-  EXPECT_EQ(main_->GetWidth(), kWidth);
-  EXPECT_EQ(main_->GetHeight(), kHeight);
+  EXPECT_EQ(view_.device->GetWidth(), kWidth);
+  EXPECT_EQ(view_.device->GetHeight(), kHeight);
 }
 
 TEST_F(ScreenX11, SpritesShowAtTheirScenePositions) {
   for (int i = 0; i < 4; ++i) {
-    Frame();
+    GameViewFrame();
     if (i < 3) Present();
   }
   EXPECT_RGB(At(WinX(-800), WinY(-1200)), 255, 0, 0);
@@ -297,7 +252,7 @@ TEST_F(ScreenX11, SpritesShowAtTheirScenePositions) {
 TEST_F(ScreenX11, HalfBlackFadeHalvesTheColoursOnce) {
   g_FadeLevel = 0.5f;
   g_FadeEnabled = 1;
-  Frame();
+  GameViewFrame();
   // Two camera entries (scene and head-up), one fade: halved, not quartered.
   EXPECT_RGB(At(WinX(-800), WinY(-1200)), 128, 0, 0);
   EXPECT_RGB(At(WinX(0), WinY(0)), 0, 0, 128);
@@ -311,8 +266,8 @@ TEST_F(ScreenX11, BackdropTextureFillsTheView) {
   int n = vadurov_CreateTexture(texels.data(), 1024, 1024, 8, "backdrop", 0, 0, 0, 0, 0, 1, nullptr, 0);
   ASSERT_GE(n, 0);
   g_BackdropTexture = n;
-  viewport_->GetView()->SetOverlay(0, 1, 1, 0, 0, 0);
-  Frame();
+  view_.viewport->GetView()->SetOverlay(0, 1, 1, 0, 0, 0);
+  GameViewFrame();
   for (auto corner : {std::pair<int, int>{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
     EXPECT_RGB(At(corner.first, corner.second), 50, 150, 200);
   // Sprites are drawn over it.
@@ -326,7 +281,7 @@ TEST_F(ScreenX11, BackdropTextureFillsTheView) {
 TEST_F(ScreenX11, PressOnASpriteReachesTheScreenAtItsSceneCoordinates) {
   // Three frames for the mode manager to hand input to its screen.
   for (int i = 0; i < 4; ++i) {
-    Frame();
+    GameViewFrame();
     Present();
   }
   ASSERT_NE(Screen::s_live, nullptr);
@@ -341,7 +296,7 @@ TEST_F(ScreenX11, PressOnASpriteReachesTheScreenAtItsSceneCoordinates) {
   const int before = Screen::s_live->presses;
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (Screen::s_live->presses == before && std::chrono::steady_clock::now() < end) {
-    Frame();
+    GameViewFrame();
     Present();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -351,7 +306,7 @@ TEST_F(ScreenX11, PressOnASpriteReachesTheScreenAtItsSceneCoordinates) {
   EXPECT_NEAR(Screen::s_live->x, 800, 4);
   EXPECT_NEAR(Screen::s_live->y, 1200, 4);
   for (int i = 0; i < 2; ++i) {
-    Frame();
+    GameViewFrame();
     Present();
   }
 }

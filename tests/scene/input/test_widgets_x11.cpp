@@ -42,6 +42,7 @@
 #include "scene/text/text_item.h"
 #include "scene/view/view_2d.h"
 #include "scene/view/viewport.h"
+#include "tests/scene/game_view_x11.h"
 #include "tests/scene/scene_files.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_gl_fixture.h"
@@ -111,46 +112,17 @@ class WidgetsX11 : public ::testing::Test {
     if (!scenefiles::WriteBytes("face.tga", scenefiles::Tga(128, 64, 32, [](int, int) { return 0xFF20C040u; })) ||
         !scenefiles::WriteTex("face.tex", {{"NbSprites", "1"}}, {"face.tga"}, entries))
       return;
-    registry_ = new zov_cResRegistry2D();
-    registry_->InitDevice(nullptr);
-    core_InputInit();
-    core_ClearCreatorList();
-    core_RegisterCreators();
-    core_RegisterCreator(&g_screenCreator);
-    scene_ = static_cast<zov_c2DScene*>(registry_->CreateLayer(1));
-    core_SetCurrentScene(scene_);
+    view_.OpenScene(&g_screenCreator);
     if (!core_FontListLoad("Fontes.bin")) return;
-    core_cParam rootParams("StartTaskType=TestScreen");
-    root_ = core_CreateItem("Root", "ModeMgr", &rootParams);
-    root_->Create(0);
-    core_SetRootTask(root_);
-    core_cParam viewParams(
-        "Width=768 Height=1024 WidthTarget=3072 HeightTarget=4096 TopX=0 TopY=0 Center=1 Ratio=0 Clear=1 Input=1 "
-        "HasHud=1");
-    viewport_ = static_cast<zov_c2DViewport*>(root_->CreateChild("ViewPortBook", "2DViewport", 1, &viewParams, 1, 0));
-    if (!viewport_ || !viewport_->GetView()) return;
-    viewport_->GetViewEntry(0)->SetPos(0, 0);
-    viewport_->GetView()->SetFlag(0, 1);
-    viewport_->GetView()->SetClearColor(0.0f, 0.25f, 0.125f);
+    if (!view_.OpenViewport("StartTaskType=TestScreen")) return;
     // The mode manager hands its screen over within a few frames.
-    for (int i = 0; i < 4 && !Screen::s_live; ++i) Frame(), Present();
+    for (int i = 0; i < 4 && !Screen::s_live; ++i) GameViewFrame(), Present();
     ready_ = Screen::s_live != nullptr;
   }
   static void TearDownTestSuite() {
-    if (root_) {
-      root_->Destroy();
-      delete root_;
-    }
-    core_ClearListeners();
-    core_SetRootTask(nullptr);
-    core_FontListFree();
-    core_SetCurrentScene(nullptr);
-    if (scene_) registry_->DestroyLayer(scene_);
-    if (registry_) {
-      delete zov_cResRegistry::GetDevice();
-      delete registry_;
-    }
-    core_ClearCreatorList();
+    view_.CloseScene();
+    core_FontListFree();  // after the texts that use the fonts
+    view_.CloseRegistry();
     if (!oldDir_.empty()) std::filesystem::current_path(oldDir_);
     gl_.Close();
   }
@@ -161,14 +133,6 @@ class WidgetsX11 : public ::testing::Test {
   template <class T>
   static T* Make(const char* type, const core_cParam& params) {
     return dynamic_cast<T*>(Screen::s_live->CreateChild("w", type, 1, &params, 1, 0));
-  }
-  static void Frame() {
-    glfwPollEvents();
-    core_InputUpdate();
-    core_DispatchInput();
-    zov_cResRegistry::DrawLayers();
-    zov_cResRegistry::BeginFrame();
-    vrGL.glFinish();
   }
   static void Present() { vadurov_SwapBuffers(1); }
   static Rgb At(int x, int y) {
@@ -184,20 +148,14 @@ class WidgetsX11 : public ::testing::Test {
   }
 
   static X11GlSession gl_;
-  static zov_cResRegistry* registry_;
-  static zov_c2DScene* scene_;
-  static zov_cTask* root_;
-  static zov_c2DViewport* viewport_;
+  static GameView view_;
   static std::vector<datamaker::FontMade> fonts_;
   static std::string dir_;
   static std::filesystem::path oldDir_;
   static bool ready_;
 };
 X11GlSession WidgetsX11::gl_;
-zov_cResRegistry* WidgetsX11::registry_ = nullptr;
-zov_c2DScene* WidgetsX11::scene_ = nullptr;
-zov_cTask* WidgetsX11::root_ = nullptr;
-zov_c2DViewport* WidgetsX11::viewport_ = nullptr;
+GameView WidgetsX11::view_;
 std::vector<datamaker::FontMade> WidgetsX11::fonts_;
 std::string WidgetsX11::dir_;
 std::filesystem::path WidgetsX11::oldDir_;
@@ -245,8 +203,8 @@ TEST_F(WidgetsX11, TextsInEachFontCentredAtTheirGlyphs) {
     t->SetText("Vivar 42", true);
     texts.push_back(t);
   }
-  for (int i = 0; i < 2; ++i) Frame(), Present();
-  Frame();
+  for (int i = 0; i < 2; ++i) GameViewFrame(), Present();
+  GameViewFrame();
   for (size_t f = 0; f < texts.size(); ++f) {
     SCOPED_TRACE(fonts_[f].label);
     zov_c2DText* t = texts[f];
@@ -310,7 +268,7 @@ class ButtonX11 : public WidgetsX11 {
   void FramesUntil(size_t n) {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (Screen::s_live->codes.size() < n && std::chrono::steady_clock::now() < end) {
-      Frame();
+      GameViewFrame();
       Present();
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -323,8 +281,8 @@ TEST_F(ButtonX11, PressHeldFrameAndReleaseInsideGive36Then40Once) {
   ASSERT_NE(button->GetInput(), nullptr);
   Screen::s_live->codes.clear();
   PointerTo(40, 620);
-  for (int i = 0; i < 2; ++i) Frame(), Present();
-  Frame();
+  for (int i = 0; i < 2; ++i) GameViewFrame(), Present();
+  GameViewFrame();
   // The face at full size: green 45 pixels right of its centre.
   EXPECT_RGB(At(static_cast<int>(WinX(0)) + 45, static_cast<int>(WinY(600))), 32, 192, 64);
   Shot("scene_widgets_button_up.png");
@@ -332,7 +290,7 @@ TEST_F(ButtonX11, PressHeldFrameAndReleaseInsideGive36Then40Once) {
   LeftButton(true);
   FramesUntil(1);  // the press, then the held frame that enters the zone
   ASSERT_EQ(Screen::s_live->codes, std::vector<int>({ZOV_MSG_ZONE_ENTERED}));
-  Frame();
+  GameViewFrame();
   // Pressed: half size, so 45 pixels right of the centre is the background.
   EXPECT_RGB(At(static_cast<int>(WinX(0)) + 45, static_cast<int>(WinY(600))), 0, 64, 32);
   EXPECT_RGB(At(static_cast<int>(WinX(0)) + 20, static_cast<int>(WinY(600))), 32, 192, 64);
@@ -340,7 +298,7 @@ TEST_F(ButtonX11, PressHeldFrameAndReleaseInsideGive36Then40Once) {
   Present();
   LeftButton(false);
   FramesUntil(2);
-  for (int i = 0; i < 3; ++i) Frame(), Present();
+  for (int i = 0; i < 3; ++i) GameViewFrame(), Present();
   EXPECT_EQ(Screen::s_live->codes, std::vector<int>({ZOV_MSG_ZONE_ENTERED, ZOV_MSG_BUTTON}));
   EXPECT_EQ(button->GetRenderNode()->GetScaleX(), 4.0f);
   button->Destroy();
@@ -350,13 +308,13 @@ TEST_F(ButtonX11, PressAndReleaseInOneFrameGiveNoClick) {
   zov_cButton* button = MakeButton();
   ASSERT_NE(button, nullptr);
   PointerTo(-40, 590);
-  for (int i = 0; i < 2; ++i) Frame(), Present();
+  for (int i = 0; i < 2; ++i) GameViewFrame(), Present();
   Screen::s_live->codes.clear();
   LeftButton(true);
   LeftButton(false);
   XSync(gl_.display(), False);
   for (int i = 0; i < 5; ++i) {
-    Frame();
+    GameViewFrame();
     Present();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
