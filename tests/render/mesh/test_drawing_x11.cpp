@@ -33,6 +33,7 @@
 #include "render/vadurov.h"
 #include "tests/support/child_run.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/x11_child_suite.h"
 #include "tests/support/x11_gl_fixture.h"
 
 namespace {
@@ -138,17 +139,7 @@ std::vector<int> Rgb(Found& f, const std::string& key) {
   return c;
 }
 
-class DrawingX11 : public ::testing::Test {
- protected:
-  void SetUp() override {
-    display_ = XOpenDisplay(nullptr);
-    if (!display_) GTEST_SKIP() << "no X display";
-  }
-  void TearDown() override {
-    if (display_) XCloseDisplay(display_);
-  }
-  Display* display_ = nullptr;
-};
+class DrawingX11 : public X11ChildSuite {};
 
 TEST_F(DrawingX11, PackedMeshGivesTheSamePixelsAtEveryPathLevel) {
   auto run = [](const std::string& override, int forced) {

@@ -24,6 +24,7 @@
 #include "render/vadurov.h"
 #include "tests/support/child_run.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/x11_child_suite.h"
 #include "tests/support/x11_gl_fixture.h"
 
 namespace {
@@ -68,20 +69,7 @@ bool OpenScreen(FILE* out, std::vector<uint8_t>* block) {
   return ok == 1;
 }
 
-class ScreenX11 : public ::testing::Test {
- protected:
-  // The connection stays open while the children come and go: an X server
-  // that resets when its last client leaves would refuse the next child
-  // during the reset.
-  void SetUp() override {
-    display_ = XOpenDisplay(nullptr);
-    if (!display_) GTEST_SKIP() << "no X display";
-  }
-  void TearDown() override {
-    if (display_) XCloseDisplay(display_);
-  }
-  Display* display_ = nullptr;
-};
+class ScreenX11 : public X11ChildSuite {};
 
 TEST_F(ScreenX11, OpensTheWindowClearsAndShowsIt) {
   auto found = RunInChild("", [](FILE* out) {
