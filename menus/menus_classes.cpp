@@ -9,6 +9,7 @@
 #include "menus/options/menu_options.h"
 #include "menus/options/menu_parameters.h"
 #include "menus/rankings/menu_classement.h"
+#include "menus/tutorial/menu_tutorial.h"
 
 int menus_RegisterScreens() {
   int n = 0;
@@ -25,5 +26,6 @@ int menus_RegisterScreens() {
   n += VivarSetClassCreator("MenuIntro", &g_MenuIntroCreator) ? 1 : 0;
   n += VivarSetClassCreator("MenuFriends", &g_MenuFriendsCreator) ? 1 : 0;
   n += VivarSetClassCreator("MenuOthers", &g_MenuOthersCreator) ? 1 : 0;
+  n += VivarSetClassCreator("MenuTutorial", &g_MenuTutorialCreator) ? 1 : 0;
   return n;
 }

@@ -78,3 +78,14 @@ void menus_FlipY(zov_cTask* item, bool on) {
 void menus_ClearViewFlag() {
   if (g_ViewPortBook && g_ViewPortBook->GetView()) g_ViewPortBook->GetView()->SetFlag(0, 0);
 }
+
+void menus_SetTextZone(zov_cTask* item, int width, int height, int lineSpacing) {
+  zov_c2DText* text = dynamic_cast<zov_c2DText*>(item);
+  if (!text) return;
+  text->SetZoneSize(static_cast<uint16_t>(width), static_cast<uint16_t>(height));
+  text->SetInterLine(static_cast<int16_t>(lineSpacing));
+}
+
+void menus_SetRotation(zov_cTask* item, int angle) {
+  if (item && item->GetRenderNode()) item->GetRenderNode()->SetRotation(angle);
+}

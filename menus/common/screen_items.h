@@ -26,3 +26,7 @@ void menus_FlipX(zov_cTask* item, bool on);
 void menus_FlipY(zov_cTask* item, bool on);
 // Clears flag 0 of the main viewport's view (when there is one).
 void menus_ClearViewFlag();
+// A text item's zone (width x height) and line spacing.
+void menus_SetTextZone(zov_cTask* text, int width, int height, int lineSpacing);
+// The item's render node turned by angle (4096 a full turn).
+void menus_SetRotation(zov_cTask* item, int angle);

@@ -63,6 +63,7 @@ inline zov_cCreatorOf<StandInButton> g_MainButtonCreator("VivarMainButton");
 inline zov_cCreatorOf<StandInButton> g_ButtonCreator("VivarButton");
 inline zov_cCreatorOf<StandInButton> g_TickCreator("VivarTickButton");
 inline zov_cCreatorOf<StandInButton> g_GameButtonCreator("VivarGameButton");
+inline zov_cCreatorOf<StandInButton> g_CardCreator("VivarCarte");
 
 template <class Screen>
 class ScreenTest : public testing::Test {
@@ -83,7 +84,7 @@ class ScreenTest : public testing::Test {
     core_RegisterCreators();
     for (zov_cCreator* c : std::initializer_list<zov_cCreator*>{&g_ParentCreator, &g_MainButtonCreator,
                                                                 &g_ButtonCreator, &g_TickCreator,
-                                                                &g_GameButtonCreator})
+                                                                &g_GameButtonCreator, &g_CardCreator})
       core_RegisterCreator(c);
     core_RegisterCreator(creator);
     g_ViewPortBook = nullptr;

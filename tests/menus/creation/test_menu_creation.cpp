@@ -133,13 +133,13 @@ TEST_F(CreationScreen, LandscapeMovesTheLengthsDownAndQuitterUp) {
 
 namespace {
 TEST(MenusClasses, TheScreensReachTheClassTable) {
-  EXPECT_EQ(menus_RegisterScreens(), 13);
+  EXPECT_EQ(menus_RegisterScreens(), 14);
   core_ClearCreatorList();
   VivarRegisterClasses();
   EXPECT_NE(core_CreatorFind("MenuCreation"), nullptr);
   EXPECT_NE(core_CreatorFind("MenuLobby"), nullptr);
   for (const char* type : {"MenuChat", "MenuClassement", "MenuOptions", "MenuManualOptions", "MenuParameters",
-                           "MenuLanguage", "MenuVersion", "MenuScreen", "MenuIntro", "MenuFriends", "MenuOthers"})
+                           "MenuLanguage", "MenuVersion", "MenuScreen", "MenuIntro", "MenuFriends", "MenuOthers", "MenuTutorial"})
     EXPECT_NE(core_CreatorFind(type), nullptr) << type;
   EXPECT_FALSE(VivarSetClassCreator("NoSuchScreen", &g_MenuCreationCreator));
   core_ClearCreatorList();
