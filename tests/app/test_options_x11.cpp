@@ -29,6 +29,7 @@
 #include "platform/window/glfw_backend.h"
 #include "platform/x11/x11_backend.h"
 #include "render/vadurov.h"
+#include "scene/resources/dictionary.h"
 #include "tests/net/net_peers.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
@@ -156,11 +157,17 @@ TEST_F(OptionsX11, LanguageByClick) {
   FramesUntil([] { return Shown("MenuLanguage"); });
   ASSERT_TRUE(Shown("MenuLanguage"));
   EXPECT_EQ("", Shot("language_x11.png"));
-  ClickAt(1536.0f, 888.0f);  // English
+  ClickAt(1536.0f, 448.0f);  // Francais
+  FramesUntil([] { return g_VivarContext.language == 1; }, 60);
+  EXPECT_EQ(g_VivarContext.language, 1);
+  EXPECT_EQ(core_DicoGetLanguage(), 0);
+  Open("MenuOptions");
+  EXPECT_EQ("", Shot("options_french_x11.png"));
+  // Back to English for the screens after this one.
+  Open("MenuLanguage");
+  ClickAt(1536.0f, 888.0f);
   FramesUntil([] { return g_VivarContext.language == 2; }, 60);
   EXPECT_EQ(g_VivarContext.language, 2);
-  Open("MenuOptions");
-  EXPECT_EQ("", Shot("options_english_x11.png"));
 }
 
 TEST_F(OptionsX11, RankingsByClickWithAThousandPlayers) {
