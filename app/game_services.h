@@ -5,5 +5,6 @@
 #include "game/project/vivar_startup.h"
 
 // Gives the game the framework's core start, then hands
-// the framework vivar_OnInit and vivar_OnFrame.
+// the framework vivar_OnInit and a frame call that runs the menus' upkeep
+// (menus_FrameUpkeep) before vivar_OnFrame.
 void vivar_RegisterCallbacks();

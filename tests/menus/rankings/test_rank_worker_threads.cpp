@@ -44,3 +44,26 @@ TEST(RankWorker, FiguresArriveThroughTheUpkeepOnly) {
   EXPECT_TRUE(menus_WaitWorkers(10.0));
   menus_SetSender(nullptr);
 }
+
+// Leaving the screen during the fetch: the program's frame upkeep takes the
+// figures over whatever screen is shown.
+#include "menus/menus_upkeep.h"
+
+TEST(RankWorker, TheFrameUpkeepTakesAFetchWhoseScreenIsGone) {
+  FakeRanking::Get().Reset();
+  FakeRanking::Get().rows = {{"LINme", "Moi", 700, 3}};
+  menus_SetSender(&FakeRanking::Send);
+  vivar_ContextSetDefaults(&g_VivarContext, "LINme");
+  MenuRankInput in{};
+  std::snprintf(in.host, sizeof in.host, "127.0.0.1");
+  std::snprintf(in.playerId, sizeof in.playerId, "LINme");
+  in.netEnabled = true;
+  ASSERT_TRUE(menus_RankStart(in));
+  ASSERT_TRUE(menus_WaitWorkers(10.0));
+  EXPECT_EQ(g_VivarContext.score, 0);
+  menus_FrameUpkeep();
+  EXPECT_EQ(g_VivarContext.score, 700);
+  EXPECT_EQ(g_VivarContext.level, 3);
+  EXPECT_EQ(g_RankDone, 1);
+  menus_SetSender(nullptr);
+}

@@ -1,0 +1,5 @@
+#include "menus/menus_upkeep.h"
+
+#include "menus/rankings/rank_fetch.h"
+
+void menus_FrameUpkeep() { menus_RankUpkeep(); }
