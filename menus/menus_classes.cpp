@@ -10,6 +10,7 @@
 #include "menus/options/menu_parameters.h"
 #include "menus/rankings/menu_classement.h"
 #include "menus/tutorial/menu_tutorial.h"
+#include "menus/screens/menus_register.h"
 
 int menus_RegisterScreens() {
   int n = 0;
@@ -27,5 +28,6 @@ int menus_RegisterScreens() {
   n += VivarSetClassCreator("MenuFriends", &g_MenuFriendsCreator) ? 1 : 0;
   n += VivarSetClassCreator("MenuOthers", &g_MenuOthersCreator) ? 1 : 0;
   n += VivarSetClassCreator("MenuTutorial", &g_MenuTutorialCreator) ? 1 : 0;
+  n += menus_RegisterStartScreens();
   return n;
 }

@@ -12,7 +12,7 @@
 
 namespace {
 zov_cCreatorOf<MgrProject> g_MgrProjectCreator("MgrProject");
-zov_cCreatorOf<MenuConnect> g_MenuConnectCreator("MenuConnect");
+zov_cCreatorOf<MenuConnectStandIn> g_MenuConnectCreator("MenuConnect");
 zov_cCreatorOf<MenuGame> g_MenuGameCreator("MenuGame");
 zov_cCreatorOf<VivarButton> g_VivarButtonCreator("VivarButton");
 zov_cCreatorOf<VivarCarte> g_VivarCarteCreator("VivarCarte");
@@ -81,7 +81,8 @@ bool VivarSetClassCreator(const char* typeName, zov_cCreator* creator) {
 int VivarRegisterClasses() {
   int n = 0;
   for (int i = 0; i < VivarClassCount; ++i) {
-    zov_cCreator* creator = kVivarClasses[i].creator ? kVivarClasses[i].creator : g_LateCreators[i];
+    // A creator given from above replaces the row's own (a stand-in).
+    zov_cCreator* creator = g_LateCreators[i] ? g_LateCreators[i] : kVivarClasses[i].creator;
     if (!creator) continue;
     core_RegisterCreator(creator);
     ++n;

@@ -19,5 +19,5 @@ extern const VivarClassRow kVivarClasses[VivarClassCount];
 int VivarRegisterClasses();
 // Fills the row of typeName with a creator made above the game (the menus'
 // screens), before VivarRegisterClasses runs. False for a name not in the
-// table; a row that has its own creator keeps it.
+// table; a row's own creator (a stand-in) gives way to it.
 bool VivarSetClassCreator(const char* typeName, zov_cCreator* creator);

@@ -8,10 +8,10 @@
 
 const char kVivarPlaceholderText[] = "MenuConnect: placeholder screen";
 
-MenuConnect::MenuConnect(zov_cCreator* creator, const char* name, const core_cParam* params)
+MenuConnectStandIn::MenuConnectStandIn(zov_cCreator* creator, const char* name, const core_cParam* params)
     : MenuBase(creator, name, params), m_Text(nullptr) {}
 
-bool MenuConnect::Create(int restart) {
+bool MenuConnectStandIn::Create(int restart) {
   MenuBase::Create(restart);
   std::printf("\n%s\n", kVivarPlaceholderText);
   std::fflush(stdout);
@@ -29,7 +29,7 @@ bool MenuConnect::Create(int restart) {
   return true;
 }
 
-void MenuConnect::Stop() {
+void MenuConnectStandIn::Stop() {
   zov_cTask* text = m_Text;
   m_Text = nullptr;
   gui_DestroyChildItem(this, text);

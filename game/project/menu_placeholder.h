@@ -4,9 +4,9 @@
 #pragma once
 #include "game/project/menu_base.h"
 
-class MenuConnect : public MenuBase {
+class MenuConnectStandIn : public MenuBase {
  public:
-  MenuConnect(zov_cCreator* creator, const char* name, const core_cParam* params);
+  MenuConnectStandIn(zov_cCreator* creator, const char* name, const core_cParam* params);
   bool Create(int restart) override;
   void Stop() override;
 

@@ -11,6 +11,7 @@
 #include "scene/view/viewport.h"
 
 const char kVivarFirstScreen[] = "MenuConnect";
+void (*g_VivarFrameUpkeep)() = nullptr;
 
 namespace {
 const core_cColor kWhite = {1.0f, 1.0f, 1.0f};
@@ -42,6 +43,7 @@ bool MgrProject::Create(int restart) {
 }
 
 int MgrProject::Update() {
+  if (g_VivarFrameUpkeep) g_VivarFrameUpkeep();
   vivar_SetVolume(g_VivarContext.soundOn ? 255 : 0);
   if (!m_MusicStopped && doDivivivizIsMusicOffRequested()) {
     vivar_SoundOutput(false);

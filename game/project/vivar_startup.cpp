@@ -24,10 +24,12 @@
 #include "game/project/service_config.h"
 #include "game/project/vivar_fade.h"
 #include "game/project/vivar_project.h"
+#include "platform/input/key_set.h"
 #include "platform/posix/host_dirs.h"
 #include "platform/window/glfw.h"
 #include "platform/gl/gl_values.h"
 #include "render/vadurov.h"
+#include "scene/text/font_list.h"
 #include "scene/camera/camera.h"
 #include "scene/resources/dictionary.h"
 #include "scene/resources/res_registry.h"
@@ -242,6 +244,7 @@ int VivarStartTask(const char* type, const char* startParams) {
   // 13. The font list; missing files show nothing from here on.
   core_FontListLoad("Fontes.bin");
   core_SetCurrentScene(g_VivarScene);
+  core_FontListLoad("Fontes.bin");
   core_FileSetErrorHandler(vivar_IgnoreFileError);
   // 14. The resource archive beside the program.
   char path[1100];
@@ -262,6 +265,8 @@ int VivarStartTask(const char* type, const char* startParams) {
 int vivar_OnFrame() {
   float t0 = static_cast<float>(vrGetFrameDelta());
   core_InputUpdate();
+  // The key sets: this frame and the previous one, for pressed and released keys.
+  vrKeyUpdate();
   ++g_vivarFrameCount;
   g_VivarChat.Update();
   zov_c2DDrawDevice* device = zov_cResRegistry::GetDevice();

@@ -1,0 +1,71 @@
+#include "menus/screens/menu_promo.h"
+
+#include "game/chat/vivar_chat.h"
+#include "game/context/vivar_context.h"
+#include "game/project/item_access.h"
+#include "menus/promo/promo_level.h"
+#include "menus/screens/screen_kit.h"
+#include "scene/device/fade_words.h"
+#include "scene/text/text_item.h"
+
+uint8_t g_PromoLeaving = 0;
+
+MenuPromo::MenuPromo(zov_cCreator* creator, const char* name, const core_cParam* params)
+    : MenuBase(creator, name, params),
+      m_Logo(nullptr), m_Title(nullptr), m_LevelText(nullptr), m_LevelItem(nullptr), m_Ok(nullptr), m_ShownLevel(0) {}
+
+bool MenuPromo::Create(int restart) {
+  g_FadeEnabled = 1;
+  MenuBase::Create(restart);
+  menus_SetMainViewFlag(0);
+  m_ShownLevel = GetParams().GetInt("Promu", 0);
+  m_Logo = menus_MakeBackdrop(this);
+  m_Title = menus_MakeFiraText(this, "Titre", 1516.0f, 180.0f, 2.2f, 2, 2, "TR137");
+  m_LevelText = menus_MakeFiraText(this, "Text1", 1536.0f, 460.0f, 2.2f, 2, 2, nullptr);
+  MenuPromoContent content = menus_PromoContent(m_ShownLevel);
+  if (m_LevelText) {
+    char text[512];
+    menus_PromoText(content, &menus_Dico, text, sizeof text);
+    m_LevelText->Layout(text, true);
+  }
+  // A level without a word (5 and beyond) has no picture.
+  if (content.known)
+    m_LevelItem = menus_MakeSprite(this, content.word, content.word, 1536.0f, 2036.0f, 4.0f, 4.0f, true);
+  m_Ok = menus_MakeTextButton(this, "VivarGameButton", "Ok", "TR017", 1536.0f, 3616.0f);
+  g_VivarContext.levelShown = g_VivarContext.level;
+  vivar_SaveContext();
+  g_PromoLeaving = 0;
+  return true;
+}
+
+int MenuPromo::Update() {
+  g_VivarChat.Poll();
+  if (menus_KeyReleased(MenuKeyEscapeCode) && !g_PromoLeaving) {
+    g_PromoLeaving = 1;
+    menus_GoTo(this, "MenuPrincipal");
+  }
+  if (menus_Landscape()) {
+    if (m_LevelText) gui_SetItemPosition(m_LevelText, 1516.0f, 980.0f);
+    if (m_Title) gui_SetItemPosition(m_Title, 1536.0f, 660.0f);
+    if (m_Ok) gui_SetItemPosition(m_Ok, 1536.0f, 3116.0f);
+  } else {
+    if (m_Title) gui_SetItemPosition(m_Title, 1516.0f, 540.0f);
+    if (m_LevelText) gui_SetItemPosition(m_LevelText, 1536.0f, 820.0f);
+    if (m_Ok) gui_SetItemPosition(m_Ok, 1536.0f, 3616.0f);
+  }
+  return MenuBase::Update();
+}
+
+int MenuPromo::OnButton(zov_cTask* button) {
+  if (button && button == m_Ok) menus_GoTo(this, "MenuPrincipal");
+  return 1;
+}
+
+void MenuPromo::Stop() {
+  menus_Release(&m_Logo);
+  menus_ReleaseAs(&m_Title);
+  menus_ReleaseAs(&m_LevelText);
+  menus_Release(&m_LevelItem);
+  menus_Release(&m_Ok);
+  MenuBase::Stop();
+}

@@ -1,0 +1,88 @@
+#include "menus/screens/menu_pseudo.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/framework/system_info.h"
+#include "game/chat/vivar_chat.h"
+#include "game/context/vivar_context.h"
+#include "game/netsync/net_service.h"
+#include "game/project/item_access.h"
+#include "game/project/vivar_project.h"
+#include "menus/pseudo/nickname_exchange.h"
+#include "menus/screens/screen_kit.h"
+#include "platform/input/key_set.h"
+#include "render/vadurov.h"
+#include "scene/device/fade_words.h"
+#include "scene/text/text_item.h"
+
+MenuPseudo::MenuPseudo(zov_cCreator* creator, const char* name, const core_cParam* params)
+    : MenuBase(creator, name, params), m_Logo(nullptr), m_Title(nullptr), m_NameText(nullptr), m_Edit() {}
+
+bool MenuPseudo::Create(int restart) {
+  if (g_SharedTexture >= 0) vadurov_ReleaseTexture(g_SharedTexture);
+  g_SharedTexture = -1;
+  g_FadeEnabled = 1;
+  menus_NickOpen(&m_Edit, g_VivarContext.nickname);
+  MenuBase::Create(restart);
+  menus_SetMainViewFlag(0);
+  m_Logo = menus_MakeBackdrop(this);
+  m_Title = menus_MakeFiraText(this, "Titre", 1526.0f, 130.0f, 4.0f, 2, 2, "TR004");
+  m_NameText = menus_MakeFiraText(this, "Text1", 1536.0f, 710.0f, 4.0f, 2, 2, nullptr);
+  if (m_NameText) m_NameText->Layout(m_Edit.text, false);
+  if (g_GameKeyboard) {
+    gui_SetItemActive(g_GameKeyboard, 1);
+    gui_SetItemPosition(g_GameKeyboard, menus_Landscape() ? 2048.0f : 1536.0f, 1800.0f);
+  }
+  m_Edit.validated = false;
+  return true;
+}
+
+void MenuPseudo::Confirm() {
+  menus_Bip();
+  std::snprintf(g_VivarContext.nickname, sizeof g_VivarContext.nickname, "%.14s", m_Edit.text);
+  MenuNameInput in{};
+  std::snprintf(in.host, sizeof in.host, "%s", vivar_NetServiceHost());
+  std::snprintf(in.playerId, sizeof in.playerId, "%s", g_VivarContext.playerId);
+  std::snprintf(in.nickname, sizeof in.nickname, "%s", m_Edit.text);
+  std::snprintf(in.today, sizeof in.today, "%s", g_Today);
+  vrSystemInfo info{};
+  vrGetSystemInfo(&info);
+  std::snprintf(in.adapterAddress, sizeof in.adapterAddress, "%.17s", info.macAddress);
+  if (!menus_NameWorkerStart(in) && g_NetEnabled) {
+    // No thread: the same exchange here; "clicked" stays as it is.
+    MenuNameResult r{};
+    menus_RunNameExchange(in, &r);
+    if (r.haveLevel) g_VivarContext.level = g_VivarContext.levelShown = r.level;
+  }
+  vivar_SaveContext();
+  menus_GoTo(this, "MenuPrincipal");
+}
+
+int MenuPseudo::Update() {
+  g_VivarChat.Poll();
+  if (menus_Landscape()) {
+    if (m_Title) gui_SetItemPosition(m_Title, 1526.0f, 540.0f);
+    if (m_NameText) gui_SetItemPosition(m_NameText, 1536.0f, 1210.0f);
+  }
+  uint16_t typed[32];
+  int count = vrKeyGetTyped(typed, 32);
+  MenuNickFrame frame{menus_KeyReleased(MenuKeyEnter) || menus_KeyReleased(MenuKeyPadEnter),
+                      menus_KeyReleased(MenuKeyDelete) || menus_KeyReleased(MenuKeyBackspace), typed, count};
+  bool bip = false;
+  MenuNickStep step = menus_NickFrame(&m_Edit, frame, &bip);
+  if (step == MenuNickConfirmed) {
+    Confirm();
+  } else {
+    if (bip) menus_Bip();
+    if (step != MenuNickNothing && m_NameText) m_NameText->Layout(m_Edit.text, false);
+  }
+  return MenuBase::Update();
+}
+
+void MenuPseudo::Stop() {
+  menus_Release(&m_Logo);
+  menus_ReleaseAs(&m_Title);
+  menus_ReleaseAs(&m_NameText);
+  MenuBase::Stop();
+}

@@ -1,0 +1,30 @@
+// "MenuPseudo": the player types the nickname (on-screen keyboard or the
+// physical one). Confirming stores it in the context, saves the context,
+// starts the worker that writes it to the player's row and goes to the
+// main menu at once. Main thread only.
+#pragma once
+#include "game/project/menu_base.h"
+#include "menus/pseudo/nickname_edit.h"
+
+class zov_c2DText;
+
+class MenuPseudo : public MenuBase {
+ public:
+  MenuPseudo(zov_cCreator* creator, const char* name, const core_cParam* params);
+  int Update() override;
+  bool Create(int restart) override;
+  void Stop() override;
+  int OnKeyPressed(zov_MsgWord) override { return 1; }
+  int OnButton(zov_cTask*) override { return 1; }
+  int OnMessage(int code, zov_MsgWord a, zov_MsgWord b, zov_MsgWord c) override {
+    return MenuBase::OnMessage(code, a, b, c);
+  }
+  const MenuNickEdit& Edit() const { return m_Edit; }
+
+ private:
+  void Confirm();
+  zov_cTask* m_Logo;
+  zov_c2DText* m_Title;
+  zov_c2DText* m_NameText;
+  MenuNickEdit m_Edit;
+};

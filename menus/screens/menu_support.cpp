@@ -1,0 +1,155 @@
+#include "menus/screens/menu_support.h"
+
+#include "core/framework/platform_services.h"
+#include "game/chat/vivar_chat.h"
+#include "game/context/vivar_context.h"
+#include "game/netsync/net_service.h"
+#include "game/project/item_access.h"
+#include "game/project/service_texts.h"
+#include "game/stats/player_stats.h"
+#include "menus/screens/menu_error.h"
+#include "menus/screens/screen_kit.h"
+#include "menus/support/support_clock.h"
+#include "platform/window/glfw.h"
+#include "scene/device/fade_words.h"
+#include "scene/text/text_item.h"
+
+namespace {
+double GlfwClock() { return glfwGetTime(); }
+double (*s_Clock)() = &GlfwClock;
+enum { FeatureSupportBanner = 8 };
+}  // namespace
+
+void menus_SetSupportClock(double (*clock)()) { s_Clock = clock ? clock : &GlfwClock; }
+
+MenuSupportPage::MenuSupportPage(zov_cCreator* creator, const char* name, const core_cParam* params)
+    : MenuBase(creator, name, params),
+      m_Backdrop(nullptr), m_Text(nullptr), m_Ok(nullptr), m_DonateButton(nullptr), m_Create(0), m_Flag(0) {}
+
+void MenuSupportPage::Build(const Layout& l) {
+  const int o = menus_Landscape() ? 1 : 0;
+  m_Backdrop = menus_MakeBackdrop(this);
+  m_Ok = menus_MakeTextButton(this, "VivarMainButton", "Ok", l.okText, 1536.0f, l.okY[o]);
+  m_Text = menus_MakeFiraText(this, l.textName, 1536.0f, l.textY[o], l.textScale[o], 2, 2, nullptr);
+  if (m_Text) {
+    m_Text->SetZoneSize(1650, 2000);
+    menus_ShowText(m_Text, l.textKey);
+  }
+  if (l.donateName) {
+    m_DonateButton = menus_MakeIconButton(this, l.donateName, "paypal", 1536.0f, l.donateY[o]);
+    if (m_DonateButton) gui_SetItemActive(m_DonateButton, 1);
+  }
+  m_Flag = 0;
+}
+
+void MenuSupportPage::GoOnline() {
+  if (m_Create != 0) menus_GoTo(this, "MenuCreation");
+  else menus_SwitchWithInt(this, "MenuLobby", "Create", 0);
+}
+
+void MenuSupportPage::Donate() {
+  menus_Bip();
+  doDivivivizOpenURL(g_DonateLink);
+}
+
+void MenuSupportPage::Stop() {
+  menus_Release(&m_Backdrop);
+  menus_ReleaseAs(&m_Text);
+  menus_Release(&m_Ok);
+  menus_Release(&m_DonateButton);
+  MenuBase::Stop();
+}
+
+MenuSupport::MenuSupport(zov_cCreator* creator, const char* name, const core_cParam* params)
+    : MenuSupportPage(creator, name, params), m_Countdown(nullptr), m_Counted(0), m_StartTime(0.0) {}
+
+bool MenuSupport::Create(int restart) {
+  MenuBase::Create(restart);
+  g_FadeEnabled = 1;
+  menus_SetMainViewFlag(0);
+  if (restart) return true;
+  Build({"TR159", {3448.0f, 3348.0f}, "Support", "TR221", {1.6f, 1.8f}, {1408.0f, 1488.0f}, "Support",
+         {3048.0f, 2948.0f}});
+  if (m_Ok) gui_SetItemActive(m_Ok, 0);
+  const int o = menus_Landscape() ? 1 : 0;
+  const float scale[2] = {1.6f, 1.2f}, y[2] = {3348.0f, 3248.0f};
+  m_Countdown = menus_MakeFiraText(this, "Mobile", 1536.0f, y[o], scale[o], 2, 2, nullptr);
+  if (m_Countdown) m_Countdown->SetZoneSize(1650, 2000);
+  m_Create = gui_GetItemParamInt(this, "Create", 0);
+  m_Counted = 0;
+  m_StartTime = s_Clock();
+  return true;
+}
+
+int MenuSupport::Update() {
+  MenuSupportFrame f = menus_SupportFrame(s_Clock() - m_StartTime, &m_Counted);
+  if (m_Ok) gui_SetItemActive(m_Ok, f.okShown ? 1 : 0);
+  if (m_Countdown) gui_SetItemNodeActive(m_Countdown, f.okShown ? 0 : 1);
+  if (f.countNow) {
+    if (g_NetEnabled) menus_SupportSendClick(vivar_NetServiceHost(), g_VivarContext.playerId);
+    g_AdClicked[1] = 1;
+  }
+  if (m_Countdown) m_Countdown->Layout(f.countdown, false);
+  return MenuBase::Update();
+}
+
+int MenuSupport::OnButton(zov_cTask* button) {
+  if (!button) return 1;
+  if (button == m_Ok) GoOnline();
+  else if (button == m_DonateButton) Donate();
+  return 1;
+}
+
+void MenuSupport::Stop() {
+  doDivivivizHideFeature(FeatureSupportBanner);
+  menus_ReleaseAs(&m_Countdown);
+  MenuSupportPage::Stop();
+}
+
+bool MenuAdblocker::Create(int restart) {
+  MenuBase::Create(restart);
+  g_FadeEnabled = 1;
+  menus_SetMainViewFlag(0);
+  if (restart) return true;
+  Build({"TR017", {3448.0f, 3448.0f}, "Adblocker", "TR220", {1.6f, 1.2f}, {1648.0f, 1948.0f}, nullptr, {0, 0}});
+  m_Create = gui_GetItemParamInt(this, "Create", 0);
+  return true;
+}
+
+int MenuAdblocker::OnButton(zov_cTask* button) {
+  if (button && button == m_Ok) GoOnline();
+  return 1;
+}
+
+bool MenuDonate::Create(int restart) {
+  MenuBase::Create(restart);
+  g_FadeEnabled = 1;
+  menus_SetMainViewFlag(0);
+  if (restart) return true;
+  Build({"TR165", {3448.0f, 3276.0f}, "Donate", "TR221", {1.6f, 1.8f}, {1248.0f, 1548.0f}, "Donate",
+         {2848.0f, 2748.0f}});
+  return true;
+}
+
+int MenuDonate::Update() {
+  g_VivarChat.Poll();
+  return MenuBase::Update();
+}
+
+int MenuDonate::OnButton(zov_cTask* button) {
+  if (!button) return 1;
+  if (button == m_Ok) menus_GoTo(this, "MenuPrincipal");
+  else if (button == m_DonateButton) Donate();
+  return 1;
+}
+
+bool MenuMobile::Create(int restart) {
+  MenuBase::Create(restart);
+  g_FadeEnabled = 1;
+  menus_SetMainViewFlag(0);
+  if (restart) return true;
+  Build({"TR159", {3448.0f, 3276.0f}, "Mobile", "TR212", {1.6f, 1.8f}, {1248.0f, 1548.0f}, "Mobile",
+         {3048.0f, 2948.0f}});
+  menus_DeleteOwnTable();
+  return true;
+}

@@ -1,0 +1,36 @@
+#include "menus/screens/menus_register.h"
+
+#include "game/project/class_table.h"
+#include "game/project/mgr_project.h"
+#include "menus/connect/connect_state.h"
+#include "menus/screens/menu_connect.h"
+#include "menus/screens/menu_error.h"
+#include "menus/screens/menu_loader.h"
+#include "menus/screens/menu_principal.h"
+#include "menus/screens/menu_promo.h"
+#include "menus/screens/menu_pseudo.h"
+#include "menus/screens/menu_support.h"
+#include "menus/screens/screen_kit.h"
+#include "scene/task/creator.h"
+
+namespace {
+zov_cCreatorOf<MenuConnect> s_Connect("MenuConnect");
+zov_cCreatorOf<MenuError> s_Error("MenuError");
+zov_cCreatorOf<MenuPrincipal> s_Principal("MenuPrincipal");
+zov_cCreatorOf<MenuPseudo> s_Pseudo("MenuPseudo");
+zov_cCreatorOf<MenuLoader> s_Loader("MenuLoader");
+zov_cCreatorOf<MenuPromo> s_Promo("MenuPromo");
+zov_cCreatorOf<MenuMobile> s_Mobile("MenuMobile");
+zov_cCreatorOf<MenuSupport> s_Support("MenuSupport");
+zov_cCreatorOf<MenuAdblocker> s_Adblocker("MenuAdblocker");
+zov_cCreatorOf<MenuDonate> s_Donate("MenuDonate");
+}  // namespace
+
+int menus_RegisterStartScreens() {
+  zov_cCreator* const creators[] = {&s_Connect, &s_Error,  &s_Principal, &s_Pseudo,    &s_Loader,
+                                    &s_Promo,   &s_Mobile, &s_Support,   &s_Adblocker, &s_Donate};
+  int n = 0;
+  for (zov_cCreator* c : creators) n += VivarSetClassCreator(c->TypeName(), c) ? 1 : 0;
+  g_VivarFrameUpkeep = &menus_FrameUpkeep;
+  return n;
+}
