@@ -1,8 +1,12 @@
 #include "menus/screens/menus_register.h"
 
+#include <cstdlib>
+
+#include "game/chat/vivar_chat.h"
 #include "game/project/class_table.h"
 #include "game/project/mgr_project.h"
 #include "menus/connect/connect_state.h"
+#include "menus/connect/menu_request.h"
 #include "menus/screens/menu_connect.h"
 #include "menus/screens/menu_error.h"
 #include "menus/screens/menu_loader.h"
@@ -32,5 +36,11 @@ int menus_RegisterStartScreens() {
   int n = 0;
   for (zov_cCreator* c : creators) n += VivarSetClassCreator(c->TypeName(), c) ? 1 : 0;
   g_VivarFrameUpkeep = &menus_FrameUpkeep;
+  // Tests run the program beside each other on ports of their own; the
+  // game's ports are otherwise fixed.
+  const char* service = std::getenv("VIVAR_TEST_SERVICE_PORT");
+  if (service && std::atoi(service) > 0) menus_SetServicePorts(std::atoi(service), std::atoi(service) + 10);
+  const char* chat = std::getenv("VIVAR_TEST_CHAT_PORT");
+  if (chat && std::atoi(chat) > 0) g_ChatPort = std::atoi(chat);
   return n;
 }
