@@ -129,10 +129,10 @@ int MenuConnect::OnButton(zov_cTask* button) {
 
 void MenuConnect::Stop() {
   menus_ConnectStop();
-  menus_Release(&m_Backdrop);
-  menus_Release(&m_Logo);
-  menus_ReleaseAs(&m_Text);
-  menus_ReleaseAs(&m_Blink);
-  menus_Release(&m_Ok);
+  menus_Release(this, &m_Backdrop);
+  menus_Release(this, &m_Logo);
+  menus_ReleaseAs(this, &m_Text);
+  menus_ReleaseAs(this, &m_Blink);
+  menus_Release(this, &m_Ok);
   MenuBase::Stop();
 }

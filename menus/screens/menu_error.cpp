@@ -99,10 +99,10 @@ int MenuError::OnButton(zov_cTask* button) {
 }
 
 void MenuError::Stop() {
-  menus_Release(&m_Backdrop);
-  menus_ReleaseAs(&m_Text);
-  menus_Release(&m_Ok);
-  menus_Release(&m_Connect);
-  menus_Release(&m_Warning);
+  menus_Release(this, &m_Backdrop);
+  menus_ReleaseAs(this, &m_Text);
+  menus_Release(this, &m_Ok);
+  menus_Release(this, &m_Connect);
+  menus_Release(this, &m_Warning);
   MenuBase::Stop();
 }

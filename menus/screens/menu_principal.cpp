@@ -146,10 +146,10 @@ int MenuPrincipal::OnButton(zov_cTask* button) {
 }
 
 void MenuPrincipal::Stop() {
-  for (zov_cTask*& b : m_Buttons) menus_Release(&b);
-  menus_Release(&m_Logo);
-  menus_ReleaseAs(&m_PartText);
-  menus_ReleaseAs(&m_VersionText);
-  menus_Release(&m_Backdrop);
+  for (zov_cTask*& b : m_Buttons) menus_Release(this, &b);
+  menus_Release(this, &m_Logo);
+  menus_ReleaseAs(this, &m_PartText);
+  menus_ReleaseAs(this, &m_VersionText);
+  menus_Release(this, &m_Backdrop);
   MenuBase::Stop();
 }

@@ -62,10 +62,10 @@ int MenuPromo::OnButton(zov_cTask* button) {
 }
 
 void MenuPromo::Stop() {
-  menus_Release(&m_Logo);
-  menus_ReleaseAs(&m_Title);
-  menus_ReleaseAs(&m_LevelText);
-  menus_Release(&m_LevelItem);
-  menus_Release(&m_Ok);
+  menus_Release(this, &m_Logo);
+  menus_ReleaseAs(this, &m_Title);
+  menus_ReleaseAs(this, &m_LevelText);
+  menus_Release(this, &m_LevelItem);
+  menus_Release(this, &m_Ok);
   MenuBase::Stop();
 }

@@ -81,8 +81,8 @@ int MenuPseudo::Update() {
 }
 
 void MenuPseudo::Stop() {
-  menus_Release(&m_Logo);
-  menus_ReleaseAs(&m_Title);
-  menus_ReleaseAs(&m_NameText);
+  menus_Release(this, &m_Logo);
+  menus_ReleaseAs(this, &m_Title);
+  menus_ReleaseAs(this, &m_NameText);
   MenuBase::Stop();
 }

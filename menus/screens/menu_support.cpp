@@ -53,10 +53,10 @@ void MenuSupportPage::Donate() {
 }
 
 void MenuSupportPage::Stop() {
-  menus_Release(&m_Backdrop);
-  menus_ReleaseAs(&m_Text);
-  menus_Release(&m_Ok);
-  menus_Release(&m_DonateButton);
+  menus_Release(this, &m_Backdrop);
+  menus_ReleaseAs(this, &m_Text);
+  menus_Release(this, &m_Ok);
+  menus_Release(this, &m_DonateButton);
   MenuBase::Stop();
 }
 
@@ -102,7 +102,7 @@ int MenuSupport::OnButton(zov_cTask* button) {
 
 void MenuSupport::Stop() {
   doDivivivizHideFeature(FeatureSupportBanner);
-  menus_ReleaseAs(&m_Countdown);
+  menus_ReleaseAs(this, &m_Countdown);
   MenuSupportPage::Stop();
 }
 

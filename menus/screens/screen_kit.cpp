@@ -93,11 +93,16 @@ zov_cTask* menus_MakeIconButton(zov_cTask* screen, const char* name, const char*
   return item;
 }
 
-void menus_Release(zov_cTask** item) {
+void menus_Release(zov_cTask* screen, zov_cTask** item) {
   if (!item || !*item) return;
   zov_cTask* t = *item;
   *item = nullptr;
-  t->Destroy();
+  // Compared by address only: a child already destroyed is never touched.
+  for (zov_cTask* child = screen ? screen->GetFirstChild() : nullptr; child; child = child->GetNextSibling())
+    if (child == t) {
+      t->Destroy();
+      return;
+    }
 }
 
 void menus_ShowText(zov_c2DText* text, const char* keyOrText) {

@@ -30,14 +30,16 @@ zov_c2DText* menus_MakeFiraText(zov_cTask* screen, const char* name, float x, fl
 zov_cTask* menus_MakeTextButton(zov_cTask* screen, const char* type, const char* name, const char* textKey, float x,
                                 float y);
 zov_cTask* menus_MakeIconButton(zov_cTask* screen, const char* name, const char* spr, float x, float y);
-// Destroys the item and forgets it.
-void menus_Release(zov_cTask** item);
+// Destroys the item when it is still one of the screen's children, and
+// forgets it. A screen's own destruction takes its children first, so by
+// its Stop they may be gone already.
+void menus_Release(zov_cTask* screen, zov_cTask** item);
 // The same for an item held by its own class (complete where it is used).
 template <class T>
-void menus_ReleaseAs(T** item) {
+void menus_ReleaseAs(zov_cTask* screen, T** item) {
   zov_cTask* t = *item;
   *item = nullptr;
-  menus_Release(&t);
+  menus_Release(screen, &t);
 }
 void menus_ShowText(zov_c2DText* text, const char* keyOrText);
 

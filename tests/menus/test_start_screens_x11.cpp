@@ -98,7 +98,11 @@ struct Program {
 class StartScreens : public testing::Test {
  protected:
   void SetUp() override {
-    display_ = XOpenDisplay(nullptr);
+    // The X server may be resetting after its last client left: try a while.
+    for (int i = 0; i < 100 && !display_; ++i) {
+      display_ = XOpenDisplay(nullptr);
+      if (!display_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     if (!display_) GTEST_SKIP() << "no X display";
     // A fresh save store: the player has no nickname yet.
     std::filesystem::remove(VIVAR_BINARY_DIR "/app/vivar.bin");
