@@ -34,7 +34,6 @@
 #include "scene/resources/dictionary.h"
 #include "scene/resources/res_registry.h"
 #include "scene/task/factory.h"
-#include "scene/text/font_list.h"
 #include "scene/view/view_2d.h"
 #include "scene/view/viewport.h"
 
@@ -244,7 +243,6 @@ int VivarStartTask(const char* type, const char* startParams) {
   // 13. The font list; missing files show nothing from here on.
   core_FontListLoad("Fontes.bin");
   core_SetCurrentScene(g_VivarScene);
-  core_FontListLoad("Fontes.bin");
   core_FileSetErrorHandler(vivar_IgnoreFileError);
   // 14. The resource archive beside the program.
   char path[1100];
