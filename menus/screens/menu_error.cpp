@@ -37,6 +37,7 @@ MenuError::MenuError(zov_cCreator* creator, const char* name, const core_cParam*
 
 bool MenuError::Create(int restart) {
   std::printf("\nMenu Error\n");
+  std::fflush(stdout);
   MenuBase::Create(restart);
   g_FadeEnabled = 1;
   if (g_GameKeyboard) gui_SetItemActive(g_GameKeyboard, 0);

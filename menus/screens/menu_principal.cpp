@@ -38,6 +38,7 @@ bool MenuPrincipal::Create(int restart) {
   if (g_SharedTexture >= 0) vadurov_ReleaseTexture(g_SharedTexture);
   g_SharedTexture = -1;
   std::printf("Menu Principal\n");
+  std::fflush(stdout);
   if (g_GameKeyboard) gui_SetItemActive(g_GameKeyboard, 0);
   MenuBase::Create(restart);
   g_FadeEnabled = 1;

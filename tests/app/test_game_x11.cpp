@@ -1,6 +1,6 @@
 // The game's start-up under a real X server, in this process: it reaches
-// its first screen (the connect screen, its login held by a service that
-// has not answered yet) through the top task's fade; a screen with a game button, clicked through XTest, gets the click
+// its first screen (the connect screen's stand-in) through the top task's
+// fade; a screen with a game button, clicked through XTest, gets the click
 // in its OnButton and the button plays the valid sound (slot 6).
 // gtest before Xlib: Xlib defines None and Bool as macros.
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <X11/extensions/XTest.h>
 // clang-format on
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -30,8 +29,6 @@
 #include "game/project/vivar_project.h"
 #include "game/project/vivar_sound.h"
 #include "game/widgets/vivar_widgets.h"
-#include "menus/connect/menu_request.h"
-#include "menus/workers/worker_copy.h"
 #include "render/vadurov.h"
 #include "scene/items/item_2d.h"
 #include "scene/task/creator.h"
@@ -47,15 +44,6 @@ int (*g_RealPlay)(int, int, int, int, int) = nullptr;
 int RecordPlay(int slot, int loop, int panning, int volume, int frequency) {
   g_Played.push_back(slot);
   return g_RealPlay ? g_RealPlay(slot, loop, panning, volume, frequency) : -1;
-}
-
-// The web service as the login sees it: no answer until the suite ends,
-// then a failure.
-std::atomic<bool> g_ServiceHeld{true};
-int HeldService(const char*, const char*, char* reply, int, size_t) {
-  while (g_ServiceHeld) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  if (reply) reply[0] = 0;
-  return -4;
 }
 
 // A screen with one captioned game button at its centre.
@@ -92,15 +80,8 @@ class GameX11 : public testing::Test {
                                std::filesystem::read_symlink("/proc/self/exe").parent_path() / "resource.dat",
                                std::filesystem::copy_options::overwrite_existing, error);
     glfw_SetBackend(glfw_X11Backend());
-    menus_SetSender(&HeldService);
     doDivivivizUserInit(1, argv);
     ready_ = g_MgrProject != nullptr || g_TopItem != nullptr;
-  }
-  static void TearDownTestSuite() {
-    // The login worker ends once its requests fail.
-    g_ServiceHeld = false;
-    menus_WaitWorkers(10.0);
-    menus_SetSender(nullptr);
   }
   void SetUp() override {
     if (!display_) GTEST_SKIP() << "no X display";
@@ -166,17 +147,13 @@ TEST_F(GameX11, StartsToItsFirstScreenThroughTheFade) {
   EXPECT_FLOAT_EQ(0.0f, g_FadeLevel);
   EXPECT_NE(nullptr, g_GameKeyboard) << "the shared keyboard is made with the top task";
   EXPECT_FALSE(g_GameKeyboard->IsEnabled()) << "and hidden";
-  // The blinking "connecting" line across the middle (shown 16 frames of 32)
-  // over the wooden backdrop.
-  int light = 0;
-  for (int i = 0; i < 40 && light <= 50; ++i) {
-    doDivivivizFrame();
-    light = LightPixelsNearMiddle();
-  }
+  doDivivivizFrame();
   EXPECT_EQ("", Shot("game_first_screen_x11.png"));
-  EXPECT_GT(light, 50);
+  // The stand-in's line of text across the middle, on the table green.
+  EXPECT_GT(LightPixelsNearMiddle(), 50);
   vrPixel corner = PixelFromTop(5, 5);
-  EXPECT_GT(corner.r, corner.b + 20) << "the wooden backdrop, not the clear colour";
+  EXPECT_LE(corner.r, 2);
+  EXPECT_NEAR(corner.g, 64, 2);
 }
 
 TEST_F(GameX11, ClickOnAGameButtonReachesOnButtonAndPlaysSlot6) {

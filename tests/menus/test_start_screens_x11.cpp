@@ -147,12 +147,14 @@ class StartScreens : public testing::Test {
   void Key(const char* keysym) {
     KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym));
     ASSERT_NE(code, 0) << keysym;
+    // Held for several frames: the program samples the keys once a frame,
+    // and a loaded machine draws slowly.
     XTestFakeKeyEvent(display_, code, True, 0);
     XFlush(display_);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
     XTestFakeKeyEvent(display_, code, False, 0);
     XFlush(display_);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
   }
   void Focus(Window w) {
     XSetInputFocus(display_, w, RevertToParent, CurrentTime);
@@ -182,7 +184,7 @@ TEST_F(StartScreens, NewPlayerTypesANicknameAndReachesTheMainMenu) {
   Screenshot(w, "menus_connect_x11", 0.4, 0.55);
   // The login ends with the chat join; the nickname screen follows the fade.
   ASSERT_TRUE(game.WaitFor("logged on channel #vivar", 30.0)) << game.text;
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  std::this_thread::sleep_for(std::chrono::milliseconds(4000));
   EXPECT_GT(Screenshot(w, "menus_nickname_x11", 0.0, 0.25), 0.002) << "no title or nickname shown";
 
   Focus(w);

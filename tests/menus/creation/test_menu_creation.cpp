@@ -133,7 +133,8 @@ TEST_F(CreationScreen, LandscapeMovesTheLengthsDownAndQuitterUp) {
 
 namespace {
 TEST(MenusClasses, TheScreensReachTheClassTable) {
-  EXPECT_EQ(menus_RegisterScreens(), 14);
+  // The screens of the other folders and the ten start screens.
+  EXPECT_EQ(menus_RegisterScreens(), 24);
   core_ClearCreatorList();
   VivarRegisterClasses();
   EXPECT_NE(core_CreatorFind("MenuCreation"), nullptr);
