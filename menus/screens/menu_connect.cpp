@@ -59,7 +59,7 @@ bool MenuConnect::Create(int restart) {
   menus_SetMainViewFlag(0);
   if (restart) return true;
   float rgb[3];
-  if (menus_BackdropColour(g_VivarContext.backdrop, rgb)) g_FadeColor = {rgb[0], rgb[1], rgb[2]};
+  if (menus_ScreenBackdropColour(g_VivarContext.backdrop, rgb)) g_FadeColor = {rgb[0], rgb[1], rgb[2]};
   m_Backdrop = menus_MakeBackdrop(this);
   m_Logo = menus_MakeSprite(this, "Logo", "logo", 1536.0f, 819.2f, 5.6f, 5.8f, true);
   m_Ok = menus_MakeTextButton(this, "VivarMainButton", "Ok", "TR006", 1536.0f, 2848.0f);

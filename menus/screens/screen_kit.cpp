@@ -32,11 +32,11 @@ const Backdrop kBackdrops[] = {
 const double kWorkerWaitSeconds = 12.0;
 }  // namespace
 
-const char* menus_BackdropSprite(int backdrop) {
+const char* menus_ScreenBackdropSprite(int backdrop) {
   return backdrop >= 0 && backdrop < 5 ? kBackdrops[backdrop].spr : nullptr;
 }
 
-bool menus_BackdropColour(int backdrop, float rgb[3]) {
+bool menus_ScreenBackdropColour(int backdrop, float rgb[3]) {
   if (backdrop < 0 || backdrop >= 5) return false;
   for (int i = 0; i < 3; ++i) rgb[i] = kBackdrops[backdrop].rgb[i];
   return true;
@@ -55,7 +55,7 @@ zov_cTask* menus_MakeSprite(zov_cTask* screen, const char* name, const char* spr
 }
 
 zov_cTask* menus_MakeBackdrop(zov_cTask* screen) {
-  return menus_MakeSprite(screen, "Logo", menus_BackdropSprite(g_VivarContext.backdrop), 1536.0f, 2048.0f, 4.0f,
+  return menus_MakeSprite(screen, "Logo", menus_ScreenBackdropSprite(g_VivarContext.backdrop), 1536.0f, 2048.0f, 4.0f,
                           4.0f, true);
 }
 

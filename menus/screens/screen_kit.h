@@ -12,8 +12,8 @@ class zov_c2DText;
 
 // The backdrop sprite and fade colour for a context backdrop number; null
 // sprite for 5 or more (and below 0).
-const char* menus_BackdropSprite(int backdrop);
-bool menus_BackdropColour(int backdrop, float rgb[3]);
+const char* menus_ScreenBackdropSprite(int backdrop);
+bool menus_ScreenBackdropColour(int backdrop, float rgb[3]);
 
 // A "2DItemEx" sprite child at (x, y) with scale (sx, sy), its node shown
 // or not; spr null: no "Spr".
