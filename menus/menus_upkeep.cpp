@@ -1,5 +1,9 @@
 #include "menus/menus_upkeep.h"
 
+#include "menus/connect/connect_state.h"
 #include "menus/rankings/rank_fetch.h"
 
-void menus_FrameUpkeep() { menus_RankUpkeep(); }
+void menus_FrameUpkeep() {
+  menus_RankUpkeep();
+  menus_StartScreensUpkeep();
+}

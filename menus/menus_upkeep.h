@@ -1,6 +1,7 @@
 // The menus' part of every frame, run by the program before the game's
 // frame whatever screen is shown: results of workers whose screen may be
-// gone are taken over here (today the rankings fetch). Main thread.
+// gone are taken over here (the rankings fetch, the login and the nickname
+// worker). Main thread.
 #pragma once
 
 void menus_FrameUpkeep();

@@ -11,7 +11,6 @@
 #include "scene/view/viewport.h"
 
 const char kVivarFirstScreen[] = "MenuConnect";
-void (*g_VivarFrameUpkeep)() = nullptr;
 
 namespace {
 const core_cColor kWhite = {1.0f, 1.0f, 1.0f};
@@ -43,7 +42,6 @@ bool MgrProject::Create(int restart) {
 }
 
 int MgrProject::Update() {
-  if (g_VivarFrameUpkeep) g_VivarFrameUpkeep();
   vivar_SetVolume(g_VivarContext.soundOn ? 255 : 0);
   if (!m_MusicStopped && doDivivivizIsMusicOffRequested()) {
     vivar_SoundOutput(false);

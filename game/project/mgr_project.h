@@ -32,9 +32,5 @@ class MgrProject : public zov_cModeMgr {
 
 enum { VivarPauseKeyBit = 0x4000, VivarSwitchFadeFrames = 30, VivarMusicFadeFrames = 20 };
 
-// Upkeep that outlasts the screens (workers' results taken over), run by
-// the top task once a frame; null: none.
-extern void (*g_VivarFrameUpkeep)();
-
 // The first screen the top task starts.
 extern const char kVivarFirstScreen[];

@@ -45,7 +45,7 @@ void menus_ApplyLogin(const MenuLoginResult& r) {
   g_ConnectDone = 1;
 }
 
-void menus_FrameUpkeep() {
+void menus_StartScreensUpkeep() {
   static MenuLoginResult login;
   if (menus_ConnectTakeOver(&login)) menus_ApplyLogin(login);
   MenuNameResult name{};

@@ -1,7 +1,8 @@
 // What the login leaves for the screens: the connect screen's flags, the
 // new-version flag, the service's second version number and click setting,
 // and the upkeep that takes the workers' results over into the program's
-// globals and the context (run once a frame by the top task). Main thread.
+// globals and the context (run once a frame by the menus' frame upkeep).
+// Main thread.
 #pragma once
 #include <cstdint>
 
@@ -21,6 +22,6 @@ void menus_ApplyLogin(const MenuLoginResult& result);
 // The per-frame upkeep: takes over a finished login and a finished
 // nickname worker (level and levelShown into the context; "clicked" 1 when
 // the worker created the row).
-void menus_FrameUpkeep();
+void menus_StartScreensUpkeep();
 // Back to the start values (tests).
 void menus_ResetConnectState();

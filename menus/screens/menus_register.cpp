@@ -4,7 +4,6 @@
 
 #include "game/chat/vivar_chat.h"
 #include "game/project/class_table.h"
-#include "game/project/mgr_project.h"
 #include "menus/connect/connect_state.h"
 #include "menus/connect/menu_request.h"
 #include "menus/screens/menu_connect.h"
@@ -35,7 +34,6 @@ int menus_RegisterStartScreens() {
                                     &s_Promo,   &s_Mobile, &s_Support,   &s_Adblocker, &s_Donate};
   int n = 0;
   for (zov_cCreator* c : creators) n += VivarSetClassCreator(c->TypeName(), c) ? 1 : 0;
-  g_VivarFrameUpkeep = &menus_FrameUpkeep;
   // Tests run the program beside each other on ports of their own; the
   // game's ports are otherwise fixed.
   const char* service = std::getenv("VIVAR_TEST_SERVICE_PORT");

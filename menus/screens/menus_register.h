@@ -1,6 +1,5 @@
-// The start screens' creators given to the game's class table, and the
-// menus' per-frame upkeep handed to the top task. Called once, through
-// menus_RegisterScreens, before the game starts.
+// The start screens' creators given to the game's class table. Called
+// once, through menus_RegisterScreens, before the game starts.
 #pragma once
 
 // For tests only, VIVAR_TEST_SERVICE_PORT and VIVAR_TEST_CHAT_PORT in the
