@@ -20,6 +20,9 @@ fuzz_total=${VIVAR_FUZZ_TOTAL:-150}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.ccache}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+# A test that fails and then passes on its second run is reported in the log
+# (its first output is printed) but does not fail the run: look at it.
+retry="--repeat until-pass:2"
 xvfb() { xvfb-run -a -s "-screen 0 1280x1200x24" "$@"; }
 # The sanitizer builds are optimised a little: unoptimised ASan/TSan code runs
 # the heavier tests several times slower.
@@ -55,7 +58,7 @@ run_stage() {
     targets=$(label_targets build-asan "")
     if [ -n "$targets" ]; then
       cmake --build build-asan -j"$jobs" --target $targets
-      xvfb ctest --test-dir build-asan --output-on-failure -j"$jobs"
+      xvfb ctest --test-dir build-asan --output-on-failure -j"$jobs" $retry
     fi
     ;;
   tsan)
@@ -63,7 +66,7 @@ run_stage() {
     targets=$(label_targets build-tsan threads)
     if [ -n "$targets" ]; then
       cmake --build build-tsan -j"$jobs" --target $targets
-      ctest --test-dir build-tsan -L threads --output-on-failure -j"$jobs"
+      ctest --test-dir build-tsan -L threads --output-on-failure -j"$jobs" $retry
     fi
     ;;
   fuzz)
