@@ -211,6 +211,8 @@ void PoigneeSeen(VivarDealScreen& s, bool acts) {
 }
 }  // namespace
 
+void (*g_VivarDealTrace)(const VivarDealScreen& screen) = nullptr;
+
 int VivarOthersAllRobots() {
   int robots = 0;
   for (int seat = 0; seat < VivarSeatCount; ++seat) robots += VivarSeatIsRobot(seat);
@@ -308,5 +310,6 @@ int VivarDealFrame(VivarDealScreen& s, double now, bool escapeReleased) {
   else if (phase <= VivarPhasePoigneeSeenLast)
     PoigneeSeen(s, acts);
   s.cardClickTaken = 0;
+  if (g_VivarDealTrace) g_VivarDealTrace(s);
   return 0;
 }

@@ -9,6 +9,11 @@
 
 #include "game/screen/deal_screen.h"
 
+// A test-only trace, off (null) by default: called at the end of every
+// frame that ran the state machine, with the screen as the frame left it. A
+// display test's driver learns the phase and the local hand from it.
+extern void (*g_VivarDealTrace)(const VivarDealScreen& screen);
+
 // One frame at time now (seconds). escapeReleased: the Escape key was
 // released this frame. Returns 1 when the frame took the leave path (only
 // the engine's own per-frame work follows).

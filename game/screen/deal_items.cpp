@@ -11,7 +11,9 @@
 #include "game/project/item_access.h"
 #include "game/screen/deal_frame.h"
 #include "game/seats.h"
+#include "game/widgets/vivar_widgets.h"
 #include "scene/items/item_2d_ex.h"
+#include "scene/primitives/movable_2d.h"
 #include "scene/task/task.h"
 #include "scene/text/text_item.h"
 
@@ -28,8 +30,17 @@ void Scale(zov_cTask* item, float scale) {
 
 void At(zov_cTask* item, float x, float y) { gui_SetItemPosition(item, x, y); }
 
+// A card button shows its card through its part (at twice the button's
+// scale); the button's own sprite only lends its frame to the hit box and is
+// kept transparent, else a second, smaller card shows over the first.
 void Frame(zov_cTask* item, int card) {
-  if (auto* ex = dynamic_cast<zov_c2DItemEx*>(item)) ex->SetFrame(card - 1);
+  auto* carte = dynamic_cast<VivarCarte*>(item);
+  if (!carte) {
+    if (auto* ex = dynamic_cast<zov_c2DItemEx*>(item)) ex->SetFrame(card - 1);
+    return;
+  }
+  if (zov_c2DMovable* own = carte->GetFrameSet()) own->SetAlpha(0.0f);
+  if (auto* part = dynamic_cast<zov_c2DItemEx*>(carte->GetPart())) part->SetFrame(card - 1);
 }
 
 // Cards of a row into items from `first`; the rest of the items hidden.
@@ -155,7 +166,7 @@ void Text(zov_cTask* item, char* shownText, size_t size, const char* text, uint8
   shownText[size - 1] = 0;
   set = 1;
   ++changes;
-  if (auto* t = dynamic_cast<zov_c2DText*>(item)) t->SetText(text, false);
+  if (auto* t = dynamic_cast<zov_c2DText*>(item)) t->SetText(text, true);  // a line break ends a line
 }
 
 void PlaceButtons(VivarDealScreen& s, VivarDealItems& it, uint32_t phase) {
