@@ -18,6 +18,7 @@
 #include "menus/errors/error_messages.h"
 #include "menus/principal/main_menu_buttons.h"
 #include "menus/promo/promo_level.h"
+#include "menus/screens/menu_loader.h"
 #include "menus/support/support_clock.h"
 #include "platform/posix/host_open_url.h"
 
@@ -47,6 +48,24 @@ TEST(ConnectResult, CodeAndTargetTable) {
   EXPECT_STREQ(menus_ConnectTarget(MenuConnectFailed).typeName, "MenuError");
   EXPECT_EQ(menus_ConnectTarget(MenuConnectFailed).error, 5);
   EXPECT_EQ(menus_ConnectTarget(42).error, 5);
+}
+
+TEST(ConnectResult, LoaderGoesOnByTheSameRule) {
+  struct Case {
+    bool newVersion, link, unset;
+    const char* target;
+    int error;
+  } cases[] = {
+      {false, true, false, "MenuPrincipal", -1},
+      {false, false, true, "MenuPseudo", -1},
+      {true, true, true, "MenuVersion", 0},
+      {true, false, false, "MenuVersion", 1},
+  };
+  for (const Case& c : cases) {
+    MenuSwitch s = menus_LoaderTarget(c.newVersion, c.link, c.unset);
+    EXPECT_STREQ(s.typeName, c.target);
+    EXPECT_EQ(s.error, c.error);
+  }
 }
 
 TEST(ServiceDate, OnlyTheFullFormIsReadAtItsPlaces) {
