@@ -35,7 +35,9 @@ int vivar_DicoForSystemLanguage(int systemCode) {
 
 int vivar_ChooseDicoLanguage(VivarContext* context, int systemCode) {
   int dico = vivar_DicoForSystemLanguage(systemCode);
-  if (context->language == 0) {
+  // A stored value outside 1..10 (a damaged field) counts as never chosen:
+  // there is no dictionary for it.
+  if (context->language < 1 || context->language > VivarDicoDutch + 1) {
     context->language = dico + 1;
     return dico;
   }

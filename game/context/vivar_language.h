@@ -24,5 +24,6 @@ int vivar_SystemLanguageFromLocale(const char* locale);
 // English 1, French 0, German 5, Italian 2, Spanish 3, Dutch 9, any other 1.
 int vivar_DicoForSystemLanguage(int systemCode);
 // The dictionary to load: the stored choice (language - 1) when there is
-// one, else the system's, which is then stored (+ 1) into the context.
+// one (1..10), else the system's, which is then stored (+ 1) into the
+// context; a value outside 1..10 is replaced like 0.
 int vivar_ChooseDicoLanguage(VivarContext* context, int systemCode);

@@ -214,5 +214,13 @@ TEST(ContextLanguage, StoredChoiceWinsElseSystemLanguageUnknownIsEnglish) {
     EXPECT_EQ(k.dico, vivar_ChooseDicoLanguage(&c, vivar_SystemLanguageFromLocale(k.locale))) << k.locale;
     EXPECT_EQ(k.dico + 1, c.language) << "the choice is stored";
   }
+  // A damaged field (outside 1..10) is chosen again from the system.
+  for (int32_t stored : {11, -1, INT32_MIN, INT32_MAX}) {
+    c.language = stored;
+    EXPECT_EQ(5, vivar_ChooseDicoLanguage(&c, vivar_SystemLanguageFromLocale("de_DE"))) << stored;
+    EXPECT_EQ(6, c.language) << stored;
+  }
+  c.language = 10;
+  EXPECT_EQ(9, vivar_ChooseDicoLanguage(&c, vivar_SystemLanguageFromLocale("de_DE")));
 }
 }  // namespace
