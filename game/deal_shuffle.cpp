@@ -1,6 +1,7 @@
 #include "game/deal_shuffle.h"
 
 #include <cstring>
+#include <memory>
 
 #include "core/util/random.h"
 
@@ -91,13 +92,82 @@ uint32_t PlacingPass(uint32_t s, uint8_t* deck, uint32_t cycle = 0) {
   return s;
 }
 
+// One pass before the last: it only needs its draws, and ends once all 78
+// positions were drawn (a card that misses 100,000 times still takes the
+// lowest free one). Returns the state of its last draw.
+uint32_t CoveringPass(uint32_t s, uint32_t& cycle) {
+  using Bits = unsigned __int128;
+  Bits seen = ~Bits(0) << VivarDeckSize;  // positions 78.. are never free
+  int tries = 0;
+  while (seen != ~Bits(0)) {
+    s = vrRandStep(s);
+    Bits bit = Bits(1) << VivarDeckPosition(s);
+    int hit = (seen & bit) == 0;
+    tries = (tries + 1) & (hit - 1);  // 0 on a hit
+    seen |= bit;
+    if (tries == CheckAt(cycle) && SkipStuckCard(s, tries, cycle, [&](int q) { return !((seen >> q) & 1); }))
+      tries = kMaxTries;
+    if (tries == kMaxTries) {
+      seen |= ~seen & (seen + 1);  // the lowest free position
+      tries = 0;
+    }
+  }
+  return s;
+}
+
+// Where the passes before the last end, by the state they start from. The
+// generator's step is not one to one, so shuffles from different seeds soon
+// run through the same states, and their passes line up with passes already
+// seen: over a long run of batches most passes are found here (in 100,000
+// self-play deals some 13 in 14) rather than drawn again, some 400 draws
+// each. A fixed table where a newer pass takes an older one's slot; only the
+// batched shuffles use it.
+class PassEnds {
+ public:
+  void Keep(uint32_t start, uint32_t end) {
+    if (!slots_) {
+      slots_.reset(new Slot[kSlots]);
+      for (uint32_t i = 0; i < kSlots; ++i) slots_[i] = Slot{kNoState, 0};
+    }
+    slots_[Index(start)] = Slot{start, end};
+  }
+  // Decks at state s[i] with left[i] passes before the last to go: moves
+  // each past every pass whose end is known. The decks step together, so
+  // their look-ups wait on memory side by side rather than one after another.
+  void Skip(uint32_t* s, int* left, int n) const {
+    if (!slots_) return;
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (int i = 0; i < n; ++i) {
+        if (left[i] <= 0) continue;
+        const Slot& e = slots_[Index(s[i])];
+        if (e.start != s[i]) continue;
+        s[i] = e.end;
+        --left[i];
+        moved = true;
+      }
+    }
+  }
+
+ private:
+  static constexpr int kBits = 18;  // 2 MB
+  static constexpr uint32_t kSlots = 1u << kBits;
+  static constexpr uint32_t kNoState = 0xFFFFFFFFu;  // states are below 2^31
+  struct Slot {
+    uint32_t start, end;
+  };
+  static uint32_t Index(uint32_t start) { return (start * 0x9E3779B1u) >> (32 - kBits); }
+  std::unique_ptr<Slot[]> slots_;
+};
+PassEnds g_PassEnds;
+
 #ifdef VIVAR_SHUFFLE_AVX2
-// Shuffles side by side in 32-bit lanes: two groups of eight (AVX2) or of
-// sixteen (AVX-512). The passes before the last only need to know where they
-// end (when all 78 positions are taken), so the lanes run those; a lane that
-// reaches its last pass finishes it in PlacingPass and takes the next state.
-// A lane whose card misses kLaneTries times (a stuck generator) is shuffled
-// again by VivarShuffleDeck, which follows the 100,000-miss rule.
+// Passes before the last drawn side by side in 32-bit lanes: two groups of
+// eight (AVX2) or of sixteen (AVX-512), each lane on a pass of its own from
+// the list of start states, taking the next one once its pass ended (all 78
+// positions drawn). A lane whose card misses kLaneTries times (a stuck
+// generator) leaves its pass to CoveringPass, which follows the 100,000-miss
+// rule.
 constexpr int kLaneTries = 4096;
 constexpr int kGroups = 2;
 
@@ -113,16 +183,14 @@ template <int kLanes>
 class Lanes {
  public:
   using State = LaneState<kLanes>;
-  Lanes(const uint32_t* states, int n, uint8_t (*decks)[VivarDeckSize], uint32_t* after)
-      : states_(states), n_(n), decks_(decks), after_(after) {}
+  Lanes(const uint32_t* starts, int n, uint32_t* ends) : starts_(starts), n_(n), ends_(ends) {}
 
-  // The groups' lane states, and each lane's shuffle and passes left.
+  // The groups' lane states, and each lane's pass (its index in the list).
   State g[kGroups];
-  int job[kGroups][kLanes], passesLeft[kGroups][kLanes];
+  int job[kGroups][kLanes];
 
-  // Fills every lane of every group with the first shuffles that need
-  // passes (a lane left without one runs on idle); each group's mask of
-  // lanes at work in active.
+  // Fills every lane of every group with the first passes (a lane left
+  // without one runs on idle); each group's mask of lanes at work in active.
   void Start(int (&active)[kGroups]) {
     for (int k = 0; k < kGroups; ++k) {
       active[k] = 0;
@@ -130,7 +198,7 @@ class Lanes {
       for (int lane = 0; lane < kLanes; ++lane) {
         g[k].s[lane] = 1;  // an idle lane runs on harmlessly
         ResetPass(g[k], lane);
-        if (Load(g[k], lane, job[k][lane], passesLeft[k][lane])) active[k] |= 1 << lane;
+        if (Load(g[k], lane, job[k][lane])) active[k] |= 1 << lane;
       }
     }
   }
@@ -141,29 +209,21 @@ class Lanes {
     int done = 0;
     for (int lane = 0; lane < kLanes; ++lane)
       if ((events >> lane) & 1)
-        if (!Event(g[k], lane, job[k][lane], passesLeft[k][lane])) done |= 1 << lane;
+        if (!Event(g[k], lane, job[k][lane])) done |= 1 << lane;
     return done;
   }
 
-  // Loads the next shuffle that needs passes into the lane; false when none.
-  bool Load(State& g, int lane, int& job, int& passesLeft) {
-    while (next_ < n_) {
-      int k = next_++;
-      uint32_t s = vrRandStep(states_[k]);
-      int passes = Passes(s);
-      if (passes == 1) {
-        after_[k] = PlacingPass(s, decks_[k]);
-        continue;
-      }
-      job = k;
-      passesLeft = passes - 1;
-      g.s[lane] = s;
-      ResetPass(g, lane);
-      return true;
+ private:
+  // Loads the next pass into the lane; false when none is left.
+  bool Load(State& g, int lane, int& job) {
+    if (next_ >= n_) {
+      job = -1;
+      return false;
     }
-    job = -1;
-    passesLeft = 0;
-    return false;
+    job = next_++;
+    g.s[lane] = starts_[job];
+    ResetPass(g, lane);
+    return true;
   }
   static void ResetPass(State& g, int lane) {
     g.m0[lane] = g.m1[lane] = 0;
@@ -172,24 +232,15 @@ class Lanes {
   }
   // A lane's pass ended or its card missed too often. Returns false when the
   // lane has no more work.
-  bool Event(State& g, int lane, int& job, int& passesLeft) {
-    if (g.tries[lane] >= static_cast<uint32_t>(kLaneTries)) {
-      after_[job] = VivarShuffleDeck(states_[job], decks_[job]);
-      return Load(g, lane, job, passesLeft);
-    }
-    if (--passesLeft > 0) {
-      ResetPass(g, lane);
-      return true;
-    }
-    after_[job] = PlacingPass(g.s[lane], decks_[job]);
-    return Load(g, lane, job, passesLeft);
+  bool Event(State& g, int lane, int& job) {
+    uint32_t cycle = 0;
+    ends_[job] = g.tries[lane] >= static_cast<uint32_t>(kLaneTries) ? CoveringPass(starts_[job], cycle) : g.s[lane];
+    return Load(g, lane, job);
   }
 
- private:
-  const uint32_t* states_;
+  const uint32_t* starts_;
   int n_;
-  uint8_t (*decks_)[VivarDeckSize];
-  uint32_t* after_;
+  uint32_t* ends_;
   int next_ = 0;
 };
 
@@ -247,9 +298,8 @@ __attribute__((target("avx2"))) inline int Draw(Group& v) {
   return _mm256_movemask_ps(_mm256_castsi256_ps(ended));
 }
 
-__attribute__((target("avx2"))) void ShuffleLanes(const uint32_t* states, int n, uint8_t (*decks)[VivarDeckSize],
-                                                  uint32_t* after) {
-  Lanes<8> work(states, n, decks, after);
+__attribute__((target("avx2"))) void CoverLanes8(const uint32_t* starts, int n, uint32_t* ends) {
+  Lanes<8> work(starts, n, ends);
   int active[kGroups];
   work.Start(active);
   Group a = LoadGroup(work.g[0]), b = LoadGroup(work.g[1]);
@@ -322,9 +372,8 @@ __attribute__((target("avx512f"))) inline int Draw16(Group16& v) {
          _mm512_cmpeq_epi32_mask(v.tries, _mm512_set1_epi32(kLaneTries));
 }
 
-__attribute__((target("avx512f"))) void ShuffleLanes16(const uint32_t* states, int n,
-                                                      uint8_t (*decks)[VivarDeckSize], uint32_t* after) {
-  Lanes<16> work(states, n, decks, after);
+__attribute__((target("avx512f"))) void CoverLanes16(const uint32_t* starts, int n, uint32_t* ends) {
+  Lanes<16> work(starts, n, ends);
   int active[kGroups];
   work.Start(active);
   Group16 a = LoadGroup16(work.g[0]), b = LoadGroup16(work.g[1]);
@@ -356,49 +405,66 @@ bool Has(VivarShuffleLanes lanes) {
 #else
 bool Has(VivarShuffleLanes lanes) { return lanes == VivarLanesNone; }
 #endif
+
+// The passes before the last from n start states: where each ends.
+void CoverPasses(VivarShuffleLanes lanes, const uint32_t* starts, int n, uint32_t* ends) {
+#ifdef VIVAR_SHUFFLE_AVX2
+  if (lanes == VivarLanes16) return CoverLanes16(starts, n, ends);
+  if (lanes == VivarLanes8) return CoverLanes8(starts, n, ends);
+#endif
+  for (int i = 0; i < n; ++i) {
+    uint32_t cycle = 0;
+    ends[i] = CoveringPass(starts[i], cycle);
+  }
+}
+
+// A batch in rounds: every deck skips the passes already known, those left
+// with a pass to go draw one each (side by side), and the next round starts
+// from their ends; the last pass places the cards.
+void ShuffleBatch(VivarShuffleLanes lanes, const uint32_t* states, int n, uint8_t (*decks)[VivarDeckSize],
+                  uint32_t* after) {
+  constexpr int kChunk = 64;
+  for (int first = 0; first < n; first += kChunk) {
+    int m = n - first < kChunk ? n - first : kChunk;
+    uint32_t s[kChunk], starts[kChunk], ends[kChunk];
+    int left[kChunk], which[kChunk];
+    for (int i = 0; i < m; ++i) {
+      s[i] = vrRandStep(states[first + i]);
+      left[i] = Passes(s[i]) - 1;
+    }
+    for (;;) {
+      g_PassEnds.Skip(s, left, m);
+      int k = 0;
+      for (int i = 0; i < m; ++i)
+        if (left[i] > 0) {
+          which[k] = i;
+          starts[k++] = s[i];
+        }
+      if (k == 0) break;
+      CoverPasses(lanes, starts, k, ends);
+      for (int j = 0; j < k; ++j) {
+        g_PassEnds.Keep(starts[j], ends[j]);
+        s[which[j]] = ends[j];
+        --left[which[j]];
+      }
+    }
+    for (int i = 0; i < m; ++i) after[first + i] = PlacingPass(s[i], decks[first + i]);
+  }
+}
 }  // namespace
 
 uint32_t VivarShuffleDeck(uint32_t s, uint8_t deck[VivarDeckSize]) {
   s = vrRandStep(s);
   int passes = Passes(s);
   uint32_t cycle = 0;
-  // Every pass but the last only needs its draws: it ends once all 78
-  // positions were drawn (a miss of 100,000 still takes the lowest free one).
-  for (int pass = 1; pass < passes; ++pass) {
-    using Bits = unsigned __int128;
-    Bits seen = ~Bits(0) << VivarDeckSize;  // positions 78.. are never free
-    int tries = 0;
-    while (seen != ~Bits(0)) {
-      s = vrRandStep(s);
-      Bits bit = Bits(1) << VivarDeckPosition(s);
-      int hit = (seen & bit) == 0;
-      tries = (tries + 1) & (hit - 1);  // 0 on a hit
-      seen |= bit;
-      if (tries == CheckAt(cycle) && SkipStuckCard(s, tries, cycle, [&](int q) { return !((seen >> q) & 1); }))
-        tries = kMaxTries;
-      if (tries == kMaxTries) {
-        seen |= ~seen & (seen + 1);  // the lowest free position
-        tries = 0;
-      }
-    }
-  }
+  for (int pass = 1; pass < passes; ++pass) s = CoveringPass(s, cycle);
   return PlacingPass(s, deck, cycle);
 }
 
 bool VivarShuffleDecksWith(VivarShuffleLanes lanes, const uint32_t* states, int n,
                            uint8_t (*decks)[VivarDeckSize], uint32_t* statesAfter) {
   if (!Has(lanes)) return false;
-#ifdef VIVAR_SHUFFLE_AVX2
-  if (lanes == VivarLanes16) {
-    ShuffleLanes16(states, n, decks, statesAfter);
-    return true;
-  }
-  if (lanes == VivarLanes8) {
-    ShuffleLanes(states, n, decks, statesAfter);
-    return true;
-  }
-#endif
-  for (int i = 0; i < n; ++i) statesAfter[i] = VivarShuffleDeck(states[i], decks[i]);
+  ShuffleBatch(lanes, states, n, decks, statesAfter);
   return true;
 }
 

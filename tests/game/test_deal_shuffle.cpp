@@ -75,6 +75,29 @@ TEST(DealShuffle, ManyDecksTogetherAsOneByOne) {
   EXPECT_TRUE(VivarShuffleDecksWith(VivarLanesNone, states.data(), 0, nullptr, nullptr));
 }
 
+TEST(DealShuffle, BatchesOverPassesSeenBeforeAsOneByOne) {
+  // Batches remember where passes ended: shuffles from other seeds soon run
+  // into those passes, and a batch shuffled again finds every pass but the
+  // last. Each batch, first or again, as the decks shuffled one by one.
+  std::vector<uint32_t> states;
+  uint32_t x = 4242;
+  while (states.size() < 640) states.push_back((x = x * 1103515245u + 12345u) & 0x7FFFFFFF);
+  for (int lanes : {int(VivarLanesNone), int(VivarLanes8), int(VivarLanes16)}) {
+    for (int round = 0; round < 2; ++round) {
+      for (size_t first = 0; first < states.size(); first += 64) {
+        uint8_t decks[64][78];
+        uint32_t after[64];
+        if (!VivarShuffleDecksWith(static_cast<VivarShuffleLanes>(lanes), &states[first], 64, decks, after)) break;
+        for (int i = 0; i < 64; ++i) {
+          uint8_t one[78];
+          ASSERT_EQ(after[i], VivarShuffleDeck(states[first + i], one)) << lanes << " " << first + i;
+          ASSERT_EQ(std::memcmp(one, decks[i], 78), 0) << lanes << " " << first + i;
+        }
+      }
+    }
+  }
+}
+
 uint32_t g_NextSeed;
 uint32_t CountingSource() { return g_NextSeed += 7777; }
 
