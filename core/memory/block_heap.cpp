@@ -1,6 +1,9 @@
 #include "core/memory/block_heap.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 constexpr uint32_t kNone = 0xFFFFFFFFu;
@@ -204,84 +207,101 @@ void RemovePlain(const core_BlockHeap* heap, uint32_t* link, uint32_t key) {
 
 // A sized class: its lowest blocks in the bin, from the highest down (the
 // lowest, the one a search takes, is last); the others, all above them, in
-// the tree (only while the bin is full).
-void BinInsert(core_BlockHeap* heap, int c, core_MemBlockHeader* h, uint32_t key) {
+// the tree (only while the bin is full). The common steps are inline; the
+// tree's are out of line.
+
+// A full bin meets a new block: one above the bin goes to the tree (false),
+// else the bin's highest moves to the tree to make room (true).
+[[gnu::noinline]] bool BinSpill(core_BlockHeap* heap, int c, core_MemBlockHeader* h, uint32_t key) {
   uint32_t* bin = heap->bin[c];
-  int n = heap->binCount[c];
-  h->freePrev = h->freeNext = kNone;
-  if (n == core_BlockHeapBinSize) {
-    if (key > bin[0]) {
-      InsertPlain(heap, &heap->freeRoot[c], h, key);
-      return;
-    }
-    // The bin's highest moves to the tree.
-    InsertPlain(heap, &heap->freeRoot[c], At(heap, bin[0]), bin[0]);
-    std::memmove(bin, bin + 1, (n - 1) * sizeof *bin);
-    --n;
+  if (key > bin[0]) {
+    InsertPlain(heap, &heap->freeRoot[c], h, key);
+    return false;
   }
-  int i = n;
-  for (; i > 0 && bin[i - 1] < key; --i) bin[i] = bin[i - 1];
-  bin[i] = key;
+  InsertPlain(heap, &heap->freeRoot[c], At(heap, bin[0]), bin[0]);
+  std::memmove(bin, bin + 1, (core_BlockHeapBinSize - 1) * sizeof *bin);
+  heap->binCount[c] = core_BlockHeapBinSize - 1;
+  return true;
+}
+
+// The bin lost a block while the tree holds some: the tree's lowest joins
+// the bin, above the others.
+[[gnu::noinline]] void BinRefill(core_BlockHeap* heap, int c) {
+  uint32_t* bin = heap->bin[c];
+  const int n = heap->binCount[c];
+  uint32_t lowest = Tree{heap, false}.Leftmost(heap->freeRoot[c]);
+  RemovePlain(heap, &heap->freeRoot[c], lowest);
+  std::memmove(bin + 1, bin, n * sizeof *bin);
+  bin[0] = lowest;
   heap->binCount[c] = static_cast<uint8_t>(n + 1);
 }
 
-void BinRemove(core_BlockHeap* heap, int c, uint32_t key) {
-  uint32_t* bin = heap->bin[c];
-  int n = heap->binCount[c];
-  if (n == 0 || key > bin[0]) {
-    RemovePlain(heap, &heap->freeRoot[c], key);
-    return;
-  }
-  int i = n - 1;
-  while (i >= 0 && bin[i] != key) --i;
-  if (i < 0) return;  // not indexed
-  for (--n; i < n; ++i) bin[i] = bin[i + 1];
-  if (heap->freeRoot[c] != kNone) {  // the tree's lowest joins the bin, above the others
-    uint32_t lowest = Tree{heap, false}.Leftmost(heap->freeRoot[c]);
-    RemovePlain(heap, &heap->freeRoot[c], lowest);
-    std::memmove(bin + 1, bin, n * sizeof *bin);
-    bin[0] = lowest;
-    ++n;
-  }
-  heap->binCount[c] = static_cast<uint8_t>(n);
+// The highest block of a sized class, as an end (offset + 1, 0 when none).
+[[gnu::noinline]] uint32_t SizedHighestEnd(const core_BlockHeap* heap, int c) {
+  if (heap->freeRoot[c] != kNone) return Tree{heap, false}.Rightmost(heap->freeRoot[c]) + 1;
+  return heap->binCount[c] ? heap->bin[c][0] + 1 : 0;
 }
 
-// Enters a free block under its size (the size must not change while it is in).
-void FreeInsert(core_BlockHeap* heap, core_MemBlockHeader* h) {
-  int c = ClassOf(h->size);
-  uint32_t key = Offset(heap, h);
-  if (c == kLargeClass) {
-    heap->freeRoot[c] = TreeOf(heap, c).Insert(heap->freeRoot[c], h, key);
-    if (key < heap->freeLowest[c]) heap->freeLowest[c] = key;
-  } else {
-    BinInsert(heap, c, h, key);
-    heap->freeLowest[c] = heap->bin[c][heap->binCount[c] - 1];
-  }
-  heap->freeClasses |= uint64_t(1) << c;
+[[gnu::noinline]] void LargeInsert(core_BlockHeap* heap, core_MemBlockHeader* h, uint32_t key) {
+  const int c = kLargeClass;
+  heap->freeRoot[c] = TreeOf(heap, c).Insert(heap->freeRoot[c], h, key);
+  if (key < heap->freeLowest[c]) heap->freeLowest[c] = key;
   if (key + 1 > heap->freeHighestEnd[c]) heap->freeHighestEnd[c] = key + 1;
 }
 
-void FreeRemove(core_BlockHeap* heap, core_MemBlockHeader* h) {
-  int c = ClassOf(h->size);
-  uint32_t key = Offset(heap, h);
+[[gnu::noinline]] void LargeRemove(core_BlockHeap* heap, uint32_t key) {
+  const int c = kLargeClass;
   Tree tree = TreeOf(heap, c);
-  bool empty;
-  if (c == kLargeClass) {
-    heap->freeRoot[c] = tree.Remove(heap->freeRoot[c], key);
-    if (heap->freeLowest[c] == key) heap->freeLowest[c] = tree.Leftmost(heap->freeRoot[c]);
-    empty = heap->freeRoot[c] == kNone;
-  } else {
-    BinRemove(heap, c, key);
-    int n = heap->binCount[c];
-    heap->freeLowest[c] = n ? heap->bin[c][n - 1] : kNone;
-    empty = n == 0;
+  heap->freeRoot[c] = tree.Remove(heap->freeRoot[c], key);
+  if (heap->freeLowest[c] == key) heap->freeLowest[c] = tree.Leftmost(heap->freeRoot[c]);
+  if (heap->freeHighestEnd[c] == key + 1) heap->freeHighestEnd[c] = tree.Rightmost(heap->freeRoot[c]) + 1;
+}
+
+// A block of a sized class above its full bin leaves the tree.
+[[gnu::noinline]] void SizedTreeRemove(core_BlockHeap* heap, int c, uint32_t key) {
+  RemovePlain(heap, &heap->freeRoot[c], key);
+  if (heap->freeHighestEnd[c] == key + 1) heap->freeHighestEnd[c] = SizedHighestEnd(heap, c);
+}
+
+// Enters a free block under its size (the size must not change while it is in).
+[[gnu::always_inline]] inline void FreeInsert(core_BlockHeap* heap, core_MemBlockHeader* h) {
+  const uint32_t key = Offset(heap, h);
+  const uint32_t size = h->size;
+  if (size > kLargestExact) return LargeInsert(heap, h, key);
+  const int c = static_cast<int>(size / 32);
+  h->freePrev = h->freeNext = kNone;
+  if (heap->binCount[c] < core_BlockHeapBinSize || BinSpill(heap, c, h, key)) {
+    uint32_t* bin = heap->bin[c];
+    const int n = heap->binCount[c];
+    int i = n;
+    for (; i > 0 && bin[i - 1] < key; --i) bin[i] = bin[i - 1];
+    bin[i] = key;
+    heap->binCount[c] = static_cast<uint8_t>(n + 1);
+    heap->freeLowest[c] = bin[n];
   }
-  if (heap->freeHighestEnd[c] == key + 1) {
-    uint32_t top = tree.Rightmost(heap->freeRoot[c]);
-    if (top == kNone && c != kLargeClass && heap->binCount[c]) top = heap->bin[c][0];
-    heap->freeHighestEnd[c] = top + 1;
+  if (key + 1 > heap->freeHighestEnd[c]) heap->freeHighestEnd[c] = key + 1;
+}
+
+[[gnu::always_inline]] inline void FreeRemove(core_BlockHeap* heap, core_MemBlockHeader* h) {
+  const uint32_t key = Offset(heap, h);
+  const uint32_t size = h->size;
+  if (size > kLargestExact) return LargeRemove(heap, key);
+  const int c = static_cast<int>(size / 32);
+  uint32_t* bin = heap->bin[c];
+  int n = heap->binCount[c];
+  if (n == 0 || key > bin[0]) return SizedTreeRemove(heap, c, key);
+  // A search takes the class's lowest block, the bin's last.
+  int i = n - 1;
+  while (bin[i] != key)
+    if (--i < 0) return;  // not indexed
+  for (--n; i < n; ++i) bin[i] = bin[i + 1];
+  heap->binCount[c] = static_cast<uint8_t>(n);
+  if (heap->freeRoot[c] != kNone) {
+    BinRefill(heap, c);
+    ++n;
   }
-  if (empty) heap->freeClasses &= ~(uint64_t(1) << c);
+  heap->freeLowest[c] = n ? bin[n - 1] : kNone;
+  if (heap->freeHighestEnd[c] == key + 1) heap->freeHighestEnd[c] = SizedHighestEnd(heap, c);
 }
 
 // A free block's size went from oldSize to its size now: within one class
@@ -299,27 +319,63 @@ void FreeResized(core_BlockHeap* heap, core_MemBlockHeader* h, uint32_t oldSize)
   FreeInsert(heap, h);
 }
 
+// The lowest and the highest of the 36 words from v[k] on, without branches.
+static_assert(core_BlockHeapClassSlots >= core_BlockHeapClassCount - 1 + 36, "a search from the last class reads 36 slots");
+#if defined(__SSE2__)
+// SSE2 compares signed words: the sign bits are flipped around the compares.
+inline __m128i Flip(const uint32_t* v) {
+  return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v)), _mm_set1_epi32(INT32_MIN));
+}
+inline __m128i Min(__m128i a, __m128i b) {
+  __m128i lower = _mm_cmpgt_epi32(a, b);
+  return _mm_or_si128(_mm_and_si128(lower, b), _mm_andnot_si128(lower, a));
+}
+inline __m128i Max(__m128i a, __m128i b) {
+  __m128i higher = _mm_cmpgt_epi32(b, a);
+  return _mm_or_si128(_mm_and_si128(higher, b), _mm_andnot_si128(higher, a));
+}
+inline uint32_t LowestFrom(const uint32_t* v) {
+  __m128i a = Min(Min(Flip(v), Flip(v + 4)), Min(Flip(v + 8), Flip(v + 12)));
+  __m128i b = Min(Min(Flip(v + 16), Flip(v + 20)), Min(Flip(v + 24), Flip(v + 28)));
+  a = Min(Min(a, b), Flip(v + 32));
+  a = Min(a, _mm_srli_si128(a, 8));
+  a = Min(a, _mm_srli_si128(a, 4));
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(a)) ^ 0x80000000u;
+}
+inline uint32_t HighestFrom(const uint32_t* v) {
+  __m128i a = Max(Max(Flip(v), Flip(v + 4)), Max(Flip(v + 8), Flip(v + 12)));
+  __m128i b = Max(Max(Flip(v + 16), Flip(v + 20)), Max(Flip(v + 24), Flip(v + 28)));
+  a = Max(Max(a, b), Flip(v + 32));
+  a = Max(a, _mm_srli_si128(a, 8));
+  a = Max(a, _mm_srli_si128(a, 4));
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(a)) ^ 0x80000000u;
+}
+#else
+inline uint32_t LowestFrom(const uint32_t* v) {
+  uint32_t best = kNone;
+  for (int i = 0; i < 36; ++i) best = v[i] < best ? v[i] : best;
+  return best;
+}
+inline uint32_t HighestFrom(const uint32_t* v) {
+  uint32_t best = 0;
+  for (int i = 0; i < 36; ++i) best = v[i] > best ? v[i] : best;
+  return best;
+}
+#endif
+
 // The lowest free block of at least `need` (a multiple of 32) bytes, null when
 // none: the lowest of the lowest blocks of the classes that fit.
 core_MemBlockHeader* LowestFit(const core_BlockHeap* heap, uint32_t need) {
   int k = ClassOf(need);
   if (k == kLargeClass) return TreeOf(heap, k).Fit(heap->freeRoot[k], need, true);
-  uint32_t best = kNone;
-  for (uint64_t classes = heap->freeClasses >> k << k; classes; classes &= classes - 1) {
-    uint32_t lowest = heap->freeLowest[__builtin_ctzll(classes)];
-    best = lowest < best ? lowest : best;
-  }
+  uint32_t best = LowestFrom(heap->freeLowest + k);
   return best == kNone ? nullptr : At(heap, best);
 }
 
 core_MemBlockHeader* HighestFit(const core_BlockHeap* heap, uint32_t need) {
   int k = ClassOf(need);
   if (k == kLargeClass) return TreeOf(heap, k).Fit(heap->freeRoot[k], need, false);
-  uint32_t best = 0;
-  for (uint64_t classes = heap->freeClasses >> k << k; classes; classes &= classes - 1) {
-    uint32_t highestEnd = heap->freeHighestEnd[__builtin_ctzll(classes)];
-    best = highestEnd > best ? highestEnd : best;
-  }
+  uint32_t best = HighestFrom(heap->freeHighestEnd + k);
   return best == 0 ? nullptr : At(heap, best - 1);
 }
 
@@ -356,10 +412,12 @@ bool core_BlockHeapFormat(core_BlockHeap* heap, void* rangeStart, void* rangeEnd
   heap->length = static_cast<uint32_t>(e - s);
   heap->rover = first;
   heap->end = end;
-  heap->freeClasses = 0;
-  for (int c = 0; c < core_BlockHeapClassCount; ++c) {
-    heap->binCount[c] = 0;
-    heap->freeRoot[c] = heap->freeLowest[c] = kNone;
+  for (int c = 0; c < core_BlockHeapClassSlots; ++c) {
+    if (c < core_BlockHeapClassCount) {
+      heap->binCount[c] = 0;
+      heap->freeRoot[c] = kNone;
+    }
+    heap->freeLowest[c] = kNone;
     heap->freeHighestEnd[c] = 0;
   }
   FreeInsert(heap, first);
@@ -580,8 +638,9 @@ bool core_BlockHeapWalk(const core_BlockHeap* heap) {
     if (!CheckIndex(c, heap->freeRoot[cls], 0)) return false;
     if (heap->freeLowest[cls] != (c.any ? c.first : kNone)) return false;
     if (heap->freeHighestEnd[cls] != (c.any ? c.last + 1 : 0)) return false;
-    if (((heap->freeClasses >> cls) & 1) != (c.any ? 1u : 0u)) return false;
     indexed += c.count;
   }
+  for (int cls = core_BlockHeapClassCount; cls < core_BlockHeapClassSlots; ++cls)
+    if (heap->freeLowest[cls] != kNone || heap->freeHighestEnd[cls] != 0) return false;
   return indexed == freeBlocks;
 }

@@ -10,8 +10,8 @@
 // sizes 32..1024 have a class each and the larger blocks share one. A sized
 // class keeps its 32 lowest blocks in an array here (highest first) and the rest in a
 // tree by address (a treap whose priorities are a hash of the address), so
-// the lowest free block big enough is the lowest of the classes that fit, in
-// a few steps. For a request of more than 1024 bytes the large class's tree,
+// the lowest free block big enough is the lowest of the classes that fit: one
+// pass over the classes' lowest words, without branches. For a request of more than 1024 bytes the large class's tree,
 // in which each node knows the largest block of its subtree, finds it in
 // logarithmic time. That block is exactly the one the chain walk would pick.
 // A free block in a tree keeps its two child links in its header's spare
@@ -20,6 +20,9 @@
 enum {
   core_BlockHeapClassCount = 34,  // 1..32: 32 to 1024 bytes, 33: larger; 0 unused
   core_BlockHeapBinSize = 32,
+  // The classes' lowest and highest words, with room for a search that reads
+  // 36 words from any class on (the slots past the classes stay empty).
+  core_BlockHeapClassSlots = 72,
 };
 struct core_BlockHeap {
   core_MemBlockHeader* start;  // first block, null when not set up
@@ -31,9 +34,8 @@ struct core_BlockHeap {
   // from start; the sized classes' lowest blocks, from the highest down, all
   // below the tree's.
   uint32_t freeRoot[core_BlockHeapClassCount];
-  uint32_t freeLowest[core_BlockHeapClassCount];
-  uint32_t freeHighestEnd[core_BlockHeapClassCount];
-  uint64_t freeClasses;  // bit c set when class c holds a block
+  alignas(16) uint32_t freeLowest[core_BlockHeapClassSlots];
+  alignas(16) uint32_t freeHighestEnd[core_BlockHeapClassSlots];
   uint8_t binCount[core_BlockHeapClassCount];
   uint32_t bin[core_BlockHeapClassCount][core_BlockHeapBinSize];
 };
