@@ -3,12 +3,14 @@
 // frees one block and takes a new one of another size. The "Holes" runs first
 // leave 4096 free 32-byte holes at the bottom, which no request of the
 // workload (then 48 to 303 bytes) fits: a first-fit search that walks the
-// free blocks pays for every hole.
+// free blocks pays for every hole. After the table: each engine run over its
+// malloc run (medians of five repetitions in turns by default).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "bench/bench_ratio.h"
 #include "core/memory/allocator.h"
 #include "core/memory/block_heap.h"
 
@@ -104,4 +106,11 @@ BENCHMARK(BM_EngineAllocator);
 BENCHMARK(BM_EngineAllocatorTexts);
 BENCHMARK(BM_GlibcMallocHoles);
 BENCHMARK(BM_EngineAllocatorHoles);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return benchratio::Main(argc, argv,
+                          {{"BM_EngineAllocator", "BM_GlibcMalloc", "mixed small blocks"},
+                           {"BM_BlockHeapUnlocked", "BM_GlibcMalloc", "mixed, heap without the lock"},
+                           {"BM_EngineAllocatorTexts", "BM_GlibcMalloc", "mixed, from the top"},
+                           {"BM_EngineAllocatorHoles", "BM_GlibcMallocHoles", "mixed above 4096 holes"}},
+                          {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true"});
+}
