@@ -3,6 +3,9 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -18,21 +21,47 @@ KeptRamp& Kept() {
   return kept;
 }
 
-// The gamma of the first lit CRTC of the display, as a display context made
-// for one call: opened, used and closed.
+// The connection the gamma calls share, opened by the first and kept: a
+// connection's set-up costs more than the gamma requests themselves, and
+// start-up reads the ramp twice and writes it once. It is opened again when
+// DISPLAY names another server, and in a child process, which must not
+// talk over its parent's connection.
+struct GammaConnection {
+  Display* d = nullptr;
+  pid_t pid = 0;
+  char name[128] = {};  // DISPLAY when it was opened; a longer name is never matched
+  bool randr = false;   // RandR 1.2 or later: gamma by CRTC
+};
+
+GammaConnection& Connection() {
+  const char* env = std::getenv("DISPLAY");
+  if (!env) env = "";
+  // No destructor runs at exit: the ramp is put back from an exit handler.
+  static GammaConnection c;
+  const bool fits = std::strlen(env) < sizeof c.name;
+  if (c.d && c.pid == getpid() && fits && std::strcmp(c.name, env) == 0) return c;
+  if (c.d && c.pid == getpid()) XCloseDisplay(c.d);
+  c = GammaConnection();
+  c.pid = getpid();
+  if (fits) std::strcpy(c.name, env);
+  c.d = XOpenDisplay(nullptr);
+  int event, error, major = 0, minor = 0;
+  c.randr = c.d && XRRQueryExtension(c.d, &event, &error) && XRRQueryVersion(c.d, &major, &minor) &&
+            (major > 1 || (major == 1 && minor >= 2));
+  return c;
+}
+
+// The first lit CRTC of the display and its gamma size, looked up again at
+// each call (outputs come and go).
 struct Crtc {
   Display* d = nullptr;
-  XRRScreenResources* res = nullptr;
   RRCrtc crtc = 0;
   int size = 0;
   Crtc() {
-    d = XOpenDisplay(nullptr);
-    if (!d) return;
-    int event, error, major = 0, minor = 0;
-    if (!XRRQueryExtension(d, &event, &error) || !XRRQueryVersion(d, &major, &minor) ||
-        (major == 1 && minor < 2))
-      return;
-    res = XRRGetScreenResourcesCurrent(d, DefaultRootWindow(d));
+    GammaConnection& c = Connection();
+    if (!c.d || !c.randr) return;
+    d = c.d;
+    XRRScreenResources* res = XRRGetScreenResourcesCurrent(d, DefaultRootWindow(d));
     if (!res) return;
     for (int i = 0; i < res->ncrtc && !crtc; ++i) {
       int n = XRRGetCrtcGammaSize(d, res->crtcs[i]);
@@ -41,10 +70,7 @@ struct Crtc {
         size = n;
       }
     }
-  }
-  ~Crtc() {
-    if (res) XRRFreeScreenResources(res);
-    if (d) XCloseDisplay(d);
+    XRRFreeScreenResources(res);
   }
 };
 }  // namespace
