@@ -1,5 +1,6 @@
-// One frame: present and pace, fade tick, the game's frame, step count, the
-// fixed sleep and the smoothed frame figures.
+// One frame: present and pace (then, once the first frame is shown, the
+// renderer's test put off at start-up), fade tick, the game's frame, step
+// count, the fixed sleep and the smoothed frame figures.
 #include "app/framework.h"
 #include "render/vadurov.h"
 #include "scene/resources/res_registry.h"
@@ -8,11 +9,18 @@
 #include "core/framework/frame_timer.h"
 #include "platform/window/glfw.h"
 
+namespace {
+int g_framesStepped = 0;  // counted up to 2
+}  // namespace
+
 void doDivivivizFrame() {
   vrDisplayMode mode;
   vadurov_GetDisplayMode(&mode);
   int windowed = mode.fullScreen == 0 ? 1 : 0;
   vrFrameTimerEndFrame(1, windowed, 1);
+  // The second step's present shows the first frame the game drew; the
+  // renderer's test put off at start-up runs before the next one is drawn.
+  if (g_framesStepped < 2 && ++g_framesStepped == 2) vadurov_RunPendingAccumTest();
   float t0 = static_cast<float>(vrGetFrameDelta());
   core_SoundFadeUpdate();
   if (g_doDivivivizFrameCallback) g_doDivivivizFrameCallback();

@@ -51,6 +51,9 @@ int TARGET_InitRasteriser() {
   void* block;
   if (!LibraryBlock(CORE_MEM_RASTERISER, rp.memorySize, &block)) return 0;
   rp.memory = block;
+  // The accumulation test waits until the first frame is on screen (see
+  // doDivivivizFrame): nothing before it reads the test's bit.
+  vadurov_DeferAccumTest(1);
   return vadurov_Init(&rp);
 }
 

@@ -26,6 +26,11 @@ enum : GLenum {
   // Buffer bits beside those of gl_types.h.
   VR_GL_ACCUM_BUFFER_BIT = 0x00000200,
 
+  // Attribute groups of glPushAttrib.
+  VR_GL_PIXEL_MODE_BIT = 0x00000020,
+  VR_GL_ENABLE_BIT = 0x00002000,
+  VR_GL_TEXTURE_BIT = 0x00040000,
+
   // Shade models and face winding.
   VR_GL_FLAT = 0x1D00,
   VR_GL_SMOOTH = 0x1D01,

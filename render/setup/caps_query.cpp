@@ -8,6 +8,7 @@
 #include "platform/gl/gl_loader.h"
 #include "platform/gl/gl_values.h"
 #include "render/render_internal.h"
+#include "render/setup/accum_internal.h"
 #include "render/texture/texture_record.h"
 
 namespace {
@@ -82,10 +83,13 @@ void vadurov_QueryCaps() {
   caps.wordB = (caps.wordB | VADUROV_CAPS_B_BIT16) & ~VADUROV_CAPS_B_BIT15;
   vadurov_QueryTextureFormats(&caps);
 
-  if (vadurov_TestAccumSpeed())
+  if (vadurov_PutOffAccumTest()) {
+    // The bit stays as it was until the pending test runs.
+  } else if (vadurov_TestAccumSpeed()) {
     caps.wordA |= VADUROV_CAPS_A_ACCUM_FAST;
-  else
+  } else {
     caps.wordA &= ~VADUROV_CAPS_A_ACCUM_FAST;
+  }
   caps.wordB &= ~VADUROV_CAPS_B_CLEARED;
 
   if (vrGLExtSupported("GL_EXT_texture_edge_clamp")) g_vadurovWrapTable[1] = VR_GL_CLAMP_TO_EDGE;

@@ -7,6 +7,7 @@
 #include "render/frame/frame_effects.h"
 #include "render/mesh/mesh_internal.h"
 #include "render/render_internal.h"
+#include "render/setup/accum_internal.h"
 #include "render/setup/memory_layout.h"
 #include "render/texture/texture_record.h"
 
@@ -101,6 +102,7 @@ int vadurov_Init(vadurovParams* params) {
 
   r.caps.memorySize = vadurov_TableTotal(params) - 4 * params->projectors;
   r.capsQueried = 0;
+  vadurov_DropPendingAccumTest();
   vadurov_QueryCaps();
   vadurov_SetDefaultEffectParams();
   vadurov_InitEffectTextureTables();
@@ -108,6 +110,7 @@ int vadurov_Init(vadurovParams* params) {
 }
 
 void vrRenderShutdown() {
+  vadurov_DropPendingAccumTest();
   vadurov_ReleaseAllTextures();
   vadurov_FreeVertexBuffers();
   g_vadurov.block = nullptr;

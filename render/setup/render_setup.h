@@ -97,6 +97,22 @@ void vadurov_QueryCaps();
 // Times an accumulation pass against a frame-buffer copy: 1 when the pass
 // takes at most twice the copy's time.
 int vadurov_TestAccumSpeed();
+// Putting the accumulation test off. On a software renderer the test's first
+// frame-buffer copy costs about as much as opening the window, and nothing
+// on the way to the first frame reads its bit. While put off (defer 1), a
+// query that finds a context leaves VADUROV_CAPS_A_ACCUM_FAST as it was and
+// marks the test pending; the rest of the query is unchanged. Off by default.
+void vadurov_DeferAccumTest(int defer);
+// 1 while a query has left the test pending.
+int vadurov_AccumTestPending();
+// Runs a pending test on the current window as the query would have, on
+// unit 0 and without scissor, and sets or clears VADUROV_CAPS_A_ACCUM_FAST.
+// What the test changes (enables, texture binding and unit, read buffer,
+// accumulation clear value, unpack alignment) is put back; the test clears
+// the back buffer's colour, so call it between a present and the next
+// frame's drawing. Ends the putting off: later queries test at once.
+// 1 when a test ran; 0 when none was pending or the context has gone.
+int vadurov_RunPendingAccumTest();
 // glReadBuffer(GL_BACK), then glAccum with op 0..4 = GL_ACCUM, GL_LOAD,
 // GL_ADD, GL_MULT, GL_RETURN (other ops are ignored).
 void vadurov_Accum(int op, float value);

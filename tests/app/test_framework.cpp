@@ -1,6 +1,7 @@
 // The framework's start-up pieces that need no window: the command line, the
 // profile name, the memory budget with its bank pairing, and the library
-// start-up keeping the input devices when a library fails.
+// start-up keeping the input devices when a library fails, and the frame
+// step running the renderer's test that start-up put off.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "core/framework/framework_input.h"
 #include "core/memory/mem_banks.h"
 #include "core/params/profile.h"
+#include "tests/support/gl_fake.h"
 
 namespace {
 std::vector<std::string> Split(const char* line) {
@@ -187,6 +189,31 @@ TEST_F(LibraryStartup, FailedRendererSkipsTheOtherLibrariesButNotInput) {
   EXPECT_FALSE(g_doDivivivizLibraries.pictureLib);
   EXPECT_TRUE(g_doDivivivizLibraries.input);
   EXPECT_NE(core_InputKeyboard(), nullptr);
+}
+
+// Start-up puts the renderer's accumulation test off (it finds a context
+// here: the fake's), and the frame step runs it once, right after the
+// present of its second step, which shows the first frame the game drew. No
+// other test of this program steps frames.
+TEST_F(LibraryStartup, AccumulationTestWaitsUntilTheFirstDrawnFrameIsShown) {
+  vrGLFake gl;
+  core_InputShutdown();
+  TARGET_GetLibraryNeeds();
+  testing::internal::CaptureStdout();
+  TARGET_configure();
+  testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(g_doDivivivizLibraries.rasteriser);
+  EXPECT_EQ(vadurov_CapsQueried(), 1);
+  EXPECT_EQ(vadurov_AccumTestPending(), 1);
+  EXPECT_TRUE(gl.callTexts("glAccum").empty());
+  doDivivivizFrame();
+  EXPECT_EQ(vadurov_AccumTestPending(), 1);
+  EXPECT_TRUE(gl.callTexts("glAccum").empty());
+  doDivivivizFrame();
+  EXPECT_EQ(vadurov_AccumTestPending(), 0);
+  EXPECT_EQ(gl.callTexts("glAccum").size(), 2u);
+  doDivivivizFrame();
+  EXPECT_EQ(gl.callTexts("glAccum").size(), 2u);
 }
 }  // namespace
 

@@ -142,6 +142,75 @@ TEST_F(CapsQuery, AccumulationTestDeletesItsTexture) {
   EXPECT_EQ(Count("glDeleteTextures"), 2u);
 }
 
+// Start-up puts the test off: the query leaves the bit and the frame buffer
+// alone, and the pending test later runs once, as the query would have run
+// it, with what it changes put back.
+TEST_F(CapsQuery, PutOffAccumulationTestRunsOnceLaterAndPutsItsStateBack) {
+  gl.extensions = "GL_EXT_compiled_vertex_array GL_ARB_multitexture";
+  gl.integers[VR_GL_UNPACK_ALIGNMENT] = 4;
+  Start();
+  vrInitGLExtEntryPoints();  // so that the unit choice reaches the fake
+  g_vadurov.caps.wordA &= ~VADUROV_CAPS_A_ACCUM_FAST;
+  vadurov_DeferAccumTest(1);
+  gl.clear();
+  Query(1);
+  EXPECT_EQ(vadurov_AccumTestPending(), 1);
+  EXPECT_EQ(A() & VADUROV_CAPS_A_ACCUM_FAST, 0u);
+  EXPECT_EQ(Count("glAccum") + Count("glCopyTexImage2D") + Count("glClear"), 0u);
+  EXPECT_EQ(vadurov_CapsQueried(), 1);  // the rest of the query is done
+
+  gl.clear();
+  EXPECT_EQ(vadurov_RunPendingAccumTest(), 1);
+  EXPECT_EQ(vadurov_AccumTestPending(), 0);
+  // No clock runs here: both passes take no time, so the pass counts as fast.
+  EXPECT_TRUE(A() & VADUROV_CAPS_A_ACCUM_FAST);
+  const std::vector<std::string> all = gl.callTexts();
+  auto at = [&](const std::string& text) {
+    for (size_t i = 0; i < all.size(); ++i)
+      if (all[i] == text) return static_cast<int>(i);
+    return -1;
+  };
+  const int push = at("glPushAttrib(270880)"), pop = at("glPopAttrib()");
+  ASSERT_GE(push, 0);
+  ASSERT_GT(pop, push);
+  EXPECT_GT(at("glActiveTextureARB(33984)"), push);
+  EXPECT_GT(at("glDisable(3089)"), push);
+  for (const char* inside : {"glCopyTexImage2D(3553,0,6408,0,0,512,512,0)", "glAccum(256,0.25)", "glAccum(258,1)",
+                             "glClear(16384)", "glClearAccum(0,0,0,0)"}) {
+    EXPECT_GT(at(inside), at("glDisable(3089)")) << inside;
+    EXPECT_LT(at(inside), pop) << inside;
+  }
+  EXPECT_TRUE(gl.textures.empty());
+  EXPECT_EQ(all.back(), "glPixelStorei(3317,4)");  // the alignment read before
+
+  // Once only; afterwards queries test at once again.
+  gl.clear();
+  EXPECT_EQ(vadurov_RunPendingAccumTest(), 0);
+  EXPECT_TRUE(gl.calls.empty());
+  Query(1);
+  EXPECT_EQ(vadurov_AccumTestPending(), 0);
+  EXPECT_EQ(Count("glAccum"), 2u);
+}
+
+TEST_F(CapsQuery, PendingAccumulationTestIsDroppedWithItsWindow) {
+  Start();
+  vadurov_DeferAccumTest(1);
+  Query(1);
+  ASSERT_EQ(vadurov_AccumTestPending(), 1);
+  vrRenderShutdown();
+  EXPECT_EQ(vadurov_AccumTestPending(), 0);
+
+  // The context gone before the pending test runs: nothing is drawn.
+  vadurov_DeferAccumTest(1);
+  Start();
+  ASSERT_EQ(vadurov_AccumTestPending(), 1);
+  gl.context = false;
+  gl.clear();
+  EXPECT_EQ(vadurov_RunPendingAccumTest(), 0);
+  EXPECT_EQ(vadurov_AccumTestPending(), 0);
+  EXPECT_EQ(Count("glAccum") + Count("glCopyTexImage2D"), 0u);
+}
+
 TEST_F(CapsQuery, AccumulationOperations) {
   Start();
   gl.clear();
