@@ -15,7 +15,10 @@ int vivar_CompareCardBytes(const void* a, const void* b) {
   return *static_cast<const uint8_t*>(a) < *static_cast<const uint8_t*>(b) ? -1 : 1;
 }
 
-void VivarSortCards(uint8_t* cards, size_t count, size_t) { std::sort(cards, cards + count); }
+void VivarSortCards(uint8_t* cards, size_t count, size_t) {
+  // A hand is sorted again after every card played, and is mostly in order.
+  if (!std::is_sorted(cards, cards + count)) std::sort(cards, cards + count);
+}
 
 void VivarSortCardsByKey(uint8_t* cards, size_t count) {
   auto byKey = [](uint8_t a, uint8_t b) { return VivarCardSortKey(a) < VivarCardSortKey(b); };

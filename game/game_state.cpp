@@ -95,5 +95,10 @@ void VivarFindExcuseHolder() {
 
 int VivarSeatIsRobot(int seat) {
   if (!VivarIsSeat(seat)) return 0;
-  return std::strstr(g_SeatNames[seat], "xff") != nullptr;
+  // Asked for every seat at every robot's turn: a plain scan, bounded by the
+  // name's slot.
+  const char* name = g_SeatNames[seat];
+  for (size_t i = 0; i + 2 < sizeof g_SeatNames[seat] && name[i] && name[i + 1]; ++i)
+    if (name[i] == 'x' && name[i + 1] == 'f' && name[i + 2] == 'f') return 1;
+  return 0;
 }

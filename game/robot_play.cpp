@@ -51,26 +51,99 @@ CardTables MakeCardTables() {
 const CardTables kCardTables = MakeCardTables();
 bool IsSuitCode(int suit) { return suit >= 0 && suit < kSuitCodes; }
 
+// Bit c of each card byte 1..127; the bytes past 127 (no card) mark bit 0.
+struct ByteBits {
+  CardBits bit[256];
+};
+constexpr CardBits kOddByte = 1;
+ByteBits MakeByteBits() {
+  ByteBits t{};
+  for (int c = VivarCardFirst; c < 256; ++c) t.bit[c] = c < kMaskedBytes ? CardBits(1) << c : kOddByte;
+  return t;
+}
+const ByteBits kByteBits = MakeByteBits();
+
+// Cards in a mask of at most 64 bits (no popcnt instruction on the baseline
+// processor: the library's call is slower than this).
+int Popcount64(uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555ull;
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
+int Popcount(CardBits m) { return Popcount64(static_cast<uint64_t>(m)) + Popcount64(static_cast<uint64_t>(m >> 64)); }
+
 struct HandBits {
   CardBits seat[VivarSeatCount];
-  uint8_t count[VivarSeatCount][kSuitCodes];  // cards of each suit code (VivarCountSuit)
+  // A plain hand holds distinct card bytes below 128, the cards in rising
+  // order before the empty slots (as dealt and as played down): the masks
+  // then tell everything the slots do. Other hands keep their counts.
+  bool plain[VivarSeatCount];
+  uint8_t cards[VivarSeatCount], trumps[VivarSeatCount];  // cards held; trumps 1..21
+  uint8_t count[VivarSeatCount][kSuitCodes];  // cards of each suit code, when not plain
+  // The slots each seat's masks were taken from: between two decisions only
+  // the seat that played has a new hand.
+  uint8_t taken[VivarSeatCount][kHandSlots];
+  bool valid = false;
+
   void Take() {
-    std::memset(count, 0, sizeof count);
     for (int s = 0; s < VivarSeatCount; ++s) {
-      CardBits m = 0;
-      for (int i = 0; i < kHandSlots; ++i) {
-        int c = G().hands[s][i];
-        if (c && c < kMaskedBytes) m |= CardBits(1) << c;
-        if (c) ++count[s][VivarCardSuit(c)];
-      }
-      seat[s] = m;
+      const uint8_t* hand = G().hands[s];
+      if (valid && SameSlots(taken[s], hand)) continue;
+      std::memcpy(taken[s], hand, kHandSlots);
+      TakeSeat(s, hand);
     }
+    valid = true;
+  }
+  static bool SameSlots(const uint8_t* a, const uint8_t* b) {
+    static_assert(kHandSlots == 18, "two words and a half");
+    uint64_t a0, a1, b0, b1;
+    uint16_t a2, b2;
+    std::memcpy(&a0, a, 8), std::memcpy(&a1, a + 8, 8), std::memcpy(&a2, a + 16, 2);
+    std::memcpy(&b0, b, 8), std::memcpy(&b1, b + 8, 8), std::memcpy(&b2, b + 16, 2);
+    return ((a0 ^ b0) | (a1 ^ b1) | static_cast<uint64_t>(a2 ^ b2)) == 0;
+  }
+  void TakeSeat(int s, const uint8_t* hand) {
+    CardBits m = 0;
+    int n = 0, t = 0, last = 0;
+    bool rising = true;
+    for (; n < kHandSlots && hand[n]; ++n) {
+      int c = hand[n];
+      m |= kByteBits.bit[c];
+      t += VivarIsTrump(c);
+      rising &= c > last;
+      last = c;
+    }
+    for (int i = n; i < kHandSlots; ++i) rising &= hand[i] == 0;
+    // Rising cards are distinct; a byte past 127 marks the odd bit.
+    plain[s] = rising && !(m & kOddByte);
+    if (plain[s]) {
+      seat[s] = m;
+      cards[s] = static_cast<uint8_t>(n);
+      trumps[s] = static_cast<uint8_t>(t);
+      return;
+    }
+    m = 0;
+    std::memset(count[s], 0, sizeof count[s]);
+    for (int i = 0; i < kHandSlots; ++i) {
+      int c = hand[i];
+      m |= kByteBits.bit[c];
+      if (c) ++count[s][VivarCardSuit(c)];
+    }
+    seat[s] = m & ~kOddByte;
   }
 };
 HandBits g_Hands;
 
 // VivarCountSuit, VivarHasSuit and VivarHasCard of a seat's hand.
-int CountSuitOf(int seat, int suit) { return IsSuitCode(suit) ? g_Hands.count[seat][suit] : 0; }
+int CountSuitOf(int seat, int suit) {
+  if (!IsSuitCode(suit)) return 0;
+  if (!g_Hands.plain[seat]) return g_Hands.count[seat][suit];
+  const CardBits m = g_Hands.seat[seat];
+  // The trumps' suit code also counts an empty trick place (79).
+  if (suit == VivarSuitTrump) return g_Hands.trumps[seat] + static_cast<int>((m >> VivarTrickEmpty) & 1);
+  return Popcount(m & kCardTables.suit[suit]);
+}
 bool SeatHoldsSuit(int seat, int suit) {
   return IsSuitCode(suit) && (g_Hands.seat[seat] & kCardTables.suit[suit]) != 0;
 }
@@ -203,14 +276,23 @@ View Look(VivarTable& t, int r) {
   v.trumps = 0;
   v.asked = G().leadSuit;
   v.hasSuit = v.hasTrump = v.hasExcuse = v.hasPetit = false;
-  for (int i = 0; i < 18; ++i) {
-    int c = v.hand[i];
-    if (!c) continue;
-    ++v.cards;
-    if (VivarIsTrump(c)) ++v.trumps;
-    if (VivarCardSuit(c) == v.asked) v.hasSuit = true;
-    if (c == VivarCardExcuse) v.hasExcuse = true;
-    if (c == VivarCardPetit) v.hasPetit = true;
+  if (g_Hands.plain[r]) {
+    const CardBits m = g_Hands.seat[r];
+    v.cards = g_Hands.cards[r];
+    v.trumps = g_Hands.trumps[r];
+    v.hasSuit = IsSuitCode(v.asked) && (m & kCardTables.suit[v.asked]) != 0;
+    v.hasExcuse = SeatHoldsCard(r, VivarCardExcuse);
+    v.hasPetit = SeatHoldsCard(r, VivarCardPetit);
+  } else {
+    for (int i = 0; i < 18; ++i) {
+      int c = v.hand[i];
+      if (!c) continue;
+      ++v.cards;
+      if (VivarIsTrump(c)) ++v.trumps;
+      if (VivarCardSuit(c) == v.asked) v.hasSuit = true;
+      if (c == VivarCardExcuse) v.hasExcuse = true;
+      if (c == VivarCardPetit) v.hasPetit = true;
+    }
   }
   v.hasTrump = v.trumps > 0;
   v.mostTrumps = SeatWithMostTrumps() == r;
@@ -479,10 +561,9 @@ class GoodLowCards {
   int card_[7];
 };
 
-int DrawSuit() {
-  double r = std::min(vrRandFloat(), 1.0);
-  return static_cast<int>(5.0 * r);
-}
+// int(5 * min(vrRandFloat(), 1)): the state is below 2^31, so the float is
+// below 1 and the product exact.
+int DrawSuit() { return static_cast<int>((uint64_t{vrRand()} * 5) >> 31); }
 
 int DefenderLead(const View& v, const TakerFacts& f) {
   const uint8_t* played = v.table->playedSuits;
@@ -823,9 +904,12 @@ void VivarRobotPlayTurn(VivarTable& t) {
   for (int s = 0; s < VivarSeatCount; ++s)
     if (G().trick[s] == VivarTrickEmpty) ++empty;
   if ((empty == VivarSeatCount && static_cast<uint32_t>(a) != G().leader) || empty == 0) return;
-  int robots = 0;
-  for (int s = 0; s < VivarSeatCount; ++s) robots += VivarSeatIsRobot(s);
-  if (g_SoloGame || robots == VivarSeatCount - 1 || !g_SendPending) {
+  auto threeRobots = [] {
+    int robots = 0;
+    for (int s = 0; s < VivarSeatCount; ++s) robots += VivarSeatIsRobot(s);
+    return robots == VivarSeatCount - 1;
+  };
+  if (g_SoloGame || !g_SendPending || threeRobots()) {
     if (t.now - t.stepTime < t.robotDelay + 0.266) return;
     t.stepTime = t.now;
   }

@@ -11,6 +11,17 @@
 namespace {
 VivarGameRecord& G() { return g_VivarGame; }
 
+// Per card byte, the bit of its suit code (none for an empty slot).
+struct SuitBits {
+  uint8_t bit[256];
+};
+SuitBits MakeSuitBits() {
+  SuitBits t{};
+  for (int c = 1; c < 256; ++c) t.bit[c] = static_cast<uint8_t>(1u << VivarCardSuit(c));
+  return t;
+}
+const SuitBits kSuitBits = MakeSuitBits();
+
 // Before the first trick the taker's pile holds its discard, or nothing when
 // the chien stays apart (Garde contre).
 int TakerPileAtStart() { return G().contract > VivarGardeSans ? 0 : 6; }
@@ -76,20 +87,18 @@ bool VivarIsLegalPlay(int c, int s) {
     return false;
   int asked = G().leadSuit;
   if (asked == VivarSuitExcuse || c == VivarCardExcuse) return true;
-  bool hasTrump = false, hasSuit = false;
-  for (int i = 0; i < 18; ++i) {
-    int h = G().hands[s][i];
-    if (!h) continue;
-    if (VivarCardSuit(h) == VivarSuitTrump) hasTrump = true;
-    if (VivarCardSuit(h) == asked) hasSuit = true;
-  }
+  const uint8_t* hand = G().hands[s];
+  unsigned held = 0;  // bit per suit code held
+  for (int i = 0; i < 18; ++i) held |= kSuitBits.bit[hand[i]];
+  bool hasTrump = (held >> VivarSuitTrump) & 1;
+  bool hasSuit = asked <= VivarSuitExcuse && ((held >> asked) & 1);
   int high = 0;
   bool canOver = false;
   if ((asked == VivarSuitTrump && hasSuit) || (hasTrump && !hasSuit)) {
     for (int t = 0; t < VivarSeatCount; ++t)
       if (VivarIsTrump(G().trick[t]) && G().trick[t] > high) high = G().trick[t];
     for (int i = 0; i < 18; ++i)
-      if (G().hands[s][i] && VivarCardIndexInSuit(G().hands[s][i]) > high) canOver = true;
+      if (hand[i] && VivarCardIndexInSuit(hand[i]) > high) canOver = true;
   }
   if (VivarCardSuit(c) != asked) {
     if (VivarIsTrump(c) && !hasSuit) return high == 0 || !canOver || c >= high;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "game/card_rules.h"
 #include "game/deal_count.h"
@@ -257,37 +258,81 @@ class Driver {
       if (count[c] != 1) Fail("card %d dealt %d times", c, count[c]);
   }
 
-  void CheckCards(const char* when) {
-    // Card masks first; the counts below only when something is wrong.
-    using Bits = unsigned __int128;
+  // Per card byte, its bit in the card masks below: 1..78 their own bit, 0
+  // none (an empty slot), every other byte the top bit (never a card).
+  using Bits = unsigned __int128;
+  static constexpr int kOddBit = 127;
+  struct ByteBits {
+    Bits bit[256];
+  };
+  static const ByteBits& CardBit() {
+    static const ByteBits t = [] {
+      ByteBits b{};
+      for (int c = 1; c < 256; ++c) b.bit[c] = Bits(1) << (c <= 78 ? c : kOddBit);
+      return b;
+    }();
+    return t;
+  }
+
+  // The cards of some entries as masks: those seen, those seen more than
+  // once, and the entries that hold a card.
+  struct Cards {
     Bits seen = 0, twice = 0;
     int entries = 0;
-    bool odd = false;
-    auto add = [&](int c) {
-      Bits b = Bits(1) << (c & 127);
+    void Add(uint8_t c) {
+      Bits b = CardBit().bit[c];
       twice |= seen & b;
       seen |= b;
-      odd |= c > 78;
-      ++entries;
-    };
-    for (int s = 0; s < 4; ++s) {
-      for (int i = 0; i < 18; ++i)
-        if (G().hands[s][i]) add(G().hands[s][i]);
-      if (G().phase == 6 && G().trick[s] != 79 && G().trick[s]) add(G().trick[s]);
-      for (int i = 0; i < G().pileCounts[s]; ++i)
-        if (G().wonPiles[s][i]) add(G().wonPiles[s][i]);
+      entries += c != 0;
     }
-    static const Bits kCards2To78 = (~Bits(0) >> (127 - 78)) & ~Bits(3);
+    void Add(const Cards& o) {
+      twice |= o.twice | (seen & o.seen);
+      seen |= o.seen;
+      entries += o.entries;
+    }
+  };
+  // The cards of a hand or a won pile as last read: a hand often stands as it
+  // was at the last check, and a pile only grows (an entry given for the
+  // Excuse changes in place), so only what differs is read again.
+  struct Place {
+    uint8_t bytes[78];
+    int count = -1;
+    Cards cards;
+    const Cards& Read(const uint8_t* p, int n) {
+      if (count < 0 || n < count || std::memcmp(p, bytes, count) != 0) {
+        count = 0;
+        cards = Cards();
+      }
+      for (; count < n; ++count)
+        if ((bytes[count] = p[count]) != 0) cards.Add(p[count]);  // a hand's empty slots stand last
+      return cards;
+    }
+  };
+
+  void CheckCards(const char* when) {
+    // Card masks first; the counts below only when something is wrong.
+    Cards all;
+    // A full trick is already in the winner's pile while it is shown.
+    const bool trickShown = G().phase == 6;
+    for (int s = 0; s < 4; ++s) {
+      if (G().pileCounts[s] > 78) return CountCards(when);
+      all.Add(hands_[s].Read(G().hands[s], 18));
+      if (trickShown && G().trick[s] != 79) all.Add(G().trick[s]);
+      all.Add(piles_[s].Read(G().wonPiles[s], G().pileCounts[s]));
+    }
     static const Bits kNotLow = [] {
       Bits b = 0;
       for (int c = 2; c <= 78; ++c)
         if (!VivarCardIsLow(c)) b |= Bits(1) << c;
       return b;
     }();
+    static const Bits kCards2To78 = (~Bits(0) >> (127 - 78)) & ~Bits(3);
     Bits needed = kNotLow;
     if (G().excuseDebtor != 255) needed &= ~(Bits(1) << 78);
     int allowed = G().phase >= 12 ? 79 : 78;
-    if (odd || (twice & kCards2To78) || (needed & ~seen) || entries < 78 || entries > allowed) CountCards(when);
+    bool odd = (all.seen >> kOddBit) & 1;
+    if (odd || (all.twice & kCards2To78) || (needed & ~all.seen) || all.entries < 78 || all.entries > allowed)
+      CountCards(when);
   }
 
   // Every card is in one place: hand, trick or won pile. A low card may have
@@ -358,7 +403,7 @@ class Driver {
     if (G().defenceTricks == 0) ++s_.chelems;
     char text[4096];
     VivarFormatResultText(text, sizeof text, nullptr);
-    if (!std::strstr(text, "TR074")) Fail("the result text lacks the taker's total");
+    if (std::string_view(text).find("TR074") == std::string_view::npos) Fail("the result text lacks the taker's total");
   }
 
   SelfPlayStats& s_;
@@ -367,6 +412,7 @@ class Driver {
   uint64_t dealsInGame_ = 0;
   uint64_t shuffles_ = 0;
   Digest deal_, run_;
+  Place hands_[4], piles_[4];
 };
 }  // namespace
 
