@@ -565,6 +565,27 @@ class GoodLowCards {
 // below 1 and the product exact.
 int DrawSuit() { return static_cast<int>((uint64_t{vrRand()} * 5) >> 31); }
 
+// Up to `draws` suit draws: the good low card of the first suit drawn that
+// `accept` takes and that has one. Every draw counts, as the generator's
+// sequence goes on from there; when no suit can answer, the draws are only
+// stepped through.
+template <class Accept>
+int DrawGoodLowCard(int draws, GoodLowCards& good, Accept accept) {
+  constexpr int kSuitsDrawn = 5;  // DrawSuit gives 0..4
+  unsigned answers = 0;
+  for (int s = 0; s < kSuitsDrawn; ++s)
+    if (accept(s) && good(s)) answers |= 1u << s;
+  if (!answers) {
+    vrRandSkip(draws);
+    return 0;
+  }
+  for (int k = 0; k < draws; ++k) {
+    int s = DrawSuit();
+    if ((answers >> s) & 1) return good(s);
+  }
+  return 0;
+}
+
 int DefenderLead(const View& v, const TakerFacts& f) {
   const uint8_t* played = v.table->playedSuits;
   if (VivarOldTrickHadTrump(*v.table) && f.takerHasPetit) TRY(v.HighestTrumpNotPetit());
@@ -578,34 +599,16 @@ int DefenderLead(const View& v, const TakerFacts& f) {
   GoodLowCards good(v);
   if (VivarNextSeat(v.r) == static_cast<uint32_t>(f.taker)) {
     if (!f.allSuitsPlayed) {
-      for (int k = 0; k < 96; ++k) {
-        int s = DrawSuit();
-        if (!played[s] && s != f.longest) TRY(good(s));
-      }
-      for (int k = 0; k < 96; ++k) {
-        int s = DrawSuit();
-        if (!played[s]) TRY(good(s));
-      }
+      TRY(DrawGoodLowCard(96, good, [&](int s) { return !played[s] && s != f.longest; }));
+      TRY(DrawGoodLowCard(96, good, [&](int s) { return !played[s]; }));
     }
-    for (int k = 0; k < 64; ++k) {
-      int s = DrawSuit();
-      if (voidTest(s) && s != f.longest) TRY(good(s));
-    }
-    for (int k = 0; k < 64; ++k) {
-      int s = DrawSuit();
-      if (voidTest(s)) TRY(good(s));
-    }
+    TRY(DrawGoodLowCard(64, good, [&](int s) { return voidTest(s) && s != f.longest; }));
+    TRY(DrawGoodLowCard(64, good, voidTest));
     for (int s = VivarSuitNone; s <= VivarSuitTrump; ++s)
       if (voidTest(s)) TRY(good(s));
   } else {
-    for (int k = 0; k < 96; ++k) {
-      int s = DrawSuit();
-      if (played[s] && voidTest(s) && s != f.longest) TRY(good(s));
-    }
-    for (int k = 0; k < 96; ++k) {
-      int s = DrawSuit();
-      if (played[s] && voidTest(s)) TRY(good(s));
-    }
+    TRY(DrawGoodLowCard(96, good, [&](int s) { return played[s] && voidTest(s) && s != f.longest; }));
+    TRY(DrawGoodLowCard(96, good, [&](int s) { return played[s] && voidTest(s); }));
     if (!f.petitAlive && !f.takerMostTrumps)
       TRY(v.Lowest([](int c) { return c >= VivarTrump(2) && c <= VivarTrump(7); }));
   }

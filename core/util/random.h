@@ -20,6 +20,12 @@ inline void vrRandSeed(uint32_t seed) { g_vrRandSeed = seed; }
 inline uint32_t vrRandGetSeed() { return g_vrRandSeed; }
 void core_SeedRandom(uint32_t value);
 inline uint32_t vrRand() { return g_vrRandSeed = vrRandStep(g_vrRandSeed); }
+// n draws whose values are not needed.
+inline void vrRandSkip(int n) {
+  uint32_t s = g_vrRandSeed;
+  for (int i = 0; i < n; ++i) s = vrRandStep(s);
+  g_vrRandSeed = s;
+}
 inline double vrRandFloat() { return vrRand() / 2147483648.0; }
 int32_t vrRandRange(int32_t base, int32_t n);
 int32_t core_RandMod(int32_t n);
