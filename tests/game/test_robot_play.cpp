@@ -1,6 +1,10 @@
 // The robots' card play on fixed tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "game/card_rules.h"
 #include "game/game_setup.h"
 #include "game/robot_play.h"
@@ -159,6 +163,43 @@ TEST_F(RobotPlay, LikelyWinnerAndRiskySuits) {
   t.pastTricks[2] = 79;
   t.pastTricks[6] = Trump(4);  // not the oldest trick
   EXPECT_FALSE(VivarOldTrickHadTrump(t));
+}
+
+TEST_F(RobotPlay, EachDecisionReadsTheHandsAsTheyStandThen) {
+  // The robot taker plays last on suit 1, void in it, with the Petit and
+  // trump 2: the Petit is ruff-safe while another seat holds more trumps.
+  // The hands change between decisions (seat 0's trumps, an order other than
+  // rising as the bidding leaves it), and each decision sees them as they are:
+  // an out-of-order hand is read slot by slot.
+  struct Case {
+    std::vector<uint8_t> seat0, taker;
+    int played;
+  };
+  const Case cases[] = {
+      {{Trump(5), Trump(6), Trump(7)}, {Card(2, 3), Trump(1), Trump(2)}, Trump(1)},
+      {{Trump(5)}, {Card(2, 3), Trump(1), Trump(2)}, Trump(2)},  // the taker holds the most trumps
+      {{Trump(7), Trump(5), Trump(6)}, {Card(2, 3), Trump(1), Trump(2)}, Trump(1)},
+      {{Trump(5)}, {Card(2, 3), Trump(1), Trump(2)}, Trump(2)},
+      {{Trump(5), Trump(6), Trump(7)}, {Card(2, 3), Trump(2), Trump(1)}, Trump(2)},  // first trump by slot
+      {{Trump(5), Trump(6), Trump(7)}, {Card(2, 3), Trump(1), Trump(2)}, Trump(1)},
+  };
+  for (const Case& c : cases) {
+    g_VivarGame.phase = 6;
+    g_VivarGame.taker = 3;
+    g_VivarGame.leadSuit = 1;
+    g_VivarGame.cardsLeft = 3;
+    g_VivarGame.excuseDebtor = 255;
+    SetTrick({Card(1, 2), Card(1, 5), Card(1, 14), 79});
+    auto setHand = [](int seat, const std::vector<uint8_t>& cards) {
+      std::memset(g_VivarGame.hands[seat], 0, 18);
+      std::copy(cards.begin(), cards.end(), g_VivarGame.hands[seat]);
+    };
+    setHand(0, c.seat0);
+    SetHand(1, {Card(2, 1)});
+    SetHand(2, {Card(2, 2)});
+    setHand(3, c.taker);
+    EXPECT_EQ(Play(3, 0), c.played) << &c - cases;
+  }
 }
 
 uint32_t NextGameSeed() { return 777; }
