@@ -41,7 +41,9 @@ const Fixed kFixed[VivarFixedItemCount] = {
     {{536, 2388, 0}, {536, 798, 0}},      {{1536, 2388, 0}, {1536, 798, 0}},  // poignée, declarations
     {{2536, 2388, 0}, {2536, 798, 0}},
     {{1536, 2148, 0}, {1536, 2148, 0}},                                   // ok, declarations
-    {{1536, 848, 0}, {1536, 848, 0}},                                     // ok, discard
+    // Ok under the grid to choose from (discard, shown poignée): at 848 in
+    // portrait it would cover the grid's first row (y 800, a card 1072 tall).
+    {{1536, 3348, 0}, {1536, 848, 0}},                                    // ok, discard
     {{1536, 2878, 0}, {1536, 3458, 0}},                                   // "Chelem", discard
     {{1536, 32, 0}, {540, 576, 1.2f}},                                    // partText, play
     {{1536, 3836, 0}, {2745, 576, 1.2f}},                                 // partText2, play

@@ -94,7 +94,7 @@ enum VivarFixedItem {
   VivarFixBidPartText, VivarFixBidChelem, VivarFixBidPartText2,
   VivarFixDeclSimple, VivarFixDeclDouble, VivarFixDeclTriple,  // phases 1..4
   VivarFixDeclOk,
-  VivarFixDiscardOk, VivarFixDiscardChelem,  // phase 5
+  VivarFixDiscardOk, VivarFixDiscardChelem,  // phase 5 (the Ok also in phase 16)
   VivarFixPlayPartText, VivarFixPlayPartText2, VivarFixReorg,  // phase 6
   VivarFixResultPartText, VivarFixResultDelete, VivarFixResultReplay, VivarFixResultOk,  // 12..15
   VivarFixResultText,

@@ -63,17 +63,22 @@ void HideAll(zov_cTask** items, int n) {
   for (int i = 0; i < n; ++i) Show(items[i], false);
 }
 
+// The hand's and the grids' cards keep the scale the screen built them with:
+// a card button's release and hover end put its own normal scale back,
+// which would leave a clicked card half the size of the others.
+constexpr float kHandCardScale = 2.0f;
+
 void LocalHand(VivarDealScreen& s, VivarDealItems& it, bool visible, bool faceDown) {
   VivarCardPlace places[VivarHandPlaces];
   int n = VivarLayoutStripPlaces(G().hands[g_LocalSeat & 3], s.strip.stripStart, s.strip.stripSpacing, s.orientation,
                                  cardSelection, faceDown, places);
-  PlaceCards(it.handItems, VivarHandPlaces, places, n, visible, 0.0f);
+  PlaceCards(it.handItems, VivarHandPlaces, places, n, visible, kHandCardScale);
 }
 
 void SeatHand(VivarDealItems& it, int seat) {
   VivarCardPlace places[VivarHandPlaces];
   int n = VivarLayoutHandPlaces(G().hands[seat & 3], places);
-  PlaceCards(it.handItems, VivarHandPlaces, places, n, true, 0.0f);
+  PlaceCards(it.handItems, VivarHandPlaces, places, n, true, kHandCardScale);
 }
 
 void Chien(VivarDealScreen& s, VivarDealItems& it, bool visible) {
@@ -90,7 +95,7 @@ void Grid(VivarDealScreen& s, zov_cTask** items, int itemCount, const uint8_t* c
           bool raise) {
   VivarCardPlace places[VivarHandPlaces];
   VivarLayoutGridPlaces(cards, n, s.orientation, raise ? cardSelection : nullptr, places);
-  PlaceCards(items, itemCount, places, n, visible, 0.0f);
+  PlaceCards(items, itemCount, places, n, visible, kHandCardScale);
 }
 
 void ShownTrumps(VivarDealScreen& s, VivarDealItems& it) {
@@ -160,7 +165,14 @@ void Fixed(zov_cTask* item, VivarFixedItem which, int orientation) {
   Scale(item, p.scale);
 }
 
+// A text item's letters take its node's visibility when the text is laid
+// out, so a text goes to its item only while the item is shown; one that
+// changed while hidden goes when the item shows again.
 void Text(zov_cTask* item, char* shownText, size_t size, const char* text, uint8_t& set, int& changes) {
+  if (item && !gui_IsItemNodeActive(item)) {
+    if (set && std::strcmp(shownText, text) != 0) set = 0;
+    return;
+  }
   if (set && std::strcmp(shownText, text) == 0) return;
   std::strncpy(shownText, text, size - 1);
   shownText[size - 1] = 0;
@@ -207,6 +219,8 @@ void PlaceButtons(VivarDealScreen& s, VivarDealItems& it, uint32_t phase) {
     Fixed(b[VivarButtonReplay], VivarFixResultReplay, o);
     Fixed(b[VivarButtonOk], VivarFixResultOk, o);
     Fixed(it.resultText, VivarFixResultText, o);
+  } else if (phase == VivarPhaseShowPoignee) {
+    Fixed(b[VivarButtonOk], VivarFixDiscardOk, o);
   } else if (phase >= VivarPhasePoigneeSeen && phase <= VivarPhasePoigneeSeenLast) {
     Fixed(b[VivarButtonOk], VivarFixPoigneeOk, o);
   }
@@ -270,7 +284,17 @@ void VivarApplyDealItems(VivarDealScreen& s, const VivarDealTexts& texts, VivarD
     ShownTrumps(s, it);
     LocalHand(s, it, s.orientation == 0, false);
   }
-  // Texts, each handed over only when it changed.
+  Show(it.partText, texts.partText[0] != 0 && (!texts.partTextBlinks || s.blinkOn));
+  Show(it.partText2, texts.partText2[0] != 0 && (!texts.partText2Blinks || s.blinkOn));
+  Show(it.resultText, texts.resultShown != 0);
+  if (texts.resultShown && phase >= VivarPhaseResult) {
+    // The score lines need more room than the zone the item was built with.
+    if (auto* t = dynamic_cast<zov_c2DText*>(it.resultText)) {
+      t->SetJustify(0, 2);
+      t->SetZoneSize(2000, 2000);
+    }
+  }
+  // Texts, each handed over only when it changed (or was hidden).
   Text(it.partText, shown.partText, sizeof shown.partText, texts.partText, shown.set[0], shown.changes);
   Text(it.partText2, shown.partText2, sizeof shown.partText2, texts.partText2, shown.set[1], shown.changes);
   Text(it.resultText, shown.resultText, sizeof shown.resultText, texts.resultText, shown.set[2], shown.changes);
@@ -280,9 +304,6 @@ void VivarApplyDealItems(VivarDealScreen& s, const VivarDealTexts& texts, VivarD
     Text(it.playerScores[seat], shown.playerScores[seat], sizeof shown.playerScores[seat], texts.playerScores[seat],
          shown.set[9 + seat], shown.changes);
   }
-  Show(it.partText, texts.partText[0] != 0 && (!texts.partTextBlinks || s.blinkOn));
-  Show(it.partText2, texts.partText2[0] != 0 && (!texts.partText2Blinks || s.blinkOn));
-  Show(it.resultText, texts.resultShown != 0);
 }
 
 int VivarDealUpdate(VivarDealScreen& s, VivarDealItems& items, VivarShownTexts& shown, VivarDealTexts& texts,

@@ -2,6 +2,8 @@
 // grids, bid marks and fixed places, in both orientations.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/layout/table_layout.h"
 
 namespace {
@@ -146,6 +148,26 @@ TEST(TableLayout, GridRowsOfTwelve) {
   VivarLayoutGridPlaces(cards, 18, VivarLandscape, nullptr, out);
   EXPECT_FLOAT_EQ(out[0].y, 1600.0f);  // not landscape-scaled
   EXPECT_FLOAT_EQ(out[12].y, 2800.0f);
+}
+
+// The Ok of a grid to choose from (the discard, a shown poignée) stands off
+// the grid's rows of cards (1072 units tall at the hand's scale, raised 80
+// when chosen) and clear of the "Chelem" beside it, in both orientations.
+TEST(TableLayout, GridOkClearsTheGridAndTheChelem) {
+  const float halfCard = 1072.0f / 2.0f, halfButton = 200.0f;
+  uint8_t cards[24];
+  for (int i = 0; i < 24; ++i) cards[i] = static_cast<uint8_t>(i + 1);
+  for (int o : {VivarPortrait, VivarLandscape}) {
+    VivarCardPlace out[24];
+    VivarLayoutGridPlaces(cards, 24, o, nullptr, out);
+    float ok = static_cast<float>(VivarFixedPlace(VivarFixDiscardOk, o).y);
+    for (int row : {0, 12}) {
+      float y = out[row].y;
+      EXPECT_TRUE(ok < y - halfCard - 80.0f || ok > y + halfCard) << o << " row " << row;
+    }
+    float chelem = static_cast<float>(VivarFixedPlace(VivarFixDiscardChelem, o).y);
+    EXPECT_GT(std::abs(ok - chelem), 2.0f * halfButton) << o;
+  }
 }
 
 TEST(TableLayout, FixedPlaces) {

@@ -297,3 +297,46 @@ TEST_F(DealFrame, PulseAndBlink) {
 }
 
 }  // namespace
+
+namespace {
+// The tool buttons offered by phase and turn in a solo game: sort on a new
+// deal's bidding turn, redeal when the local seat deals and bids first,
+// "Disk" and the past tricks only in the play ("Disk" on the local turn
+// against three robots), home while the seats are ready, quit before.
+TEST_F(DealFrame, ToolButtonsByPhaseAndTurn) {
+  struct Case {
+    uint32_t phase;
+    int current, dealer;
+    uint8_t synced;
+    uint8_t sort, redeal, save, home, quit, trick;
+  };
+  const Case cases[] = {
+      {VivarPhaseBidding, 0, 0, 1, 1, 1, 0, 1, 0, 0},
+      {VivarPhaseBidding, 0, 1, 1, 1, 0, 0, 1, 0, 0},
+      {VivarPhaseBidding, 2, 2, 1, 0, 0, 0, 1, 0, 0},
+      {VivarPhasePlay, 0, 0, 1, 0, 0, 1, 1, 0, 1},
+      {VivarPhasePlay, 1, 0, 1, 0, 0, 0, 1, 0, 1},
+      {VivarPhaseResult, 0, 0, 1, 0, 0, 0, 1, 0, 0},
+      {VivarPhaseDiscard, 0, 0, 0, 0, 0, 0, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SoloGame(s, log);
+    g_VivarGame.phase = c.phase;
+    g_VivarGame.currentPlayer = static_cast<uint32_t>(c.current);
+    g_VivarGame.leader = static_cast<uint8_t>(c.current);
+    g_VivarGame.dealer = static_cast<uint32_t>(c.dealer);
+    g_GameSynced = c.synced;
+    g_SoloGame = c.synced;  // a solo game is ready at once
+    s.table.evalDone = 1;
+    Frame();
+    SCOPED_TRACE(testing::Message() << "phase " << c.phase << " turn " << c.current << " dealer " << c.dealer);
+    EXPECT_EQ(s.shown[VivarButtonSort], c.sort);
+    EXPECT_EQ(s.shown[VivarButtonRedeal], c.redeal);
+    EXPECT_EQ(s.shown[VivarButtonSave], c.save);
+    EXPECT_EQ(s.shown[VivarButtonHome], c.home);
+    EXPECT_EQ(s.shown[VivarButtonQuit], c.quit);
+    EXPECT_EQ(s.shown[VivarButtonTrick0], c.trick);
+    EXPECT_EQ(s.shown[VivarButtonTrick2], c.trick);
+  }
+}
+}  // namespace

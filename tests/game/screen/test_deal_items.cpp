@@ -9,6 +9,10 @@
 #include "game/screen/deal_frame.h"
 #include "game/screen/deal_items.h"
 #include "scene/items/item_2d.h"
+#include "scene/task/creator.h"
+#include "scene/task/factory.h"
+#include "scene/task/task_messages.h"
+#include "scene/text/text_item.h"
 #include "tests/game/screen/deal_screen_fixture.h"
 #include "tests/scene/task/task_fixture.h"
 
@@ -125,7 +129,7 @@ TEST_F(DealItems, DiscardGridAndBidding) {
   EXPECT_FLOAT_EQ(Y(items.handItems[12]), 2000.0f);
   EXPECT_FLOAT_EQ(Y(items.handItems[13]), 2000.0f - 80.0f);
   EXPECT_TRUE(Visible(items.handItems[23]));
-  EXPECT_FLOAT_EQ(Y(items.buttons[VivarButtonOk]), 848.0f);
+  EXPECT_FLOAT_EQ(Y(items.buttons[VivarButtonOk]), 3348.0f);  // under the grid
   EXPECT_TRUE(Visible(items.buttons[VivarButtonChelem]));
   EXPECT_FLOAT_EQ(Y(items.buttons[VivarButtonChelem]), 2878.0f);
   // Bidding on the local turn: bids offered at their places, chien face
@@ -160,6 +164,94 @@ TEST_F(DealItems, TextsGoToTheirItemsOnlyWhenTheyChange) {
   EXPECT_STREQ(shown.partText2, "TR030");
   EXPECT_GT(shown.changes, first);
   EXPECT_LE(shown.changes, first + 2);
+}
+
+// Holds text items and notes, for each text laid out, whether its item was
+// shown at that moment (a text item's letters take the node's visibility
+// when the text is laid out, and keep it).
+class TextWatch : public zov_cTask {
+ public:
+  using zov_cTask::zov_cTask;
+  int Update() override { return 1; }
+  bool Create(int restart) override { return MarkStarted(restart); }
+  void Stop() override { zov_cTask::Stop(); }
+  int OnMessage(int code, zov_MsgWord a, zov_MsgWord b, zov_MsgWord c) override {
+    if (code == ZOV_MSG_TEXT_LAID_OUT) {
+      ++laidOut;
+      if (!gui_IsItemNodeActive(zov_ObjectOf<zov_cTask>(a))) ++laidOutHidden;
+      return 1;
+    }
+    return zov_cTask::OnMessage(code, a, b, c);
+  }
+  int laidOut = 0, laidOutHidden = 0;
+};
+zov_cCreatorOf<TextWatch> g_TextWatchCreator("TestTextWatch");
+
+// The result's score lines go to their item once it shows (they are built
+// while it is still hidden after the play); a line that changed while
+// hidden goes when it shows again; a blink that only hides and shows an
+// unchanged line lays nothing out again.
+TEST_F(DealItems, TextsAreLaidOutWhileTheirItemsShow) {
+  core_RegisterCreator(&g_TextWatchCreator);
+  auto* watch = static_cast<TextWatch*>(root_->CreateChild("w", "TestTextWatch", 1, nullptr, 1, 0));
+  ASSERT_NE(watch, nullptr);
+  auto text = [&] { return watch->CreateChild("t", "2DText", 1, nullptr, 1, 0); };
+  items.partText = text();
+  items.partText2 = text();
+  items.resultText = text();
+  ASSERT_NE(dynamic_cast<zov_c2DText*>(items.resultText), nullptr);
+  watch->laidOut = 0;
+  g_VivarGame.phase = VivarPhasePlay;
+  g_VivarGame.currentPlayer = 0;
+  s.table.evalDone = 1;
+  VivarDealFrame(s, 10.0, false);
+  s.blinkOn = 1;
+  Apply();
+  EXPECT_FALSE(Visible(items.resultText));
+  EXPECT_TRUE(Visible(items.partText2));
+  int laid = watch->laidOut;
+  s.blinkOn = 0;
+  Apply();
+  EXPECT_FALSE(Visible(items.partText2));
+  s.blinkOn = 1;
+  Apply();
+  EXPECT_EQ(watch->laidOut, laid);
+  // Hidden by the blink, the line changes to the save notice, then shows.
+  s.blinkOn = 0;
+  Apply();
+  s.saveNoticeFrames = 10;
+  s.blinkOn = 1;
+  Apply();
+  EXPECT_STREQ(static_cast<zov_c2DText*>(items.partText2)->GetText().Text(), texts.partText2);
+  // The result.
+  g_VivarGame.phase = VivarPhaseResult;
+  g_VivarGame.taker = 1;
+  g_VivarGame.contract = 2;
+  Apply();
+  ASSERT_TRUE(Visible(items.resultText));
+  ASSERT_NE(texts.resultText[0], 0);
+  EXPECT_STREQ(static_cast<zov_c2DText*>(items.resultText)->GetText().Text(), texts.resultText);
+  EXPECT_GT(watch->laidOut, laid);
+  EXPECT_EQ(watch->laidOutHidden, 0);
+}
+
+// A card button's release puts its own normal scale back; the layout keeps
+// every hand and grid card at the hand's scale.
+TEST_F(DealItems, ClickedCardsKeepTheHandScale) {
+  g_VivarGame.phase = VivarPhasePlay;
+  g_VivarGame.currentPlayer = 0;
+  s.table.evalDone = 1;
+  VivarDealFrame(s, 10.0, false);
+  gui_SetItemScale(items.handItems[3], 1.0f, 1.0f);
+  Apply();
+  for (int k : {0, 3, 17}) EXPECT_FLOAT_EQ(S(items.handItems[k]), 2.0f) << k;
+  g_VivarGame.phase = VivarPhaseDiscard;
+  g_VivarGame.taker = 0;
+  for (int i = 0; i < 24; ++i) s.table.discardList[i] = static_cast<uint8_t>(i + 1);
+  gui_SetItemScale(items.handItems[20], 1.0f, 1.0f);
+  VivarDealFrame(s, 11.0, false);
+  Apply();
+  EXPECT_FLOAT_EQ(S(items.handItems[20]), 2.0f);
 }
 
 TEST_F(DealItems, ClicksOnItemsReachTheHandler) {
