@@ -1,5 +1,5 @@
-// Shutdown: force feedback off, archives unmounted, sounds faded, then the
-// process ends with status 0.
+// Shutdown: worker threads stopped, force feedback off, archives unmounted,
+// sounds faded, then the process ends with status 0.
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,14 +15,16 @@ const double kWorkerStopBound = 2.0;
 }  // namespace
 
 void doDivivivizExit() {
+  // Workers go first: nothing they use (archives, chat, the heap's
+  // objects) is taken down beneath them. One that does not stop in time
+  // keeps running until the process ends, so the static destructors are
+  // skipped rather than run beneath it.
+  const int left = glfw_StopAllThreads(kWorkerStopBound);
   core_InputShutdown();
   vrBigFileUnmountAll();
   core_SoundFadeOutAll(0);
   core_SoundFadeUpdate();
-  // Workers must be gone before the static destructors run under them. One
-  // that does not stop in time keeps running until the process ends, so the
-  // destructors are skipped rather than run beneath it.
-  if (glfw_StopAllThreads(kWorkerStopBound) > 0) {
+  if (left > 0) {
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(0);

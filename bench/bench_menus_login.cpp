@@ -10,6 +10,7 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/window/glfw_thread_list.h"
 #include "bench/bench_service.h"
 #include "menus/connect/connect_login.h"
 #include "menus/connect/menu_request.h"
@@ -30,6 +31,7 @@ void Login(benchmark::State& state, const char* nickname) {
     state.SkipWithError("the local web service did not start");
     return;
   }
+  glfw_StartThreadsAndTimer();  // the login worker is a window-layer thread
   menus_SetServicePorts(port, port + 10);
   menus_SetSender(&Counting);
   MenuLoginInput in{};

@@ -33,7 +33,9 @@ bool MgrProject::Create(int restart) {
   vivar_ResetServiceTexts();
   RequestMode(kVivarFirstScreen, &params, 0);
   zov_cTask* parent = g_ViewPortBook ? static_cast<zov_cTask*>(g_ViewPortBook) : this;
-  g_GameKeyboard = parent->CreateChild("GameKeyboard", "VivarGameKeyboard", 1, &params, 1, 0);
+  // At the front: the viewport hands pointer messages to its first child
+  // only, so the keyboard's keys can be clicked.
+  g_GameKeyboard = parent->CreateChild("GameKeyboard", "VivarGameKeyboard", 1, &params, 0, 0);
   if (g_GameKeyboard) {
     gui_SetItemPosition(g_GameKeyboard, 1536.0f, 3576.0f);
     gui_SetItemActive(g_GameKeyboard, 0);

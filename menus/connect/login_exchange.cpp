@@ -8,6 +8,7 @@
 #include "menus/connect/menu_links.h"
 #include "menus/connect/menu_request.h"
 #include "net/web_request.h"
+#include "platform/window/glfw_thread_list.h"
 
 const char kMenuUnsetNick[MenuNickSize] = "______________";
 
@@ -50,6 +51,10 @@ void Query(const char* host, const char* statement) {
   menus_SendF(host, nullptr, 0, "doDivivivizSqlQuery(%s)", statement);
 }
 
+// The engine's shutdown asks its threads to stop: the login leaves between
+// two of its steps (never on the main thread).
+bool ShutdownAsked() { return glfw_StopRequested() != 0; }
+
 template <size_t N>
 void DefaultIfEmpty(char (&to)[N], const char* value) {
   if (!to[0]) Copy(to, value);
@@ -58,7 +63,7 @@ void DefaultIfEmpty(char (&to)[N], const char* value) {
 
 bool menus_RunLogin(const MenuLoginInput& in, const std::atomic<int>* run, MenuLoginResult* out) {
   if (in.chatReconnect) in.chatReconnect();
-  if (run && run->load() == 0) return false;
+  if ((run && run->load() == 0) || ShutdownAsked()) return false;
 
   const char* host = in.host;  // the input is the worker's own copy
   char reply[WEB_REPLY_SIZE];
@@ -68,6 +73,7 @@ bool menus_RunLogin(const MenuLoginInput& in, const std::atomic<int>* run, MenuL
   doDivivivizSetRequestPorts(menus_ServicePort(), menus_ServiceSecondPort());
   bool answered = menus_Send(host, "ping", reply, sizeof reply);
   if (answered) {
+    if (ShutdownAsked()) return false;
     out->netEnabled = 1;
     menus_SendF(host, nullptr, 0, "doDivivivizDeleteSingleEntrySQL(%s,identifier='%s')", "game", in.playerId);
     menus_SendF(host, nullptr, 0, "doDivivivizDeleteSingleEntrySQL(%s,identifier0='%s')", "lobby", in.playerId);
@@ -82,6 +88,7 @@ bool menus_RunLogin(const MenuLoginInput& in, const std::atomic<int>* run, MenuL
       if (today[0]) menus_DateFromServiceReply(today, in.localDate, out->today);
       else Copy(out->today, in.localDate);
     }
+    if (ShutdownAsked()) return false;
     FetchText(host, "paypal", out->donate);
     if (in.adHintText[0]) Copy(out->adHint, in.adHintText);
 
@@ -93,6 +100,7 @@ bool menus_RunLogin(const MenuLoginInput& in, const std::atomic<int>* run, MenuL
     if (menus_Send(host, "doDivivivizGetEntryFromIndexSQL(version,1,0)", reply, sizeof reply))
       out->secondVersion = std::atoi(reply);
 
+    if (ShutdownAsked()) return false;
     char where[MenuIdSize + 16];
     menus_Format(where, sizeof where, "where id='%s'", in.playerId);
     const char* today_ = out->today[0] ? out->today : in.localDate;
@@ -104,6 +112,7 @@ bool menus_RunLogin(const MenuLoginInput& in, const std::atomic<int>* run, MenuL
       Query(host, statement);
     }
 
+    if (ShutdownAsked()) return false;
     if (GetEntry(host, "curDate", where, reply) && std::strcmp(reply, today_) != 0) {
       menus_Format(statement, sizeof statement, "UPDATE players3 SET lastDate = '%s' %s", reply, where);
       Query(host, statement);

@@ -70,7 +70,9 @@ struct MenuSwitch {
 };
 MenuSwitch menus_ConnectTarget(int code);
 
-// The whole exchange, once. Returns false (result untouched) when *run is
-// already 0 after the chat step, as the screen asked it to stop before it
-// began. The result is complete when it returns true.
+// The whole exchange, once. Returns false when *run is already 0 after the
+// chat step (the screen asked it to stop before it began; result untouched)
+// and when the engine's shutdown asks the worker to stop between two steps
+// (result incomplete: to be dropped). The result is complete when it
+// returns true.
 bool menus_RunLogin(const MenuLoginInput& in, const std::atomic<int>* run, MenuLoginResult* out);

@@ -15,12 +15,14 @@
 #include "scene/text/text_item.h"
 
 namespace {
-double GlfwClock() { return glfwGetTime(); }
+double s_Rate = 1.0;
+double GlfwClock() { return glfwGetTime() * s_Rate; }
 double (*s_Clock)() = &GlfwClock;
 enum { FeatureSupportBanner = 8 };
 }  // namespace
 
 void menus_SetSupportClock(double (*clock)()) { s_Clock = clock ? clock : &GlfwClock; }
+void menus_SetSupportClockRate(double rate) { s_Rate = rate > 0.0 ? rate : 1.0; }
 
 MenuSupportPage::MenuSupportPage(zov_cCreator* creator, const char* name, const core_cParam* params)
     : MenuBase(creator, name, params),
@@ -43,8 +45,13 @@ void MenuSupportPage::Build(const Layout& l) {
 }
 
 void MenuSupportPage::GoOnline() {
-  if (m_Create != 0) menus_GoTo(this, "MenuCreation");
-  else menus_SwitchWithInt(this, "MenuLobby", "Create", 0);
+  if (m_Create != 0) {
+    menus_Trace("\nto MenuCreation\n");
+    menus_GoTo(this, "MenuCreation");
+  } else {
+    menus_Trace("\nto MenuLobby, Create = 0\n");
+    menus_SwitchWithInt(this, "MenuLobby", "Create", 0);
+  }
 }
 
 void MenuSupportPage::Donate() {
@@ -64,6 +71,7 @@ MenuSupport::MenuSupport(zov_cCreator* creator, const char* name, const core_cPa
     : MenuSupportPage(creator, name, params), m_Countdown(nullptr), m_Counted(0), m_StartTime(0.0) {}
 
 bool MenuSupport::Create(int restart) {
+  menus_Trace("\nMenu Support\n");
   MenuBase::Create(restart);
   g_FadeEnabled = 1;
   menus_SetMainViewFlag(0);
@@ -122,6 +130,7 @@ int MenuAdblocker::OnButton(zov_cTask* button) {
 }
 
 bool MenuDonate::Create(int restart) {
+  menus_Trace("\nMenu Donate\n");
   MenuBase::Create(restart);
   g_FadeEnabled = 1;
   menus_SetMainViewFlag(0);

@@ -81,3 +81,6 @@ class MenuMobile : public MenuDonate {
 
 // The clock the support pause reads (glfwGetTime unless a test sets one).
 void menus_SetSupportClock(double (*clock)());
+// Tests that run the program: the default clock runs rate times as fast
+// (rate 0 or less: 1).
+void menus_SetSupportClockRate(double rate);

@@ -40,5 +40,8 @@ int menus_RegisterStartScreens() {
   if (service && std::atoi(service) > 0) menus_SetServicePorts(std::atoi(service), std::atoi(service) + 10);
   const char* chat = std::getenv("VIVAR_TEST_CHAT_PORT");
   if (chat && std::atoi(chat) > 0) g_ChatPort = std::atoi(chat);
+  // And they may hurry the support pause (its countdown stays on screen).
+  const char* rate = std::getenv("VIVAR_TEST_SUPPORT_CLOCK_RATE");
+  if (rate) menus_SetSupportClockRate(std::atof(rate));
   return n;
 }

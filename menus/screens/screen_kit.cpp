@@ -8,7 +8,6 @@
 #include "game/project/vivar_sound.h"
 #include "menus/connect/connect_login.h"
 #include "menus/info/info_links.h"
-#include "menus/workers/worker_copy.h"
 #include "platform/input/key_set.h"
 #include "scene/resources/dictionary.h"
 #include "scene/task/task.h"
@@ -27,9 +26,6 @@ const Backdrop kBackdrops[] = {
     {"droplet", {0.4392f, 0.6706f, 0.2392f}},    {"metal", {0.2549f, 0.2549f, 0.2549f}},
     {"tapis", {0.0314f, 0.4510f, 0.2235f}},
 };
-// How long the end of the program waits for a worker's exchange (each
-// request gives up after 10 s).
-const double kWorkerWaitSeconds = 12.0;
 }  // namespace
 
 const char* menus_ScreenBackdropSprite(int backdrop) {
@@ -120,6 +116,11 @@ void menus_SwitchWithInt(zov_cTask* screen, const char* type, const char* key, i
   menus_GoTo(screen, type, &params);
 }
 
+void menus_Trace(const char* text) {
+  std::fputs(text, stdout);
+  std::fflush(stdout);
+}
+
 void menus_Bip() { vivar_PlayEffect(VivarSfxBip); }
 
 void menus_SetMainViewFlag(uint8_t value) {
@@ -134,6 +135,5 @@ bool menus_KeyReleased(int code) { return vrKeyReleased(code) != 0; }
 
 void menus_QuitProgram() {
   menus_ConnectStop();
-  menus_WaitWorkers(kWorkerWaitSeconds);
   menus_EndProgram(0);
 }

@@ -48,6 +48,9 @@ void menus_ShowText(zov_c2DText* text, const char* keyOrText);
 void menus_GoTo(zov_cTask* screen, const char* type, const core_cParam* params = nullptr);
 void menus_SwitchWithInt(zov_cTask* screen, const char* type, const char* key, int value);
 
+// A trace line on standard output, flushed at once.
+void menus_Trace(const char* text);
+
 // Sound effect 0 ("SFX_Bip").
 void menus_Bip();
 // Flag 0 of the main view.
@@ -59,8 +62,9 @@ bool menus_Landscape();
 bool menus_KeyReleased(int code);
 
 // Ends the program with status 0 through the program's end
-// (menus_EndProgram: the window closes and the engine's shutdown runs),
-// after the menus' workers were asked to stop and waited for (bounded).
+// (menus_EndProgram: the window closes and the engine's shutdown runs; it
+// stops the workers, window-layer threads, before anything else goes).
+// The login is asked to stop first; nobody waits here.
 void menus_QuitProgram();
 
 // The window-layer code of Escape.

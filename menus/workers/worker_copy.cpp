@@ -1,6 +1,9 @@
 #include "menus/workers/worker_copy.h"
 
 #include <chrono>
+#include <thread>
+
+#include "platform/window/glfw_thread_list.h"
 
 namespace {
 std::atomic<int> s_Running{0};
@@ -20,4 +23,8 @@ bool menus_WaitWorkers(double timeoutSeconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return true;
+}
+
+bool MenuWorkerShouldStop(const std::atomic<int>* run) {
+  return (run && run->load() == 0) || glfw_StopRequested() != 0;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/window/glfw_thread_list.h"
 #include "menu_recorder.h"
 #include "menus/connect/connect_login.h"
 #include "menus/connect/menu_links.h"
@@ -30,6 +31,7 @@ std::string Fmt(const char* format, const std::string& a, const std::string& b =
 class LoginTest : public testing::Test {
  protected:
   void SetUp() override {
+    glfw_StartThreadsAndTimer();  // the workers are window-layer threads
     ASSERT_TRUE(service.Start()) << "the local web service did not start";
     menus_SetServicePorts(service.Port(), service.Port() + 1);
     Recorder::Get().Reset();

@@ -6,15 +6,22 @@
 #include <thread>
 
 #include "menus/workers/worker_copy.h"
+#include "platform/window/glfw_thread_list.h"
 
 namespace {
+// The workers are window-layer threads.
+class WorkerCopy : public testing::Test {
+ protected:
+  void SetUp() override { glfw_StartThreadsAndTimer(); }
+};
+
 struct Level {
   int level;
   int levelShown;
 };
 }  // namespace
 
-TEST(WorkerCopy, TakenOverOnceWhenCompleteNeverHalfWritten) {
+TEST_F(WorkerCopy, TakenOverOnceWhenCompleteNeverHalfWritten) {
   // The main thread's own record, written only by the take-over.
   Level context{1, 1};
   MenuWorkerCopy<Level> worker;
@@ -48,7 +55,7 @@ TEST(WorkerCopy, TakenOverOnceWhenCompleteNeverHalfWritten) {
   EXPECT_EQ(menus_WorkersRunning(), 0);
 }
 
-TEST(WorkerCopy, OutlivesItsOwnerAndSeesTheStopRequest) {
+TEST_F(WorkerCopy, OutlivesItsOwnerAndSeesTheStopRequest) {
   std::atomic<int> sawStop{0};
   {
     MenuWorkerCopy<Level> worker;  // the screen that started it goes away
@@ -64,7 +71,7 @@ TEST(WorkerCopy, OutlivesItsOwnerAndSeesTheStopRequest) {
   EXPECT_EQ(sawStop.load(), 1);
 }
 
-TEST(WorkerCopy, ARestartDropsTheOldCopy) {
+TEST_F(WorkerCopy, ARestartDropsTheOldCopy) {
   MenuWorkerCopy<Level> worker;
   Level out{0, 0};
   ASSERT_TRUE(worker.Start([](Level* copy, const std::atomic<int>*) { copy->level = 1; }));
@@ -72,4 +79,20 @@ TEST(WorkerCopy, ARestartDropsTheOldCopy) {
   ASSERT_TRUE(menus_WaitWorkers(10.0));
   ASSERT_TRUE(worker.TakeOver(&out));
   EXPECT_EQ(out.level, 2);
+}
+
+// The engine's shutdown stops the workers: it asks every window-layer thread
+// to stop and waits for it, so a worker that is never joined by its screen
+// is gone before the program's end.
+TEST_F(WorkerCopy, TheEnginesShutdownStopsAWorkerNobodyJoins) {
+  std::atomic<int> sawStop{0};
+  MenuWorkerCopy<Level> worker;
+  ASSERT_TRUE(worker.Start([&sawStop](Level*, const std::atomic<int>* run) {
+    while (!MenuWorkerShouldStop(run)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    sawStop = 1;
+  }));
+  EXPECT_EQ(glfw_StopAllThreads(10.0), 0);
+  EXPECT_EQ(sawStop.load(), 1);
+  EXPECT_EQ(menus_WorkersRunning(), 0);
+  EXPECT_TRUE(worker.Done());
 }

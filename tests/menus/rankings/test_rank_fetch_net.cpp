@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/window/glfw_thread_list.h"
 #include "core/files/save_store.h"
 #include "menus/connect/menu_request.h"
 #include "menus/rankings/rank_fetch.h"
@@ -41,6 +42,7 @@ std::string Id(int i) {
 class RankFetchNet : public testing::Test {
  protected:
   static void SetUpTestSuite() {
+    glfw_StartThreadsAndTimer();  // the worker is a window-layer thread
     service = new netpeers::ServicePeer();
     ASSERT_TRUE(service->Start()) << "the local web service did not start";
     for (int i = 0; i < kPlayers; ++i) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/window/glfw_thread_list.h"
 #include "fake_ranking.h"
 #include "menus/rankings/rank_fetch.h"
 #include "menus/workers/worker_copy.h"
@@ -15,6 +16,7 @@
 using ranktest::FakeRanking;
 
 TEST(RankWorker, FiguresArriveThroughTheUpkeepOnly) {
+  glfw_StartThreadsAndTimer();  // the worker is a window-layer thread
   FakeRanking::Get().Reset();
   FakeRanking::Get().rows = {{"ANDa", "Alice", 900, 4}, {"LINme", "Moi", 500, 2}, {"OSXd", "Denis", 300, 1}};
   menus_SetSender(&FakeRanking::Send);
@@ -50,6 +52,7 @@ TEST(RankWorker, FiguresArriveThroughTheUpkeepOnly) {
 #include "menus/menus_upkeep.h"
 
 TEST(RankWorker, TheFrameUpkeepTakesAFetchWhoseScreenIsGone) {
+  glfw_StartThreadsAndTimer();
   FakeRanking::Get().Reset();
   FakeRanking::Get().rows = {{"LINme", "Moi", 700, 3}};
   menus_SetSender(&FakeRanking::Send);
