@@ -13,6 +13,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   liblzo2-dev liblodepng-dev libmikmod-dev \
   libfreetype-dev \
   fonts-dejavu-core \
+  fonts-dejavu-extra \
   libx11-dev libxrandr-dev libxtst-dev libxext-dev libgl-dev libgl1-mesa-dri libglx-mesa0 \
   xvfb xauth x11-utils \
   libopenal-dev libopenal1 \

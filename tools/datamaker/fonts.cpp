@@ -20,6 +20,15 @@ const FontSpec kFonts[] = {
 };
 constexpr int kOutline = 2;
 
+// Each glyph stands in a line box taller than the line: the screens place a
+// text by the top of its box (the hotspot, top left, as the text item's
+// letters are placed and as its magnifier turns them about their middle)
+// and reckon the line's middle about 48 units lower at the fonts' 48 pixels
+// (a caption's offset of -190 at scale 4 is -47.5 a unit), so the line
+// stands in the middle of a box 1.6 times its height. The taller pitch
+// also leaves room for the negative line spacing some texts ask for.
+int LinePad(int lineHeight) { return lineHeight * 3 / 10; }
+
 bool LayoutHandles(unsigned char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
 }  // namespace
 
@@ -46,7 +55,9 @@ bool MakeFonts(const std::string& folder, const std::string& used, std::vector<F
   made->clear();
   for (const FontSpec& spec : kFonts) {
     LineMetrics m = Metrics(spec.face, spec.pixels);
-    int height = m.height + 2 * kOutline;
+    const int line = m.height + 2 * kOutline;
+    const int pad = LinePad(line);
+    const int height = line + 2 * pad;
     FontMade font;
     font.label = spec.label;
     font.characters = chars;
@@ -59,7 +70,7 @@ bool MakeFonts(const std::string& folder, const std::string& used, std::vector<F
       std::u32string text(1, code);
       int advance = static_cast<int>(std::ceil(TextWidth(spec.face, spec.pixels, text)));
       Canvas glyph(advance + 2 * kOutline, height);
-      float baseline = static_cast<float>(kOutline + m.ascent);
+      float baseline = static_cast<float>(pad + kOutline + m.ascent);
       for (int dy = -kOutline; dy <= kOutline; ++dy)
         for (int dx = -kOutline; dx <= kOutline; ++dx)
           if ((dx || dy) && dx * dx + dy * dy <= kOutline * kOutline + 1)
@@ -70,7 +81,7 @@ bool MakeFonts(const std::string& folder, const std::string& used, std::vector<F
       Frame f;
       f.picture = std::move(glyph);
       f.hotX = 0;
-      f.hotY = height / 2;
+      f.hotY = 0;
       font.frames.push_back(std::move(f));
     }
     if (!WriteFrameSet(folder, spec.label, font.frames, error)) return false;

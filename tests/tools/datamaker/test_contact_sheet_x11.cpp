@@ -43,6 +43,7 @@
 #include "scene/task/factory.h"
 #include "scene/task/input_dispatch.h"
 #include "scene/text/font_list.h"
+#include "scene/text/sprite_array.h"
 #include "scene/text/text_item.h"
 #include "scene/view/view_2d.h"
 #include "scene/view/viewport.h"
@@ -443,12 +444,15 @@ TEST_F(ContactSheetX11, TextsInTheThreeFonts) {
     EXPECT_EQ(t->GetLettersShown(), letters);
     const float width = t->GetTextWidth() * t->GetRenderNode()->GetScaleX() / 4;
     EXPECT_LT(width, kWidth - 20);
-    // Light ink along the line's middle, across most of its width.
+    // Light ink along the line's middle (the middle of the letters' box,
+    // which hangs from the text's place), across most of its width.
+    const int middle = static_cast<int>(
+        entry.second + t->GetFont(0)->GetItemHeight() / 2.0f * t->GetRenderNode()->GetScaleY() / 4);
     int lit = 0, columns = 0;
     for (int x = static_cast<int>(kWidth / 2 - width / 2); x < static_cast<int>(kWidth / 2 + width / 2); ++x) {
       ++columns;
       for (int dy = -6; dy <= 6; ++dy) {
-        const uint8_t* p = pixels.At(x, static_cast<int>(entry.second) + dy);
+        const uint8_t* p = pixels.At(x, middle + dy);
         if (p[0] > 200 && p[1] > 200 && p[2] > 200) {
           ++lit;
           break;

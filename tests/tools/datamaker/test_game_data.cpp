@@ -254,11 +254,12 @@ TEST_F(GameData, FontsCoverEveryByteTheDictionariesUse) {
     ASSERT_TRUE(fs.ok);
     EXPECT_EQ(fs.nbSprites, static_cast<int>(characters.size()));
     ExpectFramesOnPage(label, fs);
-    // Every letter is one line high, its hotspot at the line's middle left.
+    // Every letter stands in a box of one height, its hotspot at the top
+    // left (the text item places letters by it).
     for (const FrameEntry& f : fs.frames) {
       EXPECT_EQ(f.height, fs.frames[0].height);
       EXPECT_EQ(f.hotX, 0);
-      EXPECT_EQ(f.hotY, f.height / 2);
+      EXPECT_EQ(f.hotY, 0);
     }
   }
   EXPECT_EQ(labels, (std::set<std::string>{"fira", "firaBold", "firaBlack"}));
