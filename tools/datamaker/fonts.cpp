@@ -1,6 +1,7 @@
 // Bitmap fonts from the DejaVu faces.
 #include "tools/datamaker/fonts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/datamaker/glyphs.h"
@@ -28,6 +29,32 @@ constexpr int kOutline = 2;
 // stands in the middle of a box 1.6 times its height. The taller pitch
 // also leaves room for the negative line spacing some texts ask for.
 int LinePad(int lineHeight) { return lineHeight * 3 / 10; }
+
+// One letter in its box: white with a dark outline, the pen kOutline in
+// from the left. The box is the letter's advance plus the outline on both
+// sides, widened where the letter's ink reaches past it (an overhanging
+// "f", a wide accent on a narrow "i"), so that the frame cuts no ink and
+// keeps a clear pixel all round for the texture's filtering.
+Canvas Glyph(const FontSpec& spec, const std::u32string& text, int advance, int ascent, int height) {
+  const int slack = spec.pixels / 2;
+  Canvas wide(advance + 2 * kOutline + 2 * slack, height);
+  const float penX = static_cast<float>(slack + kOutline);
+  const float baseline = static_cast<float>(kOutline + ascent);
+  for (int dy = -kOutline; dy <= kOutline; ++dy)
+    for (int dx = -kOutline; dx <= kOutline; ++dx)
+      if ((dx || dy) && dx * dx + dy * dy <= kOutline * kOutline + 1)
+        DrawText(&wide, spec.face, spec.pixels, text, penX + dx, baseline + dy, Color{0.05f, 0.05f, 0.1f, 0.85f});
+  DrawText(&wide, spec.face, spec.pixels, text, penX, baseline, Color{1, 1, 1, 1});
+  int left = slack, right = slack + advance + 2 * kOutline;  // [left, right)
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < wide.Width(); ++x)
+      if (wide.At(x, y).a > 0) left = std::min(left, x - 1), right = std::max(right, x + 2);
+  left = std::max(left, 0), right = std::min(right, wide.Width());
+  Canvas glyph(right - left, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = left; x < right; ++x) glyph.At(x - left, y) = wide.At(x, y);
+  return glyph;
+}
 
 bool LayoutHandles(unsigned char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
 }  // namespace
@@ -68,18 +95,9 @@ bool MakeFonts(const std::string& folder, const std::string& used, std::vector<F
         return false;
       }
       std::u32string text(1, code);
-      int advance = static_cast<int>(std::ceil(TextWidth(spec.face, spec.pixels, text)));
-      Canvas glyph(advance + 2 * kOutline, height);
-      float baseline = static_cast<float>(pad + kOutline + m.ascent);
-      for (int dy = -kOutline; dy <= kOutline; ++dy)
-        for (int dx = -kOutline; dx <= kOutline; ++dx)
-          if ((dx || dy) && dx * dx + dy * dy <= kOutline * kOutline + 1)
-            DrawText(&glyph, spec.face, spec.pixels, text, static_cast<float>(kOutline + dx), baseline + dy,
-                     Color{0.05f, 0.05f, 0.1f, 0.85f});
-      DrawText(&glyph, spec.face, spec.pixels, text, static_cast<float>(kOutline), baseline,
-               Color{1, 1, 1, 1});
+      const int advance = static_cast<int>(std::ceil(TextWidth(spec.face, spec.pixels, text)));
       Frame f;
-      f.picture = std::move(glyph);
+      f.picture = Glyph(spec, text, advance, m.ascent + pad, height);
       f.hotX = 0;
       f.hotY = 0;
       font.frames.push_back(std::move(f));

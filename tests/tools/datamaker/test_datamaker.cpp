@@ -4,13 +4,18 @@
 // the wave writer, and the fonts' coverage of the dictionaries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/params/param.h"
 #include "core/params/param_file.h"
 #include "tools/datamaker/dico.h"
 #include "tools/datamaker/fonts.h"
 #include "tools/datamaker/frameset.h"
+#include "tools/datamaker/glyphs.h"
 #include "tools/datamaker/sounds.h"
 
 namespace dm = datamaker;
@@ -152,4 +157,46 @@ TEST(DataMakerFonts, CharactersCoverLatin1AndAnUncoveredByteIsRefused) {
   std::string error;
   EXPECT_FALSE(dm::MakeFonts("/nonexistent", std::string("ok\x7F"), &made, &error));
   EXPECT_NE(error.find("127"), std::string::npos) << error;
+}
+
+// The glyphs as the text item draws them: each letter hangs from its box's
+// top left, the line in the box's middle (the screens place texts by the
+// box's top and reckon with the line's middle lower down), and no letter
+// runs into its box's edges, where the frame would cut it.
+TEST(DataMakerFonts, LettersStandInTheMiddleOfTheirBoxAndNoneIsCut) {
+  std::string error;
+  ASSERT_TRUE(dm::GlyphsInit(&error)) << error;
+  const std::string folder = testing::TempDir() + "datamaker_fonts";
+  ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+  std::vector<dm::FontMade> made;
+  ASSERT_TRUE(dm::MakeFonts(folder, "", &made, &error)) << error;
+  ASSERT_EQ(made.size(), 3u);
+  for (const dm::FontMade& font : made) {
+    SCOPED_TRACE(font.label);
+    const int height = font.frames[0].picture.Height();
+    for (size_t i = 0; i < font.frames.size(); ++i) {
+      const dm::Frame& f = font.frames[i];
+      const dm::Canvas& c = f.picture;
+      const unsigned char ch = static_cast<unsigned char>(font.characters[i]);
+      SCOPED_TRACE(int(ch));
+      EXPECT_EQ(f.hotX, 0);
+      EXPECT_EQ(f.hotY, 0);
+      EXPECT_EQ(c.Height(), height);
+      int top = c.Height(), bottom = -1;
+      bool edge = false;
+      for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x) {
+          if (c.At(x, y).a < 0.1f) continue;
+          top = std::min(top, y), bottom = std::max(bottom, y);
+          if (x == 0 || y == 0 || x == c.Width() - 1 || y == c.Height() - 1) edge = true;
+        }
+      EXPECT_FALSE(edge) << "ink on the frame's edge";
+      // A capital's middle lies in the middle of the box, within a tenth.
+      if (ch == 'H' || ch == 'E') {
+        EXPECT_NEAR((top + bottom) / 2.0, height / 2.0, height / 10.0);
+        EXPECT_LT(bottom - top, height * 2 / 3);  // room around the line
+      }
+    }
+  }
+  dm::GlyphsDone();
 }
