@@ -1,0 +1,343 @@
+// The game's widgets and texts drawn from the game's own data (the build's
+// two archives, mounted as the program mounts them) on Mesa under a real X
+// server, in the game's 768 x 1024 window and 3072 x 4096 viewport, and
+// read back: every captioned widget shows its caption's ink in the middle
+// of its button sprite, and a text with a zone keeps its lines inside the
+// zone as drawn. A screenshot of each page is left beside the test.
+// gtest before Xlib: Xlib defines None and Bool as macros.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xlib.h>
+// clang-format on
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/files/file_layer.h"
+#include "core/framework/framework_input.h"
+#include "core/params/param.h"
+#include "game/project/class_table.h"
+#include "game/widgets/vivar_widgets.h"
+#include "platform/gl/gl_table.h"
+#include "platform/window/glfw.h"
+#include "render/vadurov.h"
+#include "scene/camera/camera.h"
+#include "scene/resources/dictionary.h"
+#include "scene/resources/res_registry.h"
+#include "scene/scenes/scene_2d.h"
+#include "scene/task/creator.h"
+#include "scene/task/factory.h"
+#include "scene/task/input_dispatch.h"
+#include "scene/text/font_list.h"
+#include "scene/text/sprite_array.h"
+#include "scene/text/text_item.h"
+#include "scene/view/view_2d.h"
+#include "scene/view/viewport.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/x11_gl_fixture.h"
+
+namespace {
+
+const int kWidth = 768, kHeight = 1024;
+const int kClearR = 128, kClearG = 0, kClearB = 128;  // no sprite is this purple
+
+// The screen under the mode manager; the pages' items are its children.
+class Screen : public zov_cTask {
+ public:
+  Screen(zov_cCreator* creator, const char* name, const core_cParam* params) : zov_cTask(creator, name, params) {}
+  int Update() override { return 0; }
+  bool Create(int restart) override {
+    s_live = this;
+    return MarkStarted(restart);
+  }
+  void Stop() override {
+    if (s_live == this) s_live = nullptr;
+    zov_cTask::Stop();
+  }
+  static Screen* s_live;
+};
+Screen* Screen::s_live = nullptr;
+zov_cCreatorOf<Screen> g_screenCreator("CaptionScreen");
+
+// The window read back once, top row first.
+class Pixels {
+ public:
+  void Read() {
+    std::vector<uint8_t> bottomUp(static_cast<size_t>(kWidth) * kHeight * 4);
+    vrGL.glPixelStorei(0x0D05, 1);  // pack alignment
+    vrGL.glReadPixels(0, 0, kWidth, kHeight, VR_GL_RGBA, VR_GL_UNSIGNED_BYTE, bottomUp.data());
+    rows_.resize(bottomUp.size());
+    const size_t row = static_cast<size_t>(kWidth) * 4;
+    for (int r = 0; r < kHeight; ++r) std::copy_n(&bottomUp[(kHeight - 1 - r) * row], row, &rows_[r * row]);
+  }
+  // The letters' white (their outline is dark; no sprite here is white).
+  bool IsInk(int x, int y) const {
+    if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return false;
+    const uint8_t* p = &rows_[(static_cast<size_t>(y) * kWidth + x) * 4];
+    return p[0] >= 200 && p[1] >= 200 && p[2] >= 200;
+  }
+  // The box of the ink inside [x0, x1) x [y0, y1); empty when none.
+  struct Box {
+    int left = kWidth, top = kHeight, right = -1, bottom = -1;
+    bool Empty() const { return right < 0; }
+    float MidX() const { return (left + right) / 2.0f; }
+    float MidY() const { return (top + bottom) / 2.0f; }
+  };
+  Box Ink(int x0, int y0, int x1, int y1) const {
+    Box b;
+    for (int y = std::max(0, y0); y < std::min(kHeight, y1); ++y)
+      for (int x = std::max(0, x0); x < std::min(kWidth, x1); ++x)
+        if (IsInk(x, y)) b.left = std::min(b.left, x), b.right = std::max(b.right, x),
+                         b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
+    return b;
+  }
+
+ private:
+  std::vector<uint8_t> rows_;
+};
+
+class CaptionsX11 : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    X11GlOptions options;
+    options.textureHandles = 256;
+    options.spareBytes = 16u << 20;
+    options.pictureSide = 2048;
+    options.paramPool = 20000;
+    options.profileWidth = kWidth;
+    options.profileHeight = kHeight;
+    if (!gl_.Open(options)) return;
+    if (!MountGameData()) return;
+    registry_ = new zov_cResRegistry2D();
+    registry_->InitDevice(nullptr);
+    core_InputInit();
+    core_ClearCreatorList();
+    core_RegisterCreators();
+    VivarRegisterClasses();
+    core_RegisterCreator(&g_screenCreator);
+    scene_ = static_cast<zov_c2DScene*>(registry_->CreateLayer(1));
+    core_SetCurrentScene(scene_);
+    if (!core_FontListLoad("Fontes.bin") || !core_DicoLoad("Dico", 0)) return;
+    core_cParam rootParams("StartTaskType=CaptionScreen");
+    root_ = core_CreateItem("Root", "ModeMgr", &rootParams);
+    root_->Create(0);
+    core_SetRootTask(root_);
+    core_cParam viewParams(
+        "Width=768 Height=1024 WidthTarget=3072 HeightTarget=4096 TopX=0 TopY=0 Center=1 Ratio=0 Clear=1 Input=1 "
+        "HasHud=1");
+    viewport_ = static_cast<zov_c2DViewport*>(root_->CreateChild("ViewPortBook", "2DViewport", 1, &viewParams, 1, 0));
+    if (!viewport_ || !viewport_->GetView()) return;
+    viewport_->GetViewEntry(0)->SetPos(0, 0);
+    viewport_->GetView()->SetFlag(0, 1);
+    viewport_->GetView()->SetClearColor(kClearR / 255.0f, kClearG / 255.0f, kClearB / 255.0f);
+    for (int i = 0; i < 4 && !Screen::s_live; ++i) Frame(), Present();
+    ready_ = Screen::s_live != nullptr;
+  }
+  static bool MountGameData() {
+    std::ifstream in(VIVAR_STATIC_ARCHIVE_FILE, std::ios::binary);
+    staticArchive_ = new std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    if (staticArchive_->empty()) return false;
+    vrBigFileSettings fs = {};
+    fs.archiveCount = 2;
+    fs.entryCapacity[0] = 300;
+    fs.entryCapacity[1] = 2048;
+    fs.nameCapacity = 2048;
+    fs.nameSlotLength = 40;
+    if (vrBigFileCheckSettings(&fs) != 1) return false;
+    files_ = new std::vector<uint8_t>(fs.memorySize, 0);
+    fs.memory = files_->data();
+    return vrBigFileInit(&fs) == 1 &&
+           vrBigFileMountStatic(staticArchive_->data(), static_cast<uint32_t>(staticArchive_->size())) == 1 &&
+           vrBigFileMount(VIVAR_RESOURCE_ARCHIVE_FILE) == 1;
+  }
+  static void TearDownTestSuite() {
+    if (root_) {
+      root_->Destroy();
+      delete root_;
+    }
+    core_ClearListeners();
+    core_SetRootTask(nullptr);
+    core_FontListFree();
+    core_DicoUnload();
+    core_SetCurrentScene(nullptr);
+    if (scene_) registry_->DestroyLayer(scene_);
+    if (registry_) {
+      delete zov_cResRegistry::GetDevice();
+      delete registry_;
+    }
+    core_ClearCreatorList();
+    gl_.Close();
+    vrBigFileUnmountAll();
+    delete files_;
+    delete staticArchive_;
+  }
+  void SetUp() override {
+    if (!gl_.display()) GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(ready_) << "no window, data, viewport, fonts or screen";
+  }
+  void TearDown() override {
+    for (zov_cTask* t : page_) t->Destroy();
+    page_.clear();
+  }
+  static void Frame() {
+    glfwPollEvents();
+    core_InputUpdate();
+    core_DispatchInput();
+    zov_cResRegistry::DrawLayers();
+    zov_cResRegistry::BeginFrame();
+    vrGL.glFinish();
+  }
+  static void Present() { vadurov_SwapBuffers(1); }
+  void ShowPage(const char* shot, Pixels* pixels) {
+    for (int i = 0; i < 2; ++i) Frame(), Present();
+    Frame();
+    pixels->Read();
+    EXPECT_EQ(vrWriteScreenshot(shot, 0, 0, kWidth, kHeight), "");
+    Present();
+  }
+  // Window pixel to scene: camera at (0, 0), 4 scene units a pixel.
+  static float SceneX(float wx) { return (wx - kWidth / 2.0f) * 4; }
+  static float SceneY(float wy) { return (wy - kHeight / 2.0f) * 4; }
+
+  zov_cTask* Make(const char* type, const core_cParam& params, float wx, float wy) {
+    core_cParam p(params);
+    p.SetField("PosX", std::to_string(static_cast<int>(SceneX(wx))).c_str());
+    p.SetField("PosY", std::to_string(static_cast<int>(SceneY(wy))).c_str());
+    zov_cTask* item = Screen::s_live->CreateChild("Item", type, 1, &p, 1, 0);
+    if (item) page_.push_back(item);
+    return item;
+  }
+
+  std::vector<zov_cTask*> page_;
+  static X11GlSession gl_;
+  static std::vector<uint8_t>* files_;
+  static std::vector<char>* staticArchive_;
+  static zov_cResRegistry* registry_;
+  static zov_c2DScene* scene_;
+  static zov_cTask* root_;
+  static zov_c2DViewport* viewport_;
+  static bool ready_;
+};
+X11GlSession CaptionsX11::gl_;
+std::vector<uint8_t>* CaptionsX11::files_ = nullptr;
+std::vector<char>* CaptionsX11::staticArchive_ = nullptr;
+zov_cResRegistry* CaptionsX11::registry_ = nullptr;
+zov_c2DScene* CaptionsX11::scene_ = nullptr;
+zov_cTask* CaptionsX11::root_ = nullptr;
+zov_c2DViewport* CaptionsX11::viewport_ = nullptr;
+bool CaptionsX11::ready_ = false;
+
+// Each captioned member of the family, its caption at full size and, where
+// the family has one, narrowed: the caption's ink lies inside the button's
+// pill, its middle within 18% of the pill's height of the pill's middle and
+// a few pixels of its centre line. Captions without descenders, so that
+// the ink's box is the letters' body.
+TEST_F(CaptionsX11, CaptionInkSitsInTheMiddleOfItsButton) {
+  struct Case {
+    const char* type;
+    const char* text;
+    float wx, wy;
+    bool narrow;
+    float spriteScaleX, spriteScaleY;  // of the 384 x 128 sprite, its pill 112 rows high
+  } cases[] = {
+      {"VivarMainButton", "Ok", 384, 80, false, 5, 3},
+      {"VivarMainButton", "Create a new table", 384, 220, true, 5, 3},
+      {"VivarMainButtonBleu", "Classement", 384, 360, false, 5, 3},
+      {"VivarGameButton", "Garde", 200, 480, false, 3.8f, 1.7f},
+      {"VivarGameButton", "Garde contre", 570, 480, true, 3.8f, 1.7f},
+      {"VivarPushButton", "Slam", 200, 580, false, 2.2f, 1.2f},
+      {"VivarPushButton", "Encore une fois", 570, 580, true, 2.2f, 1.2f},
+      {"VivarLobbyButton", "500 POINTS\\nROBOT0\\nROBOT1", 384, 800, false, 7, 5},
+  };
+  std::vector<VivarCaptionButton*> buttons;
+  for (const Case& c : cases) {
+    core_cParam p;
+    p.SetField("Text", "Table");
+    auto* b = dynamic_cast<VivarCaptionButton*>(Make(c.type, p, c.wx, c.wy));
+    ASSERT_NE(b, nullptr) << c.type;
+    // Set again as the screens set them after creation, except where the
+    // narrowing (decided at creation) is the point.
+    if (std::string(c.type) == "VivarLobbyButton") {
+      b->SetText(c.text);
+    } else {
+      b->Destroy();
+      page_.pop_back();
+      p.SetField("Text", c.text);
+      b = dynamic_cast<VivarCaptionButton*>(Make(c.type, p, c.wx, c.wy));
+      ASSERT_NE(b, nullptr) << c.type;
+      EXPECT_EQ(b->IsNarrow(), c.narrow) << c.text;
+    }
+    buttons.push_back(b);
+  }
+  Pixels pixels;
+  ShowPage("widgets_captions_x11.png", &pixels);
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(std::string(c.type) + " \"" + c.text + "\"");
+    const float half = c.spriteScaleY * 56 / 4, halfWidth = std::min(180.0f, c.spriteScaleX * 192 / 4);
+    // Look beyond the pill (not as far as the next button): ink above or
+    // below it counts against it.
+    const Pixels::Box ink =
+        pixels.Ink(static_cast<int>(c.wx - halfWidth), static_cast<int>(c.wy - 1.6f * half),
+                   static_cast<int>(c.wx + halfWidth), static_cast<int>(c.wy + 1.6f * half));
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_GE(ink.top, c.wy - half) << "ink above the pill";
+    EXPECT_LE(ink.bottom, c.wy + half) << "ink below the pill";
+    EXPECT_NEAR(ink.MidY(), c.wy, 2 * half * 0.18f);
+    // Across, the line's width counts the spacing after its last letter and
+    // the letters' own side bearings: a little to the left.
+    EXPECT_NEAR(ink.MidX(), c.wx, 12.0f);
+  }
+}
+
+// A text with a zone as the screens make them (letter spacing 6, centred,
+// scaled): its lines break inside the zone, which the item's scale makes
+// as wide on screen as zone x scale, and every line's ink stays inside it.
+TEST_F(CaptionsX11, WrappedTextInkStaysInsideItsZone) {
+  struct Case {
+    const char* text;
+    int zoneWidth;
+    float scale;
+    float wx, wy;
+  } cases[] = {
+      {"The server does not answer. Check your connection.", 1000, 2.4f, 384, 200},
+      {"The Vivar card game: three robots or four players online", 1000, 2.8f, 384, 520},
+      {"Vivar is played by four with 78 cards: the four suits, 21 trumps and the Excuse.", 1280, 2.0f, 384, 820},
+  };
+  std::vector<zov_c2DText*> texts;
+  for (const Case& c : cases) {
+    core_cParam p;
+    p.SetField("Fnt", "fira");
+    auto* t = dynamic_cast<zov_c2DText*>(Make("2DText", p, c.wx, c.wy));
+    ASSERT_NE(t, nullptr);
+    t->SetInterChar(6);
+    t->SetJustify(ZOV_JUSTIFY_CENTRE, ZOV_JUSTIFY_CENTRE);
+    t->GetRenderNode()->SetScale(c.scale, c.scale);
+    t->SetZoneSize(static_cast<uint16_t>(c.zoneWidth), 2000);
+    t->SetText(c.text, true);
+    texts.push_back(t);
+  }
+  Pixels pixels;
+  ShowPage("widgets_wrapped_text_x11.png", &pixels);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.text);
+    EXPECT_GT(texts[i]->GetTextHeight(), 0) << "laid out on one line";
+    EXPECT_LE(texts[i]->GetTextWidth(), c.zoneWidth);
+    const float half = c.zoneWidth * c.scale / 4 / 2;
+    const Pixels::Box ink = pixels.Ink(0, static_cast<int>(c.wy - 60), kWidth, static_cast<int>(c.wy + 200));
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_GE(ink.left, c.wx - half);
+    EXPECT_LE(ink.right, c.wx + half);
+    EXPECT_GT(ink.left, 0);
+    EXPECT_LT(ink.right, kWidth - 1);
+    // More than one line of ink.
+    EXPECT_GT(ink.bottom - ink.top, texts[i]->GetFont(0)->GetItemHeight() * c.scale / 4 / 2);
+  }
+}
+
+}  // namespace
