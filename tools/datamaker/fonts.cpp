@@ -25,10 +25,12 @@ constexpr int kOutline = 2;
 // text by the top of its box (the hotspot, top left, as the text item's
 // letters are placed and as its magnifier turns them about their middle)
 // and reckon the line's middle about 48 units lower at the fonts' 48 pixels
-// (a caption's offset of -190 at scale 4 is -47.5 a unit), so the line
-// stands in the middle of a box 1.6 times its height. The taller pitch
-// also leaves room for the negative line spacing some texts ask for.
-int LinePad(int lineHeight) { return lineHeight * 3 / 10; }
+// (a caption's offset of -190 at scale 4 is -47.5 a unit). So the line
+// stands 3/10 of its height below the box's top, with 1/10 below it; the
+// taller pitch also keeps lines apart under the negative line spacing
+// some texts ask for (-20 to -35).
+int PadAbove(int lineHeight) { return lineHeight * 3 / 10; }
+int PadBelow(int lineHeight) { return lineHeight / 10; }
 
 // One letter in its box: white with a dark outline, the pen kOutline in
 // from the left. The box is the letter's advance plus the outline on both
@@ -83,8 +85,8 @@ bool MakeFonts(const std::string& folder, const std::string& used, std::vector<F
   for (const FontSpec& spec : kFonts) {
     LineMetrics m = Metrics(spec.face, spec.pixels);
     const int line = m.height + 2 * kOutline;
-    const int pad = LinePad(line);
-    const int height = line + 2 * pad;
+    const int pad = PadAbove(line);
+    const int height = pad + line + PadBelow(line);
     FontMade font;
     font.label = spec.label;
     font.characters = chars;

@@ -1,7 +1,7 @@
 // The bitmap fonts and their list "Fontes.bin". Each font is a frame set
 // "<label>.tex" with one frame per character (white letters with a dark
-// outline, the line in the middle of a box 1.6 lines high, hotspot at the
-// box's top left). The
+// outline, the line in a box 1.4 lines high, its middle about 48 pixels
+// below the box's top, the hotspot at the box's top left). The
 // list's root "Fontes" has "NbFonte" and one leaf child "Fonte" per font
 // with "Label", "TexFile" (the frame set), "UseOffsetX" 1 and "NbChars";
 // the leaf's data is the character text: byte i is drawn by frame i.

@@ -160,10 +160,11 @@ TEST(DataMakerFonts, CharactersCoverLatin1AndAnUncoveredByteIsRefused) {
 }
 
 // The glyphs as the text item draws them: each letter hangs from its box's
-// top left, the line in the box's middle (the screens place texts by the
-// box's top and reckon with the line's middle lower down), and no letter
-// runs into its box's edges, where the frame would cut it.
-TEST(DataMakerFonts, LettersStandInTheMiddleOfTheirBoxAndNoneIsCut) {
+// top left, the line's middle about 48 pixels lower (the screens place
+// texts by the box's top: a caption 190 units up at scale 4 comes out
+// centred), and no letter runs into its box's edges, where the frame would
+// cut it.
+TEST(DataMakerFonts, LettersHangFromTheirBoxAndNoneIsCut) {
   std::string error;
   ASSERT_TRUE(dm::GlyphsInit(&error)) << error;
   const std::string folder = testing::TempDir() + "datamaker_fonts";
@@ -191,11 +192,7 @@ TEST(DataMakerFonts, LettersStandInTheMiddleOfTheirBoxAndNoneIsCut) {
           if (x == 0 || y == 0 || x == c.Width() - 1 || y == c.Height() - 1) edge = true;
         }
       EXPECT_FALSE(edge) << "ink on the frame's edge";
-      // A capital's middle lies in the middle of the box, within a tenth.
-      if (ch == 'H' || ch == 'E') {
-        EXPECT_NEAR((top + bottom) / 2.0, height / 2.0, height / 10.0);
-        EXPECT_LT(bottom - top, height * 2 / 3);  // room around the line
-      }
+      if (ch == 'H' || ch == 'E') EXPECT_NEAR((top + bottom) / 2.0, 48, 6);
     }
   }
   dm::GlyphsDone();
