@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "menus/connect/menu_links.h"
-#include "platform/posix/host_open_url.h"
+#include "core/framework/platform_services.h"
 
 namespace {
 enum { SavedGamePlayers = 4, VersionNoticeFrom = 532 };
@@ -71,7 +71,7 @@ MenuAction menus_MainMenuAction(const char* button, const MenuMainState& s) {
 }
 
 bool menus_OpenActionLink(const MenuAction& action) {
-  return action.kind == MenuActionOpenLink && host_OpenUrl(action.link) == 1;
+  return action.kind == MenuActionOpenLink && doDivivivizOpenURL(action.link) == 1;
 }
 
 bool menus_VersionTextShown(int blinkState, int secondVersion) {

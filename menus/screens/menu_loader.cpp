@@ -1,5 +1,7 @@
 #include "menus/screens/menu_loader.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "core/framework/platform_services.h"
@@ -10,12 +12,13 @@
 #include "menus/connect/connect_state.h"
 #include "menus/connect/login_exchange.h"
 #include "menus/connect/menu_links.h"
+#include "menus/info/info_links.h"
 #include "menus/screens/screen_kit.h"
 #include "platform/gl/gl_values.h"
 #include "render/vadurov.h"
 
 namespace {
-enum { LoaderFrames = 100 };
+enum { LoaderFrames = 100, LoaderLinkMax = 1023, LoaderIntroMax = 4096 };
 }
 
 MenuSwitch menus_LoaderTarget(bool newVersion, bool webSiteKnown, bool nicknameUnset) {
@@ -38,10 +41,27 @@ bool MenuLoader::Create(int restart) {
   g_WebSiteLink[0] = 0;
   if (doDivivivizSqlConnect(nullptr, nullptr, nullptr, nullptr, 0, 0)) {
     // A platform with direct database hooks refreshes the texts here.
-    doDivivivizSqlDisconnect();
-    g_VivarChat.Disconnect();
-    g_VivarChat.Connect();
+    char where[MenuIdSize + 32];
+    std::snprintf(where, sizeof where, "identifier='%s'", g_VivarContext.playerId);
+    doDivivivizSqlSelect("game", where);
+    std::snprintf(where, sizeof where, "identifier0='%s'", g_VivarContext.playerId);
+    doDivivivizSqlSelect("lobby", where);
+    // At most 1023 bytes, and no more than the link buffer holds.
+    const int linkMax = std::min<int>(LoaderLinkMax, static_cast<int>(sizeof g_WebSiteLink) - 1);
+    doDivivivizSqlGetText("website", g_WebSiteLink, linkMax);
+    g_WebSiteLink[linkMax] = 0;
+    static char intro[LoaderIntroMax + 1];
+    intro[0] = 0;
+    if (doDivivivizSqlGetText("intro", intro, LoaderIntroMax)) {
+      intro[LoaderIntroMax] = 0;
+      menus_SetIntroText(intro);
+    }
+    int32_t version = 0;
+    if (doDivivivizSqlGetField("version", &version, 0, 0) && version > MenuProgramVersion) g_NewVersion = 1;
   }
+  doDivivivizSqlDisconnect();
+  g_VivarChat.Disconnect();
+  g_VivarChat.Connect();
   if (!g_WebSiteLink[0]) {
     const char* link = menus_Links().webSite;
     std::strncpy(g_WebSiteLink, link, sizeof g_WebSiteLink - 1);
