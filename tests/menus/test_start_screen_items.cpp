@@ -1,0 +1,207 @@
+// The start screens under a recording parent, with no display: the error
+// screen's message by number, its Ok and Escape (the program's end for 1
+// to 3, Escape acting once); the support pause on an injected clock (the
+// countdown, Ok only after 29 s, the day's click counted once at 10 s and
+// sent only while the service is in use, the way on by "Create"); the
+// promotion screen marks the level as announced and saves it, and shows
+// nothing for a level beyond 4.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/files/save_store.h"
+#include "game/netsync/net_service.h"
+#include "game/stats/player_stats.h"
+#include "menus/connect/menu_request.h"
+#include "menus/info/info_links.h"
+#include "menus/screens/menu_error.h"
+#include "menus/screens/menu_promo.h"
+#include "menus/screens/menu_support.h"
+#include "platform/posix/host_dirs.h"
+#include "scene/text/text_item.h"
+#include "screen_fixture.h"
+
+namespace {
+
+using screentest::ScreenTest;
+
+zov_cCreatorOf<MenuError> g_ErrorCreator("MenuError");
+zov_cCreatorOf<MenuSupport> g_SupportCreator("MenuSupport");
+zov_cCreatorOf<MenuPromo> g_PromoCreator("MenuPromo");
+
+std::vector<int> g_Exits;
+void RecordExit(int code) { g_Exits.push_back(code); }
+
+// Every command the screens send, none answered.
+std::vector<std::string> g_Sent;
+int RecordSend(const char*, const char* command, char*, int, size_t) {
+  g_Sent.push_back(command);
+  return 1;
+}
+
+double g_Now = 0.0;
+double Now() { return g_Now; }
+
+template <class Screen>
+class StartScreen : public ScreenTest<Screen> {
+ protected:
+  void SetUp() override {
+    this->Pool();  // before the tests' own parameter lists
+    menus_SetProgramExit(&RecordExit);
+    menus_SetSender(&RecordSend);
+    menus_SetSupportClock(&Now);
+    g_Exits.clear();
+    g_Sent.clear();
+    g_Now = 100.0;
+    g_NetEnabled = 0;
+    g_AdClicked[0] = g_AdClicked[1] = 0;
+    vivar_ContextSetDefaults(&g_VivarContext, "LINstart");
+  }
+  void TearDown() override {
+    ScreenTest<Screen>::TearDown();
+    menus_SetSupportClock(nullptr);
+    menus_SetSender(nullptr);
+    menus_SetProgramExit(nullptr);
+  }
+  zov_cTask* Item(const char* name) { return this->screen->FindByName(name); }
+  std::string Text(const char* name) {
+    zov_c2DText* text = dynamic_cast<zov_c2DText*>(Item(name));
+    return text ? text->GetText().Text() : "<none>";
+  }
+  bool Shown(const char* name) { return gui_IsItemNodeActive(Item(name)) != 0; }
+};
+
+using ErrorScreen = StartScreen<MenuError>;
+
+TEST_F(ErrorScreen, MessageOkAndEscapeByNumber) {
+  struct Case {
+    int error;  // -1: no "Error"
+    const char* messy;
+    const char* text;
+    bool okShown, ends;
+  } cases[] = {
+      {1, nullptr, "TR125", true, true},       {2, nullptr, "TR140", true, true},
+      {3, nullptr, "TR141", true, true},       {5, nullptr, "TR189", false, false},
+      {9, nullptr, "ERR_33", true, false},     {-1, "ERR_12", "TR031\nERR_12", true, false},
+      {4, "ERR_03", "TR031\nERR_03", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    core_cParam params;
+    if (c.error >= 0) menu_ParamSetInt(params, "Error", c.error);
+    if (c.messy) params.SetField("Messy", c.messy);
+    g_Exits.clear();
+    g_Sent.clear();
+    Open(&g_ErrorCreator, "MenuError", &params);
+    EXPECT_EQ(Text("Error"), c.text);
+    EXPECT_EQ(Shown("Ok"), c.okShown);
+    // The player's "game" row goes, whatever the service says.
+    ASSERT_FALSE(g_Sent.empty());
+    EXPECT_EQ(g_Sent[0], "doDivivivizDeleteSingleEntrySQL(game,identifier='LINstart')");
+
+    screen->OnButton(Item("Ok"));
+    EscapeFrames(3);
+    if (c.ends) {
+      EXPECT_EQ(g_Exits, (std::vector<int>{0, 0}));  // Ok, then Escape once
+      EXPECT_TRUE(parent->switches.empty());
+    } else {
+      EXPECT_TRUE(g_Exits.empty());
+      EXPECT_EQ(parent->Screens(), (std::vector<std::string>{"MenuPrincipal", "MenuPrincipal"}));
+    }
+    EXPECT_FALSE(Shown("Connect"));  // kept hidden
+    ScreenTest<MenuError>::TearDown();
+    parent = nullptr;
+    screen = nullptr;
+    scene = nullptr;
+  }
+}
+
+using SupportScreen = StartScreen<MenuSupport>;
+
+TEST_F(SupportScreen, TheCountdownTheClickAtTenSecondsAndOkAfterTwentyNine) {
+  Open(&g_SupportCreator, "MenuSupport");
+  struct Step {
+    double t;
+    const char* countdown;
+    bool okShown;
+    uint32_t clicked;
+  } steps[] = {
+      {0.02, "00:29", false, 0}, {9.9, "00:20", false, 0}, {10.5, "00:19", false, 1},
+      {28.5, "00:01", false, 1}, {29.0, "00:01", true, 1},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.t);
+    g_Now = 100.0 + s.t;
+    screen->Update();
+    EXPECT_EQ(Shown("Ok"), s.okShown);
+    EXPECT_EQ(Shown("Mobile"), !s.okShown);
+    if (!s.okShown) {
+      EXPECT_EQ(Text("Mobile"), s.countdown);
+    }
+    EXPECT_EQ(g_AdClicked[1], s.clicked);
+  }
+  // Without the service nothing was sent.
+  EXPECT_TRUE(g_Sent.empty());
+  screen->OnButton(Item("Ok"));
+  ASSERT_EQ(parent->switches.size(), 1u);
+  EXPECT_EQ(parent->switches[0].screen, "MenuLobby");
+  EXPECT_EQ(parent->switches[0].create, 0);
+}
+
+TEST_F(SupportScreen, WithTheServiceTheClickIsSentOnceAndCreateLeadsToTheLengthScreen) {
+  g_NetEnabled = 1;
+  core_cParam params;
+  menu_ParamSetInt(params, "Create", 2);
+  Open(&g_SupportCreator, "MenuSupport", &params);
+  for (double t : {5.0, 10.1, 12.0, 20.0, 30.0}) {
+    g_Now = 100.0 + t;
+    screen->Update();
+  }
+  EXPECT_EQ(g_Sent, (std::vector<std::string>{
+                        "doDivivivizSqlQuery(UPDATE players3 SET curClick = '1' where id='LINstart')",
+                        "doDivivivizSqlQuery(UPDATE players3 SET clicked = '1' where id='LINstart')"}));
+  EXPECT_EQ(g_AdClicked[1], 1u);
+  screen->OnButton(Item("Ok"));
+  EXPECT_EQ(parent->Screens(), std::vector<std::string>{"MenuCreation"});
+  g_NetEnabled = 0;
+}
+
+using PromoScreen = StartScreen<MenuPromo>;
+
+TEST_F(PromoScreen, TheLevelIsAnnouncedAndSavedEvenWhenLeftAtOnce) {
+  const char kStore[] = "vivar_test_promo_screen.bin";
+  char program[1024];
+  if (!vrGetProgramDir(program)) program[0] = 0;
+  const std::string store = std::string(program) + kStore;
+  std::remove(store.c_str());
+  ASSERT_EQ(VivarContextMissing, vivar_LoadContext(kStore, "LINstart", "tests", 0));
+  g_VivarContext.level = 4;
+  g_VivarContext.levelShown = 3;
+  core_cParam params;
+  menu_ParamSetInt(params, "Promu", 4);
+  Open(&g_PromoCreator, "MenuPromo", &params);
+  EXPECT_EQ(Text("Text1"), "TR134");  // level 4: no "TR018" before it
+  EXPECT_NE(Item("maitre"), nullptr);
+  EscapeFrames(3);
+  EXPECT_EQ(parent->Screens(), std::vector<std::string>{"MenuPrincipal"});
+  // The next start reads the level as announced.
+  vrMemcardShutdown();
+  g_VivarContext.levelShown = 0;
+  ASSERT_EQ(VivarContextLoaded, vivar_LoadContext(kStore, "LINstart", "tests", 0));
+  EXPECT_EQ(g_VivarContext.levelShown, 4);
+  vrMemcardShutdown();
+  std::remove(store.c_str());
+}
+
+TEST_F(PromoScreen, ALevelBeyondFourShowsNoWordAndNoPicture) {
+  core_cParam params;
+  menu_ParamSetInt(params, "Promu", 5);
+  Open(&g_PromoCreator, "MenuPromo", &params);
+  EXPECT_EQ(Text("Text1"), "");
+  for (const char* word : {"novice", "amateur", "confirme", "maitre"}) EXPECT_EQ(Item(word), nullptr) << word;
+  EXPECT_NE(Item("Ok"), nullptr);
+}
+
+}  // namespace
