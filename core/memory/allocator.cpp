@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "core/memory/block_heap.h"
 #include "core/util/diagnostics.h"
@@ -14,8 +15,23 @@ namespace {
 constexpr uint32_t kMallocMark = 0x555555u | CORE_MEM_USED;
 constexpr int kMaxRetired = 4;
 
+// The heap's lock: held for a few dozen instructions at a time, so one
+// atomic exchange to take it and a plain store to give it back (a mutex pays
+// a second atomic step on release); a thread that finds it taken yields.
+class HeapLock {
+ public:
+  void lock() {
+    while (busy_.exchange(true, std::memory_order_acquire))
+      while (busy_.load(std::memory_order_relaxed)) std::this_thread::yield();
+  }
+  void unlock() { busy_.store(false, std::memory_order_release); }
+
+ private:
+  std::atomic<bool> busy_{false};
+};
+
 struct EngineHeap {
-  std::mutex lock;
+  HeapLock lock;
   core_BlockHeap heap;
   // Ranges the heap was moved away from: their blocks stay where they are.
   uintptr_t retiredStart[kMaxRetired];
@@ -60,7 +76,7 @@ void* Alloc(uint32_t size, bool fromTop, bool mayFail = false) {
   EngineHeap& s = State();
   bool noHeap;
   {
-    std::lock_guard<std::mutex> guard(s.lock);
+    std::lock_guard<HeapLock> guard(s.lock);
     noHeap = s.heap.start == nullptr;
     if (!noHeap) {
       void* p = fromTop ? core_BlockHeapAllocTop(&s.heap, size) : core_BlockHeapAllocBottom(&s.heap, size);
@@ -92,7 +108,7 @@ void core_MemInit(void* rangeStart, void* rangeEnd) {
     core_Assert(0, "core_MemInit: unusable range %p..%p", rangeStart, rangeEnd);
     return;
   }
-  std::lock_guard<std::mutex> guard(s.lock);
+  std::lock_guard<HeapLock> guard(s.lock);
   const uintptr_t lo = reinterpret_cast<uintptr_t>(fresh.start);
   const uintptr_t hi = lo + fresh.length;
   // Ranges the new heap covers are live again.
@@ -126,7 +142,7 @@ void core_MemFree(void* p) {
   if (!p) return;
   EngineHeap& s = State();
   {
-    std::lock_guard<std::mutex> guard(s.lock);
+    std::lock_guard<HeapLock> guard(s.lock);
     if (core_BlockHeapContains(&s.heap, p)) {
       core_BlockHeapFree(&s.heap, p);
       return;
@@ -149,12 +165,12 @@ void core_MemSetAllocFromTop(unsigned char flag) { t_AllocFromTop = flag; }
 
 const void* core_MemHeapStart() {
   EngineHeap& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  std::lock_guard<HeapLock> guard(s.lock);
   return s.heap.start;
 }
 
 void core_MemVisit(void (*fn)(core_BlockHeap* heap, void* context), void* context) {
   EngineHeap& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  std::lock_guard<HeapLock> guard(s.lock);
   if (s.heap.start) fn(&s.heap, context);
 }
