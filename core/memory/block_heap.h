@@ -8,7 +8,7 @@
 
 // The first-fit searches use an index of the free blocks, by size class: the
 // sizes 32..1024 have a class each and the larger blocks share one. A sized
-// class keeps its 32 lowest blocks in an array here (highest first) and the rest in a
+// class keeps its 64 lowest blocks in an array here (highest first) and the rest in a
 // tree by address (a treap whose priorities are a hash of the address), so
 // the lowest free block big enough is the lowest of the classes that fit: one
 // pass over the classes' lowest words, without branches. For a request of more than 1024 bytes the large class's tree,
@@ -19,7 +19,7 @@
 // data is otherwise 0xDD).
 enum {
   core_BlockHeapClassCount = 34,  // 1..32: 32 to 1024 bytes, 33: larger; 0 unused
-  core_BlockHeapBinSize = 32,
+  core_BlockHeapBinSize = 64,
   // The classes' lowest and highest words, with room for a search that reads
   // 36 words from any class on (the slots past the classes stay empty).
   core_BlockHeapClassSlots = 72,

@@ -334,24 +334,25 @@ TEST(BlockHeapModel, PlacesEveryBlockWhereTheChainWalkWould) {
   // search the large blocks' tree.
   RunAgainstModel(2024, 20000, 700);
   RunAgainstModel(77, 10000, 3000);
-  RunAgainstModel(5, 20000, 200, 120);  // full bins, trees behind them
+  RunAgainstModel(5, 20000, 200, 160);  // full bins, trees behind them
 }
 
 TEST(BlockHeapIndex, WalkFindsABrokenIndex) {
-  // 40 free 32-byte holes between used blocks: the class of 32 bytes holds
-  // its lowest 32 in the bin and the 8 others in its tree.
-  constexpr uint32_t kLength = 8192;
+  // A full bin's worth of free 32-byte holes and 8 more between used blocks:
+  // the class of 32 bytes holds its lowest in the bin and the 8 others in its tree.
+  constexpr int kHoles = core_BlockHeapBinSize + 8;
+  constexpr uint32_t kLength = kHoles * 128 + 128;
   alignas(32) static char arena[kLength];
   core_BlockHeap heap;
   ASSERT_TRUE(core_BlockHeapFormat(&heap, arena, arena + kLength));
   std::vector<void*> holes, guards;
-  for (int i = 0; i < 40; ++i) {
+  for (int i = 0; i < kHoles; ++i) {
     holes.push_back(core_BlockHeapAllocBottom(&heap, 32));
     guards.push_back(core_BlockHeapAllocBottom(&heap, 32));
   }
   for (void* p : holes) core_BlockHeapFree(&heap, p);
   ASSERT_TRUE(core_BlockHeapWalk(&heap));
-  ASSERT_EQ(heap.binCount[1], 32);
+  ASSERT_EQ(heap.binCount[1], core_BlockHeapBinSize);
   ASSERT_NE(heap.freeRoot[1], 0xFFFFFFFFu);
   auto offset = [&](void* p) {
     return static_cast<uint32_t>(reinterpret_cast<char*>(core_BlockHeader(p)) - reinterpret_cast<char*>(heap.start));
