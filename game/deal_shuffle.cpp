@@ -65,31 +65,77 @@ bool SkipStuckCard(uint32_t& s, int tries, uint32_t& cycle, IsFree isFree) {
   return true;
 }
 
-// One pass that places the cards: each card at its first free drawn position.
-// Branch-free on the draw: a slot is taken by or-ing the card in (slot 78 is
-// a sentinel that is never free).
-uint32_t PlacingPass(uint32_t s, uint8_t* deck, uint32_t cycle = 0) {
-  uint8_t slots[VivarDeckSize + 1] = {};
-  slots[VivarDeckSize] = 0xFF;
+// A pass that places the cards, under way: each card goes to its first free
+// drawn position. Branch-free on the draw: a slot is taken by or-ing the card
+// in (slot 78 is a sentinel that is never free).
+struct Placing {
+  uint32_t s;
   int card = 1, tries = 0;
-  while (card <= VivarDeckSize) {
+  uint8_t slots[VivarDeckSize + 1] = {};
+  explicit Placing(uint32_t state) : s(state) { slots[VivarDeckSize] = 0xFF; }
+  void Draw() {
     s = vrRandStep(s);
     int p = VivarDeckPosition(s);
     int free = slots[p] == 0;
     slots[p] = static_cast<uint8_t>(slots[p] | (card & -free));
     card += free;
     tries = (tries + 1) & (free - 1);  // 0 on a hit
-    if (tries == CheckAt(cycle) && SkipStuckCard(s, tries, cycle, [&](int q) { return slots[q] == 0; }))
-      tries = kMaxTries;
-    if (tries == kMaxTries) {  // a stuck generator: the lowest free position
-      int q = 0;
-      while (slots[q]) ++q;
-      slots[q] = static_cast<uint8_t>(card++);
-      tries = 0;
+  }
+  // Draws to the end of the pass, a stuck generator included; the deck and
+  // the state of the last draw.
+  uint32_t Finish(uint8_t* deck, uint32_t cycle) {
+    while (card <= VivarDeckSize) {
+      Draw();
+      if (tries == CheckAt(cycle) && SkipStuckCard(s, tries, cycle, [&](int q) { return slots[q] == 0; }))
+        tries = kMaxTries;
+      if (tries == kMaxTries) {  // a stuck generator: the lowest free position
+        int q = 0;
+        while (slots[q]) ++q;
+        slots[q] = static_cast<uint8_t>(card++);
+        tries = 0;
+      }
+    }
+    std::memcpy(deck, slots, VivarDeckSize);
+    return s;
+  }
+};
+
+uint32_t PlacingPass(uint32_t s, uint8_t* deck, uint32_t cycle = 0) { return Placing(s).Finish(deck, cycle); }
+
+// The last passes of n decks, four at a time: their draws interleave, so one
+// deck's generator step need not wait for the one before. They go together
+// while every card is still to find its place in fewer misses than a stuck
+// generator is looked for at; each is then finished on its own.
+void PlacingPasses(const uint32_t* states, int n, uint8_t (*decks)[VivarDeckSize], uint32_t* after) {
+  constexpr int kTogether = 4;
+  int i = 0;
+  for (; i + kTogether <= n; i += kTogether) {
+    Placing d[kTogether] = {Placing(states[i]), Placing(states[i + 1]), Placing(states[i + 2]),
+                            Placing(states[i + 3])};
+    // The states, cards and misses in registers: a slot's byte store could
+    // otherwise be any of them to the compiler.
+    uint32_t st[kTogether];
+    int card[kTogether], tries[kTogether];
+    for (int k = 0; k < kTogether; ++k) st[k] = d[k].s, card[k] = 1, tries[k] = 0;
+    for (;;) {
+      bool all = true;
+      for (int k = 0; k < kTogether; ++k) all &= card[k] <= VivarDeckSize && tries[k] < kCycleCheck - 1;
+      if (!all) break;
+      for (int k = 0; k < kTogether; ++k) {
+        st[k] = vrRandStep(st[k]);
+        int p = VivarDeckPosition(st[k]);
+        int free = d[k].slots[p] == 0;
+        d[k].slots[p] = static_cast<uint8_t>(d[k].slots[p] | (card[k] & -free));
+        card[k] += free;
+        tries[k] = (tries[k] + 1) & (free - 1);
+      }
+    }
+    for (int k = 0; k < kTogether; ++k) {
+      d[k].s = st[k], d[k].card = card[k], d[k].tries = tries[k];
+      after[i + k] = d[k].Finish(decks[i + k], 0);
     }
   }
-  std::memcpy(deck, slots, VivarDeckSize);
-  return s;
+  for (; i < n; ++i) after[i] = PlacingPass(states[i], decks[i]);
 }
 
 // One pass before the last: it only needs its draws, and ends once all 78
@@ -131,22 +177,12 @@ class PassEnds {
     }
     slots_[Index(start)] = Slot{start, end};
   }
-  // Decks at state s[i] with left[i] passes before the last to go: moves
-  // each past every pass whose end is known. The decks step together, so
-  // their look-ups wait on memory side by side rather than one after another.
-  void Skip(uint32_t* s, int* left, int n) const {
-    if (!slots_) return;
-    for (bool moved = true; moved;) {
-      moved = false;
-      for (int i = 0; i < n; ++i) {
-        if (left[i] <= 0) continue;
-        const Slot& e = slots_[Index(s[i])];
-        if (e.start != s[i]) continue;
-        s[i] = e.end;
-        --left[i];
-        moved = true;
-      }
-    }
+  // The end of the pass from `start`, when it is known.
+  bool Find(uint32_t start, uint32_t& end) const {
+    if (!slots_) return false;
+    const Slot& e = slots_[Index(start)];
+    end = e.end;
+    return e.start == start;
   }
 
  private:
@@ -420,35 +456,55 @@ void CoverPasses(VivarShuffleLanes lanes, const uint32_t* starts, int n, uint32_
 
 // A batch in rounds: every deck skips the passes already known, those left
 // with a pass to go draw one each (side by side), and the next round starts
-// from their ends; the last pass places the cards.
+// from their ends; the last pass places the cards. Batches of up to 256 decks
+// keep the lanes busy.
 void ShuffleBatch(VivarShuffleLanes lanes, const uint32_t* states, int n, uint8_t (*decks)[VivarDeckSize],
                   uint32_t* after) {
-  constexpr int kChunk = 64;
+  constexpr int kChunk = 256;
   for (int first = 0; first < n; first += kChunk) {
     int m = n - first < kChunk ? n - first : kChunk;
     uint32_t s[kChunk], starts[kChunk], ends[kChunk];
-    int left[kChunk], which[kChunk];
+    int left[kChunk], pending[kChunk], look[kChunk];
+    int np = 0;  // pending[0..np): the decks with passes before the last to go
     for (int i = 0; i < m; ++i) {
       s[i] = vrRandStep(states[first + i]);
       left[i] = Passes(s[i]) - 1;
+      if (left[i] > 0) pending[np++] = i;
     }
-    for (;;) {
-      g_PassEnds.Skip(s, left, m);
-      int k = 0;
-      for (int i = 0; i < m; ++i)
-        if (left[i] > 0) {
-          which[k] = i;
-          starts[k++] = s[i];
+    while (np > 0) {
+      // The passes known: the decks look up side by side, so that their
+      // look-ups wait on memory together. Those that reach a pass not known
+      // stay pending.
+      int nl = np;
+      std::memcpy(look, pending, sizeof(int) * np);
+      np = 0;
+      while (nl > 0) {
+        int still = 0;
+        for (int j = 0; j < nl; ++j) {
+          int i = look[j];
+          uint32_t end;
+          if (!g_PassEnds.Find(s[i], end)) {
+            pending[np++] = i;
+          } else {
+            s[i] = end;
+            if (--left[i] > 0) look[still++] = i;
+          }
         }
-      if (k == 0) break;
-      CoverPasses(lanes, starts, k, ends);
-      for (int j = 0; j < k; ++j) {
-        g_PassEnds.Keep(starts[j], ends[j]);
-        s[which[j]] = ends[j];
-        --left[which[j]];
+        nl = still;
       }
+      // One pass drawn for each, side by side.
+      for (int j = 0; j < np; ++j) starts[j] = s[pending[j]];
+      CoverPasses(lanes, starts, np, ends);
+      int kept = 0;
+      for (int j = 0; j < np; ++j) {
+        int i = pending[j];
+        g_PassEnds.Keep(starts[j], ends[j]);
+        s[i] = ends[j];
+        if (--left[i] > 0) pending[kept++] = i;
+      }
+      np = kept;
     }
-    for (int i = 0; i < m; ++i) after[first + i] = PlacingPass(s[i], decks[first + i]);
+    PlacingPasses(s, m, decks + first, after + first);
   }
 }
 }  // namespace

@@ -21,7 +21,7 @@ uint8_t g_DealtHands[VivarSeatCount][18];
 uint8_t g_DealtChien[6];
 
 // Deals shuffled ahead from the seed source's next seeds.
-constexpr int kMaxAhead = 64;
+constexpr int kMaxAhead = 256;
 struct DealsAhead {
   int count = 1;  // seeds drawn at once; 1: none ahead
   int ready = 0, next = 0;

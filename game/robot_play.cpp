@@ -65,6 +65,9 @@ const ByteBits kByteBits = MakeByteBits();
 
 // Cards in a mask of at most 64 bits (no popcnt instruction on the baseline
 // processor: the library's call is slower than this).
+const CardBits kTrumpBits = ((~CardBits(0)) >> (127 - VivarCardTwentyOne)) & ~((CardBits(1) << VivarCardPetit) - 1);
+const CardBits kTrumpNotPetitBits = kTrumpBits & ~(CardBits(1) << VivarCardPetit);
+
 int Popcount64(uint64_t x) {
   x -= (x >> 1) & 0x5555555555555555ull;
   x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
@@ -192,31 +195,59 @@ struct View {
   VivarTable* table;
   int r;                 // the robot's seat
   const uint8_t* hand;   // its 18 slots, sorted by card number
+  CardBits bits;         // the hand as a mask, when plain
+  bool plain;            // the slots rise (HandBits): the mask walked in order is the slots
   int cards;
   int asked;             // leadSuit
   int trumps;
   bool hasSuit, hasTrump, hasExcuse, hasPetit, mostTrumps, onlyTrumps;
 
+  // The first card passing p in slot order, from the first slot up (Lowest)
+  // or from the last down (Highest).
   template <class Pred>
   int Lowest(Pred p) const {
+    if (plain) return LowestIn(bits, p);
     for (int i = 0; i < 18; ++i)
       if (hand[i] && p(hand[i])) return hand[i];
     return 0;
   }
   template <class Pred>
   int Highest(Pred p) const {
+    if (plain) return HighestIn(bits, p);
     for (int i = 17; i >= 0; --i)
       if (hand[i] && p(hand[i])) return hand[i];
     return 0;
   }
-  int LowestTrump() const { return Lowest(VivarIsTrump); }
-  int HighestTrump() const { return Highest(VivarIsTrump); }
-  int LowestTrumpNotPetit() const {
-    return Lowest(IsTrumpNotPetit);
+  template <class Pred>
+  static int LowestIn(CardBits m, Pred p) {
+    for (int half = 0; half < 2; ++half)
+      for (uint64_t w = static_cast<uint64_t>(m >> (64 * half)); w; w &= w - 1) {
+        int c = 64 * half + __builtin_ctzll(w);
+        if (p(c)) return c;
+      }
+    return 0;
   }
-  int HighestTrumpNotPetit() const {
-    return Highest(IsTrumpNotPetit);
+  template <class Pred>
+  static int HighestIn(CardBits m, Pred p) {
+    for (int half = 1; half >= 0; --half)
+      for (uint64_t w = static_cast<uint64_t>(m >> (64 * half)); w;) {
+        int bit = 63 - __builtin_clzll(w);
+        if (p(64 * half + bit)) return 64 * half + bit;
+        w &= ~(uint64_t{1} << bit);
+      }
+    return 0;
   }
+  // Lowest and Highest of the cards of a card mask.
+  int LowestOf(CardBits of, bool (*p)(int)) const {
+    return plain ? LowestIn(bits & of, [](int) { return true; }) : Lowest(p);
+  }
+  int HighestOf(CardBits of, bool (*p)(int)) const {
+    return plain ? HighestIn(bits & of, [](int) { return true; }) : Highest(p);
+  }
+  int LowestTrump() const { return LowestOf(kTrumpBits, [](int c) { return VivarIsTrump(c); }); }
+  int HighestTrump() const { return HighestOf(kTrumpBits, [](int c) { return VivarIsTrump(c); }); }
+  int LowestTrumpNotPetit() const { return LowestOf(kTrumpNotPetitBits, IsTrumpNotPetit); }
+  int HighestTrumpNotPetit() const { return HighestOf(kTrumpNotPetitBits, IsTrumpNotPetit); }
   int LowestTrumpAbove(int top) const {
     return Lowest([top](int c) { return VivarIsTrump(c) && c > top; });
   }
@@ -224,15 +255,20 @@ struct View {
     return Lowest([top](int c) { return IsTrumpNotPetit(c) && c > top; });
   }
   int LowestOfSuit(int s) const {
+    if (plain) return IsSuitCode(s) ? LowestIn(bits & kCardTables.suit[s], [](int) { return true; }) : 0;
     return Lowest([s](int c) { return VivarCardSuit(c) == s; });
   }
   int HighestOfSuit(int s) const {
+    if (plain) return IsSuitCode(s) ? HighestIn(bits & kCardTables.suit[s], [](int) { return true; }) : 0;
     return Highest([s](int c) { return VivarCardSuit(c) == s; });
   }
   int LowestValue() const {
     int best = 0;
-    for (int i = 0; i < 18; ++i)
-      if (hand[i] && (!best || VivarCardRankValue(hand[i]) < VivarCardRankValue(best))) best = hand[i];
+    auto lower = [&best](int c) {
+      if (!best || VivarCardRankValue(c) < VivarCardRankValue(best)) best = c;
+      return false;
+    };
+    Lowest(lower);
     return best;
   }
   int Excuse() const { return hasExcuse ? VivarCardExcuse : VivarCardNone; }
@@ -276,6 +312,8 @@ View Look(VivarTable& t, int r) {
   v.trumps = 0;
   v.asked = G().leadSuit;
   v.hasSuit = v.hasTrump = v.hasExcuse = v.hasPetit = false;
+  v.plain = g_Hands.plain[r];
+  v.bits = g_Hands.seat[r];
   if (g_Hands.plain[r]) {
     const CardBits m = g_Hands.seat[r];
     v.cards = g_Hands.cards[r];

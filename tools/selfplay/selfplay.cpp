@@ -53,7 +53,7 @@ class Digest {
 };
 
 // Deals shuffled together (the seeds are a fixed sequence).
-constexpr int kDealsAhead = 64;
+constexpr int kDealsAhead = 256;
 
 class Driver {
  public:
