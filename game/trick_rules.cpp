@@ -11,13 +11,19 @@
 namespace {
 VivarGameRecord& G() { return g_VivarGame; }
 
-// Per card byte, the bit of its suit code (none for an empty slot).
+// Per card byte, the bit of its suit code and its index in the suit (none
+// and -1 for an empty slot).
 struct SuitBits {
   uint8_t bit[256];
+  int8_t index[256];
 };
 SuitBits MakeSuitBits() {
   SuitBits t{};
-  for (int c = 1; c < 256; ++c) t.bit[c] = static_cast<uint8_t>(1u << VivarCardSuit(c));
+  t.index[0] = -1;
+  for (int c = 1; c < 256; ++c) {
+    t.bit[c] = static_cast<uint8_t>(1u << VivarCardSuit(c));
+    t.index[c] = static_cast<int8_t>(VivarCardIndexInSuit(c));
+  }
   return t;
 }
 const SuitBits kSuitBits = MakeSuitBits();
@@ -89,6 +95,7 @@ bool VivarIsLegalPlay(int c, int s) {
   if (asked == VivarSuitExcuse || c == VivarCardExcuse) return true;
   const uint8_t* hand = G().hands[s];
   unsigned held = 0;  // bit per suit code held
+#pragma GCC unroll 18
   for (int i = 0; i < 18; ++i) held |= kSuitBits.bit[hand[i]];
   bool hasTrump = (held >> VivarSuitTrump) & 1;
   bool hasSuit = asked <= VivarSuitExcuse && ((held >> asked) & 1);
@@ -97,8 +104,8 @@ bool VivarIsLegalPlay(int c, int s) {
   if ((asked == VivarSuitTrump && hasSuit) || (hasTrump && !hasSuit)) {
     for (int t = 0; t < VivarSeatCount; ++t)
       if (VivarIsTrump(G().trick[t]) && G().trick[t] > high) high = G().trick[t];
-    for (int i = 0; i < 18; ++i)
-      if (hand[i] && VivarCardIndexInSuit(hand[i]) > high) canOver = true;
+#pragma GCC unroll 18
+    for (int i = 0; i < 18; ++i) canOver |= kSuitBits.index[hand[i]] > high;
   }
   if (VivarCardSuit(c) != asked) {
     if (VivarIsTrump(c) && !hasSuit) return high == 0 || !canOver || c >= high;
