@@ -1,14 +1,18 @@
 // Self-play of four robots on one core, every invariant checked: deals per
-// second. Beside it the shuffle, which takes some 15,000 draws of the engine's
-// generator: the plain shuffle as the rules state it (a float draw per card
-// position, on the global generator), the same one deck at a time from the
-// inline draw, and 64 decks shuffled together in 8 or 16 vector lanes, as
-// self-play deals them.
+// second, with the deals shuffled ahead in batches (as the tool runs) beside
+// the same deals shuffled one deck at a time as they are dealt (as the game
+// deals). Beside them the shuffle, which takes some 15,000 draws of the
+// engine's generator: the plain shuffle as the rules state it (a float draw
+// per card position, on the global generator) is the reference for the same
+// one deck at a time from the inline draw, and for 64 decks shuffled together
+// in 8 or 16 vector lanes that skip the passes seen before, as self-play
+// deals them. After the table, each pair's ratio of times.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_ratio.h"
 #include "core/util/random.h"
 #include "game/deal_shuffle.h"
 #include "game/hand_rating.h"
@@ -17,16 +21,18 @@
 
 namespace {
 
-void BM_SelfPlayDeals(benchmark::State& state) {
+void RunDeals(benchmark::State& state, bool oneByOne) {
   uint32_t seed = 1;
   uint64_t deals = 0;
   for (auto _ : state) {
-    SelfPlayStats s = SelfPlayRun(seed++, static_cast<uint64_t>(state.range(0)));
+    SelfPlayStats s = SelfPlayRun(seed++, static_cast<uint64_t>(state.range(0)), nullptr, oneByOne);
     if (s.failures) state.SkipWithError(s.firstFailure.c_str());
     deals += s.deals;
   }
   state.counters["deals/s"] = benchmark::Counter(static_cast<double>(deals), benchmark::Counter::kIsRate);
 }
+void BM_SelfPlayDeals(benchmark::State& state) { RunDeals(state, false); }
+void BM_SelfPlayDealsOneByOne(benchmark::State& state) { RunDeals(state, true); }
 
 constexpr int kDecks = 64;
 std::vector<uint32_t> States(uint32_t first) {
@@ -73,9 +79,19 @@ void BM_ShuffleTogether(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(BM_SelfPlayDeals)->Arg(2000)->Unit(benchmark::kMillisecond);
+// Runs of 20,000 deals: the table of passes seen fills over the first
+// thousands of deals, as in any long run.
+BENCHMARK(BM_SelfPlayDeals)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelfPlayDealsOneByOne)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShufflePlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShuffleOneByOne)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShuffleTogether)->Arg(VivarLanes8)->Arg(VivarLanes16)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return benchratio::Main(
+      argc, argv,
+      {{"BM_SelfPlayDeals/20000", "BM_SelfPlayDealsOneByOne/20000", "self-play, batched beside one deck at a time"},
+       {"BM_ShuffleOneByOne", "BM_ShufflePlain", "one deck beside the plain shuffle"},
+       {"BM_ShuffleTogether/2", "BM_ShufflePlain", "64 decks in 16 lanes beside the plain shuffle"},
+       {"BM_ShuffleTogether/1", "BM_ShufflePlain", "64 decks in 8 lanes beside the plain shuffle"}});
+}

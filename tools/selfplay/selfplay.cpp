@@ -416,11 +416,11 @@ class Driver {
 };
 }  // namespace
 
-SelfPlayStats SelfPlayRun(uint32_t seed, uint64_t deals, std::vector<uint64_t>* dealDigests) {
+SelfPlayStats SelfPlayRun(uint32_t seed, uint64_t deals, std::vector<uint64_t>* dealDigests, bool oneByOne) {
   SelfPlayStats stats;
   g_SeedState = seed;
   vivar_SetDealSeedSource(NextDealSeed);
-  vivar_SetDealAhead(kDealsAhead);
+  vivar_SetDealAhead(oneByOne ? 1 : kDealsAhead);
   std::srand(seed);
   Driver driver(stats, dealDigests);
   driver.NewGame();

@@ -27,5 +27,8 @@ struct SelfPlayStats {
 
 // Plays `deals` deals from `seed`, checking every invariant. Returns the
 // statistics; failures counts the broken invariants. With `dealDigests`, each
-// deal's digest is appended to it as the deal is counted.
-SelfPlayStats SelfPlayRun(uint32_t seed, uint64_t deals, std::vector<uint64_t>* dealDigests = nullptr);
+// deal's digest is appended to it as the deal is counted. The deals are
+// shuffled ahead in batches; with `oneByOne`, each is shuffled as it is dealt,
+// one deck at a time as the game deals (the same deals, slower).
+SelfPlayStats SelfPlayRun(uint32_t seed, uint64_t deals, std::vector<uint64_t>* dealDigests = nullptr,
+                          bool oneByOne = false);

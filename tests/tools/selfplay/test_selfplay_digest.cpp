@@ -33,6 +33,17 @@ TEST(SelfPlayDigest, EveryPinnedRunPlaysTheSameDeals) {
   }
 }
 
+TEST(SelfPlayDigest, DealsShuffledAheadPlayAsDealsShuffledWhenDealt) {
+  // Batches of decks shuffled ahead (with the passes they remember) and one
+  // deck shuffled at each deal give every deal alike.
+  std::vector<uint64_t> ahead, oneByOne;
+  SelfPlayStats a = SelfPlayRun(7, 300, &ahead);
+  SelfPlayStats b = SelfPlayRun(7, 300, &oneByOne, true);
+  EXPECT_EQ(a.failures + b.failures, 0u) << a.firstFailure << b.firstFailure;
+  ASSERT_EQ(ahead.size(), 300u);
+  EXPECT_EQ(ahead, oneByOne);
+}
+
 TEST(SelfPlayDigest, ANewGameStartsWithoutTheLastGamesRuffedSuits) {
   // Seed 1, deal 207 opens a game: the robot taker's ruff-safe trump is the
   // Petit once the last game's ruffed suits are forgotten (it played trump 2
