@@ -206,20 +206,30 @@ void RemovePlain(const core_BlockHeap* heap, uint32_t* link, uint32_t key) {
 }
 
 // A sized class: its lowest blocks in the bin, from the highest down (the
-// lowest, the one a search takes, is last); the others, all above them, in
-// the tree (only while the bin is full). The common steps are inline; the
-// tree's are out of line.
+// lowest, the one a bottom-up search takes, is last; the highest, the one a
+// top-down search takes, first); the others, all above them, in the tree
+// (only while the bin is full). The bin is a ring: its first entry sits at
+// binHead, so a block enters or leaves at whichever end is nearer. The common
+// steps are inline; the tree's are out of line.
+constexpr int kBinMask = core_BlockHeapBinSize - 1;
+static_assert((core_BlockHeapBinSize & kBinMask) == 0 && core_BlockHeapBinSize <= 128, "a power of two a byte counts");
+
+// Entry i of a class's bin, from the highest.
+inline uint32_t& BinEntry(core_BlockHeap* heap, int c, int i) { return heap->bin[c][(heap->binHead[c] + i) & kBinMask]; }
+inline uint32_t BinEntry(const core_BlockHeap* heap, int c, int i) {
+  return heap->bin[c][(heap->binHead[c] + i) & kBinMask];
+}
 
 // A full bin meets a new block: one above the bin goes to the tree (false),
 // else the bin's highest moves to the tree to make room (true).
 [[gnu::noinline]] bool BinSpill(core_BlockHeap* heap, int c, core_MemBlockHeader* h, uint32_t key) {
-  uint32_t* bin = heap->bin[c];
-  if (key > bin[0]) {
+  const uint32_t highest = BinEntry(heap, c, 0);
+  if (key > highest) {
     InsertPlain(heap, &heap->freeRoot[c], h, key);
     return false;
   }
-  InsertPlain(heap, &heap->freeRoot[c], At(heap, bin[0]), bin[0]);
-  std::memmove(bin, bin + 1, (core_BlockHeapBinSize - 1) * sizeof *bin);
+  InsertPlain(heap, &heap->freeRoot[c], At(heap, highest), highest);
+  heap->binHead[c] = static_cast<uint8_t>((heap->binHead[c] + 1) & kBinMask);
   heap->binCount[c] = core_BlockHeapBinSize - 1;
   return true;
 }
@@ -227,19 +237,17 @@ void RemovePlain(const core_BlockHeap* heap, uint32_t* link, uint32_t key) {
 // The bin lost a block while the tree holds some: the tree's lowest joins
 // the bin, above the others.
 [[gnu::noinline]] void BinRefill(core_BlockHeap* heap, int c) {
-  uint32_t* bin = heap->bin[c];
-  const int n = heap->binCount[c];
   uint32_t lowest = Tree{heap, false}.Leftmost(heap->freeRoot[c]);
   RemovePlain(heap, &heap->freeRoot[c], lowest);
-  std::memmove(bin + 1, bin, n * sizeof *bin);
-  bin[0] = lowest;
-  heap->binCount[c] = static_cast<uint8_t>(n + 1);
+  heap->binHead[c] = static_cast<uint8_t>((heap->binHead[c] - 1) & kBinMask);
+  BinEntry(heap, c, 0) = lowest;
+  ++heap->binCount[c];
 }
 
 // The highest block of a sized class, as an end (offset + 1, 0 when none).
 [[gnu::noinline]] uint32_t SizedHighestEnd(const core_BlockHeap* heap, int c) {
   if (heap->freeRoot[c] != kNone) return Tree{heap, false}.Rightmost(heap->freeRoot[c]) + 1;
-  return heap->binCount[c] ? heap->bin[c][0] + 1 : 0;
+  return heap->binCount[c] ? BinEntry(heap, c, 0) + 1 : 0;
 }
 
 [[gnu::noinline]] void LargeInsert(core_BlockHeap* heap, core_MemBlockHeader* h, uint32_t key) {
@@ -273,11 +281,22 @@ void RemovePlain(const core_BlockHeap* heap, uint32_t* link, uint32_t key) {
   if (heap->binCount[c] < core_BlockHeapBinSize || BinSpill(heap, c, h, key)) {
     uint32_t* bin = heap->bin[c];
     const int n = heap->binCount[c];
-    int i = n;
-    for (; i > 0 && bin[i - 1] < key; --i) bin[i] = bin[i - 1];
-    bin[i] = key;
+    int head = heap->binHead[c];
+    if (n == 0 || key < bin[(head + ((n - 1) >> 1)) & kBinMask]) {
+      // Below the middle entry: the lower entries move one place back.
+      int i = n;
+      for (; i > 0 && bin[(head + i - 1) & kBinMask] < key; --i) bin[(head + i) & kBinMask] = bin[(head + i - 1) & kBinMask];
+      bin[(head + i) & kBinMask] = key;
+    } else {
+      // Above it: the bin starts one place earlier and the higher entries move up.
+      head = (head - 1) & kBinMask;
+      int i = 0;
+      for (; i < n && bin[(head + i + 1) & kBinMask] > key; ++i) bin[(head + i) & kBinMask] = bin[(head + i + 1) & kBinMask];
+      bin[(head + i) & kBinMask] = key;
+      heap->binHead[c] = static_cast<uint8_t>(head);
+    }
     heap->binCount[c] = static_cast<uint8_t>(n + 1);
-    heap->freeLowest[c] = bin[n];
+    heap->freeLowest[c] = bin[(head + n) & kBinMask];
   }
   if (key + 1 > heap->freeHighestEnd[c]) heap->freeHighestEnd[c] = key + 1;
 }
@@ -289,18 +308,29 @@ void RemovePlain(const core_BlockHeap* heap, uint32_t* link, uint32_t key) {
   const int c = static_cast<int>(size / 32);
   uint32_t* bin = heap->bin[c];
   int n = heap->binCount[c];
-  if (n == 0 || key > bin[0]) return SizedTreeRemove(heap, c, key);
-  // A search takes the class's lowest block, the bin's last.
-  int i = n - 1;
-  while (bin[i] != key)
-    if (--i < 0) return;  // not indexed
-  for (--n; i < n; ++i) bin[i] = bin[i + 1];
-  heap->binCount[c] = static_cast<uint8_t>(n);
+  int head = heap->binHead[c];
+  if (n == 0 || key > bin[head]) return SizedTreeRemove(heap, c, key);
+  auto entry = [&](int i) -> uint32_t& { return bin[(head + i) & kBinMask]; };
+  if (key < entry((n - 1) >> 1)) {
+    // In the lower half (a bottom-up search takes the last): the lower entries close up.
+    int i = n - 1;
+    while (i >= 0 && entry(i) < key) --i;
+    if (i < 0 || entry(i) != key) return;  // not indexed
+    for (; i < n - 1; ++i) entry(i) = entry(i + 1);
+  } else {
+    // In the upper half (a top-down search takes the first): the higher entries close up.
+    int i = 0;
+    while (i < n && entry(i) > key) ++i;
+    if (i == n || entry(i) != key) return;
+    for (; i > 0; --i) entry(i) = entry(i - 1);
+    heap->binHead[c] = static_cast<uint8_t>((head + 1) & kBinMask);
+  }
+  heap->binCount[c] = static_cast<uint8_t>(--n);
   if (heap->freeRoot[c] != kNone) {
     BinRefill(heap, c);
     ++n;
   }
-  heap->freeLowest[c] = n ? bin[n - 1] : kNone;
+  heap->freeLowest[c] = n ? BinEntry(heap, c, n - 1) : kNone;
   if (heap->freeHighestEnd[c] == key + 1) heap->freeHighestEnd[c] = SizedHighestEnd(heap, c);
 }
 
@@ -415,6 +445,7 @@ bool core_BlockHeapFormat(core_BlockHeap* heap, void* rangeStart, void* rangeEnd
   for (int c = 0; c < core_BlockHeapClassSlots; ++c) {
     if (c < core_BlockHeapClassCount) {
       heap->binCount[c] = 0;
+      heap->binHead[c] = 0;
       heap->freeRoot[c] = kNone;
     }
     heap->freeLowest[c] = kNone;
@@ -626,7 +657,7 @@ bool core_BlockHeapWalk(const core_BlockHeap* heap) {
     int n = heap->binCount[cls];
     if (n > core_BlockHeapBinSize || (n && (cls == 0 || cls == kLargeClass))) return false;
     for (int i = n - 1; i >= 0; --i) {
-      uint32_t key = heap->bin[cls][i];
+      uint32_t key = BinEntry(heap, cls, i);
       if (!IsChainFreeBlock(heap, key) || ClassOf(At(heap, key)->size) != cls || (c.any && key <= c.last))
         return false;
       if (!c.any) c.first = key;

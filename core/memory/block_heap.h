@@ -8,7 +8,7 @@
 
 // The first-fit searches use an index of the free blocks, by size class: the
 // sizes 32..1024 have a class each and the larger blocks share one. A sized
-// class keeps its 64 lowest blocks in an array here (highest first) and the rest in a
+// class keeps its 64 lowest blocks in a ring here (highest first) and the rest in a
 // tree by address (a treap whose priorities are a hash of the address), so
 // the lowest free block big enough is the lowest of the classes that fit: one
 // pass over the classes' lowest words, without branches. For a request of more than 1024 bytes the large class's tree,
@@ -37,6 +37,7 @@ struct core_BlockHeap {
   alignas(16) uint32_t freeLowest[core_BlockHeapClassSlots];
   alignas(16) uint32_t freeHighestEnd[core_BlockHeapClassSlots];
   uint8_t binCount[core_BlockHeapClassCount];
+  uint8_t binHead[core_BlockHeapClassCount];  // where a bin's ring starts
   uint32_t bin[core_BlockHeapClassCount][core_BlockHeapBinSize];
 };
 
