@@ -15,10 +15,63 @@ int vivar_CompareCardBytes(const void* a, const void* b) {
   return *static_cast<const uint8_t*>(a) < *static_cast<const uint8_t*>(b) ? -1 : 1;
 }
 
+namespace {
+// Sorts a hand of distinct card bytes below 128 and empty slots through a
+// card mask: the empty slots first, then the cards read back in order. False
+// (nothing done) for other bytes or a card twice.
+bool SortHandByMask(uint8_t* cards, size_t count) {
+  uint64_t half[2] = {0, 0};
+  size_t empty = 0;
+  for (size_t i = 0; i < count; ++i) {
+    int c = cards[i];
+    if (c >= 128) return false;
+    uint64_t bit = uint64_t{1} << (c & 63);
+    if (c == 0) {
+      ++empty;
+    } else {
+      if (half[c >> 6] & bit) return false;
+      half[c >> 6] |= bit;
+    }
+  }
+  uint8_t* out = cards;
+  for (size_t i = 0; i < empty; ++i) *out++ = 0;
+  for (int h = 0; h < 2; ++h)
+    for (uint64_t w = half[h]; w; w &= w - 1) *out++ = static_cast<uint8_t>(64 * h + __builtin_ctzll(w));
+  return true;
+}
+}  // namespace
+
 void VivarSortCards(uint8_t* cards, size_t count, size_t) {
   // A hand is sorted again after every card played, and is mostly in order.
-  if (!std::is_sorted(cards, cards + count)) std::sort(cards, cards + count);
+  if (std::is_sorted(cards, cards + count)) return;
+  if (count <= 24 && SortHandByMask(cards, count)) return;
+  std::sort(cards, cards + count);
 }
+
+namespace {
+// The sort keys in use, numbered in their order: per card byte, its key's
+// number (VivarCardSortKey: the table's key below byte 80, 255 past it).
+constexpr int kKeyRanks = 64;
+struct KeyRank {
+  uint8_t rank[256];
+  int count;
+};
+constexpr int SortKeyOf(int c) { return c < vivar_cards::kBytes ? vivar_cards::kTables.sortKey[c] : 255; }
+constexpr KeyRank MakeKeyRank() {
+  bool used[256] = {};
+  for (int c = 0; c < 256; ++c) used[SortKeyOf(c)] = true;
+  uint8_t number[256] = {};
+  int n = 0;
+  for (int k = 0; k < 256; ++k)
+    if (used[k]) number[k] = static_cast<uint8_t>(n++);
+  KeyRank t{};
+  for (int c = 0; c < 256; ++c) t.rank[c] = number[SortKeyOf(c)];
+  t.count = n;
+  return t;
+}
+constexpr KeyRank kKeyRank = MakeKeyRank();
+static_assert(kKeyRank.count <= kKeyRanks, "the hands' counting sort holds every key");
+}  // namespace
 
 void VivarSortCardsByKey(uint8_t* cards, size_t count) {
   auto byKey = [](uint8_t a, uint8_t b) { return VivarCardSortKey(a) < VivarCardSortKey(b); };
@@ -26,8 +79,7 @@ void VivarSortCardsByKey(uint8_t* cards, size_t count) {
     std::stable_sort(cards, cards + count, byKey);
     return;
   }
-  // Stable and without a heap buffer: an insertion sort for a hand, a
-  // counting sort by key for the piles.
+  // Stable and without a heap buffer: counting sorts by key.
   if (count > 24) {
     uint8_t copy[320];
     uint16_t start[257] = {};
@@ -37,13 +89,20 @@ void VivarSortCardsByKey(uint8_t* cards, size_t count) {
     for (size_t i = 0; i < count; ++i) cards[start[VivarCardSortKey(copy[i])]++] = copy[i];
     return;
   }
-  for (size_t i = 1; i < count; ++i) {
-    uint8_t c = cards[i];
-    int key = VivarCardSortKey(c);
-    size_t j = i;
-    for (; j > 0 && VivarCardSortKey(cards[j - 1]) > key; --j) cards[j] = cards[j - 1];
-    cards[j] = c;
+  // A hand, often already in key order: else a counting sort over the few
+  // key values there are.
+  bool ordered = true;
+  for (size_t i = 1; i < count; ++i) ordered &= VivarCardSortKey(cards[i - 1]) <= VivarCardSortKey(cards[i]);
+  if (ordered) return;
+  uint8_t rankOf[24], copy[24];
+  int start[kKeyRanks + 1] = {};  // by key number, then where each number starts
+  for (size_t i = 0; i < count; ++i) {
+    rankOf[i] = kKeyRank.rank[cards[i]];
+    ++start[rankOf[i] + 1];
   }
+  for (int k = 1; k <= kKeyRank.count; ++k) start[k] += start[k - 1];
+  std::memcpy(copy, cards, count);
+  for (size_t i = 0; i < count; ++i) cards[start[rankOf[i]]++] = copy[i];
 }
 
 int VivarCountOudlers(const uint8_t* cards, size_t count) {

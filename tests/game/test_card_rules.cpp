@@ -81,6 +81,43 @@ TEST(CountPoints, SortsItsInputByKey) {
   EXPECT_EQ(cards[3], kExcuse);
 }
 
+TEST(SortCards, AsTheLibrarySortsEveryKindOfHandAndPile) {
+  // By byte value and, stably, by key: hands as dealt (distinct cards, empty
+  // slots), hands with a card twice or a byte past 127 (a bad record), and
+  // piles past a hand's size; each as std::sort and std::stable_sort give.
+  uint32_t x = 12345;
+  auto next = [&x](size_t n) {
+    x = x * 1103515245u + 12345u;
+    return static_cast<size_t>((x >> 8) & 0xFFFFu) % n;
+  };
+  auto byKey = [](uint8_t a, uint8_t b) { return VivarCardSortKey(a) < VivarCardSortKey(b); };
+  for (int round = 0; round < 400; ++round) {
+    size_t count = round % 4 == 3 ? 25 + next(60) : next(25);
+    std::vector<uint8_t> cards;
+    std::vector<uint8_t> deck(78);
+    for (size_t c = 0; c < 78; ++c) deck[c] = static_cast<uint8_t>(c + 1);
+    for (size_t c = 77; c > 0; --c) std::swap(deck[c], deck[next(c + 1)]);
+    for (size_t i = 0; i < count; ++i) {
+      size_t kind = next(20);
+      if (kind == 0)
+        cards.push_back(0);
+      else if (kind == 1 && round % 3 == 0)
+        cards.push_back(static_cast<uint8_t>(128 + next(128)));
+      else if (kind == 2 && round % 5 == 0 && !cards.empty())
+        cards.push_back(cards[next(cards.size())]);
+      else
+        cards.push_back(deck[i % 78]);
+    }
+    std::vector<uint8_t> value = cards, key = cards, wantValue = cards, wantKey = cards;
+    std::sort(wantValue.begin(), wantValue.end());
+    std::stable_sort(wantKey.begin(), wantKey.end(), byKey);
+    VivarSortCards(value.data(), value.size(), 1);
+    VivarSortCardsByKey(key.data(), key.size());
+    ASSERT_EQ(value, wantValue) << round;
+    ASSERT_EQ(key, wantKey) << round;
+  }
+}
+
 TEST(Tables, NeededBonusAndMultiplier) {
   EXPECT_EQ(VivarPointsNeeded(0), 56);
   EXPECT_EQ(VivarPointsNeeded(1), 51);
