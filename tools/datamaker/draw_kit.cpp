@@ -19,14 +19,14 @@ Canvas Disc(int size, Color colour, bool pressed) {
   return c;
 }
 
-void Pill(Canvas* c, float radius, Color colour, bool pressed, float inset) {
+void Pill(Canvas* c, float radius, Color colour, bool pressed, float inset, float bottomShade) {
   float w = c->Width(), h = c->Height();
   float cx = w / 2, cy = h / 2 + (pressed ? 2 : -1);
   float hw = w / 2 - inset, hh = h / 2 - inset;
   Shape body = RoundRect(cx, cy, hw, hh, radius);
   c->Shadow(body, 0, pressed ? 1 : 4, inset, 0.5f);
   Color top = pressed ? Shade(colour, 0.75f) : Mix(colour, Rgb(0xffffff), 0.25f);
-  Color bottom = pressed ? Shade(colour, 0.55f) : Shade(colour, 0.62f);
+  Color bottom = pressed ? Shade(colour, bottomShade - 0.07f) : Shade(colour, bottomShade);
   c->Fill(body, Linear({0, cy - hh}, top, {0, cy + hh}, bottom));
   c->Fill(Ring(RoundRect(cx, cy, hw - 1, hh - 1, radius), 1.2f), Color{1, 1, 1, pressed ? 0.15f : 0.5f});
   c->Fill(Ring(body, 0.8f), Shade(colour, 0.35f));

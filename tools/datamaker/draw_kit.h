@@ -10,7 +10,7 @@ namespace datamaker {
 // A glossy round button face filling a square canvas of the given size.
 Canvas Disc(int size, Color colour, bool pressed = false);
 // A glossy rounded rectangle filling the canvas (buttons, keys, tiles).
-void Pill(Canvas* c, float radius, Color colour, bool pressed, float inset = 6);
+void Pill(Canvas* c, float radius, Color colour, bool pressed, float inset = 6, float bottomShade = 0.62f);
 // A symbol glyph (DejaVu Sans) centred at (cx, cy).
 void Symbol(Canvas* c, const std::string& utf8, float cx, float cy, int size, Color colour,
             Face face = Face::Sans);

@@ -90,14 +90,22 @@ SpriteSet TickBox(const std::string& name, const std::string& platform) {
   return s;
 }
 
-// A keyboard key: frame 0 normal, frame 1 pressed.
+// A keyboard key: frame 0 normal, frame 1 pressed. The keyboard draws its
+// keys at 2.4 with rows 240 units apart and hit boxes 160 high: a key is 96
+// rows high (80 drawn), so that the rows stand apart. Its letter hangs from
+// 40 units above the key's place and comes out low, so the key is drawn
+// 8 rows lower than its hotspot. Keys are near white all the way down.
 SpriteSet Key(const std::string& name, int width, const std::string& symbol) {
   SpriteSet s{name, {}};
+  const int height = 96, drop = 8;
   for (bool pressed : {false, true}) {
-    Canvas c(width, 144);
-    Pill(&c, 18, pressed ? Rgb(0x9aa6b8) : Rgb(0xe9edf3), pressed, 8);
-    if (!symbol.empty()) Symbol(&c, symbol, width / 2.0f, 72 + (pressed ? 2 : -1), 56, Rgb(0x2b3340));
-    s.frames.push_back(Centred(std::move(c)));
+    Canvas c(width, height);
+    Pill(&c, 18, pressed ? Rgb(0x9aa6b8) : Rgb(0xf0f3f7), pressed, 8, 0.9f);
+    if (!symbol.empty())
+      Symbol(&c, symbol, width / 2.0f, height / 2.0f + (pressed ? 2 : -1), 48, Rgb(0x2b3340));
+    Frame f = Centred(std::move(c));
+    f.hotY -= drop;
+    s.frames.push_back(std::move(f));
   }
   return s;
 }
@@ -135,9 +143,10 @@ std::vector<SpriteSet> ButtonSprites() {
       TickBox("bouton_tick", ""),             TickBox("android_tick", "android"),
       TickBox("ios_tick", "ios"),             TickBox("linux_tick", "linux"),
       TickBox("windows_tick", "windows"),     TickBox("osx_tick", "osx"),
-      Key("key", 128, ""),                    Key("large", 208, ""),
-      Key("space", 560, ""),                  Key("shift", 208, "\u21E7"),
-      Key("del", 208, "\u232B"),              Key("ok", 208, "\u21B5"),
+      // The wider keys' hit boxes are 320 units across (133 pixels at 2.4).
+      Key("key", 128, ""),                    Key("large", 144, ""),
+      Key("space", 560, ""),                  Key("shift", 144, "\u21E7"),
+      Key("del", 144, "\u232B"),              Key("ok", 144, "\u21B5"),
   };
   SpriteSet ui{"Interface", {}};
   for (int n = 0; n < 12; ++n) ui.frames.push_back(Centred(InterfaceIcon(n)));

@@ -182,6 +182,14 @@ Canvas Store(const std::string& platform) {
   return c;
 }
 
+// The panel behind the on-screen keyboard, drawn at (10, 6): a dark,
+// see-through rounded board a little larger than the keys' 3100 x 910 units.
+Canvas KeyboardPanel() {
+  Canvas c(320, 160);
+  c.Fill(RoundRect(160, 80, 158, 78, 10), Color{0.05f, 0.06f, 0.09f, 0.6f});
+  return c;
+}
+
 Canvas CardStack() {
   Canvas c(128, 128);
   for (int i = 0; i < 3; ++i) {
@@ -216,7 +224,7 @@ Canvas Reset() {
 
 std::vector<SpriteSet> IconSprites() {
   std::vector<SpriteSet> out;
-  out.push_back(One("black", Canvas(64, 64, Color{0, 0, 0, 1})));
+  out.push_back(One("black", KeyboardPanel()));
   out.push_back(One("warning", Warning()));
   out.push_back(One("textbox", TextBox()));
   out.push_back(One("recycle", Band()));

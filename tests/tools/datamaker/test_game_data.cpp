@@ -285,6 +285,16 @@ TEST_F(GameData, EveryFrameSetLoadsWithItsFrames) {
     EXPECT_EQ(f.hotX, f.width / 2);
     EXPECT_EQ(f.hotY, f.height / 2);
   }
+  // The keyboard's keys, drawn at 2.4 in rows 240 units apart, stand apart;
+  // the wider ones (at +-1340, hit boxes 320 across) stay on the screen.
+  for (const char* k : {"key", "large", "space", "shift", "del", "ok"}) {
+    FrameSet fs = ReadFrameSet(k);
+    ASSERT_TRUE(fs.ok);
+    EXPECT_LT(fs.frames[0].height * 2.4, 240) << k;
+    if (std::strcmp(k, "key") != 0 && std::strcmp(k, "space") != 0) {
+      EXPECT_LE(1340 + fs.frames[0].width * 2.4 / 2, 1536) << k;
+    }
+  }
   // The backdrops cover the 3072 x 4096 screen at scale 4.
   for (const char* b : {"background", "blue", "droplet", "metal", "tapis"}) {
     FrameSet fs = ReadFrameSet(b);
