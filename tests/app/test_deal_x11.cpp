@@ -30,6 +30,7 @@
 #include "app/framework.h"
 #include "app/game_services.h"
 #include "core/files/file_layer.h"
+#include "core/framework/framework_input.h"
 #include "game/card_rules.h"
 #include "game/context/vivar_context.h"
 #include "game/deal_phases.h"
@@ -50,6 +51,7 @@
 #include "platform/x11/x11_backend.h"
 #include "render/vadurov.h"
 #include "scene/task/task.h"
+#include "scene/task/task_messages.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
 
@@ -190,17 +192,21 @@ class DealX11 : public testing::Test {
     XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &rootX, &rootY, &child);
     int x = rootX + static_cast<int>(vx * a.width / 3072.0f);
     int y = rootY + static_cast<int>(vy * a.height / 4096.0f);
-    // Two frames for each of the move, the press and the release: the
-    // window sees the event in one, the input poll passes it on in the next.
+    // The move, then the press seen by the input poll and one frame held
+    // there (a zone tests the pointer only while it is held, so a press
+    // and release that reach the program in one frame would click whatever
+    // zone the pointer was last held in), then the release seen.
     XTestFakeMotionEvent(display_, -1, x, y, 0);
     XFlush(display_);
     FramesUntil([] { return false; }, 2);
     XTestFakeButtonEvent(display_, 1, True, 0);
     XFlush(display_);
-    FramesUntil([] { return false; }, 2);
+    FramesUntil([] { return (g_InputDevices[0].current & ZOV_INPUT_POINTER_BIT) != 0; }, 60);
+    FramesUntil([] { return false; }, 1);
     XTestFakeButtonEvent(display_, 1, False, 0);
     XFlush(display_);
-    FramesUntil([] { return false; }, 2);
+    FramesUntil([] { return (g_InputDevices[0].current & ZOV_INPUT_POINTER_BIT) == 0; }, 60);
+    FramesUntil([] { return false; }, 1);
   }
   void ClickFixed(VivarFixedItem item) {
     VivarScaledPlace p = VivarFixedPlace(item, VivarPortrait);
