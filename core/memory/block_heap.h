@@ -8,15 +8,15 @@
 
 // The first-fit searches use an index of the free blocks, by size class: the
 // sizes 32..1024 have a class each and the larger blocks share one. A sized
-// class keeps its 64 lowest blocks in a ring here (highest first) and the rest in a
-// tree by address (a treap whose priorities are a hash of the address), so
-// the lowest free block big enough is the lowest of the classes that fit: one
-// pass over the classes' lowest words, without branches. For a request of more than 1024 bytes the large class's tree,
-// in which each node knows the largest block of its subtree, finds it in
-// logarithmic time. That block is exactly the one the chain walk would pick.
-// A free block in a tree keeps its two child links in its header's spare
-// words and, in the large class, that largest size in data bytes 8..11 (the
-// data is otherwise 0xDD).
+// class keeps its 64 lowest blocks in a ring here (highest first) and the
+// rest in a tree by address (a treap whose priorities are a hash of the
+// address), so the lowest free block big enough is the lowest of the classes
+// that fit: one pass over the classes' lowest words, without branches. For a
+// request of more than 1024 bytes the large class's tree, in which each node
+// knows the largest block of its subtree, finds it in logarithmic time. That
+// block is exactly the one the chain walk would pick. A free block in a tree
+// keeps its two child links in its header's spare words and, in the large
+// class, that largest size in data bytes 8..11 (the data is otherwise 0xDD).
 enum {
   core_BlockHeapClassCount = 34,  // 1..32: 32 to 1024 bytes, 33: larger; 0 unused
   core_BlockHeapBinSize = 64,
