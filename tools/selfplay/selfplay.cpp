@@ -299,7 +299,7 @@ class Driver {
     int count = -1;
     Cards cards;
     const Cards& Read(const uint8_t* p, int n) {
-      if (count < 0 || n < count || std::memcmp(p, bytes, count) != 0) {
+      if (count < 0 || n < count || !Same(p, bytes, count)) {
         count = 0;
         cards = Cards();
       }
@@ -308,6 +308,20 @@ class Driver {
       return cards;
     }
   };
+
+  // memcmp(a, b, n) == 0 inline, eight bytes at a time, the last eight
+  // bytes read again when n is not a multiple (n is at most 78).
+  static bool Same(const uint8_t* a, const uint8_t* b, int n) {
+    if (n < 8) return std::memcmp(a, b, n) == 0;
+    auto word = [](const uint8_t* p) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      return w;
+    };
+    uint64_t diff = word(a + n - 8) ^ word(b + n - 8);
+    for (int i = 0; i + 8 <= n; i += 8) diff |= word(a + i) ^ word(b + i);
+    return diff == 0;
+  }
 
   void CheckCards(const char* when) {
     // Card masks first; the counts below only when something is wrong.
