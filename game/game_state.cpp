@@ -71,12 +71,12 @@ uint8_t VivarRemoveCardFromHand(int slot, int seat) {
   if (!VivarIsSeat(seat)) return 0;
   uint8_t* hand = g_VivarGame.hands[seat];
   if (g_VivarGame.phase == VivarPhasePlay && slot >= 0 && slot < 18) {
-    for (int i = slot; i < 17; ++i) hand[i] = hand[i + 1];
+    std::memmove(hand + slot, hand + slot + 1, 17 - slot);
     hand[17] = 0;
   }
   uint8_t n = 0;
-  for (int i = 0; i < 18; ++i)
-    if (hand[i]) ++n;
+#pragma GCC unroll 18
+  for (int i = 0; i < 18; ++i) n = static_cast<uint8_t>(n + (hand[i] != 0));
   // The played slot is closed up, so the cards stand first; an empty slot
   // left elsewhere by a bad record must not be sorted into the hand.
   if (n >= 1) VivarSortCards(hand, n, 1);

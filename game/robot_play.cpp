@@ -891,8 +891,9 @@ int VivarRobotPlayCard(VivarTable& t, int card) {
   bool opening = true;
   for (int s = 0; s < VivarSeatCount; ++s)
     if (G().trick[s] != VivarTrickEmpty) opening = false;
+  g_Hands.Take();  // as the robot chose from: only a changed hand is read again
   auto playable = [&](int c) {
-    if (c < VivarCardFirst || c > VivarCardExcuse || !VivarHasCard(hand, 18, c)) return false;
+    if (c < VivarCardFirst || c > VivarCardExcuse || !SeatHoldsCard(seat, c)) return false;
     return opening || VivarIsLegalPlay(c, seat);
   };
   if (!playable(card)) {
