@@ -164,8 +164,8 @@ uint32_t CoveringPass(uint32_t s, uint32_t& cycle) {
 // Where the passes before the last end, by the state they start from. The
 // generator's step is not one to one, so shuffles from different seeds soon
 // run through the same states, and their passes line up with passes already
-// seen: over a long run of batches most passes are found here (in 100,000
-// self-play deals some 13 in 14) rather than drawn again, some 400 draws
+// seen: over a long run of batches most passes are found here (over 100,000
+// self-play deals some nine in ten) rather than drawn again, some 400 draws
 // each. A fixed table where a newer pass takes an older one's slot; only the
 // batched shuffles use it.
 class PassEnds {
