@@ -8,6 +8,9 @@
 
 #include "core/files/save_store.h"
 #include "game/context/vivar_context.h"
+#include "game/project/service_texts.h"
+#include "menus/connect/menu_links.h"
+#include "menus/info/info_links.h"
 #include "menus/info/info_rules.h"
 #include "platform/posix/host_dirs.h"
 
@@ -21,6 +24,25 @@ TEST(InfoRules, VersionScreenByError) {
   EXPECT_EQ(menus_VersionOk(1), MenuVersionToMainMenu);
   EXPECT_EQ(menus_VersionEscape(0), MenuVersionOpenAndExit);
   EXPECT_EQ(menus_VersionEscape(1), MenuVersionToMainMenu);
+}
+
+// The store icons and the web-site buttons open what the login fetched
+// from the service; before a login (or for a text the service lacks and the
+// login left empty) the configured default.
+TEST(InfoRules, LinksAreTheServicesElseTheDefaults) {
+  vivar_ResetServiceTexts();
+  const MenuLinkConfig& defaults = menus_Links();
+  EXPECT_STREQ(menus_InfoLink(MenuLinkWebSite), defaults.webSite);
+  EXPECT_STREQ(menus_InfoLink(MenuLinkAndroid), defaults.androidStore);
+  EXPECT_STREQ(menus_InfoLink(MenuLinkIos), defaults.iosStore);
+  std::snprintf(g_WebSiteLink, sizeof g_WebSiteLink, "https://service.test/");
+  std::snprintf(g_StoreLink[0], sizeof g_StoreLink[0], "https://service.test/android");
+  EXPECT_STREQ(menus_InfoLink(MenuLinkWebSite), "https://service.test/");
+  EXPECT_STREQ(menus_InfoLink(MenuLinkAndroid), "https://service.test/android");
+  EXPECT_STREQ(menus_InfoLink(MenuLinkIos), defaults.iosStore);
+  std::snprintf(g_StoreLink[1], sizeof g_StoreLink[1], "https://service.test/ios");
+  EXPECT_STREQ(menus_InfoLink(MenuLinkIos), "https://service.test/ios");
+  vivar_ResetServiceTexts();
 }
 
 TEST(InfoRules, FormatTogglesAndSavesEachTime) {
