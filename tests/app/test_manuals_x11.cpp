@@ -1,0 +1,79 @@
+// The two manuals under a real X server, reached from the main menu by
+// clicks injected through XTest (the start screens first, with the local web
+// service and ngircd): the rules page by page from 0 to 12 with "Next" and
+// back to 0 with "Back", the online manual from 0 to 3 and back, its store
+// icon opening the link the login fetched. Screenshots of each page.
+#include "tests/app/screens_x11_fixture.h"
+
+namespace {
+using screenstest::ScreensX11;
+using screenstest::kOptionsY;
+
+TEST_F(ScreensX11, StartScreensLeadToTheMainMenu) {
+  LoginToTheMainMenu();
+  EXPECT_EQ("", Shot("manuals_main_menu_x11"));
+}
+
+// Manual 0: "Next" from page 0 to 12, then "Back" down to 0.
+TEST_F(ScreensX11, RulesManualByNextAndBack) {
+  BackToMainMenu();
+  ASSERT_TRUE(ClickTo(1536.0f, kOptionsY, "MenuOptions"));
+  ASSERT_TRUE(ClickTo(1536.0f, 2748.0f, "MenuManualOptions"));  // "Tuto"
+  EXPECT_EQ("", Shot("manuals_choice_x11"));
+  ASSERT_TRUE(ClickTo(1536.0f, 908.0f, "MenuTutorial"));
+  auto* tutorial = Current<MenuTutorial>();
+  ASSERT_NE(tutorial, nullptr);
+  ASSERT_EQ(tutorial->manual, 0);
+  for (int page = 0; page <= 12; ++page) {
+    ASSERT_EQ(tutorial->page, page);
+    EXPECT_EQ(gui_IsItemNodeActive(tutorial->backButton) != 0, page > 0) << page;
+    char name[64];
+    std::snprintf(name, sizeof name, "manuals_rules_page%02d_x11", page);
+    EXPECT_EQ("", Shot(name));
+    if (page < 12) ClickAt(2752.0f, 3310.0f);  // "Next"
+  }
+  for (int page = 12; page > 0; --page) {
+    ClickAt(320.0f, 3310.0f);  // "Back"
+    ASSERT_EQ(tutorial->page, page - 1);
+    // Page 3 shows the chien whichever way it is reached.
+    if (page - 1 == 3) {
+      EXPECT_TRUE(gui_IsItemNodeActive(tutorial->pictures[MenuTutorial::Chien]));
+    }
+  }
+  ClickAt(320.0f, 3310.0f);  // "Back" on page 0 (not shown) changes nothing
+  EXPECT_EQ(tutorial->page, 0);
+  ASSERT_TRUE(ClickTo(160.0f, 140.0f, "MenuPrincipal"));  // "HomeButton"
+}
+
+// Manual 1: pages 0 to 3 and back; its store icons open the service's links.
+TEST_F(ScreensX11, OnlineManualByNextAndBack) {
+  BackToMainMenu();
+  ASSERT_TRUE(ClickTo(1536.0f, kOptionsY, "MenuOptions"));
+  ASSERT_TRUE(ClickTo(1536.0f, 2748.0f, "MenuManualOptions"));
+  ASSERT_TRUE(ClickTo(1536.0f, 1368.0f, "MenuTutorial"));
+  auto* tutorial = Current<MenuTutorial>();
+  ASSERT_NE(tutorial, nullptr);
+  ASSERT_EQ(tutorial->manual, 1);
+  for (int page = 0; page <= 3; ++page) {
+    ASSERT_EQ(tutorial->page, page);
+    EXPECT_EQ(gui_IsItemNodeActive(tutorial->backButton) != 0, page > 0) << page;
+    EXPECT_EQ(gui_IsItemNodeActive(tutorial->nextButton) != 0, page < 3) << page;
+    EXPECT_EQ(gui_IsItemNodeActive(tutorial->storeIcons[0]) != 0, page == 0) << page;
+    char name[64];
+    std::snprintf(name, sizeof name, "manuals_online_page%d_x11", page);
+    EXPECT_EQ("", Shot(name));
+    if (page < 3) ClickAt(2752.0f, 3310.0f);
+  }
+  ClickAt(2752.0f, 3310.0f);  // "Next" is not shown on the last page
+  EXPECT_EQ(tutorial->page, 3);
+  for (int page = 3; page > 0; --page) {
+    ClickAt(320.0f, 3310.0f);
+    ASSERT_EQ(tutorial->page, page - 1);
+  }
+  ClickAt(1536.0f, 244.0f);  // "AndroidIcon": the store link the login fetched
+  ASSERT_NE(g_StoreLink[0][0], 0);
+  EXPECT_EQ(Opened(1), std::vector<std::string>{g_StoreLink[0]});
+  ASSERT_TRUE(ClickTo(160.0f, 140.0f, "MenuPrincipal"));
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+// Settings that outlive the program, under a real X server: the program is
+// started twice from one program folder of the test's own, with the local
+// web service and ngircd. In the first run a new player chooses a nickname
+// and, by clicks injected through XTest from the main menu, picks the blue
+// backdrop in the table settings, leaves them, comes back and presses
+// "Format" on the orientation screen; the error screen's message follows
+// and Escape ends the program with status 0. The second run opens in
+// landscape on the blue backdrop. Screenshots of both runs.
+// gtest before Xlib: Xlib defines None and Bool as macros.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+// clang-format on
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/net/net_peers.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/x11_find_window.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+// The program in a folder, its standard output collected.
+struct Program {
+  pid_t pid = -1;
+  int out = -1;
+  std::string text;
+
+  void Start(const std::string& folder, int servicePort, int chatPort) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      dup2(fds[1], 1);
+      close(fds[0]);
+      close(fds[1]);
+      if (chdir(folder.c_str()) != 0) _exit(126);
+      setenv("VIVAR_TEST_SERVICE_PORT", std::to_string(servicePort).c_str(), 1);
+      setenv("VIVAR_TEST_CHAT_PORT", std::to_string(chatPort).c_str(), 1);
+      std::string path = folder + "/vivar";
+      char* argv[] = {&path[0], nullptr};
+      execv(path.c_str(), argv);
+      _exit(127);
+    }
+    close(fds[1]);
+    out = fds[0];
+    fcntl(out, F_SETFL, O_NONBLOCK);
+  }
+  void Drain() {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(out, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+  }
+  bool WaitFor(const std::string& marker, double seconds) {
+    auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end) {
+      Drain();
+      if (text.find(marker) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  // The exit status, or -1 when it has not ended in time.
+  int Wait(double seconds) {
+    auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end) {
+      Drain();
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 1000;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+  ~Program() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (out >= 0) close(out);
+  }
+};
+
+class Restart : public testing::Test {
+ protected:
+  void SetUp() override {
+    // The X server may be resetting after its last client left: try a while.
+    for (int i = 0; i < 100 && !display_; ++i) {
+      display_ = XOpenDisplay(nullptr);
+      if (!display_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!display_) GTEST_SKIP() << "no X display";
+    // The program folder: the program and its data, no save store yet.
+    folder_ = netpeers::TempPath("vivar-restart");
+    fs::create_directories(folder_);
+    for (const char* name : {"vivar", "resource.dat", "_Profile.bin"}) {
+      std::error_code error;
+      fs::copy_file(fs::path(VIVAR_BINARY_DIR "/app") / name, fs::path(folder_) / name, error);
+    }
+  }
+  void TearDown() override {
+    if (display_) XCloseDisplay(display_);
+    std::error_code error;
+    if (!folder_.empty() && !std::getenv("VIVAR_KEEP_FOLDER")) fs::remove_all(folder_, error);
+  }
+  Window FindWindow(double seconds) {
+    auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end) {
+      Window w = FindNamedWindow(display_, DefaultRootWindow(display_), "Pellucon 2.9.9.6");
+      if (w) return w;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return 0;
+  }
+  std::array<int, 3> Pixel(Window w, int x, int y) {
+    XImage* image = XGetImage(display_, w, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return {-1, -1, -1};
+    unsigned long p = XGetPixel(image, 0, 0);
+    std::array<int, 3> rgb = {static_cast<int>((p & image->red_mask) >> __builtin_ctzl(image->red_mask)),
+                              static_cast<int>((p & image->green_mask) >> __builtin_ctzl(image->green_mask)),
+                              static_cast<int>((p & image->blue_mask) >> __builtin_ctzl(image->blue_mask))};
+    XDestroyImage(image);
+    return rgb;
+  }
+  // A screen switch fades the whole window to one colour and back: waits for
+  // that colour over a grid of points, then for the next screen to show.
+  bool WaitSwitch(Window w, double seconds = 20.0) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display_, w, &a)) return false;
+    auto uniform = [&] {
+      std::array<int, 3> first = Pixel(w, a.width / 6, a.height / 6);
+      for (int i = 1; i <= 5; i += 2)
+        for (int j = 1; j <= 5; j += 2) {
+          std::array<int, 3> p = Pixel(w, a.width * i / 6, a.height * j / 6);
+          for (int c = 0; c < 3; ++c)
+            if (std::abs(p[c] - first[c]) > 10) return false;
+        }
+      return true;
+    };
+    auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    bool peak = false;
+    while (Clock::now() < end) {
+      bool now = uniform();
+      if (now) peak = true;
+      if (peak && !now) {
+        // The fade back runs over 30 frames.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  // Clicks a place of the virtual screen (3072 x 4096 in portrait, y down).
+  void Click(Window w, float vx, float vy) {
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(display_, w, &a));
+    const float scale = std::min(a.width / 3072.0f, a.height / 4096.0f);
+    int x = static_cast<int>(a.width / 2 + (vx - 1536.0f) * scale);
+    int y = static_cast<int>(a.height / 2 + (vy - 2048.0f) * scale);
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display_, -1, rootX, rootY, 0);
+    XFlush(display_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    XTestFakeButtonEvent(display_, 1, True, 0);
+    XFlush(display_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    XTestFakeButtonEvent(display_, 1, False, 0);
+    XFlush(display_);
+  }
+  // A peak missed on a loaded machine costs a pause, not the test: what the
+  // clicks did is checked at the end.
+  void ClickAndSwitch(Window w, float vx, float vy) {
+    Click(w, vx, vy);
+    if (!WaitSwitch(w, 8.0)) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  }
+  // The program's top-level window; the landscape window opened again by
+  // the start-up carries no title.
+  Window FindLandscapeWindow(double seconds) {
+    auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end) {
+      Window root, parent, *children = nullptr;
+      unsigned int n = 0;
+      Window found = 0;
+      if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &n)) {
+        for (unsigned int i = 0; i < n && !found; ++i) {
+          XWindowAttributes a;
+          if (XGetWindowAttributes(display_, children[i], &a) && a.map_state == IsViewable && a.width > 200 &&
+              a.width > a.height)
+            found = children[i];
+        }
+        if (children) XFree(children);
+      }
+      if (found) return found;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return 0;
+  }
+  void Key(Window w, const char* keysym) {
+    XSetInputFocus(display_, w, RevertToParent, CurrentTime);
+    KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym));
+    ASSERT_NE(code, 0) << keysym;
+    XTestFakeKeyEvent(display_, code, True, 0);
+    XFlush(display_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    XTestFakeKeyEvent(display_, code, False, 0);
+    XFlush(display_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+  std::string Shot(Window w, const std::string& name) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display_, w, &a)) return "no window";
+    XImage* image = XGetImage(display_, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!image) return "no image";
+    std::vector<uint8_t> rgba(static_cast<size_t>(a.width) * a.height * 4, 255);
+    for (int y = 0; y < a.height; ++y)
+      for (int x = 0; x < a.width; ++x) {
+        unsigned long p = XGetPixel(image, x, y);
+        uint8_t* o = &rgba[(static_cast<size_t>(y) * a.width + x) * 4];
+        o[0] = static_cast<uint8_t>((p & image->red_mask) >> __builtin_ctzl(image->red_mask));
+        o[1] = static_cast<uint8_t>((p & image->green_mask) >> __builtin_ctzl(image->green_mask));
+        o[2] = static_cast<uint8_t>((p & image->blue_mask) >> __builtin_ctzl(image->blue_mask));
+      }
+    XDestroyImage(image);
+    return vrWritePNG(name + ".png", rgba, a.width, a.height);
+  }
+  Display* display_ = nullptr;
+  std::string folder_;
+};
+
+TEST_F(Restart, BackdropAndLandscapeHoldOnTheNextStart) {
+  netpeers::ServicePeer service;
+  ASSERT_TRUE(service.Start());
+  netpeers::IrcdPeer ircd;
+  ASSERT_TRUE(ircd.Start());
+  {
+    Program game;
+    game.Start(folder_, service.Port(), ircd.Port());
+    Window w = FindWindow(20.0);
+    ASSERT_NE(w, 0u) << game.text;
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(display_, w, &a));
+    ASSERT_LT(a.width, a.height) << "a new player starts in portrait";
+    // The login ends with the chat join; the nickname screen follows.
+    ASSERT_TRUE(game.WaitFor("logged on channel #vivar", 30.0)) << game.text;
+    // The switch may have begun before the line came: a pause, and a second
+    // try when the first keys came too early.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    for (int attempt = 0; attempt < 2 && game.text.find("Menu Principal") == std::string::npos; ++attempt) {
+      for (const char* k : {"r", "u", "n"}) Key(w, k);
+      Key(w, "Return");
+      game.WaitFor("Menu Principal", 10.0);
+    }
+    ASSERT_NE(game.text.find("Menu Principal"), std::string::npos) << game.text;
+    ASSERT_TRUE(WaitSwitch(w));
+    ClickAndSwitch(w, 1536.0f, 2448.0f);
+    ClickAndSwitch(w, 1536.0f, 2288.0f);
+    ClickAndSwitch(w, 1024.0f, 800.0f);
+    EXPECT_EQ(Shot(w, "restart_parameters_blue_x11"), "");
+    ClickAndSwitch(w, 1536.0f, 3496.0f);  // saves and leaves
+    ClickAndSwitch(w, 1536.0f, 2448.0f);
+    ClickAndSwitch(w, 1536.0f, 2288.0f);
+    ClickAndSwitch(w, 1536.0f, 2976.0f);
+    EXPECT_EQ(Shot(w, "restart_orientation_x11"), "");
+    Click(w, 1536.0f, 1648.0f);  // "Format"
+    ASSERT_TRUE(game.WaitFor("Menu Error", 15.0)) << game.text;
+    ASSERT_TRUE(WaitSwitch(w));
+    EXPECT_EQ(Shot(w, "restart_orientation_message_x11"), "");
+    Key(w, "Escape");
+    EXPECT_EQ(game.Wait(30.0), 0) << game.text;
+  }
+  ASSERT_TRUE(fs::exists(fs::path(folder_) / "vivar.bin"));
+
+  Program again;
+  again.Start(folder_, service.Port(), ircd.Port());
+  // The start-up opens its window again for landscape (95 % of the
+  // desktop, 1280 x 1200 here) before the first screen.
+  ASSERT_TRUE(again.WaitFor("End cManager", 30.0)) << again.text;
+  Window w = FindLandscapeWindow(20.0);
+  ASSERT_NE(w, 0u) << "no landscape window: " << again.text;
+  XWindowAttributes a;
+  ASSERT_TRUE(XGetWindowAttributes(display_, w, &a));
+  // A known player, on the blue backdrop (below the texts, in the middle).
+  ASSERT_TRUE(again.WaitFor("logged on channel #vivar", 30.0)) << again.text;
+  ASSERT_TRUE(WaitSwitch(w));
+  EXPECT_EQ(Shot(w, "restart_second_start_x11"), "");
+  std::array<int, 3> below = Pixel(w, a.width / 2, a.height * 4 / 5);
+  EXPECT_GT(below[2], below[0] + 30) << below[0] << "," << below[1] << "," << below[2];
+  EXPECT_GT(below[2], below[1] + 30) << below[0] << "," << below[1] << "," << below[2];
+}
+
+}  // namespace
