@@ -1,5 +1,6 @@
 #include "game/input/deal_input.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 #include "game/game_setup.h"
 #include "game/hand_rating.h"
 #include "game/layout/table_layout.h"
+#include "game/netsync/net_game_sync.h"
 #include "game/seats.h"
 
 namespace {
@@ -255,6 +257,27 @@ void Replay(VivarDealScreen& s) {
   Hide(s, VivarButtonReplay);
 }
 
+// "Jouer": a robot takes the seat of the player who left (the idle seat,
+// else the silent one), named as the robots are; the record goes out.
+void TakeOver(VivarDealScreen& s) {
+  g_RobotsInGame = 1;
+  int seat = VivarNoSeat;
+  for (const VivarDepartedSeat& d : g_DepartedSeat)
+    if (d.seat != VivarNoSeat) {
+      seat = d.seat;
+      break;
+    }
+  if (VivarIsSeat(seat)) {
+    std::snprintf(g_SeatNames[seat], sizeof g_SeatNames[seat], "0x%x", 0xFFFFFFFFu - static_cast<uint32_t>(seat - 1));
+    std::memset(G().seatIds[seat], 0, VivarIdSize);
+    std::memcpy(G().seatIds[seat], g_SeatNames[seat], std::strlen(g_SeatNames[seat]));
+  }
+  for (VivarDepartedSeat& d : g_DepartedSeat) d = {VivarNoSeat, 0};
+  Hide(s, VivarButtonPlay);
+  s.takeoverTime = s.table.now;
+  MenuGameMarkRecordChanged();
+}
+
 void PoigneeButton(VivarDealScreen& s, int which) {
   s.table.poigneeButtons[which] ^= 1;
   for (int i = 0; i < 3; ++i)
@@ -384,7 +407,7 @@ void VivarOnButton(VivarDealScreen& s, VivarDealButton button) {
       s.strip.stripSpacing = VivarStripResetSpacing(s.orientation);
       s.strip.relayoutRequested = 1;
       break;
-    case VivarButtonPlay: break;  // the robot takeover belongs to the network game's screen
+    case VivarButtonPlay: TakeOver(s); break;
     case VivarButtonRedeal:
       g_CardsRedealt = 1;
       vivar_ShuffleAndDeal();

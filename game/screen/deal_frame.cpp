@@ -9,11 +9,16 @@
 #include "game/deal_phases.h"
 #include "game/deal_steps.h"
 #include "game/hand_rating.h"
+#include "game/netsync/net_game_sync.h"
 #include "game/robot_play.h"
 #include "game/seats.h"
 
 namespace {
 VivarGameRecord& G() { return g_VivarGame; }
+
+// "Error" values of the error screen after a network failure.
+enum { VivarErrorNoService = 3, VivarErrorRecordUnreadable = 8, VivarErrorLocalIdle = 9, VivarErrorSeatSilent = 10 };
+constexpr double VivarTakeoverWait = 10.0;  // seconds after the screen opened
 
 bool LocalTurn() { return static_cast<int32_t>(G().currentPlayer) == g_LocalSeat; }
 
@@ -235,6 +240,18 @@ int VivarConfirmingSeat(int acting) {
   return g_LocalSeat;
 }
 
+int VivarFailureErrorCode(int netEnabled) {
+  if (g_RecordUnreadable) return VivarErrorRecordUnreadable;
+  if (g_LocalPlayerIdle) return VivarErrorLocalIdle;
+  if (g_SeatSilent) return VivarErrorSeatSilent;
+  return netEnabled ? -1 : VivarErrorNoService;
+}
+
+int VivarTakeoverOffered(const VivarDealScreen& s, double now) {
+  bool replace = g_DepartedSeat[VivarDepartedIdle].replace || g_DepartedSeat[VivarDepartedSilent].replace;
+  return replace && now - s.createTime > VivarTakeoverWait && !VivarOthersAllRobots();
+}
+
 void VivarPulseStep(float& scale, uint8_t& falling) {
   if (!falling) {
     scale += 0.01f;
@@ -268,7 +285,7 @@ int VivarDealFrame(VivarDealScreen& s, double now, bool escapeReleased) {
     s.netThreadRun = 0;
     SendStatistics(s);
     s.failureHandled = 1;
-    Switch(s, "MenuError", s.netEnabled ? -1 : 3);
+    Switch(s, "MenuError", VivarFailureErrorCode(s.netEnabled));
   }
   // Seats. The seats' texts stay as the game's set-up gave them until all
   // four seats are present.
@@ -309,6 +326,7 @@ int VivarDealFrame(VivarDealScreen& s, double now, bool escapeReleased) {
     ShowDeclaredPoignee(s, acts);
   else if (phase <= VivarPhasePoigneeSeenLast)
     PoigneeSeen(s, acts);
+  Show(s, VivarButtonPlay, VivarTakeoverOffered(s, now) != 0);
   s.cardClickTaken = 0;
   if (g_VivarDealTrace) g_VivarDealTrace(s);
   return 0;

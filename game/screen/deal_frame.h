@@ -29,5 +29,14 @@ int VivarActingSeat();
 int VivarActsForTurn(int actingSeat);
 // The seat whose confirmation of a full trick this program gives.
 int VivarConfirmingSeat(int actingSeat);
+// The "Error" value of the switch to the error screen after a network
+// failure: 3 without the web service, then the first failure reason
+// raised (8 the record was not readable, 9 the local player was idle too
+// long, 10 a seat went silent); -1 (no value) with the service and no reason.
+int VivarFailureErrorCode(int netEnabled);
+// "Jouer" is offered once a seat that left may be handed to a robot (its
+// replace flag raised), 10 s after the screen opened, unless the others
+// are all robots.
+int VivarTakeoverOffered(const VivarDealScreen& screen, double now);
 // One frame of the leader's trick card's breathing scale: 1.0 to 1.2 and back.
 void VivarPulseStep(float& scale, uint8_t& falling);

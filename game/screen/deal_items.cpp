@@ -225,6 +225,9 @@ void PlaceButtons(VivarDealScreen& s, VivarDealItems& it, uint32_t phase) {
     Fixed(b[VivarButtonOk], VivarFixPoigneeOk, o);
   }
   for (int k = 0; k < VivarButtonCount; ++k) Show(b[k], s.shown[k] != 0);
+  // "Jouer" waits hidden at frame 1.
+  if (!s.shown[VivarButtonPlay])
+    if (auto* play = dynamic_cast<VivarCaptionButton*>(b[VivarButtonPlay])) play->SetFrame(1);
 }
 }  // namespace
 

@@ -8,6 +8,8 @@
 #include "game/contracts.h"
 #include "game/deal_phases.h"
 #include "game/hand_rating.h"
+#include "game/netsync/net_game_sync.h"
+#include "game/screen/deal_frame.h"
 #include "game/seats.h"
 
 namespace {
@@ -175,5 +177,22 @@ void VivarBuildDealTexts(const VivarDealScreen& s, VivarDicoLookup dico, const d
       else
         TakerLine(T, out.partText2, sizeof out.partText2);
     }
+  }
+  // Seats that left a network game, as the heartbeat marks them: an idle
+  // seat (told to the others, and to its own player, by a seat other than
+  // the host), a silent seat (told to everybody else).
+  const bool othersRobots = VivarOthersAllRobots() != 0;
+  int idle = g_DepartedSeat[VivarDepartedIdle].seat;
+  if (VivarIsSeat(idle) && !g_PingFailed.load() && !othersRobots && g_LocalSeat != 0) {
+    if (idle == g_LocalSeat)
+      Put(out.partText2, sizeof out.partText2, "%s", T("TR116"));
+    else
+      Put(out.partText2, sizeof out.partText2, "%s %s", Name(idle), T("TR115"));
+    out.partText2Blinks = 0;
+  }
+  int silent = g_DepartedSeat[VivarDepartedSilent].seat;
+  if (silent > 0 && VivarIsSeat(silent) && !othersRobots && silent != g_LocalSeat) {
+    Put(out.partText2, sizeof out.partText2, "%s %s", Name(silent), T("TR112"));
+    out.partText2Blinks = 0;
   }
 }

@@ -86,6 +86,7 @@ void MenuGame::StartDeal() {
   deal.strip.stripStart = stripStart;
   deal.strip.stripSpacing = stripSpacing;
   deal.netEnabled = vivar_NetServiceInUse() ? 1 : 0;
+  deal.createTime = createTime;
   deal.netThreadRun = g_NetThreadRun.load();
   deal.blinkOption = g_VivarContext.blinkHeld ? 1 : 0;
   deal.screenSwitchRequested = static_cast<uint8_t>(g_ScreenSwitchRequested != 0);

@@ -5,6 +5,7 @@
 #include "game/card_rules.h"
 #include "game/deal_phases.h"
 #include "game/input/deal_input.h"
+#include "game/netsync/net_game_sync.h"
 #include "tests/game/screen/deal_screen_fixture.h"
 
 namespace {
@@ -208,4 +209,51 @@ TEST_F(DealInput, ToolButtons) {
   EXPECT_EQ(VivarOnCardPlace(s, -1), 0);
 }
 
+}  // namespace
+
+namespace {
+// "Jouer": a robot takes the idle seat (else the silent one), named as the
+// robots are, in the seats' texts and in the record; both departed seats
+// are forgotten and the record goes out.
+TEST_F(DealInput, JouerHandsTheDepartedSeatToARobot) {
+  struct Case {
+    int idle, silent, seat;
+    const char* name;
+  };
+  const Case cases[] = {{2, 3, 2, "0xfffffffe"}, {-1, 3, 3, "0xfffffffd"}, {1, -1, 1, "0xffffffff"}, {-1, -1, -1, ""}};
+  for (const Case& c : cases) {
+    SoloGame(s, log);
+    g_SoloGame = 0;
+    g_RobotsInGame = 0;
+    for (int seat = 0; seat < 4; ++seat) {
+      std::snprintf(g_SeatNames[seat], sizeof g_SeatNames[seat], "player%d", seat);
+      std::snprintf(g_VivarGame.seatIds[seat], sizeof g_VivarGame.seatIds[seat], "player%d", seat);
+    }
+    g_DepartedSeat[VivarDepartedIdle] = {c.idle, 1};
+    g_DepartedSeat[VivarDepartedSilent] = {c.silent, 1};
+    s.shown[VivarButtonPlay] = 1;
+    s.table.now = 42.0;
+    g_SendPending = 0;
+    VivarOnButton(s, VivarButtonPlay);
+    SCOPED_TRACE(testing::Message() << "idle " << c.idle << " silent " << c.silent);
+    EXPECT_EQ(g_RobotsInGame, 1);
+    for (int seat = 0; seat < 4; ++seat) {
+      const char* expected = seat == c.seat ? c.name : nullptr;
+      if (expected) {
+        EXPECT_STREQ(g_SeatNames[seat], expected);
+        EXPECT_STREQ(g_VivarGame.seatIds[seat], expected);
+        EXPECT_EQ(VivarSeatIsRobot(seat), 1);
+      } else {
+        EXPECT_EQ(VivarSeatIsRobot(seat), 0) << seat;
+      }
+    }
+    for (const VivarDepartedSeat& d : g_DepartedSeat) {
+      EXPECT_EQ(d.seat, VivarNoSeat);
+      EXPECT_EQ(d.replace, 0);
+    }
+    EXPECT_EQ(s.shown[VivarButtonPlay], 0);
+    EXPECT_DOUBLE_EQ(s.takeoverTime, 42.0);
+    EXPECT_EQ(g_SendPending, 1);
+  }
+}
 }  // namespace

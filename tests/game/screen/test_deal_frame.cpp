@@ -9,6 +9,7 @@
 #include "game/card_rules.h"
 #include "game/deal_phases.h"
 #include "game/input/deal_input.h"
+#include "game/netsync/net_game_sync.h"
 #include "game/screen/deal_frame.h"
 #include "tests/game/screen/deal_screen_fixture.h"
 
@@ -338,5 +339,59 @@ TEST_F(DealFrame, ToolButtonsByPhaseAndTurn) {
     EXPECT_EQ(s.shown[VivarButtonTrick0], c.trick);
     EXPECT_EQ(s.shown[VivarButtonTrick2], c.trick);
   }
+}
+}  // namespace
+
+namespace {
+// The error screen's "Error" after a network failure: 3 without the
+// service, else nothing; the first reason raised wins over both.
+TEST_F(DealFrame, FailureSwitchCarriesTheFirstReason) {
+  struct Case {
+    uint8_t net, unreadable, idle, silent;
+    int error;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, 3}, {1, 0, 0, 0, -1}, {1, 1, 1, 1, 8}, {0, 0, 1, 1, 9}, {1, 0, 0, 1, 10},
+  };
+  for (const Case& c : cases) {
+    SoloGame(s, log);
+    s.netEnabled = c.net;
+    g_RecordUnreadable = c.unreadable;
+    g_LocalPlayerIdle = c.idle;
+    g_SeatSilent = c.silent;
+    s.pingFailed = 1;
+    Frame();
+    Frame();  // once only
+    ASSERT_EQ(log.switches.size(), 1u);
+    EXPECT_EQ(log.switches[0], "MenuError");
+    EXPECT_EQ(log.promoted, c.error) << int(c.net) << int(c.unreadable) << int(c.idle) << int(c.silent);
+    EXPECT_EQ(log.statistics, 1);
+    log = HookLog();
+  }
+  g_RecordUnreadable = g_LocalPlayerIdle = g_SeatSilent = 0;
+}
+
+// "Jouer" is offered when a departed seat may go to a robot, only 10 s
+// after the screen opened and not when the others are robots already.
+TEST_F(DealFrame, TakeoverOfferedForADepartedSeat) {
+  SoloGame(s, log);
+  g_SoloGame = 0;  // a network game of four people
+  for (int seat = 0; seat < 4; ++seat) std::snprintf(g_SeatNames[seat], sizeof g_SeatNames[seat], "player%d", seat);
+  s.createTime = now;
+  Frame();
+  EXPECT_EQ(s.shown[VivarButtonPlay], 0);
+  g_DepartedSeat[VivarDepartedSilent] = {2, 1};
+  Frame();
+  EXPECT_EQ(s.shown[VivarButtonPlay], 0);  // too soon
+  now += 10.0;
+  Frame();
+  EXPECT_EQ(s.shown[VivarButtonPlay], 1);
+  g_DepartedSeat[VivarDepartedSilent] = {2, 0};
+  g_DepartedSeat[VivarDepartedIdle] = {3, 1};
+  Frame();
+  EXPECT_EQ(s.shown[VivarButtonPlay], 1);
+  for (int seat = 1; seat < 4; ++seat) std::snprintf(g_SeatNames[seat], sizeof g_SeatNames[seat], "0xfffffff%d", seat);
+  Frame();
+  EXPECT_EQ(s.shown[VivarButtonPlay], 0);  // the others are robots
 }
 }  // namespace

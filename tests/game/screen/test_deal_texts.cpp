@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/deal_phases.h"
+#include "game/netsync/net_game_sync.h"
 #include "game/screen/deal_texts.h"
 #include "tests/game/game_fixture.h"
 
@@ -107,4 +108,47 @@ TEST_F(DealTexts, DiscardPoigneeAndResult) {
   EXPECT_NE(std::strstr(t.resultText, "<TR060>"), nullptr);
 }
 
+}  // namespace
+
+namespace {
+// Seats that left a network game on the bottom line: an idle seat for a
+// program other than the host's (its own player reads "TR116"), a silent
+// seat above 0 for everybody else; nothing when the others are robots or
+// the game is already lost.
+TEST_F(DealTexts, IdleAndSilentSeatsOnTheBottomLine) {
+  struct Case {
+    int local, idle, silent;
+    uint8_t lost, robots;
+    const char* line;
+  };
+  const Case cases[] = {
+      {1, 2, -1, 0, 0, "Cy <TR115>"},
+      {2, 2, -1, 0, 0, "<TR116>"},
+      {0, 2, -1, 0, 0, "<TR028>"},  // the host is not told
+      {1, 2, -1, 1, 0, "<TR028>"},  // the game is lost
+      {1, -1, 3, 0, 0, "Dee <TR112>"},
+      {0, -1, 3, 0, 0, "Dee <TR112>"},
+      {3, -1, 3, 0, 0, "<TR028>"},  // its own player
+      {1, -1, 0, 0, 0, "<TR028>"},  // seat 0 is never reported silent
+      {1, -1, 3, 0, 1, "<TR028>"},  // the others are robots
+  };
+  for (const Case& c : cases) {
+    ResetGame();
+    const char* names[4] = {"Ann", "Bob", "Cy", "Dee"};
+    for (int seat = 0; seat < 4; ++seat) {
+      std::snprintf(g_VivarGame.seatNames[seat], 15, "%s", names[seat]);
+      std::snprintf(g_SeatNames[seat], sizeof g_SeatNames[seat], "%s", c.robots && seat != c.local ? "0xffffffff" : "id");
+    }
+    g_GameSynced = 1;
+    g_LocalSeat = c.local;
+    g_VivarGame.phase = VivarPhasePlay;
+    g_VivarGame.currentPlayer = static_cast<uint32_t>((c.local + 1) & 3);  // another seat's turn
+    g_DepartedSeat[VivarDepartedIdle] = {c.idle, 0};
+    g_DepartedSeat[VivarDepartedSilent] = {c.silent, 0};
+    g_PingFailed = c.lost;
+    VivarBuildDealTexts(s, Dico, nullptr, t);
+    EXPECT_STREQ(t.partText2, c.line) << "local " << c.local << " idle " << c.idle << " silent " << c.silent;
+  }
+  g_PingFailed = 0;
+}
 }  // namespace
