@@ -70,6 +70,26 @@ void Leave(VivarDealScreen& s) {
   }
 }
 
+void SeatsReady(VivarTable& t, VivarDealScreen& s) {
+  if (g_LocalSeat == VivarHostSeat) {
+    for (int seat = 0; seat < VivarSeatCount; ++seat) {
+      size_t n = strnlen(g_SeatNames[seat], sizeof g_SeatNames[seat]);
+      if (n > VivarIdSize - 1) n = VivarIdSize - 1;
+      std::memset(G().seatIds[seat], 0, VivarIdSize);
+      std::memcpy(G().seatIds[seat], g_SeatNames[seat], n);
+    }
+  } else if (VivarIsSeat(g_LocalSeat) && s.playerId && *s.playerId) {
+    // The seat was given to another player or to a robot.
+    char own[VivarIdSize + 1];
+    std::memcpy(own, G().seatIds[g_LocalSeat], VivarIdSize);
+    own[VivarIdSize] = 0;
+    if (!std::strstr(own, s.playerId)) g_PingFailed = 1;
+  }
+  VivarLockRecord(t);
+  NetGameApplyRecord();
+  VivarUnlockRecord(t);
+}
+
 void Bidding(VivarDealScreen& s, bool acts) {
   VivarTable& t = s.table;
   g_ReplayRequested = 0;
@@ -288,7 +308,10 @@ int VivarDealFrame(VivarDealScreen& s, double now, bool escapeReleased) {
     Switch(s, "MenuError", VivarFailureErrorCode(s.netEnabled));
   }
   // Seats. The seats' texts stay as the game's set-up gave them until all
-  // four seats are present.
+  // four seats are present; then seat 0 writes them into the record, any
+  // other seat checks that its own seat is still its player's, and a
+  // record received from another program replaces the live one.
+  if (g_GameSynced) SeatsReady(t, s);
   bool leaving = s.leaveRequested != 0;
   Show(s, VivarButtonQuit, !g_GameSynced);
   uint32_t phase = G().phase;

@@ -55,6 +55,7 @@ struct VivarDealScreen {
   uint8_t redealShown = 0;           // cards dealt again after all passed
   uint8_t lastSix[6] = {};           // the update's list of the last six cards
   uint8_t netEnabled = 0;            // the web service is in use
+  const char* playerId = nullptr;    // the local player's identifier (the context's)
   double createTime = 0.0;           // when the screen was built ("Jouer" waits 10 s from it)
   double takeoverTime = 0.0;         // the last "Jouer"
   // Leave and switch, each at most once per game.

@@ -87,6 +87,7 @@ void MenuGame::StartDeal() {
   deal.strip.stripSpacing = stripSpacing;
   deal.netEnabled = vivar_NetServiceInUse() ? 1 : 0;
   deal.createTime = createTime;
+  deal.playerId = g_VivarContext.playerId;
   deal.netThreadRun = g_NetThreadRun.load();
   deal.blinkOption = g_VivarContext.blinkHeld ? 1 : 0;
   deal.screenSwitchRequested = static_cast<uint8_t>(g_ScreenSwitchRequested != 0);

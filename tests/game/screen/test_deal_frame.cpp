@@ -395,3 +395,45 @@ TEST_F(DealFrame, TakeoverOfferedForADepartedSeat) {
   EXPECT_EQ(s.shown[VivarButtonPlay], 0);  // the others are robots
 }
 }  // namespace
+
+namespace {
+// Once the seats are ready: the host writes the seats' texts into the
+// record; a guest whose seat no longer names its player fails the game; a
+// record received from another program replaces the live one when it is
+// not the local turn. Nothing of this before the seats are ready.
+TEST_F(DealFrame, SeatsReadyWriteCheckAndApply) {
+  SoloGame(s, log);
+  g_SoloGame = 0;
+  g_GameSynced = 0;
+  std::snprintf(g_SeatNames[3], sizeof g_SeatNames[3], "0xfffffffd");
+  Frame();
+  EXPECT_STRNE(g_VivarGame.seatIds[3], "0xfffffffd");
+  g_GameSynced = 1;
+  Frame();
+  EXPECT_STREQ(g_VivarGame.seatIds[3], "0xfffffffd");
+  // A guest at seat 2.
+  g_LocalSeat = 2;
+  s.playerId = "guest-id";
+  std::snprintf(g_VivarGame.seatIds[2], sizeof g_VivarGame.seatIds[2], "P:guest-id");
+  Frame();
+  EXPECT_EQ(g_PingFailed.load(), 0);
+  // A received record waits; applied when it is not the guest's turn.
+  VivarGameRecord other = g_VivarGame;
+  other.dealsPlayed = 7;
+  other.currentPlayer = 1;
+  VivarRecordToBytes(other, g_VivarGameIncoming);
+  g_RecordReceived = 1;
+  g_VivarGame.currentPlayer = 2;
+  Frame();
+  EXPECT_EQ(g_RecordReceived, 1);  // its own turn: kept waiting
+  g_VivarGame.currentPlayer = 3;
+  Frame();
+  EXPECT_EQ(g_RecordReceived, 0);
+  EXPECT_EQ(g_VivarGame.dealsPlayed, 7u);
+  // The seat handed to somebody else.
+  std::snprintf(g_VivarGame.seatIds[2], sizeof g_VivarGame.seatIds[2], "0xfffffffe");
+  Frame();
+  EXPECT_EQ(g_PingFailed.load(), 1);
+  g_PingFailed = 0;
+}
+}  // namespace
