@@ -7,6 +7,7 @@
 // their node layout and 24-byte frame entries are read here by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -19,6 +20,7 @@
 #include "core/params/param_file.h"
 #include "picture/picture.h"
 #include "scene/resources/dictionary.h"
+#include "scene/text/text_layout.h"
 
 namespace {
 
@@ -341,3 +343,70 @@ TEST_F(GameData, EffectsAreMono16BitWaves) {
 }
 
 }  // namespace
+
+namespace {
+// A font's glyph widths as the text layout reads them: frame i draws byte
+// i of the characters text; an absent byte draws frame 0.
+class FontWidths : public zov_cGlyphSource {
+ public:
+  FontWidths(const std::string& characters, const std::vector<uint16_t>& widths)
+      : characters_(characters), widths_(widths) {}
+  int32_t GetGlyphWidth(uint8_t c) const override {
+    const size_t i = characters_.find(static_cast<char>(c));
+    return widths_[i == std::string::npos ? 0 : i];
+  }
+  int32_t Widest() const { return *std::max_element(widths_.begin(), widths_.end()); }
+
+ private:
+  std::string characters_;
+  std::vector<uint16_t> widths_;
+};
+}  // namespace
+
+// Texts that the screens show on one line (no text zone, or one wider than
+// the window) at their scale, in every language with a column of its own,
+// fit the 3072-unit window with a margin: the layout of the text item over
+// the fonts' own widths, letter spacing 6.
+TEST_F(GameData, OneLineTextsFitTheWindow) {
+  core_cParamFile list;
+  ASSERT_EQ(list.Load(core_cString("Fontes.bin"), 0), 1);
+  const core_cParamNode* entry = list.GetRoot() ? list.GetRoot()->GetFirstChild() : nullptr;
+  for (; entry && entry->GetString("Label", "") != std::string("fira"); entry = entry->GetNext()) {
+  }
+  ASSERT_NE(entry, nullptr);
+  FrameSet fs = ReadFrameSet("fira");
+  ASSERT_TRUE(fs.ok);
+  std::vector<uint16_t> widths;
+  for (const FrameEntry& f : fs.frames) widths.push_back(f.width);
+  const FontWidths fira(std::string(reinterpret_cast<const char*>(entry->GetData()), entry->GetDataSize()), widths);
+
+  struct Shown {
+    const char* key;
+    float scale;
+    const char* where;
+  } shown[] = {
+      {"TR107", 2.8f, "main menu hint"},   {"TR186", 2.8f, "main menu hint"},
+      {"TR146", 2.8f, "connect screen"},   {"TR148", 2.4f, "connect screen"},
+      {"TR140", 2.4f, "error 2"},          {"TR141", 2.4f, "error 3"},
+  };
+  for (int language : {0, 1}) {
+    ASSERT_TRUE(core_DicoLoad("Dico", language));
+    for (const Shown& s : shown) {
+      const char* text = core_DicoGetText(s.key);
+      ASSERT_NE(text, nullptr);
+      SCOPED_TRACE(std::string(kLanguages[language]) + " " + s.key + " (" + s.where + "): " + text);
+      zov_TextLayoutSettings settings = zov_DefaultLayoutSettings();
+      settings.fonts[0] = &fira;
+      settings.fontCount = 1;
+      settings.fontWidth = fira.Widest();
+      settings.fontHeight = fs.frames[0].height;
+      settings.interChar = 6;
+      settings.spaceWidth = 6 + fira.Widest() / 2;
+      settings.justifyX = ZOV_JUSTIFY_CENTRE;
+      zov_TextLayoutResult layout;
+      zov_LayoutText(text, settings, &layout);
+      EXPECT_EQ(layout.lines, 1);
+      EXPECT_LE(layout.width * s.scale, 3072 - 2 * 64);
+    }
+  }
+}
