@@ -79,5 +79,9 @@ int vadurov_RunPendingAccumTest() {
   SetAccumBit(vadurov_TestAccumSpeed());
   vrGL.glPopAttrib();
   vrGL.glPixelStorei(VR_GL_UNPACK_ALIGNMENT, alignment);
+  // Without an accumulation buffer the test raises GL errors; they are not
+  // left for the frame's own checks to find.
+  for (int i = 0; i < 8 && vrGL.glGetError() != VR_GL_NO_ERROR; ++i) {
+  }
   return 1;
 }

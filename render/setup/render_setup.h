@@ -108,9 +108,10 @@ int vadurov_AccumTestPending();
 // Runs a pending test on the current window as the query would have, on
 // unit 0 and without scissor, and sets or clears VADUROV_CAPS_A_ACCUM_FAST.
 // What the test changes (enables, texture binding and unit, read buffer,
-// accumulation clear value, unpack alignment) is put back; the test clears
-// the back buffer's colour, so call it between a present and the next
-// frame's drawing. Ends the putting off: later queries test at once.
+// accumulation clear value, unpack alignment) is put back and the GL errors
+// it raised are read off; the test clears the back buffer's colour, so call
+// it between a present and the next frame's drawing. Ends the putting off:
+// later queries test at once.
 // 1 when a test ran; 0 when none was pending or the context has gone.
 int vadurov_RunPendingAccumTest();
 // glReadBuffer(GL_BACK), then glAccum with op 0..4 = GL_ACCUM, GL_LOAD,

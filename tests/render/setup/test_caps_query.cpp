@@ -160,7 +160,9 @@ TEST_F(CapsQuery, PutOffAccumulationTestRunsOnceLaterAndPutsItsStateBack) {
   EXPECT_EQ(vadurov_CapsQueried(), 1);  // the rest of the query is done
 
   gl.clear();
+  gl.error = VR_GL_INVALID_OPERATION;  // as glAccum raises without an accumulation buffer
   EXPECT_EQ(vadurov_RunPendingAccumTest(), 1);
+  EXPECT_EQ(gl.error, 0u);  // read off, not left for the frame's checks
   EXPECT_EQ(vadurov_AccumTestPending(), 0);
   // No clock runs here: both passes take no time, so the pass counts as fast.
   EXPECT_TRUE(A() & VADUROV_CAPS_A_ACCUM_FAST);
@@ -181,7 +183,8 @@ TEST_F(CapsQuery, PutOffAccumulationTestRunsOnceLaterAndPutsItsStateBack) {
     EXPECT_LT(at(inside), pop) << inside;
   }
   EXPECT_TRUE(gl.textures.empty());
-  EXPECT_EQ(all.back(), "glPixelStorei(3317,4)");  // the alignment read before
+  EXPECT_EQ(Calls("glPixelStorei").back(), "glPixelStorei(3317,4)");  // the alignment read before
+  EXPECT_GT(at("glPixelStorei(3317,4)"), pop);
 
   // Once only; afterwards queries test at once again.
   gl.clear();
