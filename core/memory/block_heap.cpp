@@ -1,8 +1,15 @@
 #include "core/memory/block_heap.h"
 
+#include <atomic>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define BLOCK_HEAP_AVX2 1
+#else
+#define BLOCK_HEAP_AVX2 0
 #endif
 
 namespace {
@@ -393,19 +400,63 @@ inline uint32_t HighestFrom(const uint32_t* v) {
 }
 #endif
 
+// With AVX2 (most machines this runs on) the same in five unsigned 8-word
+// steps. The choice is made once at start-up (a search before it takes the
+// SSE2 pass) and tests can turn it off.
+#if BLOCK_HEAP_AVX2
+std::atomic<bool> g_Wide{(__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0)};
+
+// Words 0..35: 28..31 are read twice, which changes neither answer.
+[[gnu::target("avx2")]] inline __m256i Min36(const uint32_t* v) {
+  const __m256i* w = reinterpret_cast<const __m256i*>(v);
+  __m256i a = _mm256_min_epu32(_mm256_min_epu32(_mm256_loadu_si256(w), _mm256_loadu_si256(w + 1)),
+                               _mm256_min_epu32(_mm256_loadu_si256(w + 2), _mm256_loadu_si256(w + 3)));
+  return _mm256_min_epu32(a, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + 28)));
+}
+[[gnu::target("avx2")]] inline __m256i Max36(const uint32_t* v) {
+  const __m256i* w = reinterpret_cast<const __m256i*>(v);
+  __m256i a = _mm256_max_epu32(_mm256_max_epu32(_mm256_loadu_si256(w), _mm256_loadu_si256(w + 1)),
+                               _mm256_max_epu32(_mm256_loadu_si256(w + 2), _mm256_loadu_si256(w + 3)));
+  return _mm256_max_epu32(a, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + 28)));
+}
+[[gnu::target("avx2"), gnu::noinline]] uint32_t LowestFromWide(const uint32_t* v) {
+  __m256i a = Min36(v);
+  __m128i b = _mm_min_epu32(_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1));
+  b = _mm_min_epu32(b, _mm_srli_si128(b, 8));
+  b = _mm_min_epu32(b, _mm_srli_si128(b, 4));
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(b));
+}
+[[gnu::target("avx2"), gnu::noinline]] uint32_t HighestFromWide(const uint32_t* v) {
+  __m256i a = Max36(v);
+  __m128i b = _mm_max_epu32(_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1));
+  b = _mm_max_epu32(b, _mm_srli_si128(b, 8));
+  b = _mm_max_epu32(b, _mm_srli_si128(b, 4));
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(b));
+}
+inline uint32_t Lowest36(const uint32_t* v) {
+  return g_Wide.load(std::memory_order_relaxed) ? LowestFromWide(v) : LowestFrom(v);
+}
+inline uint32_t Highest36(const uint32_t* v) {
+  return g_Wide.load(std::memory_order_relaxed) ? HighestFromWide(v) : HighestFrom(v);
+}
+#else
+inline uint32_t Lowest36(const uint32_t* v) { return LowestFrom(v); }
+inline uint32_t Highest36(const uint32_t* v) { return HighestFrom(v); }
+#endif
+
 // The lowest free block of at least `need` (a multiple of 32) bytes, null when
 // none: the lowest of the lowest blocks of the classes that fit.
 core_MemBlockHeader* LowestFit(const core_BlockHeap* heap, uint32_t need) {
   int k = ClassOf(need);
   if (k == kLargeClass) return TreeOf(heap, k).Fit(heap->freeRoot[k], need, true);
-  uint32_t best = LowestFrom(heap->freeLowest + k);
+  uint32_t best = Lowest36(heap->freeLowest + k);
   return best == kNone ? nullptr : At(heap, best);
 }
 
 core_MemBlockHeader* HighestFit(const core_BlockHeap* heap, uint32_t need) {
   int k = ClassOf(need);
   if (k == kLargeClass) return TreeOf(heap, k).Fit(heap->freeRoot[k], need, false);
-  uint32_t best = HighestFrom(heap->freeHighestEnd + k);
+  uint32_t best = Highest36(heap->freeHighestEnd + k);
   return best == 0 ? nullptr : At(heap, best - 1);
 }
 
@@ -418,6 +469,17 @@ void AdvanceRover(core_BlockHeap* heap, core_MemBlockHeader* taken) {
   heap->rover = lowest ? lowest : heap->end->prev;
 }
 }  // namespace
+
+bool core_BlockHeapSetWideSearch(bool on) {
+#if BLOCK_HEAP_AVX2
+  const bool can = __builtin_cpu_supports("avx2") != 0;
+  g_Wide.store(on && can, std::memory_order_relaxed);
+  return on && can;
+#else
+  (void)on;
+  return false;
+#endif
+}
 
 uint32_t core_BlockHeapNeed(uint64_t n) {
   uint64_t need = (n + 31) & ~uint64_t(31);

@@ -41,6 +41,9 @@ struct core_BlockHeap {
   uint32_t bin[core_BlockHeapClassCount][core_BlockHeapBinSize];
 };
 
+// For tests: the searches' wide (AVX2) pass on, where the processor has it,
+// or off (the SSE2 or plain pass); true when the wide pass is on now.
+bool core_BlockHeapSetWideSearch(bool on);
 // Data size for a request of n bytes: n rounded up to 32; 0 when n cannot fit 32 bits.
 uint32_t core_BlockHeapNeed(uint64_t n);
 // Formats the range (start rounded up, end rounded down to 32). False (and the

@@ -331,10 +331,15 @@ void RunAgainstModel(uint32_t seed, int steps, uint32_t maxAsk, int holes = 0) {
 
 TEST(BlockHeapModel, PlacesEveryBlockWhereTheChainWalkWould) {
   // Small blocks (the sized classes), then requests past 1024 bytes that
-  // search the large blocks' tree.
-  RunAgainstModel(2024, 20000, 700);
-  RunAgainstModel(77, 10000, 3000);
-  RunAgainstModel(5, 20000, 200, 160);  // full bins, trees behind them
+  // search the large blocks' tree; with each of the searches' passes the
+  // processor has.
+  for (bool wide : {false, true}) {
+    if (core_BlockHeapSetWideSearch(wide) != wide) continue;
+    RunAgainstModel(2024, 20000, 700);
+    RunAgainstModel(77, 10000, 3000);
+    RunAgainstModel(5, 20000, 200, 160);  // full bins, trees behind them
+  }
+  core_BlockHeapSetWideSearch(true);
 }
 
 TEST(BlockHeapIndex, WalkFindsABrokenIndex) {
