@@ -201,13 +201,18 @@ class StartScreens : public testing::Test {
     s.w = a.width;
     s.h = a.height;
     s.rgba.assign(static_cast<size_t>(a.width) * a.height * 4, 255);
+    const int rs = __builtin_ctzl(image->red_mask), gs = __builtin_ctzl(image->green_mask),
+              bs = __builtin_ctzl(image->blue_mask);
+    // 32-bit pixels in the host's order are read from the rows as they are.
+    const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
     for (int y = 0; y < a.height; ++y)
       for (int x = 0; x < a.width; ++x) {
-        unsigned long p = XGetPixel(image, x, y);
+        unsigned long p = direct ? reinterpret_cast<const uint32_t*>(image->data + y * image->bytes_per_line)[x]
+                                 : XGetPixel(image, x, y);
         uint8_t* o = &s.rgba[(static_cast<size_t>(y) * a.width + x) * 4];
-        o[0] = static_cast<uint8_t>((p & image->red_mask) >> __builtin_ctzl(image->red_mask));
-        o[1] = static_cast<uint8_t>((p & image->green_mask) >> __builtin_ctzl(image->green_mask));
-        o[2] = static_cast<uint8_t>((p & image->blue_mask) >> __builtin_ctzl(image->blue_mask));
+        o[0] = static_cast<uint8_t>((p & image->red_mask) >> rs);
+        o[1] = static_cast<uint8_t>((p & image->green_mask) >> gs);
+        o[2] = static_cast<uint8_t>((p & image->blue_mask) >> bs);
       }
     XDestroyImage(image);
     return s;
