@@ -46,28 +46,32 @@ bool ShowsFrame(Display* d, Window w) {
   return green >= 60 && green <= 66;
 }
 
-// True once the first screen is in: the table green in a corner (no fade
-// over it) and the first screen's light text across the middle.
+// True once the first screen is in: its wooden backdrop in the corner (red
+// over green over blue, where the splash's felt is green) and light text
+// (every channel above 200, which the fade-in reaches only near its end) in
+// more than 50 places. Without a web service the connect screen shows its
+// message, "The server does not answer.".
 bool ShowsFirstScreen(Display* d, Window w) {
   XWindowAttributes a;
   if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return false;
-  XImage* image = XGetImage(d, w, 0, a.height / 2 - 16, a.width, 32, AllPlanes, ZPixmap);
+  XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
   if (!image) return false;
   auto channel = [&](unsigned long p, unsigned long mask) {
     return static_cast<unsigned>((p & mask) >> __builtin_ctzl(mask));
   };
-  unsigned long corner = XGetPixel(image, 0, 0);
-  bool green = channel(corner, image->red_mask) <= 2 && channel(corner, image->green_mask) >= 60 &&
-               channel(corner, image->green_mask) <= 66;
+  const unsigned long corner = XGetPixel(image, 2, 2);
+  const unsigned r = channel(corner, image->red_mask), g = channel(corner, image->green_mask),
+                 b = channel(corner, image->blue_mask);
+  const bool wood = r >= 30 && r > g && g > b;
   int light = 0;
-  for (int y = 0; green && y < 32; ++y)
+  for (int y = 0; wood && y < a.height; y += 2)
     for (int x = 0; x < a.width; x += 2) {
       unsigned long p = XGetPixel(image, x, y);
-      light += channel(p, image->red_mask) > 150 && channel(p, image->green_mask) > 150 &&
-               channel(p, image->blue_mask) > 150;
+      light += channel(p, image->red_mask) > 200 && channel(p, image->green_mask) > 200 &&
+               channel(p, image->blue_mask) > 200;
     }
   XDestroyImage(image);
-  return green && light > 50;
+  return wood && light > 50;
 }
 
 // The connection that watches the windows, open for the whole run: with no
@@ -86,7 +90,7 @@ int g_programWidth = 768, g_programHeight = 960;
 // the fork to the frame is the iteration's.
 void StartToFirstFrame(benchmark::State& state, const char* dir, const char* program,
                        const std::vector<std::string>& args, const char* name, bool recordSize,
-                       bool (*shows)(Display*, Window) = ShowsFrame) {
+                       bool (*shows)(Display*, Window) = ShowsFrame, useconds_t pollMicros = 500) {
   Display* d = Watcher();
   if (!d) {
     state.SkipWithError("no X display");
@@ -117,7 +121,7 @@ void StartToFirstFrame(benchmark::State& state, const char* dir, const char* pro
         shown = true;
         break;
       }
-      usleep(500);
+      usleep(pollMicros);
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     if (w) {
@@ -149,10 +153,11 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // To the first screen shown: the top task's fade to it and back (about
-// 70 frames of the fixed frame pace) included.
+// 70 frames of the fixed frame pace) included. Each look reads the whole
+// window, so it looks every 5 ms.
 void BM_StartToFirstScreen(benchmark::State& state) {
   StartToFirstFrame(state, VIVAR_BINARY_DIR "/app", VIVAR_BINARY_DIR "/app/vivar", {}, "Pellucon 2.9.9.6", false,
-                    ShowsFirstScreen);
+                    ShowsFirstScreen, 5000);
 }
 BENCHMARK(BM_StartToFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
