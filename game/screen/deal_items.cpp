@@ -135,17 +135,16 @@ void Seats(VivarDealScreen& s, VivarDealItems& it, bool visible, float leaderPul
     At(it.startIcon, static_cast<float>(icon.x), static_cast<float>(icon.y));
     Scale(it.startIcon, icon.scale);
   }
+  // A past trick shows in place of the live one for 200 calls.
   bool past = s.pastTrickShown != 0;
+  if (past && --s.pastTrickTimer < 0) {
+    s.pastTrickTimer = 200;
+    s.pastTrickShown = 0;
+  }
   for (int seat = 0; seat < VivarSeatCount; ++seat) {
     int card = G().trick[seat];
     if (card == VivarTrickEmpty) continue;
-    if (past) {
-      card = s.table.pastTricks[(s.pastTrickIndex & 3) % 3 * 4 + seat];
-      if (--s.pastTrickTimer < 0) {
-        s.pastTrickTimer = 200;
-        s.pastTrickShown = 0;
-      }
-    }
+    if (past) card = s.table.pastTricks[(s.pastTrickIndex & 3) % 3 * 4 + seat];
     VivarScaledPlace p = VivarTrickCardPlace(seat, g_LocalSeat, s.orientation);
     if (card >= VivarCardFirst && card <= VivarCardExcuse) Frame(it.trickItems[seat], card);
     At(it.trickItems[seat], static_cast<float>(p.x), static_cast<float>(p.y));

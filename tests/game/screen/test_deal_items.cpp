@@ -272,3 +272,25 @@ TEST_F(DealItems, ClicksOnItemsReachTheHandler) {
 }
 
 }  // namespace
+
+namespace {
+// A trick button shows that past trick in the trick's places for 200
+// layouts of the table, then the live trick again.
+TEST_F(DealItems, APastTrickShowsFor200Layouts) {
+  g_VivarGame.phase = VivarPhaseTrickSeen;
+  g_VivarGame.leader = 0;
+  g_VivarGame.currentPlayer = 0;
+  SetTrick({5, 6, 7, 8});
+  for (int seat = 0; seat < 4; ++seat) s.table.pastTricks[4 + seat] = static_cast<uint8_t>(20 + seat);
+  s.pastTrickShown = 1;
+  s.pastTrickIndex = 1;  // the middle group
+  s.pastTrickTimer = 200;
+  for (int call = 0; call < 200; ++call) {
+    Apply();
+    ASSERT_EQ(s.pastTrickShown, 1) << call;  // four cards on the table: still one count a layout
+  }
+  Apply();
+  EXPECT_EQ(s.pastTrickShown, 0);
+  EXPECT_EQ(s.pastTrickTimer, 200);
+}
+}  // namespace
