@@ -26,6 +26,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/framework.h"
 #include "app/game_services.h"
@@ -46,6 +47,7 @@
 #include "game/project/vivar_project.h"
 #include "game/screen/deal_frame.h"
 #include "game/screen/game_session.h"
+#include "platform/gl/gl_table.h"
 #include "platform/window/glfw.h"
 #include "platform/window/glfw_backend.h"
 #include "platform/x11/x11_backend.h"
@@ -90,7 +92,7 @@ uint32_t Seed() {
 }
 
 // Seconds the game's clock moves on beyond each frame's own time.
-constexpr double kClockBoost = 0.5;
+constexpr double kClockBoost = 1.0;
 
 // What the driver does beside playing, and what it saw.
 struct Drive {
@@ -167,17 +169,20 @@ class DealX11 : public testing::Test {
     vrDisplayMode mode = Mode();
     return vrWriteScreenshot(name, 0, 0, static_cast<int>(mode.width), static_cast<int>(mode.height));
   }
-  // Near-white pixels (letters) in a rectangle of the virtual screen,
-  // sampled every third pixel.
+  // Near-white pixels (letters) in a rectangle of the virtual screen, read
+  // back in one go.
   static int BrightPixels(float x0, float y0, float x1, float y1) {
     vrDisplayMode mode = Mode();
     const int w = static_cast<int>(mode.width), h = static_cast<int>(mode.height);
+    const int left = static_cast<int>(x0 * w / 3072), right = static_cast<int>(x1 * w / 3072);
+    const int top = static_cast<int>(y0 * h / 4096), bottom = static_cast<int>(y1 * h / 4096);
+    const int rw = right - left, rh = bottom - top;
+    std::vector<uint8_t> rgba(static_cast<size_t>(rw) * rh * 4);
+    vrGL.glPixelStorei(0x0D05, 1);  // pack alignment
+    vrGL.glReadPixels(left, h - bottom, rw, rh, VR_GL_RGBA, VR_GL_UNSIGNED_BYTE, rgba.data());
     int n = 0;
-    for (int py = static_cast<int>(y0 * h / 4096); py < static_cast<int>(y1 * h / 4096); py += 3)
-      for (int px = static_cast<int>(x0 * w / 3072); px < static_cast<int>(x1 * w / 3072); px += 3) {
-        vrPixel p = vrReadPixel(px, h - 1 - py);
-        if (p.r > 200 && p.g > 200 && p.b > 200) ++n;
-      }
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+      if (rgba[i] > 200 && rgba[i + 1] > 200 && rgba[i + 2] > 200) ++n;
     return n;
   }
   // A click at a place of the virtual screen (3072 x 4096 stretched over
@@ -192,13 +197,11 @@ class DealX11 : public testing::Test {
     XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &rootX, &rootY, &child);
     int x = rootX + static_cast<int>(vx * a.width / 3072.0f);
     int y = rootY + static_cast<int>(vy * a.height / 4096.0f);
-    // The move, then the press seen by the input poll and one frame held
+    // The move and the press, seen by the input poll, then one frame held
     // there (a zone tests the pointer only while it is held, so a press
     // and release that reach the program in one frame would click whatever
     // zone the pointer was last held in), then the release seen.
     XTestFakeMotionEvent(display_, -1, x, y, 0);
-    XFlush(display_);
-    FramesUntil([] { return false; }, 2);
     XTestFakeButtonEvent(display_, 1, True, 0);
     XFlush(display_);
     FramesUntil([] { return (g_InputDevices[0].current & ZOV_INPUT_POINTER_BIT) != 0; }, 60);
@@ -206,7 +209,6 @@ class DealX11 : public testing::Test {
     XTestFakeButtonEvent(display_, 1, False, 0);
     XFlush(display_);
     FramesUntil([] { return (g_InputDevices[0].current & ZOV_INPUT_POINTER_BIT) == 0; }, 60);
-    FramesUntil([] { return false; }, 1);
   }
   void ClickFixed(VivarFixedItem item) {
     VivarScaledPlace p = VivarFixedPlace(item, VivarPortrait);
@@ -339,8 +341,9 @@ class DealX11 : public testing::Test {
       }
     }
     d.seconds = glfwGetTime() - start;
-    std::printf("by clicks: %d deals, %d clicks, %d cards played, %.1f s of game clock, %d traced frames\n", d.deals,
-                d.clicks, d.cardsPlayed, d.seconds, g_Seen.frames - startFrames);
+    std::printf("by clicks: %d deals, %d clicks, %d cards played, %.1f s of game clock, %d traced frames, %d light "
+                "pixels in the result's place\n",
+                d.deals, d.clicks, d.cardsPlayed, d.seconds, g_Seen.frames - startFrames, d.resultTextPixels);
   }
 
   // The end of the game asks once for the main menu (or the promotion
@@ -378,7 +381,7 @@ TEST_F(DealX11, AWholeDealByClicksToTheEndOfTheGame) {
   EXPECT_TRUE(d.shotBid);
   EXPECT_TRUE(d.shotPlay);
   EXPECT_TRUE(d.shotResult);
-  EXPECT_GT(d.resultTextPixels, 40) << "the result's score lines are not on the screen";
+  EXPECT_GT(d.resultTextPixels, 400) << "the result's score lines are not on the screen";
   EXPECT_GE(d.cardsPlayed, 18);
 }
 
@@ -424,7 +427,7 @@ TEST_F(DealX11, ASavedGameResumedSavedAndDeletedToItsEnd) {
   EXPECT_EQ(players, 0u) << "the saved game was written again after its deletion";
   ExpectEndSwitch("saved_end_x11.png");
   EXPECT_EQ(d.deals, 1);
-  EXPECT_GT(d.resultTextPixels, 40);
+  EXPECT_GT(d.resultTextPixels, 400);
 }
 
 // By hand: VIVAR_DEAL_WHOLE_GAME=1 plays a whole game of the solo row from
