@@ -9,6 +9,7 @@
 #include "core/framework/frame_figures.h"
 #include "core/framework/frame_timer.h"
 #include "core/framework/framework_input.h"
+#include "core/framework/framework_window.h"
 #include "core/framework/platform_services.h"
 #include "core/framework/system_info.h"
 #include "core/memory/allocator.h"
@@ -31,6 +32,7 @@
 #include "render/vadurov.h"
 #include "scene/text/font_list.h"
 #include "scene/camera/camera.h"
+#include "scene/display/display_device.h"
 #include "scene/resources/dictionary.h"
 #include "scene/resources/res_registry.h"
 #include "scene/task/factory.h"
@@ -76,6 +78,8 @@ void MakeViewport() {
       vivar_ViewLayout(g_VivarContext.landscape, g_Profile.m_Width, g_Profile.m_Height, desktop.Width, desktop.Height);
   if (layout.reopen) {
     vadurov_SetScreen(layout.windowWidth, layout.windowHeight, 24, 0, 0);
+    // The window opened again has no title of its own.
+    doDivivivizSetWindowTitle(ZOV_WINDOW_TITLE);
     g_Profile.m_Width = layout.windowWidth;
     g_Profile.m_Height = layout.windowHeight;
   }

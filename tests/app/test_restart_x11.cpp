@@ -194,28 +194,6 @@ class Restart : public testing::Test {
     Click(w, vx, vy);
     if (!WaitSwitch(w, 8.0)) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   }
-  // The program's top-level window; the landscape window opened again by
-  // the start-up carries no title.
-  Window FindLandscapeWindow(double seconds) {
-    auto end = Clock::now() + std::chrono::duration<double>(seconds);
-    while (Clock::now() < end) {
-      Window root, parent, *children = nullptr;
-      unsigned int n = 0;
-      Window found = 0;
-      if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &n)) {
-        for (unsigned int i = 0; i < n && !found; ++i) {
-          XWindowAttributes a;
-          if (XGetWindowAttributes(display_, children[i], &a) && a.map_state == IsViewable && a.width > 200 &&
-              a.width > a.height)
-            found = children[i];
-        }
-        if (children) XFree(children);
-      }
-      if (found) return found;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return 0;
-  }
   void Key(Window w, const char* keysym) {
     XSetInputFocus(display_, w, RevertToParent, CurrentTime);
     KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym));
@@ -294,12 +272,14 @@ TEST_F(Restart, BackdropAndLandscapeHoldOnTheNextStart) {
   Program again;
   again.Start(folder_, service.Port(), ircd.Port());
   // The start-up opens its window again for landscape (95 % of the
-  // desktop, 1280 x 1200 here) before the first screen.
+  // desktop, 1280 x 1200 here), with the program's title, before the first
+  // screen.
   ASSERT_TRUE(again.WaitFor("End cManager", 30.0)) << again.text;
-  Window w = FindLandscapeWindow(20.0);
-  ASSERT_NE(w, 0u) << "no landscape window: " << again.text;
+  Window w = FindWindow(20.0);
+  ASSERT_NE(w, 0u) << "no window with the program's title: " << again.text;
   XWindowAttributes a;
   ASSERT_TRUE(XGetWindowAttributes(display_, w, &a));
+  EXPECT_GT(a.width, a.height) << "the second start opens in portrait";
   // A known player, on the blue backdrop (below the texts, in the middle).
   ASSERT_TRUE(again.WaitFor("logged on channel #vivar", 30.0)) << again.text;
   ASSERT_TRUE(WaitSwitch(w));
