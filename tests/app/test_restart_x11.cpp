@@ -145,27 +145,36 @@ class Restart : public testing::Test {
   bool WaitSwitch(Window w, double seconds = 20.0) {
     XWindowAttributes a;
     if (!XGetWindowAttributes(display_, w, &a)) return false;
-    auto uniform = [&] {
-      std::array<int, 3> first = Pixel(w, a.width / 6, a.height / 6);
+    auto grid = [&] {
+      std::vector<int> values;
       for (int i = 1; i <= 5; i += 2)
-        for (int j = 1; j <= 5; j += 2) {
-          std::array<int, 3> p = Pixel(w, a.width * i / 6, a.height * j / 6);
-          for (int c = 0; c < 3; ++c)
-            if (std::abs(p[c] - first[c]) > 10) return false;
-        }
+        for (int j = 1; j <= 5; j += 2)
+          for (int c : Pixel(w, a.width * i / 6, a.height * j / 6)) values.push_back(c);
+      return values;
+    };
+    auto uniform = [](const std::vector<int>& v) {
+      for (size_t k = 3; k < v.size(); ++k)
+        if (std::abs(v[k] - v[k % 3]) > 10) return false;
       return true;
     };
     auto end = Clock::now() + std::chrono::duration<double>(seconds);
     bool peak = false;
     while (Clock::now() < end) {
-      bool now = uniform();
+      bool now = uniform(grid());
       if (now) peak = true;
-      if (peak && !now) {
-        // The fade back runs over 30 frames.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-        return true;
-      }
+      if (peak && !now) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!peak) return false;
+    // The fade back runs over 30 frames: done when the grid holds still.
+    std::vector<int> last = grid();
+    while (Clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      std::vector<int> now = grid();
+      bool still = true;
+      for (size_t k = 0; k < now.size(); ++k) still = still && std::abs(now[k] - last[k]) <= 2;
+      if (still) return true;
+      last = now;
     }
     return false;
   }
