@@ -28,9 +28,13 @@ const char* Dico(const char* key) {
   const char* text = core_DicoGetText(key);
   return text ? text : key;
 }
-void Zone(zov_cTask* item, int w, int h) {
-  if (zov_c2DText* text = dynamic_cast<zov_c2DText*>(item))
-    text->SetZoneSize(static_cast<uint16_t>(w), static_cast<uint16_t>(h));
+// The zone, then the text laid out in it again: a text is laid out when it
+// is set, and these hold line breaks ("\n") of their own.
+void Zone(zov_cTask* item, int w, int h, const char* shown) {
+  zov_c2DText* text = dynamic_cast<zov_c2DText*>(item);
+  if (!text) return;
+  text->SetZoneSize(static_cast<uint16_t>(w), static_cast<uint16_t>(h));
+  text->SetText(shown, true);
 }
 bool Landscape() { return g_VivarContext.landscape != 0; }
 // The five platform icons: item, sprite, x.
@@ -41,7 +45,8 @@ const struct {
 } kPlatforms[5] = {{"AndroidIcon", "android", 1536}, {"AppleIcon", "ios", 512}, {"WindowsIcon", "windows", 1024},
                    {"LinuxIcon", "linux", 2048},     {"osxIcon", "osx", 2560}};
 // The other games' icons (configuration: which games they show).
-const char* const kOtherGames[5] = {"belote", "tarot", "rami", "solitaire", "bridge"};
+// The other games' icons, in the order of their lines in the text.
+const char* const kOtherGames[5] = {"game_belote", "game_solitaire", "game_dames", "game_bataille", "game_rami"};
 }  // namespace
 
 void MenuInfoBase::CreateCommon(int restart) {
@@ -68,8 +73,8 @@ bool MenuVersion::Create(int restart) {
   error = gui_GetItemParamInt(this, "Error", 0);
   okButton = Keep(menus_MakeMainButton(this, "Ok", "TR017", 1536.0f, 2448.0f));
   gui_SetItemActive(okButton, 1);
-  text = Keep(menus_MakeText(this, "Error", "fira", 1536.0f, 2948.0f, 2.0f, menus_VersionText(error)));
-  Zone(text, 1500, 2000);
+  text = Keep(menus_MakeText(this, "Error", "fira", 1536.0f, 2948.0f, 2.0f, nullptr));
+  Zone(text, 1500, 2000, menus_VersionText(error));
   gui_SetItemNodeActive(text, 1);
   core_cParam params;
   params.SetField("Spr", "coupe");
@@ -161,8 +166,8 @@ bool MenuIntro::Create(int restart) {
   error = gui_GetItemParamInt(this, "Error", 0);
   okButton = Keep(menus_MakeMainButton(this, "Ok", "TR017", 1536.0f, 2448.0f));
   gui_SetItemActive(okButton, 1);
-  text = Keep(menus_MakeText(this, "Error", "fira", 1536.0f, 1648.0f, 1.0f, menus_IntroText()));
-  Zone(text, 1536, 1000);
+  text = Keep(menus_MakeText(this, "Error", "fira", 1536.0f, 1648.0f, 1.0f, nullptr));
+  Zone(text, 1536, 1000, menus_IntroText());
   gui_SetItemActive(text, 1);
   menus_FlipY(text, true);
   return true;
@@ -185,8 +190,8 @@ bool MenuFriends::Create(int restart) {
   char joined[4096];
   std::snprintf(joined, sizeof joined, "%s\n%s", Dico("TR190"), Dico("TR208"));
   text = Keep(menus_MakeText(this, "Friends", "fira", 1536.0f, landscape ? 1548.0f : 1248.0f,
-                             landscape ? 1.2f : 2.0f, joined));
-  Zone(text, 1200, 2000);
+                             landscape ? 1.2f : 2.0f, nullptr));
+  Zone(text, 1200, 2000, joined);
   for (int i = 0; i < 2; ++i) {
     core_cParam params;
     params.SetField("Spr", "recycle");
@@ -230,11 +235,11 @@ bool MenuOthers::Create(int restart) {
   std::snprintf(joined, sizeof joined, "%s\n\n%s\n\n%s\n\n%s\n\n%s\n\n%s\n\n\n%s", Dico("TR195"), Dico("TR196"),
                 Dico("TR197"), Dico("TR198"), Dico("TR199"), Dico("TR200"), Dico("TR208"));
   text = Keep(menus_MakeText(this, "Others", "fira", 1536.0f, landscape ? 1600.0f : 1200.0f,
-                             landscape ? 1.0f : 1.2f, joined));
+                             landscape ? 1.0f : 1.2f, nullptr));
   if (landscape)
-    Zone(text, 2200, 4000);
+    Zone(text, 2200, 4000, joined);
   else
-    Zone(text, 1800, 2000);
+    Zone(text, 1800, 2000, joined);
   for (int i = 0; i < 5; ++i) {
     gameButtons[i] = Keep(menus_MakeSpriteButton(this, kOtherGames[i], kOtherGames[i], 512.0f * (i + 1), 2840.0f));
     gui_SetItemActive(gameButtons[i], 1);

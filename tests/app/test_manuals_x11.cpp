@@ -2,11 +2,14 @@
 // clicks injected through XTest (the start screens first, with the local web
 // service and ngircd): the rules page by page from 0 to 12 with "Next" and
 // back to 0 with "Back", the online manual from 0 to 3 and back, its store
-// icon opening the link the login fetched. Screenshots of each page.
+// icon opening the link the login fetched. Then the information screens no
+// button leads to (opened as a button's target would), each left by its Ok.
+// Screenshots of each page and screen.
 #include "tests/app/screens_x11_fixture.h"
 
 namespace {
 using screenstest::ScreensX11;
+using screenstest::g_Exits;
 using screenstest::kOptionsY;
 
 TEST_F(ScreensX11, StartScreensLeadToTheMainMenu) {
@@ -74,6 +77,59 @@ TEST_F(ScreensX11, OnlineManualByNextAndBack) {
   ASSERT_NE(g_StoreLink[0][0], 0);
   EXPECT_EQ(Opened(1), std::vector<std::string>{g_StoreLink[0]});
   ASSERT_TRUE(ClickTo(160.0f, 140.0f, "MenuPrincipal"));
+}
+
+// "MenuFriends", "MenuOthers", "MenuVersion" with "Error" 1 and "MenuIntro":
+// shown, and each Ok does what it says.
+TEST_F(ScreensX11, InformationScreensShowAndLeave) {
+  BackToMainMenu();
+  auto open = [this](const char* type, const char* error) {
+    core_cParam params;
+    if (error) params.SetField("Error", error);
+    g_MgrProject->RequestMode(type, &params, 0);
+    return WaitShown(type);
+  };
+  // Each text keeps within its zone, its line breaks taken.
+  auto width = [](const char* name) {
+    auto* text = dynamic_cast<zov_c2DText*>(g_MgrProject->GetCurrentTask()->FindByName(name));
+    return text ? text->GetTextWidth() : -1;
+  };
+  auto height = [](const char* name) {
+    auto* text = dynamic_cast<zov_c2DText*>(g_MgrProject->GetCurrentTask()->FindByName(name));
+    return text ? static_cast<int>(text->GetTextHeight()) : -1;
+  };
+  ASSERT_TRUE(open("MenuFriends", nullptr));
+  EXPECT_GT(width("Friends"), 0);
+  EXPECT_LE(width("Friends"), 1200);
+  EXPECT_EQ("", Shot("info_friends_x11"));
+  ASSERT_TRUE(ClickTo(1536.0f, 3448.0f, "MenuPrincipal"));
+  ASSERT_TRUE(open("MenuOthers", nullptr));
+  EXPECT_GT(width("Others"), 0);
+  EXPECT_LE(width("Others"), 1800);
+  EXPECT_GT(height("Others"), 6 * height("Friends") / 4) << "the seven paragraphs on one line";
+  EXPECT_EQ("", Shot("info_others_x11"));
+  // A game's icon (shown, so it takes the click) opens the web site.
+  const size_t before = Opened(0).size();
+  ClickAt(512.0f, 2840.0f);
+  std::vector<std::string> site = Opened(before + 1);
+  ASSERT_EQ(site.size(), before + 1);
+  EXPECT_EQ(site.back(), g_WebSiteLink);
+  ASSERT_TRUE(ClickTo(1536.0f, 3448.0f, "MenuPrincipal"));
+  ASSERT_TRUE(open("MenuVersion", "1"));
+  EXPECT_EQ("", Shot("info_version_x11"));
+  ASSERT_TRUE(ClickTo(1536.0f, 2448.0f, "MenuPrincipal"));
+  // The introduction: its Ok opens the web site and ends the program.
+  menus_SetIntroText("Bienvenue dans Vivar");
+  ASSERT_TRUE(open("MenuIntro", nullptr));
+  EXPECT_EQ("", Shot("info_intro_x11"));
+  const size_t opened = Opened(0).size();
+  ClickAt(1536.0f, 2448.0f);
+  EXPECT_EQ(g_Exits, std::vector<int>{0});
+  std::vector<std::string> links = Opened(opened + 1);
+  ASSERT_EQ(links.size(), opened + 1);
+  EXPECT_EQ(links.back(), g_WebSiteLink);
+  g_Exits.clear();
+  menus_SetIntroText(nullptr);
 }
 
 }  // namespace
