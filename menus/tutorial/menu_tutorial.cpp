@@ -5,12 +5,14 @@
 #include "game/chat/vivar_chat.h"
 #include "game/context/vivar_context.h"
 #include "game/project/item_access.h"
+#include "game/widgets/vivar_widgets.h"
 #include "menus/common/screen_items.h"
 #include "menus/info/info_links.h"
 #include "platform/input/key_set.h"
 #include "platform/window/glfw.h"
 #include "scene/device/fade_words.h"
 #include "scene/items/item_2d_ex.h"
+#include "scene/primitives/movable_2d.h"
 
 zov_cCreatorOf<MenuTutorial> g_MenuTutorialCreator("MenuTutorial");
 
@@ -36,7 +38,15 @@ zov_cTask* MakePicture(MenuBase* screen, const char* item, const char* sprite, c
   return screen->CreateChild(item, "2DItemEx", 1, &params, 1, 0);
 }
 
+// A card shows its card through its part, drawn at twice its size; its own
+// sprite only lends the hit box and is kept clear (else a second, smaller
+// card showed over the first, and the part kept the ace of spades).
 void SetFrame(zov_cTask* item, int frame) {
+  if (VivarCarte* card = dynamic_cast<VivarCarte*>(item)) {
+    if (zov_c2DMovable* own = card->GetFrameSet()) own->SetAlpha(0.0f);
+    if (zov_c2DItemEx* part = dynamic_cast<zov_c2DItemEx*>(card->GetPart())) part->SetFrame(frame);
+    return;
+  }
   if (zov_c2DItemEx* ex = dynamic_cast<zov_c2DItemEx*>(item)) ex->SetFrame(frame);
 }
 }  // namespace

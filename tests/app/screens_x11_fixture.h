@@ -47,6 +47,8 @@
 #include "platform/x11/x11_backend.h"
 #include "render/vadurov.h"
 #include "scene/sound/sound_samples.h"
+#include "scene/items/frame_set_ex.h"
+#include "scene/items/item_2d_ex.h"
 #include "scene/resources/dictionary.h"
 #include "scene/text/text_item.h"
 #include "tests/net/net_peers.h"

@@ -35,6 +35,16 @@ TEST_F(ScreensX11, RulesManualByNextAndBack) {
     EXPECT_EQ("", Shot(name));
     if (page < 12) ClickAt(2752.0f, 3310.0f);  // "Next"
   }
+  // Page 12 shows the three oudlers: each card's own face, drawn by its part.
+  const int oudlers[3] = {56, 76, 77};
+  for (int c = 0; c < 3; ++c) {
+    auto* card = dynamic_cast<VivarCarte*>(tutorial->cards[c]);
+    ASSERT_NE(card, nullptr);
+    auto* part = dynamic_cast<zov_c2DItemEx*>(card->GetPart());
+    auto* face = part ? dynamic_cast<zov_cFrameSetEx*>(part->GetFrameSet()) : nullptr;
+    ASSERT_NE(face, nullptr) << c;
+    EXPECT_EQ(face->GetFrame(), oudlers[c]) << c;
+  }
   for (int page = 12; page > 0; --page) {
     ClickAt(320.0f, 3310.0f);  // "Back"
     ASSERT_EQ(tutorial->page, page - 1);
