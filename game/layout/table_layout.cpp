@@ -186,3 +186,34 @@ VivarScaledPlace VivarFixedPlace(VivarFixedItem item, int orientation) {
   if (item < 0 || item >= VivarFixedItemCount) return {0, 0, 0};
   return Orient(orientation) == VivarLandscape ? kFixed[item].landscape : kFixed[item].portrait;
 }
+
+namespace {
+// Lowest point of the result's two-line heading at scale 2 (its lines'
+// boxes, centred on y 160), and the result buttons' half height (the game
+// button's 128-pixel pill at vertical scale 1.7), with a gap above them.
+constexpr int32_t kResultHeadingBottom = 420;
+constexpr int32_t kResultButtonHalfHeight = 110;
+constexpr int32_t kResultButtonGap = 30;
+}  // namespace
+
+VivarScaledPlace VivarResultTextPlace(int orientation, int textHeight, int fontHeight, int interLine) {
+  VivarScaledPlace p = VivarFixedPlace(VivarFixResultText, orientation);
+  if (Orient(orientation) == VivarLandscape || fontHeight <= 0) return p;
+  // The letters hang from their lines' tops; the block is raised by half
+  // its height (cut toward zero). Its first line's box starts there and
+  // its last line's box ends a line spacing and a box below textHeight.
+  const int top = -(textHeight / 2);
+  const int bottom = top + textHeight - interLine + fontHeight;
+  if (bottom <= top) return p;
+  const int32_t lowest = VivarFixedPlace(VivarFixResultDelete, orientation).y - kResultButtonHalfHeight -
+                         kResultButtonGap;
+  const float room = static_cast<float>(lowest - kResultHeadingBottom);
+  if (p.scale * static_cast<float>(bottom - top) > room) p.scale = room / static_cast<float>(bottom - top);
+  float y = static_cast<float>(p.y);
+  if (y + p.scale * static_cast<float>(bottom) > static_cast<float>(lowest))
+    y = static_cast<float>(lowest) - p.scale * static_cast<float>(bottom);
+  if (y + p.scale * static_cast<float>(top) < static_cast<float>(kResultHeadingBottom))
+    y = static_cast<float>(kResultHeadingBottom) - p.scale * static_cast<float>(top);
+  p.y = static_cast<int32_t>(y);
+  return p;
+}

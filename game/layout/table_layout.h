@@ -103,3 +103,12 @@ enum VivarFixedItem {
 };
 // scale 0 leaves the item's scale as it is.
 VivarScaledPlace VivarFixedPlace(VivarFixedItem item, int orientation);
+
+// The result text's place and scale once its lines are laid out (textHeight
+// as the text item reckons it, the font's line box height and the line
+// spacing, all in the text's own units; justified left, centred on its y).
+// Portrait: the fixed place and scale while its lines fit between the
+// two-line heading and the top of "Delete"; a longer text first moves up,
+// then shrinks, so no line runs under the result buttons or the heading.
+// Landscape: the fixed place.
+VivarScaledPlace VivarResultTextPlace(int orientation, int textHeight, int fontHeight, int interLine);

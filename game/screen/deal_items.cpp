@@ -15,6 +15,7 @@
 #include "scene/items/item_2d_ex.h"
 #include "scene/primitives/movable_2d.h"
 #include "scene/task/task.h"
+#include "scene/text/sprite_array.h"
 #include "scene/text/text_item.h"
 
 namespace {
@@ -180,6 +181,17 @@ void Text(zov_cTask* item, char* shownText, size_t size, const char* text, uint8
   if (auto* t = dynamic_cast<zov_c2DText*>(item)) t->SetText(text, true);  // a line break ends a line
 }
 
+// The score lines, once laid out, kept between the heading and the result
+// buttons (moved up, then shrunk when they are many).
+void FitResultText(zov_cTask* item, int orientation) {
+  auto* t = dynamic_cast<zov_c2DText*>(item);
+  zov_cSpriteArray* font = t ? t->GetFont(0) : nullptr;
+  if (!font) return;
+  VivarScaledPlace p = VivarResultTextPlace(orientation, t->GetTextHeight(), font->GetItemHeight(), VivarResultInterLine);
+  At(item, static_cast<float>(p.x), static_cast<float>(p.y));
+  Scale(item, p.scale);
+}
+
 void PlaceButtons(VivarDealScreen& s, VivarDealItems& it, uint32_t phase) {
   int o = s.orientation;
   zov_cTask** b = it.buttons;
@@ -275,6 +287,10 @@ void VivarApplyDealItems(VivarDealScreen& s, const VivarDealTexts& texts, VivarD
     HideAll(it.handItems, VivarHandPlaces);
     HideAll(it.trickItems, 4);
     HideAll(it.playerInfos, 4);
+    // The taker's star and the leader's icon belong to the trick: left up
+    // they would stand among the score lines.
+    Show(it.star, false);
+    Show(it.startIcon, false);
   } else if (phase == VivarPhaseShowPoignee) {
     HideAll(it.chienItems, VivarChienPlaces);
     int declarer = G().declarationSeats[G().declarationIndex & 3] & 3;
@@ -300,6 +316,7 @@ void VivarApplyDealItems(VivarDealScreen& s, const VivarDealTexts& texts, VivarD
   Text(it.partText, shown.partText, sizeof shown.partText, texts.partText, shown.set[0], shown.changes);
   Text(it.partText2, shown.partText2, sizeof shown.partText2, texts.partText2, shown.set[1], shown.changes);
   Text(it.resultText, shown.resultText, sizeof shown.resultText, texts.resultText, shown.set[2], shown.changes);
+  if (texts.resultShown && phase >= VivarPhaseResult) FitResultText(it.resultText, s.orientation);
   for (int seat = 0; seat < VivarSeatCount; ++seat) {
     Text(it.playerInfos[seat], shown.playerInfos[seat], sizeof shown.playerInfos[seat], texts.playerInfos[seat],
          shown.set[5 + seat], shown.changes);

@@ -7,10 +7,16 @@
 // item does with a changed text.
 #pragma once
 
+#include <cstdint>
+
 #include "game/screen/deal_screen.h"
 #include "game/screen/deal_texts.h"
 
 class zov_cTask;
+
+// Line spacing of the result text (the screen builds it so; its place is
+// reckoned with it).
+constexpr int16_t VivarResultInterLine = -30;
 
 struct VivarDealItems {
   zov_cTask* handItems[24] = {};

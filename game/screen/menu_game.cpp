@@ -235,7 +235,7 @@ void MenuGame::BuildItems() {
   SetUpText(partText2, 2, 2.0f, "Debug Infos", 2000, 1000, 0, true, false);
   resultText = child("Resultat", "2DText");
   Place(resultText, 19, 1328);
-  SetUpText(resultText, 0, 1.6f, "Debug Infos", 2000, 1000, -30, true, true);
+  SetUpText(resultText, 0, 1.6f, "Debug Infos", 2000, 1000, VivarResultInterLine, true, true);
   char text[64];
   for (int s = 0; s < 4; ++s) {
     playerInfos[s] = child("PlayerInfos", "2DText");

@@ -65,7 +65,7 @@ struct Seen {
   uint8_t hand[18] = {};
   uint8_t discard[24] = {};
   uint8_t shown[VivarButtonCount] = {};
-  int32_t stripStart = 0, stripSpacing = 0;
+  int32_t stripStart = 0, stripSpacing = 0, stripBase = 0;
   int selected = 0;
   int saveNotice = 0;
   int frames = 0;
@@ -81,6 +81,7 @@ void Trace(const VivarDealScreen& s) {
   std::memcpy(g_Seen.shown, s.shown, sizeof g_Seen.shown);
   g_Seen.stripStart = s.strip.stripStart;
   g_Seen.stripSpacing = s.strip.stripSpacing;
+  g_Seen.stripBase = s.strip.stripBase;
   g_Seen.selected = s.table.selectionCount;
   g_Seen.saveNotice = s.saveNoticeFrames;
   ++g_Seen.frames;
@@ -103,6 +104,8 @@ struct Drive {
   // Seen:
   int clicks = 0, cardsPlayed = 0, deals = 0, saves = 0, saveTries = 0, deletes = 0;
   int resultTextPixels = -1;  // bright pixels where the result text stands
+  int buttonBandPixels = -1;  // bright pixels beside the result buttons' captions
+  int32_t bidStripStart = 0, bidStripBase = -1;  // the strip's place and rest in the bidding picture
   VivarGameRecord atSave{};   // the record when "Disk" was clicked
   int savedOk = 0;            // the context's saved game read back then equals it
   uint32_t playersAfterDelete = 99;  // the saved game's player count after "Delete"
@@ -251,6 +254,18 @@ class DealX11 : public testing::Test {
       if (g_Seen.currentPlayer != 0) continue;
       if (phase == VivarPhaseBidding && g_Seen.shown[VivarButtonPass]) {
         if (d.shotPrefix && !d.shotBid) {
+          // The strip slides in on the player's turn: the picture once it
+          // is at rest.
+          int32_t last = g_Seen.stripStart + 1;
+          FramesUntil(
+              [&last] {
+                bool still = g_Seen.stripStart == last;
+                last = g_Seen.stripStart;
+                return still;
+              },
+              150);
+          d.bidStripStart = g_Seen.stripStart;
+          d.bidStripBase = g_Seen.stripBase;
           EXPECT_EQ("", Shot(ShotName(d, "bidding")));
           d.shotBid = true;
         }
@@ -325,6 +340,11 @@ class DealX11 : public testing::Test {
           FramesUntil([] { return false; }, 10);
           // Left of the buttons, where only the score lines are light.
           d.resultTextPixels = BrightPixels(20, 400, 600, 2600);
+          // Left of the captions, from the top of "Delete" to the foot of
+          // "Ok": nothing light (no score line runs under the buttons).
+          VivarScaledPlace del = VivarFixedPlace(VivarFixResultDelete, VivarPortrait);
+          VivarScaledPlace ok = VivarFixedPlace(VivarFixResultOk, VivarPortrait);
+          d.buttonBandPixels = BrightPixels(20, static_cast<float>(del.y - 110), 1250, static_cast<float>(ok.y + 110));
           if (d.shotPrefix) {
             EXPECT_EQ("", Shot(ShotName(d, "result")));
             d.shotResult = true;
@@ -382,6 +402,8 @@ TEST_F(DealX11, AWholeDealByClicksToTheEndOfTheGame) {
   EXPECT_TRUE(d.shotPlay);
   EXPECT_TRUE(d.shotResult);
   EXPECT_GT(d.resultTextPixels, 400) << "the result's score lines are not on the screen";
+  EXPECT_EQ(d.buttonBandPixels, 0) << "the result's lines run under its buttons";
+  EXPECT_EQ(d.bidStripStart, d.bidStripBase) << "the bidding picture's strip is not at rest";
   EXPECT_GE(d.cardsPlayed, 18);
 }
 
@@ -428,6 +450,7 @@ TEST_F(DealX11, ASavedGameResumedSavedAndDeletedToItsEnd) {
   ExpectEndSwitch("saved_end_x11.png");
   EXPECT_EQ(d.deals, 1);
   EXPECT_GT(d.resultTextPixels, 400);
+  EXPECT_EQ(d.buttonBandPixels, 0) << "the result's lines run under its buttons";
 }
 
 // By hand: VIVAR_DEAL_WHOLE_GAME=1 plays a whole game of the solo row from

@@ -190,16 +190,20 @@ Canvas KeyboardPanel() {
   return c;
 }
 
+// The leader's (and the dealer's) marker, drawn at half size beside a seat:
+// a fan of three cards on an amber disc, large and bold enough to read as
+// cards at 128 units (about 30 pixels on a phone-sized window).
 Canvas CardStack() {
-  Canvas c(128, 128);
+  Canvas c = Disc(256, Rgb(0xe08a1e));
   for (int i = 0; i < 3; ++i) {
-    float a = (i - 1) * 0.3f;
-    Canvas card(48, 80);
-    Shape body = RoundRect(24, 40, 22, 38, 6);
-    card.Fill(body, Linear({0, 0}, Rgb(0xffffff), {0, 80}, Rgb(0xe4e0d4)));
-    card.Fill(Ring(body, 1), Rgb(0x404050));
-    card.Fill(RoundRect(24, 40, 14, 28, 3), i == 1 ? Rgb(0x9c1b2a) : Rgb(0x2b3f9e));
-    c.DrawTransformed(card, 64 + (i - 1) * 18.0f, 66, 1.0f, a);
+    float a = (i - 1) * 0.38f;
+    Canvas card(112, 160);
+    Shape body = RoundRect(56, 80, 44, 68, 10);
+    card.Shadow(body, 2, 3, 4, 0.4f);
+    card.Fill(body, Linear({0, 12}, Rgb(0xffffff), {0, 148}, Rgb(0xe8e3d6)));
+    card.Fill(Ring(body, 3), Rgb(0x3a2a18));
+    card.Fill(RoundRect(56, 80, 24, 44, 5), i == 1 ? Rgb(0xb0182c) : Rgb(0x22358f));
+    c.DrawTransformed(card, 128 + (i - 1) * 34.0f, 140, 1.0f, a);
   }
   return c;
 }

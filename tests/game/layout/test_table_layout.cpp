@@ -195,4 +195,37 @@ TEST(TableLayout, FixedPlaces) {
   EXPECT_EQ(VivarFixedPlace(VivarFixedItemCount, VivarPortrait).x, 0);
 }
 
+// The result text (fira's box 86 high, line spacing -30, so 56 a line; its
+// height as the text item reckons it: lines x 56 - 86): a short count keeps
+// its place and scale; 20 lines move up at the same scale; a longer
+// one shrinks too; none runs past the heading above or the top of "Delete"
+// (y 2748, half height 110) below. Landscape keeps its place.
+TEST(TableLayout, ResultTextStaysBetweenTheHeadingAndTheButtons) {
+  const int font = 86, line = 56, interLine = -30;
+  struct Case {
+    int lines;
+    bool moved, shrunk;
+  } cases[] = {{10, false, false}, {20, true, false}, {32, true, true}, {60, true, true}};
+  for (const Case& c : cases) {
+    const int height = c.lines * line - font;
+    VivarScaledPlace p = VivarResultTextPlace(VivarPortrait, height, font, interLine);
+    const float top = p.y - p.scale * (height / 2);
+    const float bottom = top + p.scale * ((c.lines - 1) * line + font);
+    EXPECT_EQ(p.x, 20) << c.lines;
+    EXPECT_EQ(p.y != 1768, c.moved) << c.lines;
+    EXPECT_EQ(p.scale < 1.6f, c.shrunk) << c.lines;
+    EXPECT_LE(bottom, 2748 - 110) << c.lines;
+    EXPECT_GE(top, 400) << c.lines;
+    if (c.shrunk) {
+      EXPECT_GT(bottom - top, 2000) << c.lines << ": shrunk more than needed";
+    }
+  }
+  VivarScaledPlace land = VivarResultTextPlace(VivarLandscape, 30 * line - font, font, interLine);
+  EXPECT_EQ(land.x, 20);
+  EXPECT_EQ(land.y, 2048);
+  EXPECT_FLOAT_EQ(land.scale, 1.2f);
+  // No font yet: the fixed place.
+  EXPECT_EQ(VivarResultTextPlace(VivarPortrait, 0, 0, interLine).y, 1768);
+}
+
 }  // namespace
