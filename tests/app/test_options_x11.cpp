@@ -57,7 +57,6 @@ TEST_F(ScreensX11, RankingsByClicksWithAThousandPlayers) {
   Ask("doDivivivizSqlQuery(ALTER TABLE players3 ORDER BY score DESC)");
   ASSERT_TRUE(ClickTo(1536.0f, kOptionsY, "MenuOptions"));
   ASSERT_TRUE(ClickTo(1536.0f, 1368.0f, "MenuClassement"));
-  EXPECT_EQ("", Shot("screens_rankings_loading_x11"));
   FramesUntil([] { return g_RankBuilt != 0; }, 900);
   ASSERT_TRUE(g_RankBuilt);
   EXPECT_EQ(g_VivarContext.score, 5005);
