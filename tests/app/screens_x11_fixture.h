@@ -207,13 +207,13 @@ class ScreensX11 : public testing::Test {
     Window child;
     XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &rootX, &rootY, &child);
     XTestFakeMotionEvent(display_, -1, rootX + x, rootY + y, 0);
-    XFlush(display_);
+    XSync(display_, False);
     FramesUntil([] { return false; }, 2);
     XTestFakeButtonEvent(display_, 1, True, 0);
-    XFlush(display_);
+    XSync(display_, False);
     FramesUntil([] { return false; }, 3);
     XTestFakeButtonEvent(display_, 1, False, 0);
-    XFlush(display_);
+    XSync(display_, False);
     FramesUntil([] { return false; }, 2);
   }
   // Clicks and waits for the screen it leads to.
@@ -226,10 +226,10 @@ class ScreensX11 : public testing::Test {
     ASSERT_NE(code, 0) << keysym;
     XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
     XTestFakeKeyEvent(display_, code, True, 0);
-    XFlush(display_);
+    XSync(display_, False);
     FramesUntil([] { return false; }, 4);
     XTestFakeKeyEvent(display_, code, False, 0);
-    XFlush(display_);
+    XSync(display_, False);
     FramesUntil([] { return false; }, 4);
   }
   static std::vector<std::string> Opened(size_t count) {
