@@ -192,18 +192,19 @@ Canvas KeyboardPanel() {
 
 // The leader's (and the dealer's) marker, drawn at half size beside a seat:
 // a fan of three cards on an amber disc, large and bold enough to read as
-// cards at 128 units (about 30 pixels on a phone-sized window).
+// cards at about 100 units, small enough to clear the corner of the seat's
+// trick card.
 Canvas CardStack() {
-  Canvas c = Disc(256, Rgb(0xe08a1e));
+  Canvas c = Disc(208, Rgb(0xe08a1e));
   for (int i = 0; i < 3; ++i) {
     float a = (i - 1) * 0.38f;
-    Canvas card(112, 160);
-    Shape body = RoundRect(56, 80, 44, 68, 10);
+    Canvas card(92, 132);
+    Shape body = RoundRect(46, 66, 36, 56, 8);
     card.Shadow(body, 2, 3, 4, 0.4f);
-    card.Fill(body, Linear({0, 12}, Rgb(0xffffff), {0, 148}, Rgb(0xe8e3d6)));
-    card.Fill(Ring(body, 3), Rgb(0x3a2a18));
-    card.Fill(RoundRect(56, 80, 24, 44, 5), i == 1 ? Rgb(0xb0182c) : Rgb(0x22358f));
-    c.DrawTransformed(card, 128 + (i - 1) * 34.0f, 140, 1.0f, a);
+    card.Fill(body, Linear({0, 10}, Rgb(0xffffff), {0, 122}, Rgb(0xe8e3d6)));
+    card.Fill(Ring(body, 2.5f), Rgb(0x3a2a18));
+    card.Fill(RoundRect(46, 66, 20, 36, 4), i == 1 ? Rgb(0xb0182c) : Rgb(0x22358f));
+    c.DrawTransformed(card, 104 + (i - 1) * 28.0f, 112, 1.0f, a);
   }
   return c;
 }
