@@ -223,6 +223,8 @@ TEST_F(DealItems, TextsAreLaidOutWhileTheirItemsShow) {
   s.blinkOn = 1;
   Apply();
   EXPECT_STREQ(static_cast<zov_c2DText*>(items.partText2)->GetText().Text(), texts.partText2);
+  EXPECT_TRUE(Visible(items.star));
+  EXPECT_TRUE(Visible(items.startIcon));
   // The result.
   g_VivarGame.phase = VivarPhaseResult;
   g_VivarGame.taker = 1;
@@ -233,6 +235,9 @@ TEST_F(DealItems, TextsAreLaidOutWhileTheirItemsShow) {
   EXPECT_STREQ(static_cast<zov_c2DText*>(items.resultText)->GetText().Text(), texts.resultText);
   EXPECT_GT(watch->laidOut, laid);
   EXPECT_EQ(watch->laidOutHidden, 0);
+  // The trick's markers, shown in the play, leave with the trick.
+  EXPECT_FALSE(Visible(items.star));
+  EXPECT_FALSE(Visible(items.startIcon));
 }
 
 // A card button's release puts its own normal scale back; the layout keeps
