@@ -192,7 +192,9 @@ TEST(DataMakerFonts, LettersHangFromTheirBoxAndNoneIsCut) {
           if (x == 0 || y == 0 || x == c.Width() - 1 || y == c.Height() - 1) edge = true;
         }
       EXPECT_FALSE(edge) << "ink on the frame's edge";
-      if (ch == 'H' || ch == 'E') EXPECT_NEAR((top + bottom) / 2.0, 48, 6);
+      if (ch == 'H' || ch == 'E') {
+        EXPECT_NEAR((top + bottom) / 2.0, 48, 6);
+      }
     }
   }
   dm::GlyphsDone();
