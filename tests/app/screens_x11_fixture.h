@@ -51,6 +51,7 @@
 #include "scene/items/item_2d_ex.h"
 #include "scene/resources/dictionary.h"
 #include "scene/text/text_item.h"
+#include "tests/app/private_xserver.h"
 #include "tests/net/net_peers.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
@@ -98,6 +99,8 @@ inline std::string TextOf(zov_cTask* item) {
 class ScreensX11 : public testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // Left to end with the process (the program holds its connection).
+    (new PrivateXServer)->Start();
     display_ = XOpenDisplay(nullptr);
     if (!display_) return;
     service_ = new netpeers::ServicePeer();

@@ -5,7 +5,8 @@
 // backdrop in the table settings, leaves them, comes back and presses
 // "Format" on the orientation screen; the error screen's message follows
 // and Escape ends the program with status 0. The second run opens in
-// landscape on the blue backdrop. Screenshots of both runs.
+// landscape on the blue backdrop. Screenshots of both runs. The test runs
+// its own X server: its clicks and pixels meet no other test's window.
 // gtest before Xlib: Xlib defines None and Bool as macros.
 #include <gtest/gtest.h>
 // clang-format off
@@ -27,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/app/private_xserver.h"
 #include "tests/net/net_peers.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
@@ -102,6 +104,7 @@ struct Program {
 class Restart : public testing::Test {
  protected:
   void SetUp() override {
+    server_.Start();
     // The X server may be resetting after its last client left: try a while.
     for (int i = 0; i < 100 && !display_; ++i) {
       display_ = XOpenDisplay(nullptr);
@@ -142,21 +145,25 @@ class Restart : public testing::Test {
   }
   // A screen switch fades the whole window to one colour and back: waits for
   // that colour over a grid of points, then for the next screen to show.
-  bool WaitSwitch(Window w, double seconds = 20.0) {
+  // Nine points of the window, three values each.
+  std::vector<int> Grid(Window w) {
     XWindowAttributes a;
-    if (!XGetWindowAttributes(display_, w, &a)) return false;
-    auto grid = [&] {
-      std::vector<int> values;
-      for (int i = 1; i <= 5; i += 2)
-        for (int j = 1; j <= 5; j += 2)
-          for (int c : Pixel(w, a.width * i / 6, a.height * j / 6)) values.push_back(c);
-      return values;
-    };
-    auto uniform = [](const std::vector<int>& v) {
-      for (size_t k = 3; k < v.size(); ++k)
-        if (std::abs(v[k] - v[k % 3]) > 10) return false;
-      return true;
-    };
+    std::vector<int> values;
+    if (!XGetWindowAttributes(display_, w, &a)) return values;
+    for (int i = 1; i <= 5; i += 2)
+      for (int j = 1; j <= 5; j += 2)
+        for (int c : Pixel(w, a.width * i / 6, a.height * j / 6)) values.push_back(c);
+    return values;
+  }
+  // One colour all over: a fade at its height (or nothing drawn yet).
+  static bool Uniform(const std::vector<int>& v) {
+    for (size_t k = 3; k < v.size(); ++k)
+      if (std::abs(v[k] - v[k % 3]) > 10) return false;
+    return true;
+  }
+  bool WaitSwitch(Window w, double seconds = 20.0) {
+    auto grid = [&] { return Grid(w); };
+    auto uniform = [](const std::vector<int>& v) { return Uniform(v); };
     auto end = Clock::now() + std::chrono::duration<double>(seconds);
     bool peak = false;
     while (Clock::now() < end) {
@@ -231,6 +238,7 @@ class Restart : public testing::Test {
     XDestroyImage(image);
     return vrWritePNG(name + ".png", rgba, a.width, a.height);
   }
+  PrivateXServer server_;  // first member: it outlives the connection
   Display* display_ = nullptr;
   std::string folder_;
 };
@@ -290,10 +298,20 @@ TEST_F(Restart, BackdropAndLandscapeHoldOnTheNextStart) {
   ASSERT_TRUE(XGetWindowAttributes(display_, w, &a));
   EXPECT_GT(a.width, a.height) << "the second start opens in portrait";
   // A known player, on the blue backdrop (below the texts, in the middle).
+  // The screens draw it from the connect screen on; a wooden one never
+  // turns blue.
   ASSERT_TRUE(again.WaitFor("logged on channel #vivar", 30.0)) << again.text;
-  ASSERT_TRUE(WaitSwitch(w));
-  EXPECT_EQ(Shot(w, "restart_second_start_x11"), "");
+  auto blue = [](const std::array<int, 3>& p) { return p[2] > p[0] + 30 && p[2] > p[1] + 30; };
   std::array<int, 3> below = Pixel(w, a.width / 2, a.height * 4 / 5);
+  // A screen drawn (not a fade's one colour, which is the backdrop's too).
+  for (auto end = Clock::now() + std::chrono::seconds(20);
+       !(blue(below) && !Uniform(Grid(w))) && Clock::now() < end;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    below = Pixel(w, a.width / 2, a.height * 4 / 5);
+  }
+  EXPECT_FALSE(Uniform(Grid(w))) << "no screen drawn";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the fade's end, for the picture
+  EXPECT_EQ(Shot(w, "restart_second_start_x11"), "");
   EXPECT_GT(below[2], below[0] + 30) << below[0] << "," << below[1] << "," << below[2];
   EXPECT_GT(below[2], below[1] + 30) << below[0] << "," << below[1] << "," << below[2];
 }
