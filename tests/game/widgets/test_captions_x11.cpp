@@ -12,72 +12,32 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "core/files/file_layer.h"
-#include "core/framework/framework_input.h"
 #include "core/params/param.h"
 #include "game/project/class_table.h"
 #include "game/widgets/vivar_widgets.h"
 #include "platform/gl/gl_table.h"
-#include "platform/window/glfw.h"
 #include "render/vadurov.h"
 #include "scene/camera/camera.h"
-#include "scene/resources/dictionary.h"
-#include "scene/resources/res_registry.h"
-#include "scene/scenes/scene_2d.h"
-#include "scene/task/creator.h"
-#include "scene/task/factory.h"
-#include "scene/task/input_dispatch.h"
-#include "scene/text/font_list.h"
 #include "scene/text/sprite_array.h"
 #include "scene/text/text_item.h"
 #include "scene/view/view_2d.h"
 #include "scene/view/viewport.h"
-#include "tests/support/screenshot.h"
-#include "tests/support/x11_gl_fixture.h"
+#include "tests/scene/game_data_x11.h"
 
 namespace {
 
-const int kWidth = 768, kHeight = 1024;
-const int kClearR = 128, kClearG = 0, kClearB = 128;  // no sprite is this purple
-
-// The screen under the mode manager; the pages' items are its children.
-class Screen : public zov_cTask {
- public:
-  Screen(zov_cCreator* creator, const char* name, const core_cParam* params) : zov_cTask(creator, name, params) {}
-  int Update() override { return 0; }
-  bool Create(int restart) override {
-    s_live = this;
-    return MarkStarted(restart);
-  }
-  void Stop() override {
-    if (s_live == this) s_live = nullptr;
-    zov_cTask::Stop();
-  }
-  static Screen* s_live;
-};
-Screen* Screen::s_live = nullptr;
-zov_cCreatorOf<Screen> g_screenCreator("CaptionScreen");
+const int kWidth = kGameDataWidth, kHeight = kGameDataHeight;
 
 // The window read back once, top row first.
-class Pixels {
+class Pixels : public GameDataPixels {
  public:
-  void Read() {
-    std::vector<uint8_t> bottomUp(static_cast<size_t>(kWidth) * kHeight * 4);
-    vrGL.glPixelStorei(0x0D05, 1);  // pack alignment
-    vrGL.glReadPixels(0, 0, kWidth, kHeight, VR_GL_RGBA, VR_GL_UNSIGNED_BYTE, bottomUp.data());
-    rows_.resize(bottomUp.size());
-    const size_t row = static_cast<size_t>(kWidth) * 4;
-    for (int r = 0; r < kHeight; ++r) std::copy_n(&bottomUp[(kHeight - 1 - r) * row], row, &rows_[r * row]);
-  }
   // The letters' white (their outline is dark; no sprite here is white).
   bool IsInk(int x, int y) const {
     if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return false;
-    const uint8_t* p = &rows_[(static_cast<size_t>(y) * kWidth + x) * 4];
+    const uint8_t* p = At(x, y);
     return p[0] >= 200 && p[1] >= 200 && p[2] >= 200;
   }
   // The box of the ink inside [x0, x1) x [y0, y1); empty when none.
@@ -95,141 +55,23 @@ class Pixels {
                          b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
     return b;
   }
-
- private:
-  std::vector<uint8_t> rows_;
 };
 
-class CaptionsX11 : public ::testing::Test {
+class CaptionsX11 : public GameDataX11Test {
  protected:
   static void SetUpTestSuite() {
-    X11GlOptions options;
-    options.textureHandles = 256;
-    options.spareBytes = 16u << 20;
-    options.pictureSide = 2048;
-    options.paramPool = 20000;
-    options.profileWidth = kWidth;
-    options.profileHeight = kHeight;
-    if (!gl_.Open(options)) return;
-    if (!MountGameData()) return;
-    registry_ = new zov_cResRegistry2D();
-    registry_->InitDevice(nullptr);
-    core_InputInit();
-    core_ClearCreatorList();
-    core_RegisterCreators();
-    VivarRegisterClasses();
-    core_RegisterCreator(&g_screenCreator);
-    scene_ = static_cast<zov_c2DScene*>(registry_->CreateLayer(1));
-    core_SetCurrentScene(scene_);
-    if (!core_FontListLoad("Fontes.bin") || !core_DicoLoad("Dico", 0)) return;
-    core_cParam rootParams("StartTaskType=CaptionScreen");
-    root_ = core_CreateItem("Root", "ModeMgr", &rootParams);
-    root_->Create(0);
-    core_SetRootTask(root_);
-    core_cParam viewParams(
-        "Width=768 Height=1024 WidthTarget=3072 HeightTarget=4096 TopX=0 TopY=0 Center=1 Ratio=0 Clear=1 Input=1 "
-        "HasHud=1");
-    viewport_ = static_cast<zov_c2DViewport*>(root_->CreateChild("ViewPortBook", "2DViewport", 1, &viewParams, 1, 0));
-    if (!viewport_ || !viewport_->GetView()) return;
-    viewport_->GetViewEntry(0)->SetPos(0, 0);
-    viewport_->GetView()->SetFlag(0, 1);
-    viewport_->GetView()->SetClearColor(kClearR / 255.0f, kClearG / 255.0f, kClearB / 255.0f);
-    for (int i = 0; i < 4 && !Screen::s_live; ++i) Frame(), Present();
-    ready_ = Screen::s_live != nullptr;
+    OpenStage([] { VivarRegisterClasses(); });
   }
-  static bool MountGameData() {
-    std::ifstream in(VIVAR_STATIC_ARCHIVE_FILE, std::ios::binary);
-    staticArchive_ = new std::vector<char>(std::istreambuf_iterator<char>(in), {});
-    if (staticArchive_->empty()) return false;
-    vrBigFileSettings fs = {};
-    fs.archiveCount = 2;
-    fs.entryCapacity[0] = 300;
-    fs.entryCapacity[1] = 2048;
-    fs.nameCapacity = 2048;
-    fs.nameSlotLength = 40;
-    if (vrBigFileCheckSettings(&fs) != 1) return false;
-    files_ = new std::vector<uint8_t>(fs.memorySize, 0);
-    fs.memory = files_->data();
-    return vrBigFileInit(&fs) == 1 &&
-           vrBigFileMountStatic(staticArchive_->data(), static_cast<uint32_t>(staticArchive_->size())) == 1 &&
-           vrBigFileMount(VIVAR_RESOURCE_ARCHIVE_FILE) == 1;
-  }
-  static void TearDownTestSuite() {
-    if (root_) {
-      root_->Destroy();
-      delete root_;
-    }
-    core_ClearListeners();
-    core_SetRootTask(nullptr);
-    core_FontListFree();
-    core_DicoUnload();
-    core_SetCurrentScene(nullptr);
-    if (scene_) registry_->DestroyLayer(scene_);
-    if (registry_) {
-      delete zov_cResRegistry::GetDevice();
-      delete registry_;
-    }
-    core_ClearCreatorList();
-    gl_.Close();
-    vrBigFileUnmountAll();
-    delete files_;
-    delete staticArchive_;
-  }
-  void SetUp() override {
-    if (!gl_.display()) GTEST_SKIP() << "no X display";
-    ASSERT_TRUE(ready_) << "no window, data, viewport, fonts or screen";
-  }
-  void TearDown() override {
-    for (zov_cTask* t : page_) t->Destroy();
-    page_.clear();
-  }
-  static void Frame() {
-    glfwPollEvents();
-    core_InputUpdate();
-    core_DispatchInput();
-    zov_cResRegistry::DrawLayers();
-    zov_cResRegistry::BeginFrame();
-    vrGL.glFinish();
-  }
-  static void Present() { vadurov_SwapBuffers(1); }
-  void ShowPage(const char* shot, Pixels* pixels) {
-    for (int i = 0; i < 2; ++i) Frame(), Present();
-    Frame();
-    pixels->Read();
-    EXPECT_EQ(vrWriteScreenshot(shot, 0, 0, kWidth, kHeight), "");
-    Present();
-  }
-  // Window pixel to scene: camera at (0, 0), 4 scene units a pixel.
-  static float SceneX(float wx) { return (wx - kWidth / 2.0f) * 4; }
-  static float SceneY(float wy) { return (wy - kHeight / 2.0f) * 4; }
 
   zov_cTask* Make(const char* type, const core_cParam& params, float wx, float wy) {
     core_cParam p(params);
     p.SetField("PosX", std::to_string(static_cast<int>(SceneX(wx))).c_str());
     p.SetField("PosY", std::to_string(static_cast<int>(SceneY(wy))).c_str());
-    zov_cTask* item = Screen::s_live->CreateChild("Item", type, 1, &p, 1, 0);
+    zov_cTask* item = GameDataScreen::s_live->CreateChild("Item", type, 1, &p, 1, 0);
     if (item) page_.push_back(item);
     return item;
   }
-
-  std::vector<zov_cTask*> page_;
-  static X11GlSession gl_;
-  static std::vector<uint8_t>* files_;
-  static std::vector<char>* staticArchive_;
-  static zov_cResRegistry* registry_;
-  static zov_c2DScene* scene_;
-  static zov_cTask* root_;
-  static zov_c2DViewport* viewport_;
-  static bool ready_;
 };
-X11GlSession CaptionsX11::gl_;
-std::vector<uint8_t>* CaptionsX11::files_ = nullptr;
-std::vector<char>* CaptionsX11::staticArchive_ = nullptr;
-zov_cResRegistry* CaptionsX11::registry_ = nullptr;
-zov_c2DScene* CaptionsX11::scene_ = nullptr;
-zov_cTask* CaptionsX11::root_ = nullptr;
-zov_c2DViewport* CaptionsX11::viewport_ = nullptr;
-bool CaptionsX11::ready_ = false;
 
 // Each captioned member of the family, its caption at full size and, where
 // the family has one, narrowed: the caption's ink lies inside the button's

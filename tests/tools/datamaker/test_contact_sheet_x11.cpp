@@ -17,18 +17,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "core/files/file_layer.h"
-#include "core/framework/framework_input.h"
 #include "core/params/param.h"
 #include "core/params/profile.h"
 #include "picture/picture.h"
 #include "platform/gl/gl_table.h"
-#include "platform/window/glfw.h"
 #include "platform/x11/x11_backend.h"
 #include "render/vadurov.h"
 #include "scene/camera/camera.h"
@@ -36,45 +31,19 @@
 #include "scene/items/frame_set_ex.h"
 #include "scene/items/item_2d_ex.h"
 #include "scene/items/render_item.h"
-#include "scene/resources/dictionary.h"
 #include "scene/resources/res_registry.h"
-#include "scene/scenes/scene_2d.h"
-#include "scene/task/creator.h"
-#include "scene/task/factory.h"
-#include "scene/task/input_dispatch.h"
-#include "scene/text/font_list.h"
 #include "scene/text/sprite_array.h"
 #include "scene/text/text_item.h"
 #include "scene/view/view_2d.h"
 #include "scene/view/viewport.h"
-#include "tests/support/screenshot.h"
-#include "tests/support/x11_gl_fixture.h"
+#include "tests/scene/game_data_x11.h"
 #include "tools/datamaker/cards.h"
 #include "tools/datamaker/glyphs.h"
 
 namespace {
 
-const int kWidth = 768, kHeight = 1024;
-// The clear colour: a purple no sprite is made of.
-const int kClearR = 128, kClearG = 0, kClearB = 128;
-
-// The screen under the mode manager; the pages' items are its children.
-class Screen : public zov_cTask {
- public:
-  Screen(zov_cCreator* creator, const char* name, const core_cParam* params) : zov_cTask(creator, name, params) {}
-  int Update() override { return 0; }
-  bool Create(int restart) override {
-    s_live = this;
-    return MarkStarted(restart);
-  }
-  void Stop() override {
-    if (s_live == this) s_live = nullptr;
-    zov_cTask::Stop();
-  }
-  static Screen* s_live;
-};
-Screen* Screen::s_live = nullptr;
-zov_cCreatorOf<Screen> g_screenCreator("TestScreen");
+const int kWidth = kGameDataWidth;
+const int kClearR = kGameDataClearR, kClearG = kGameDataClearG, kClearB = kGameDataClearB;
 
 // Frame sets the game loads, with the frames each has, cards aside.
 std::vector<std::pair<std::string, int>> FrameSets() {
@@ -98,132 +67,17 @@ std::vector<std::pair<std::string, int>> FrameSets() {
 }
 
 // The window read back once, top row first.
-class Pixels {
+class Pixels : public GameDataPixels {
  public:
-  void Read() {
-    std::vector<uint8_t> bottomUp(static_cast<size_t>(kWidth) * kHeight * 4);
-    vrGL.glPixelStorei(0x0D05, 1);  // pack alignment
-    vrGL.glReadPixels(0, 0, kWidth, kHeight, VR_GL_RGBA, VR_GL_UNSIGNED_BYTE, bottomUp.data());
-    rows_.resize(bottomUp.size());
-    const size_t row = static_cast<size_t>(kWidth) * 4;
-    for (int r = 0; r < kHeight; ++r)
-      std::copy_n(&bottomUp[(kHeight - 1 - r) * row], row, &rows_[r * row]);
-  }
-  const uint8_t* At(int x, int y) const { return &rows_[(static_cast<size_t>(y) * kWidth + x) * 4]; }
   bool IsClear(int x, int y) const {
     const uint8_t* p = At(x, y);
     return std::abs(p[0] - kClearR) <= 6 && std::abs(p[1] - kClearG) <= 6 && std::abs(p[2] - kClearB) <= 6;
   }
-
- private:
-  std::vector<uint8_t> rows_;
 };
 
-class ContactSheetX11 : public ::testing::Test {
+class ContactSheetX11 : public GameDataX11Test {
  protected:
-  static void SetUpTestSuite() {
-    X11GlOptions options;
-    options.textureHandles = 256;
-    options.spareBytes = 16u << 20;
-    options.pictureSide = 2048;  // the largest frame-set page
-    options.paramPool = 20000;
-    options.profileWidth = kWidth;
-    options.profileHeight = kHeight;
-    if (!gl_.Open(options)) return;
-    if (!MountGameData()) return;
-    registry_ = new zov_cResRegistry2D();
-    registry_->InitDevice(nullptr);
-    core_InputInit();
-    core_ClearCreatorList();
-    core_RegisterCreators();
-    core_RegisterCreator(&g_screenCreator);
-    scene_ = static_cast<zov_c2DScene*>(registry_->CreateLayer(1));
-    core_SetCurrentScene(scene_);
-    if (!core_FontListLoad("Fontes.bin") || !core_DicoLoad("Dico", 0)) return;
-    core_cParam rootParams("StartTaskType=TestScreen");
-    root_ = core_CreateItem("Root", "ModeMgr", &rootParams);
-    root_->Create(0);
-    core_SetRootTask(root_);
-    core_cParam viewParams(
-        "Width=768 Height=1024 WidthTarget=3072 HeightTarget=4096 TopX=0 TopY=0 Center=1 Ratio=0 Clear=1 Input=1 "
-        "HasHud=1");
-    viewport_ = static_cast<zov_c2DViewport*>(root_->CreateChild("ViewPortBook", "2DViewport", 1, &viewParams, 1, 0));
-    if (!viewport_ || !viewport_->GetView()) return;
-    viewport_->GetViewEntry(0)->SetPos(0, 0);
-    viewport_->GetView()->SetFlag(0, 1);
-    viewport_->GetView()->SetClearColor(kClearR / 255.0f, kClearG / 255.0f, kClearB / 255.0f);
-    for (int i = 0; i < 4 && !Screen::s_live; ++i) Frame(), Present();
-    ready_ = Screen::s_live != nullptr;
-  }
-  // The program's two archives: the static one it carries (held in memory),
-  // then "resource.dat" beside it.
-  static bool MountGameData() {
-    std::ifstream in(VIVAR_STATIC_ARCHIVE_FILE, std::ios::binary);
-    staticArchive_ = new std::vector<char>(std::istreambuf_iterator<char>(in), {});
-    if (staticArchive_->empty()) return false;
-    vrBigFileSettings fs = {};
-    fs.archiveCount = 2;
-    fs.entryCapacity[0] = 300;
-    fs.entryCapacity[1] = 2048;
-    fs.nameCapacity = 2048;
-    fs.nameSlotLength = 40;
-    if (vrBigFileCheckSettings(&fs) != 1) return false;
-    files_ = new std::vector<uint8_t>(fs.memorySize, 0);
-    fs.memory = files_->data();
-    return vrBigFileInit(&fs) == 1 &&
-           vrBigFileMountStatic(staticArchive_->data(), static_cast<uint32_t>(staticArchive_->size())) == 1 &&
-           vrBigFileMount(VIVAR_RESOURCE_ARCHIVE_FILE) == 1;
-  }
-  static void TearDownTestSuite() {
-    if (root_) {
-      root_->Destroy();
-      delete root_;
-    }
-    core_ClearListeners();
-    core_SetRootTask(nullptr);
-    core_FontListFree();
-    core_DicoUnload();
-    core_SetCurrentScene(nullptr);
-    if (scene_) registry_->DestroyLayer(scene_);
-    if (registry_) {
-      delete zov_cResRegistry::GetDevice();
-      delete registry_;
-    }
-    core_ClearCreatorList();
-    gl_.Close();
-    vrBigFileUnmountAll();
-    delete files_;
-    delete staticArchive_;
-  }
-  void SetUp() override {
-    if (!gl_.display()) GTEST_SKIP() << "no X display";
-    ASSERT_TRUE(ready_) << "no window, data, viewport, fonts or screen";
-  }
-  void TearDown() override {
-    for (zov_cTask* t : page_) t->Destroy();
-    page_.clear();
-  }
-  static void Frame() {
-    glfwPollEvents();
-    core_InputUpdate();
-    core_DispatchInput();
-    zov_cResRegistry::DrawLayers();
-    zov_cResRegistry::BeginFrame();
-    vrGL.glFinish();
-  }
-  static void Present() { vadurov_SwapBuffers(1); }
-  // A few frames for the page's items to settle, then the last one drawn
-  // and read back before its swap, its screenshot written beside the test.
-  void ShowPage(const char* shot, Pixels* pixels) {
-    for (int i = 0; i < 2; ++i) Frame(), Present();
-    Frame();
-    pixels->Read();
-    EXPECT_EQ(vrWriteScreenshot(shot, 0, 0, kWidth, kHeight), "");
-    Present();
-  }
-  // Window pixel to scene: camera at (0, 0), 4 scene units a pixel.
-  static float SceneX(float wx) { return (wx - kWidth / 2.0f) * 4; }
-  static float SceneY(float wy) { return (wy - kHeight / 2.0f) * 4; }
+  static void SetUpTestSuite() { OpenStage(nullptr); }
 
   zov_c2DItemEx* Sprite(const std::string& name, int frame, float wx, float wy, float scale, int rotation) {
     core_cParam p;
@@ -232,7 +86,7 @@ class ContactSheetX11 : public ::testing::Test {
     p.SetField("PosX", std::to_string(static_cast<int>(SceneX(wx))).c_str());
     p.SetField("PosY", std::to_string(static_cast<int>(SceneY(wy))).c_str());
     p.SetField("Rotate", std::to_string(rotation).c_str());
-    auto* item = dynamic_cast<zov_c2DItemEx*>(Screen::s_live->CreateChild("Sprite", "2DItemEx", 1, &p, 1, 0));
+    auto* item = dynamic_cast<zov_c2DItemEx*>(GameDataScreen::s_live->CreateChild("Sprite", "2DItemEx", 1, &p, 1, 0));
     if (item) {
       item->GetRenderNode()->SetScale(scale, scale);
       page_.push_back(item);
@@ -246,7 +100,7 @@ class ContactSheetX11 : public ::testing::Test {
     p.SetField("JustifyX", "2");
     p.SetField("PosX", std::to_string(static_cast<int>(SceneX(wx))).c_str());
     p.SetField("PosY", std::to_string(static_cast<int>(SceneY(wy))).c_str());
-    auto* t = dynamic_cast<zov_c2DText*>(Screen::s_live->CreateChild("Text", "2DText", 1, &p, 1, 0));
+    auto* t = dynamic_cast<zov_c2DText*>(GameDataScreen::s_live->CreateChild("Text", "2DText", 1, &p, 1, 0));
     if (t) {
       t->GetRenderNode()->SetScale(scale, scale);
       t->SetText(text.c_str(), false);
@@ -254,25 +108,7 @@ class ContactSheetX11 : public ::testing::Test {
     }
     return t;
   }
-
-  std::vector<zov_cTask*> page_;
-  static X11GlSession gl_;
-  static std::vector<uint8_t>* files_;
-  static std::vector<char>* staticArchive_;
-  static zov_cResRegistry* registry_;
-  static zov_c2DScene* scene_;
-  static zov_cTask* root_;
-  static zov_c2DViewport* viewport_;
-  static bool ready_;
 };
-X11GlSession ContactSheetX11::gl_;
-std::vector<uint8_t>* ContactSheetX11::files_ = nullptr;
-std::vector<char>* ContactSheetX11::staticArchive_ = nullptr;
-zov_cResRegistry* ContactSheetX11::registry_ = nullptr;
-zov_c2DScene* ContactSheetX11::scene_ = nullptr;
-zov_cTask* ContactSheetX11::root_ = nullptr;
-zov_c2DViewport* ContactSheetX11::viewport_ = nullptr;
-bool ContactSheetX11::ready_ = false;
 
 // Mean difference per channel (0..255) between the card drawn on screen,
 // its top left at window (left, top), 2 texels a pixel, and a picture of
