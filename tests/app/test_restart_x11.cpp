@@ -14,9 +14,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 // clang-format on
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -30,6 +27,7 @@
 
 #include "tests/app/private_xserver.h"
 #include "tests/net/net_peers.h"
+#include "tests/support/child_program.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
 
@@ -37,67 +35,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-// The program in a folder, its standard output collected.
-struct Program {
-  pid_t pid = -1;
-  int out = -1;
-  std::string text;
-
+// The program in its folder, with the local service's and ngircd's ports.
+struct Program : ChildProgram {
   void Start(const std::string& folder, int servicePort, int chatPort) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      dup2(fds[1], 1);
-      close(fds[0]);
-      close(fds[1]);
-      if (chdir(folder.c_str()) != 0) _exit(126);
-      setenv("VIVAR_TEST_SERVICE_PORT", std::to_string(servicePort).c_str(), 1);
-      setenv("VIVAR_TEST_CHAT_PORT", std::to_string(chatPort).c_str(), 1);
-      std::string path = folder + "/vivar";
-      char* argv[] = {&path[0], nullptr};
-      execv(path.c_str(), argv);
-      _exit(127);
-    }
-    close(fds[1]);
-    out = fds[0];
-    fcntl(out, F_SETFL, O_NONBLOCK);
-  }
-  void Drain() {
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(out, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
-  }
-  bool WaitFor(const std::string& marker, double seconds) {
-    auto end = Clock::now() + std::chrono::duration<double>(seconds);
-    while (Clock::now() < end) {
-      Drain();
-      if (text.find(marker) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
-  // The exit status, or -1 when it has not ended in time.
-  int Wait(double seconds) {
-    auto end = Clock::now() + std::chrono::duration<double>(seconds);
-    while (Clock::now() < end) {
-      Drain();
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 1000;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
-  }
-  ~Program() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    if (out >= 0) close(out);
+    ChildProgram::Start(folder + "/vivar", folder, {},
+                        {{"VIVAR_TEST_SERVICE_PORT", std::to_string(servicePort)},
+                         {"VIVAR_TEST_CHAT_PORT", std::to_string(chatPort)}});
   }
 };
 

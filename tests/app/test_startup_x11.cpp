@@ -7,10 +7,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 // clang-format on
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/child_program.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
 
@@ -26,65 +24,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The running program with its standard output on a pipe.
-struct Program {
-  pid_t pid = -1;
-  int out = -1;
-  std::string text;
-
+struct Program : ChildProgram {
   void Start(const std::vector<std::string>& args) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      dup2(fds[1], 1);
-      close(fds[0]);
-      close(fds[1]);
-      if (chdir(VIVAR_BINARY_DIR "/app") != 0) _exit(126);
-      std::vector<char*> argv;
-      std::string path = VIVAR_BINARY_DIR "/app/vivar";
-      argv.push_back(&path[0]);
-      std::vector<std::string> copy = args;
-      for (std::string& a : copy) argv.push_back(&a[0]);
-      argv.push_back(nullptr);
-      execv(path.c_str(), argv.data());
-      _exit(127);
-    }
-    close(fds[1]);
-    out = fds[0];
-    fcntl(out, F_SETFL, O_NONBLOCK);
-  }
-
-  void Drain() {
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(out, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
-  }
-
-  // The exit status, or -1 when it has not ended within the time given.
-  int Wait(double seconds) {
-    auto end = Clock::now() + std::chrono::duration<double>(seconds);
-    while (Clock::now() < end) {
-      Drain();
-      int status = 0;
-      pid_t r = waitpid(pid, &status, WNOHANG);
-      if (r == pid) {
-        pid = -1;
-        Drain();
-        if (WIFEXITED(status)) return WEXITSTATUS(status);
-        return 1000 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
-  }
-
-  ~Program() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    if (out >= 0) close(out);
+    ChildProgram::Start(VIVAR_BINARY_DIR "/app/vivar", VIVAR_BINARY_DIR "/app", args);
   }
 };
 
