@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 // clang-format off
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 // clang-format on
 #include <unistd.h>
 
@@ -55,6 +54,7 @@
 #include "tests/net/net_peers.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
+#include "tests/support/x11_xtest.h"
 
 namespace screenstest {
 
@@ -202,22 +202,10 @@ class ScreensX11 : public testing::Test {
   void ClickAt(float vx, float vy) {
     vrDisplayMode mode;
     vadurov_GetDisplayMode(&mode);
-    const float w = static_cast<float>(mode.width), h = static_cast<float>(mode.height);
-    const float scale = std::min(w / 3072.0f, h / 4096.0f);
-    int x = static_cast<int>(w / 2 + (vx - 1536.0f) * scale);
-    int y = static_cast<int>(h / 2 + (vy - 2048.0f) * scale);
-    int rootX = 0, rootY = 0;
-    Window child;
-    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &rootX, &rootY, &child);
-    XTestFakeMotionEvent(display_, -1, rootX + x, rootY + y, 0);
-    XSync(display_, False);
-    FramesUntil([] { return false; }, 2);
-    XTestFakeButtonEvent(display_, 1, True, 0);
-    XSync(display_, False);
-    FramesUntil([] { return false; }, 3);
-    XTestFakeButtonEvent(display_, 1, False, 0);
-    XSync(display_, False);
-    FramesUntil([] { return false; }, 2);
+    const X11Point p = VirtualFitted(static_cast<float>(mode.width), static_cast<float>(mode.height), vx, vy);
+    X11Click(
+        display_, X11ToRoot(display_, window_, p), [] { FramesUntil([] { return false; }, 2); },
+        [] { FramesUntil([] { return false; }, 3); }, [] { FramesUntil([] { return false; }, 2); });
   }
   // Clicks and waits for the screen it leads to.
   bool ClickTo(float vx, float vy, const char* type) {
@@ -225,15 +213,9 @@ class ScreensX11 : public testing::Test {
     return WaitShown(type);
   }
   void Key(const char* keysym) {
-    KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym));
-    ASSERT_NE(code, 0) << keysym;
     XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-    XTestFakeKeyEvent(display_, code, True, 0);
-    XSync(display_, False);
-    FramesUntil([] { return false; }, 4);
-    XTestFakeKeyEvent(display_, code, False, 0);
-    XSync(display_, False);
-    FramesUntil([] { return false; }, 4);
+    const auto frames = [] { FramesUntil([] { return false; }, 4); };
+    ASSERT_TRUE(X11TapKey(display_, keysym, frames, frames)) << keysym;
   }
   static std::vector<std::string> Opened(size_t count) {
     std::vector<std::string> lines;

@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 // clang-format off
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 // clang-format on
 
 #include <chrono>
@@ -56,6 +55,7 @@
 #include "scene/task/task_messages.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
+#include "tests/support/x11_xtest.h"
 
 namespace {
 
@@ -195,23 +195,17 @@ class DealX11 : public testing::Test {
     ASSERT_NE(0u, w);
     XWindowAttributes a;
     XGetWindowAttributes(display_, w, &a);
-    int rootX = 0, rootY = 0;
-    Window child;
-    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &rootX, &rootY, &child);
-    int x = rootX + static_cast<int>(vx * a.width / 3072.0f);
-    int y = rootY + static_cast<int>(vy * a.height / 4096.0f);
     // The move and the press, seen by the input poll, then one frame held
     // there (a zone tests the pointer only while it is held, so a press
     // and release that reach the program in one frame would click whatever
     // zone the pointer was last held in), then the release seen.
-    XTestFakeMotionEvent(display_, -1, x, y, 0);
-    XTestFakeButtonEvent(display_, 1, True, 0);
-    XFlush(display_);
-    FramesUntil([] { return (g_InputDevices[0].current & ZOV_INPUT_POINTER_BIT) != 0; }, 60);
-    FramesUntil([] { return false; }, 1);
-    XTestFakeButtonEvent(display_, 1, False, 0);
-    XFlush(display_);
-    FramesUntil([] { return (g_InputDevices[0].current & ZOV_INPUT_POINTER_BIT) == 0; }, 60);
+    X11Click(
+        display_, X11ToRoot(display_, w, VirtualStretched(a.width, a.height, vx, vy)), [] {},
+        [] {
+          FramesUntil([] { return (g_InputDevices[0].current & ZOV_INPUT_POINTER_BIT) != 0; }, 60);
+          FramesUntil([] { return false; }, 1);
+        },
+        [] { FramesUntil([] { return (g_InputDevices[0].current & ZOV_INPUT_POINTER_BIT) == 0; }, 60); });
   }
   void ClickFixed(VivarFixedItem item) {
     VivarScaledPlace p = VivarFixedPlace(item, VivarPortrait);

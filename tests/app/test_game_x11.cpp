@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 // clang-format off
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 // clang-format on
 
 #include <chrono>
@@ -35,6 +34,7 @@
 #include "scene/task/factory.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
+#include "tests/support/x11_xtest.h"
 
 namespace {
 std::vector<int> g_Played;
@@ -180,20 +180,11 @@ TEST_F(GameX11, ClickOnAGameButtonReachesOnButtonAndPlaysSlot6) {
   ASSERT_NE(0u, w);
   XWindowAttributes a;
   XGetWindowAttributes(display_, w, &a);
-  int rootX = 0, rootY = 0;
-  Window child;
-  XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &rootX, &rootY, &child);
   // The button sits at the screen's centre, which the viewport shows at
   // the window's centre.
-  XTestFakeMotionEvent(display_, -1, rootX + a.width / 2, rootY + a.height / 2, 0);
-  XFlush(display_);
-  FramesUntil([] { return false; }, 3);
-  XTestFakeButtonEvent(display_, 1, True, 0);
-  XFlush(display_);
-  FramesUntil([] { return false; }, 4);
-  XTestFakeButtonEvent(display_, 1, False, 0);
-  XFlush(display_);
-  FramesUntil([] { return !g_Buttons.empty(); }, 120);
+  X11Click(
+      display_, X11ToRoot(display_, w, {a.width / 2, a.height / 2}), [] { FramesUntil([] { return false; }, 3); },
+      [] { FramesUntil([] { return false; }, 4); }, [] { FramesUntil([] { return !g_Buttons.empty(); }, 120); });
   g_VivarSound.play = g_RealPlay;
   ASSERT_EQ((std::vector<std::string>{"Ok"}), g_Buttons);
   ASSERT_FALSE(g_Played.empty());

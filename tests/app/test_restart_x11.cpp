@@ -12,7 +12,6 @@
 // clang-format off
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 // clang-format on
 #include <unistd.h>
 
@@ -30,6 +29,7 @@
 #include "tests/support/child_program.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
+#include "tests/support/x11_xtest.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -132,20 +132,10 @@ class Restart : public testing::Test {
   void Click(Window w, float vx, float vy) {
     XWindowAttributes a;
     ASSERT_TRUE(XGetWindowAttributes(display_, w, &a));
-    const float scale = std::min(a.width / 3072.0f, a.height / 4096.0f);
-    int x = static_cast<int>(a.width / 2 + (vx - 1536.0f) * scale);
-    int y = static_cast<int>(a.height / 2 + (vy - 2048.0f) * scale);
-    int rootX = 0, rootY = 0;
-    Window child;
-    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), x, y, &rootX, &rootY, &child);
-    XTestFakeMotionEvent(display_, -1, rootX, rootY, 0);
-    XFlush(display_);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    XTestFakeButtonEvent(display_, 1, True, 0);
-    XFlush(display_);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    XTestFakeButtonEvent(display_, 1, False, 0);
-    XFlush(display_);
+    const X11Point p = VirtualFitted(static_cast<float>(a.width), static_cast<float>(a.height), vx, vy);
+    X11Click(
+        display_, X11ToRoot(display_, w, p), [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); },
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }, [] {});
   }
   // A peak missed on a loaded machine costs a pause, not the test: what the
   // clicks did is checked at the end.
@@ -155,14 +145,10 @@ class Restart : public testing::Test {
   }
   void Key(Window w, const char* keysym) {
     XSetInputFocus(display_, w, RevertToParent, CurrentTime);
-    KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym));
-    ASSERT_NE(code, 0) << keysym;
-    XTestFakeKeyEvent(display_, code, True, 0);
-    XFlush(display_);
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    XTestFakeKeyEvent(display_, code, False, 0);
-    XFlush(display_);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(X11TapKey(
+        display_, keysym, [] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); },
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }))
+        << keysym;
   }
   std::string Shot(Window w, const std::string& name) {
     XWindowAttributes a;

@@ -17,7 +17,6 @@
 // clang-format off
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 // clang-format on
 #include <unistd.h>
 
@@ -34,6 +33,7 @@
 #include "tests/support/child_program.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
+#include "tests/support/x11_xtest.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -189,16 +189,9 @@ class StartScreens : public testing::Test {
     return s;
   }
   void Key(const char* keysym) {
-    KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym));
-    ASSERT_NE(code, 0) << keysym;
     // Held for several frames: the program samples the keys once a frame,
     // and a loaded machine draws slowly.
-    XTestFakeKeyEvent(display_, code, True, 0);
-    XFlush(display_);
-    Sleep(0.25);
-    XTestFakeKeyEvent(display_, code, False, 0);
-    XFlush(display_);
-    Sleep(0.15);
+    ASSERT_TRUE(X11TapKey(display_, keysym, [] { Sleep(0.25); }, [] { Sleep(0.15); })) << keysym;
   }
   void Focus(Window w) {
     XSetInputFocus(display_, w, RevertToParent, CurrentTime);
@@ -208,24 +201,13 @@ class StartScreens : public testing::Test {
   void Click(Window w, float vx, float vy) {
     XWindowAttributes a;
     ASSERT_TRUE(XGetWindowAttributes(display_, w, &a));
-    int rootX = 0, rootY = 0;
-    Window child;
-    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &rootX, &rootY, &child);
-    int x = rootX + static_cast<int>(vx * a.width / 3072.0f);
-    int y = rootY + static_cast<int>(vy * a.height / 4096.0f);
     // The button stays down for several frames: the item under the pointer
     // is found while it is held, and an item hit before keeps its hit until
     // a held frame moves it off (a press and release within one frame would
     // click it again).
-    XTestFakeMotionEvent(display_, -1, x, y, 0);
-    XFlush(display_);
-    Sleep(0.15);
-    XTestFakeButtonEvent(display_, 1, True, 0);
-    XFlush(display_);
-    Sleep(0.35);
-    XTestFakeButtonEvent(display_, 1, False, 0);
-    XFlush(display_);
-    Sleep(0.2);
+    X11Click(
+        display_, X11ToRoot(display_, w, VirtualStretched(a.width, a.height, vx, vy)), [] { Sleep(0.15); },
+        [] { Sleep(0.35); }, [] { Sleep(0.2); });
   }
   // Clicks at a place until the program says marker (a switch may come
   // during a fade, when clicks are not taken yet).
