@@ -93,7 +93,7 @@ TEST_F(ScreensX11, OnlineManualByNextAndBack) {
 // shown, and each Ok does what it says.
 TEST_F(ScreensX11, InformationScreensShowAndLeave) {
   BackToMainMenu();
-  auto open = [this](const char* type, const char* error) {
+  auto open = [](const char* type, const char* error) {
     core_cParam params;
     if (error) params.SetField("Error", error);
     g_MgrProject->RequestMode(type, &params, 0);
