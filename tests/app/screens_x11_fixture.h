@@ -51,6 +51,7 @@
 #include "scene/resources/dictionary.h"
 #include "scene/text/text_item.h"
 #include "tests/app/private_xserver.h"
+#include "tests/net/irc_channel_listener.h"
 #include "tests/net/net_peers.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
@@ -76,20 +77,6 @@ inline void Frame() {
   vrFrameTimerStep(&scratch, 0, 0, windowed ? 0 : 1, 1);
 }
 inline void RecordExit(int code) { g_Exits.push_back(code); }
-
-// Another chat client on "#vivar".
-class Listener : public IrcClient {
- public:
-  void OnChannelMessage(const char* nick, const char* text) override {
-    heard.push_back(std::string(nick) + ": " + text);
-  }
-  void OnMOTDEnd(const char*) override { registered = true; }
-  void OnTopic(const char*, const char*) override { joined = true; }
-  void OnNoUsers(const char*) override {}
-  std::vector<std::string> heard;
-  bool registered = false;
-  bool joined = false;
-};
 
 inline std::string TextOf(zov_cTask* item) {
   zov_c2DText* text = dynamic_cast<zov_c2DText*>(item);
@@ -263,7 +250,7 @@ class ScreensX11 : public testing::Test {
   static inline netpeers::ServicePeer* service_ = nullptr;
   static inline netpeers::IrcdPeer* ircd_ = nullptr;
   static inline std::string opened_;
-  static inline Listener listener_;
+  static inline IrcChannelListener listener_;
 };
 
 // Main-menu places (portrait).

@@ -11,24 +11,12 @@
 #include "game/project/service_config.h"
 #include "net/irc_client.h"
 #include "scene/text/text_item.h"
+#include "tests/net/irc_channel_listener.h"
 #include "tests/net/net_peers.h"
 
 namespace {
 
 using screentest::ScreenTest;
-
-class Listener : public IrcClient {
- public:
-  void OnChannelMessage(const char* nick, const char* text) override {
-    heard.push_back(std::string(nick) + ": " + text);
-  }
-  void OnMOTDEnd(const char*) override { registered = true; }
-  void OnTopic(const char*, const char*) override { joined = true; }
-  void OnNoUsers(const char*) override {}
-  std::vector<std::string> heard;
-  bool registered = false;
-  bool joined = false;  // the channel's topic came: the join is through
-};
 
 class ChatScreenNet : public ScreenTest<MenuChat> {
  protected:
@@ -80,7 +68,7 @@ class ChatScreenNet : public ScreenTest<MenuChat> {
     screen->Update();
   }
   netpeers::IrcdPeer server;
-  Listener other;
+  IrcChannelListener other;
 };
 
 TEST_F(ChatScreenNet, TypedLineReachesTheChannelAndTheirsShows) {
