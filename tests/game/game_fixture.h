@@ -1,7 +1,9 @@
 // Helpers for the game's tests: cards by name and a record set up by hand.
 #pragma once
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "game/card_codes.h"
 #include "game/game_record.h"
@@ -33,6 +35,10 @@ inline void SetHand(int seat, std::initializer_list<uint8_t> cards) {
   std::memset(g_VivarGame.hands[seat], 0, 18);
   int i = 0;
   for (uint8_t c : cards) g_VivarGame.hands[seat][i++] = c;
+}
+inline void SetHand(int seat, const std::vector<uint8_t>& cards) {
+  std::memset(g_VivarGame.hands[seat], 0, 18);
+  std::copy(cards.begin(), cards.end(), g_VivarGame.hands[seat]);
 }
 
 inline void SetPile(int seat, std::initializer_list<uint8_t> cards) {

@@ -165,6 +165,22 @@ TEST_F(RobotPlay, LikelyWinnerAndRiskySuits) {
   EXPECT_FALSE(VivarOldTrickHadTrump(t));
 }
 
+// The robot taker, seat 3, to play last on a trick of suit 1 (seats 0 to 2
+// played 2, 5 and 14 of it), seat 0 and the taker holding these cards, seats
+// 1 and 2 one card of suit 2 each.
+void TakerLastOnSuit1(const std::vector<uint8_t>& seat0, const std::vector<uint8_t>& taker) {
+  g_VivarGame.phase = 6;
+  g_VivarGame.taker = 3;
+  g_VivarGame.leadSuit = 1;
+  g_VivarGame.cardsLeft = 3;
+  g_VivarGame.excuseDebtor = 255;
+  SetTrick({Card(1, 2), Card(1, 5), Card(1, 14), 79});
+  SetHand(0, seat0);
+  SetHand(1, {Card(2, 1)});
+  SetHand(2, {Card(2, 2)});
+  SetHand(3, taker);
+}
+
 TEST_F(RobotPlay, EachDecisionReadsTheHandsAsTheyStandThen) {
   // The robot taker plays last on suit 1, void in it, with the Petit and
   // trump 2: the Petit is ruff-safe while another seat holds more trumps.
@@ -184,20 +200,7 @@ TEST_F(RobotPlay, EachDecisionReadsTheHandsAsTheyStandThen) {
       {{Trump(5), Trump(6), Trump(7)}, {Card(2, 3), Trump(1), Trump(2)}, Trump(1)},
   };
   for (const Case& c : cases) {
-    g_VivarGame.phase = 6;
-    g_VivarGame.taker = 3;
-    g_VivarGame.leadSuit = 1;
-    g_VivarGame.cardsLeft = 3;
-    g_VivarGame.excuseDebtor = 255;
-    SetTrick({Card(1, 2), Card(1, 5), Card(1, 14), 79});
-    auto setHand = [](int seat, const std::vector<uint8_t>& cards) {
-      std::memset(g_VivarGame.hands[seat], 0, 18);
-      std::copy(cards.begin(), cards.end(), g_VivarGame.hands[seat]);
-    };
-    setHand(0, c.seat0);
-    SetHand(1, {Card(2, 1)});
-    SetHand(2, {Card(2, 2)});
-    setHand(3, c.taker);
+    TakerLastOnSuit1(c.seat0, c.taker);
     EXPECT_EQ(Play(3, 0), c.played) << &c - cases;
   }
 }
@@ -209,17 +212,8 @@ TEST_F(RobotPlay, RuffedSuitsAreForgottenAtTheFirstDealOfANewGame) {
   // other trump, seat 0 holding more trumps: the Petit is ruff-safe unless
   // suit 1 was ruffed against the taker in this deal.
   auto takerLast = [&] {
-    g_VivarGame.phase = 6;
     g_VivarGame.contract = 2;
-    g_VivarGame.cardsLeft = 3;
-    g_VivarGame.taker = 3;
-    g_VivarGame.leadSuit = 1;
-    g_VivarGame.excuseDebtor = 255;
-    SetTrick({Card(1, 2), Card(1, 5), Card(1, 14), 79});
-    SetHand(0, {Trump(5), Trump(6), Trump(7)});
-    SetHand(1, {Card(2, 1)});
-    SetHand(2, {Card(2, 2)});
-    SetHand(3, {Card(2, 3), Trump(1), Trump(2)});
+    TakerLastOnSuit1({Trump(5), Trump(6), Trump(7)}, {Card(2, 3), Trump(1), Trump(2)});
     t = VivarTable();
     t.now = 50.0;
     return Play(3, 0);
