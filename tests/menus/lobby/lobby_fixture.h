@@ -21,7 +21,13 @@ inline double g_Now = 1000.0;
 inline double Clock() { return g_Now; }
 inline void NoSleep(double) {}
 inline double g_FrameTime = -1.0;
-inline void SetFrameTime(double t) { g_FrameTime = t; }
+// A joining guest takes the host's time base: the frame clock setter moves
+// the window layer's clock, so it moves this one too (a lobby thread started
+// by the join would otherwise see the host's heartbeat as old as the gap).
+inline void SetFrameTime(double t) {
+  g_FrameTime = t;
+  g_Now = t;
+}
 inline std::mutex g_TraceLock;
 inline std::vector<std::string> g_Trace;
 inline void Trace(const char* command) {

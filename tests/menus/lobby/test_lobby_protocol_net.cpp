@@ -61,16 +61,17 @@ TEST_F(LobbyProtocol, GuestJoinsTheFirstFreeSeatOnTheHostsClock) {
   EXPECT_EQ(g_LocalSeat, 1);
   EXPECT_EQ(g_LobbyState, LobbySeated);
   EXPECT_EQ(g_FrameTime, 1000.0);  // the host's time0
+  EXPECT_EQ(g_Now, 1000.0);
   EXPECT_STREQ(g_LobbyHostKey, kHostId);
   EXPECT_EQ(Column("waiting"), F("M41PAnnaID%s2PBrunoID:%s3PnoneID0x00004PnoneID0x0000", kHostId, kGuestId));
   EXPECT_EQ(Column("identifier1"), kGuestId);
-  EXPECT_EQ(std::atof(Column("time1").c_str()), 1500.0);
+  EXPECT_EQ(std::atof(Column("time1").c_str()), 1000.0);  // on the host's time base
   EXPECT_EQ(g_LobbySeatedCount, 2);
   // The seat search stops at the first "free" seat.
   EXPECT_TRUE(WasSent(F("doDivivivizGetEntrySQL(lobby,identifier0,where identifier0='%s')", kHostId)));
   EXPECT_TRUE(WasSent(F("doDivivivizGetEntrySQL(lobby,identifier1,where identifier0='%s')", kHostId)));
   EXPECT_FALSE(WasSent(F("doDivivivizGetEntrySQL(lobby,identifier2,where identifier0='%s')", kHostId)));
-  EXPECT_TRUE(WasSent(F("doDivivivizUpdateSingleEntrySQL(lobby,time1='1500.000000',identifier0='%s')", kHostId)));
+  EXPECT_TRUE(WasSent(F("doDivivivizUpdateSingleEntrySQL(lobby,time1='1000.000000',identifier0='%s')", kHostId)));
   // The own table as the guest's screen shows it after the next read.
   EXPECT_EQ(lobby_ReadWaiting(kHostId), 2);
   EXPECT_STREQ(g_LobbySeatIds[1], kGuestId);
