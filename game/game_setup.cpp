@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "core/framework/frame_timer.h"
 #include "core/util/random.h"
 #include "game/card_rules.h"
 #include "game/deal_shuffle.h"
@@ -71,6 +72,11 @@ void vivar_SetupFromLobbyRow(const char* row) {
     g_VivarGame.seatNames[s][n] = 0;
     lobby_RowGetSeatId(g_VivarGame.seatIds[s], VivarIdSize, row, s);
   }
+  // The game's clock starts from the record's time (0 here): the seats'
+  // heartbeats of a network game are measured from it, and a host whose
+  // clock still ran from the lobby would find a guest not yet arrived
+  // silent for longer than the whole lobby lasted.
+  vrSetFrameTime(g_VivarGame.gameClock);
 }
 
 void vivar_SetDealSeedSource(uint32_t (*source)()) {

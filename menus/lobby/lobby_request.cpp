@@ -94,7 +94,12 @@ int lobby_WithRetries(const char* key, const char* code, bool (*attempt)(void*),
   for (;;) {
     if (attempt(context)) return 1;
     // A guest whose host already turned the table into a game stops quietly.
-    if (g_LobbyHostMode == 0 && g_LobbyState >= LobbySeated && lobby_IsGamePlaying(key) == LobbyStarted) return 0;
+    // The answer is kept: a guest still seated (its screen has not yet seen
+    // the four seats) learns the start only here, the row being gone.
+    if (g_LobbyHostMode == 0 && g_LobbyState >= LobbySeated && lobby_IsGamePlaying(key) == LobbyStarted) {
+      g_LobbyPlaying = LobbyStarted;
+      return 0;
+    }
     if (--g_NetRetryCount > 0) continue;
     lobby_Fail(code);
     return 0;

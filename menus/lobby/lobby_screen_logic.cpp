@@ -99,6 +99,13 @@ LobbyTickResult GuestTick(LobbyScreenState* screen) {
       result.action = LobbyTickShowList;
       return result;
     case LobbySeated: {
+      // The host started between two ticks, before this screen saw the four
+      // seats: the row is gone and only the thread's start answer tells.
+      if (g_LobbyPlaying.load() == LobbyStarted && g_LobbyOwnReady) {
+        g_LobbyState = LobbyWaitingStart;
+        result.action = LobbyTickToGame;
+        return result;
+      }
       int n = g_LobbySeatedCount;
       if (n == 4) {
         if (g_LobbyOwnReady)

@@ -18,18 +18,16 @@ void HostCycle() {
   std::memcpy(key, g_LobbyPlayerId, sizeof key);
   bool robot = g_LobbyRobotRequest != 0;
   bool free = g_LobbyFreeRequest != 0;
-  if (robot) lobby_FillWithRobots(key, g_LobbyRobotSeat);
-  if (free) lobby_FreeSeat(key, g_LobbyFreeSeatIndex);
+  int32_t robotSeat = g_LobbyRobotSeat;
+  int32_t freeSeat = g_LobbyFreeSeatIndex;
+  if (robot) lobby_FillWithRobots(key, robotSeat);
+  if (free) lobby_FreeSeat(key, freeSeat);
   int n = lobby_ReadWaiting(key);
   g_LobbySeatedCount = n;
-  if (robot) {
-    g_LobbyRobotRequest = 0;
-    g_LobbyRobotSeat = -1;
-  }
-  if (free) {
-    g_LobbyFreeRequest = 0;
-    g_LobbyFreeSeatIndex = -1;
-  }
+  // A request served is cleared only while it still names the seat served:
+  // one the screen made meanwhile for another seat waits for the next cycle.
+  if (robot && g_LobbyRobotSeat.compare_exchange_strong(robotSeat, -1)) g_LobbyRobotRequest = 0;
+  if (free && g_LobbyFreeSeatIndex.compare_exchange_strong(freeSeat, -1)) g_LobbyFreeRequest = 0;
   lobby_WriteHeartbeat(key, g_LobbyLastTick);
   lobby_HostCheckSeats(key);
   if (n > 0) lobby_ReadReadyFlags(key);

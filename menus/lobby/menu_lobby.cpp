@@ -246,6 +246,15 @@ void MenuLobby::LayOut() {
     gui_SetItemScale(chatLines[k], scale, scale);
   }
   gui_SetItemPosition(hintText, 1536.0f, land ? 520.0f : 300.0f);
+  // The host's add and remove buttons face each guest seat's tick across
+  // the table text (each pair was otherwise left on one spot, the last
+  // made catching every click).
+  for (int s = 0; s < 3; ++s) {
+    const int seat = s + 1;
+    const float y = land ? 800.0f + 220.0f * seat : 488.0f + 328.0f * seat;
+    gui_SetItemPosition(add[s], 400.0f, y);
+    gui_SetItemPosition(sub[s], 400.0f, y);
+  }
   Show(readyHint, false);
 }
 
@@ -325,7 +334,9 @@ void MenuLobby::Tick() {
       break;
     case LobbyTickToGame: {
       lobby_StopThread();
-      glfwSetTime(0.0);
+      // The clock and the frame timer's times together: a clock set back
+      // alone would have the next frame sleep for the whole jump.
+      vrSetFrameTime(0.0);
       g_LobbyLastTick = 0.0;
       char key[LobbyTextSize];
       lobby_CopyShared(key, sizeof key, g_LobbyHostKey);

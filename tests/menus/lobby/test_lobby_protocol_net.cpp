@@ -253,9 +253,11 @@ TEST_F(LobbyProtocol, StartCheckAndTheHostsStart) {
   g_LobbyState = LobbyWaitingStart;
   EXPECT_EQ(lobby_IsGamePlaying(kHostId), LobbyStarted);
   g_LobbyState = LobbySeated;
+  g_LobbyPlaying = LobbyNotStarted;
   EXPECT_EQ(lobby_WriteHeartbeat(kHostId, 1.0), 0);
   EXPECT_TRUE(Error().empty());
   EXPECT_EQ(g_LobbyState, LobbySeated);
+  EXPECT_EQ(g_LobbyPlaying, LobbyStarted);  // kept for the screen
   // No lobby row and no game row: the check gives up.
   Value(F("doDivivivizDeleteSingleEntrySQL(game,identifier='%s')", kHostId));
   EXPECT_EQ(lobby_IsGamePlaying(kHostId), LobbyStartFailed);

@@ -129,6 +129,19 @@ TEST_F(LobbyScreenLogic, GuestWaitsForTheStartAndFollowsTheAnswer) {
   EXPECT_STREQ(code, LOBBY_ERR_START_CHECK);
 }
 
+// The host started between two of the guest's ticks: the row is gone (no
+// seat read), and only the thread's start answer tells the seated guest.
+TEST_F(LobbyScreenLogic, ASeatedReadyGuestFollowsAStartItsScreenDidNotSee) {
+  g_LobbyState = LobbySeated;
+  g_LocalSeat = 1;
+  g_LobbySeatedCount = 0;
+  g_LobbyPlaying = LobbyStarted;
+  EXPECT_EQ(lobby_ScreenTick(&screen).action, LobbyTickStay);  // not ready: no game of its own
+  g_LobbyOwnReady = 1;
+  EXPECT_EQ(lobby_ScreenTick(&screen).action, LobbyTickToGame);
+  EXPECT_EQ(g_LobbyState, LobbyWaitingStart);
+}
+
 TEST_F(LobbyScreenLogic, ChoosingGuestReadsTheList) {
   g_LobbyPlaying = LobbyStarted;
   EXPECT_EQ(lobby_ScreenTick(&screen).action, LobbyTickShowList);

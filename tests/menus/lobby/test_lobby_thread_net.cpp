@@ -49,6 +49,34 @@ TEST_F(LobbyThread, HostCycleServesARobotRequestOnce) {
   EXPECT_TRUE(Error().empty());
 }
 
+// The screen asks for seat 3 while the thread still serves seat 2 (here at
+// the moment the thread reads the row back): the second request is served
+// at the next cycle, not cleared with the first.
+void AskForSeat3WhileServing(const char* command) {
+  Trace(command);
+  if (std::strstr(command, "GetEntrySQL(lobby,waiting") && g_LobbyRobotSeat == 2) {
+    g_LobbyRobotSeat = 3;
+    g_LobbyRobotRequest = 1;
+  }
+}
+
+TEST_F(LobbyThread, ARequestMadeWhileAnotherIsServedIsKept) {
+  CreateHostTable(1);
+  g_LobbyRobotSeat = 2;
+  g_LobbyRobotRequest = 1;
+  lobby_SetCommandTrace(AskForSeat3WhileServing);
+  lobby_ThreadCycle();
+  lobby_SetCommandTrace(Trace);
+  EXPECT_EQ(g_LobbyRobotRequest, 1);
+  EXPECT_EQ(g_LobbyRobotSeat, 3);
+  lobby_ThreadCycle();
+  EXPECT_EQ(g_LobbyRobotRequest, 0);
+  EXPECT_EQ(g_LobbyRobotSeat, -1);
+  std::string row = Column("waiting");
+  EXPECT_EQ(CountOf(row, "3PROBOT1ID:0xfffffffe4PROBOT2ID:0xfffffffd"), 1) << row;
+  EXPECT_EQ(g_LobbySeatedCount, 3);
+}
+
 TEST_F(LobbyThread, GuestWithoutATableSendsNothing) {
   CreateHostTable(1);
   BeGuest();

@@ -1,0 +1,290 @@
+// A game process driven from inside by XTest, for the online display tests:
+// the program's start-up and frames run in this process (as the program's
+// main runs them) on the X server of DISPLAY, and the driver clicks and types
+// into its own window. What it needs to know it reads from the screens and
+// the deal's test-only trace, never writing the record.
+// gtest before Xlib: Xlib defines None and Bool as macros.
+#pragma once
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+// clang-format on
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/framework.h"
+#include "game/card_codes.h"
+#include "game/card_rules.h"
+#include "game/deal_phases.h"
+#include "game/game_record.h"
+#include "game/layout/table_layout.h"
+#include "game/project/item_access.h"
+#include "game/project/mgr_project.h"
+#include "game/project/vivar_fade.h"
+#include "game/project/vivar_project.h"
+#include "game/screen/deal_frame.h"
+#include "game/screen/game_session.h"
+#include "game/seats.h"
+#include "menus/menus_classes.h"
+#include "platform/window/glfw.h"
+#include "platform/window/glfw_backend.h"
+#include "platform/x11/x11_backend.h"
+#include "render/vadurov.h"
+#include "scene/items/item_2d.h"
+#include "scene/task/task.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/x11_find_window.h"
+
+namespace online {
+
+// What the deal's trace shows the driver, copied each frame.
+struct Seen {
+  uint32_t phase = 99, currentPlayer = 9, leader = 9, dealsPlayed = 0;
+  uint8_t hand[18] = {};
+  uint8_t discard[24] = {};
+  uint8_t shown[VivarButtonCount] = {};
+  int32_t stripStart = 0, stripSpacing = 0;
+  int selected = 0;
+  int frames = 0;
+};
+inline Seen g_Seen;
+// Called with the record after each frame of the deal (the program's own copy).
+inline void (*g_OnRecord)() = nullptr;
+
+inline void Trace(const VivarDealScreen& s) {
+  g_Seen.phase = g_VivarGame.phase;
+  g_Seen.currentPlayer = g_VivarGame.currentPlayer;
+  g_Seen.leader = g_VivarGame.leader;
+  g_Seen.dealsPlayed = g_VivarGame.dealsPlayed;
+  std::memcpy(g_Seen.hand, g_VivarGame.hands[g_LocalSeat & 3], 18);
+  std::memcpy(g_Seen.discard, s.table.discardList, 24);
+  std::memcpy(g_Seen.shown, s.shown, sizeof g_Seen.shown);
+  g_Seen.stripStart = s.strip.stripStart;
+  g_Seen.stripSpacing = s.strip.stripSpacing;
+  g_Seen.selected = s.table.selectionCount;
+  ++g_Seen.frames;
+  if (g_OnRecord) g_OnRecord();
+}
+
+// FNV-1a over the stored record past its checksum: two programs holding the
+// same deal give the same number.
+inline uint64_t RecordHash(const VivarGameRecord& record) {
+  static uint8_t bytes[VivarRecordSize];
+  VivarRecordToBytes(record, bytes);
+  uint64_t h = 1469598103934665603ull;
+  for (int i = 4; i < VivarRecordSize; ++i) {
+    h ^= bytes[i];
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+// FNV-1a over what a collected trick settles: the deal's frame (dealer,
+// contract, taker, seats, scores, chien), the won piles, and each seat's
+// cards still in play (its hand with its card in the trick, in card order),
+// which do not change while the next trick is played.
+inline uint64_t SettledHash(const VivarGameRecord& g) {
+  uint64_t h = 1469598103934665603ull;
+  auto add = [&h](const void* p, size_t n) {
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    for (size_t i = 0; i < n; ++i) {
+      h ^= b[i];
+      h *= 1099511628211ull;
+    }
+  };
+  add(&g.dealsPlayed, sizeof g.dealsPlayed);
+  add(&g.dealer, sizeof g.dealer);
+  add(&g.contract, 1);
+  add(&g.taker, 1);
+  add(g.seatNames, sizeof g.seatNames);
+  add(g.seatIds, sizeof g.seatIds);
+  add(g.scores, sizeof g.scores);
+  add(g.chien, sizeof g.chien);
+  add(g.wonPiles, sizeof g.wonPiles);
+  add(g.pileCounts, sizeof g.pileCounts);
+  for (int s = 0; s < 4; ++s) {
+    uint8_t in[80] = {};
+    for (int k = 0; k < 18; ++k) in[g.hands[s][k] % 80] = 1;
+    if (g.trick[s] != VivarTrickEmpty) in[g.trick[s] % 80] = 1;
+    in[0] = 0;
+    add(in, sizeof in);
+  }
+  return h;
+}
+
+class Driver {
+ public:
+  // The program's start-up, as its main does it; false without a display.
+  bool Start(const char* exePath) {
+    display_ = XOpenDisplay(nullptr);
+    if (!display_) return false;
+    static std::string path;
+    path = exePath;
+    static char* argv[] = {&path[0], nullptr};
+    glfw_SetBackend(glfw_X11Backend());
+    menus_RegisterScreens();
+    doDivivivizUserInit(1, argv);
+    return g_MgrProject != nullptr || g_TopItem != nullptr;
+  }
+
+  template <class Done>
+  int FramesUntil(Done done, int limit = 600) {
+    int n = 0;
+    while (!done() && n < limit) {
+      doDivivivizFrame();
+      ++n;
+    }
+    return n;
+  }
+  void Frames(int n) {
+    FramesUntil([] { return false; }, n);
+  }
+  // Frames until done or seconds of the clock have gone.
+  template <class Done>
+  bool WaitFor(Done done, double seconds) {
+    double end = glfwGetTime() + seconds;
+    // The lobby sets the clock to the host's: follow a jump back.
+    double last = glfwGetTime();
+    while (!done()) {
+      double now = glfwGetTime();
+      if (now < last) end -= last - now;
+      last = now;
+      if (now > end) return false;
+      doDivivivizFrame();
+    }
+    return true;
+  }
+  static zov_cTask* Current() { return g_MgrProject ? g_MgrProject->GetCurrentTask() : nullptr; }
+  static bool Shown(const char* type) {
+    zov_cTask* current = Current();
+    return current && std::string(current->GetTypeName()) == type && g_MgrProject->GetSwitchStep() == 0 &&
+           vivar_FadeSettled();
+  }
+  static std::string ShownName() {
+    zov_cTask* current = Current();
+    return current ? current->GetTypeName() : "";
+  }
+  static std::string Shot(const std::string& path) {
+    vrDisplayMode mode;
+    vadurov_GetDisplayMode(&mode);
+    return vrWriteScreenshot(path, 0, 0, static_cast<int>(mode.width), static_cast<int>(mode.height));
+  }
+
+  Window ProgramWindow() { return FindNamedWindow(display_, DefaultRootWindow(display_), "Pellucon 2.9.9.6"); }
+
+  // A click at a place of the virtual screen (3072 x 4096 over the window).
+  void Click(float vx, float vy) {
+    Window w = ProgramWindow();
+    ASSERT_NE(0u, w);
+    XWindowAttributes a;
+    XGetWindowAttributes(display_, w, &a);
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &rootX, &rootY, &child);
+    int x = rootX + static_cast<int>(vx * a.width / 3072.0f);
+    int y = rootY + static_cast<int>(vy * a.height / 4096.0f);
+    XTestFakeMotionEvent(display_, -1, x, y, 0);
+    XFlush(display_);
+    Frames(3);
+    XTestFakeButtonEvent(display_, 1, True, 0);
+    XFlush(display_);
+    Frames(4);
+    XTestFakeButtonEvent(display_, 1, False, 0);
+    XFlush(display_);
+    Frames(6);
+  }
+  static bool Active(zov_cTask* item) { return item && gui_IsItemNodeActive(item); }
+  // A click on an item where it stands now.
+  void ClickItem(zov_cTask* item) {
+    ASSERT_NE(item, nullptr);
+    zov_c2DItem* node = item->GetRenderNode();
+    ASSERT_NE(node, nullptr);
+    Click(node->GetPosX(), node->GetPosY());
+  }
+  void ClickFixed(VivarFixedItem item) {
+    VivarScaledPlace p = VivarFixedPlace(item, VivarPortrait);
+    Click(static_cast<float>(p.x), static_cast<float>(p.y));
+  }
+  // A key held for a few frames (the program samples keys once a frame).
+  void Key(const char* keysym) {
+    KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym));
+    ASSERT_NE(code, 0) << keysym;
+    Window w = ProgramWindow();
+    ASSERT_NE(0u, w);
+    XSetInputFocus(display_, w, RevertToParent, CurrentTime);
+    XTestFakeKeyEvent(display_, code, True, 0);
+    XFlush(display_);
+    Frames(6);
+    XTestFakeKeyEvent(display_, code, False, 0);
+    XFlush(display_);
+    Frames(4);
+  }
+
+  // One move of the local seat's turn by clicks, as the trace shows it:
+  // a Garde the first time one may be bid when takeOnce (else a pass), the
+  // declarations' Ok, six low discards, the first playable card, the
+  // result's and a shown poignée's Ok. The number of clicks made.
+  int Move(bool* takeOnce, int* cardsPlayed) {
+    int clicks = 0;
+    uint32_t phase = g_Seen.phase;
+    if (phase == VivarPhaseBidding && g_Seen.shown[VivarButtonPass]) {
+      if (*takeOnce && g_Seen.shown[VivarButtonGarde]) {
+        *takeOnce = false;
+        ClickFixed(VivarFixBid2);
+      } else {
+        ClickFixed(VivarFixBid0);
+      }
+      ++clicks;
+    } else if (phase >= VivarPhaseDeclarationTurn && phase <= VivarPhaseDeclarationTurnLast &&
+               g_Seen.shown[VivarButtonOk]) {
+      ClickFixed(VivarFixDeclOk);
+      ++clicks;
+    } else if (phase == VivarPhaseDiscard) {
+      VivarCardPlace places[24];
+      VivarLayoutGridPlaces(g_Seen.discard, 24, VivarPortrait, nullptr, places);
+      for (int i = 0; i < 24 && g_Seen.selected < 6; ++i)
+        if (VivarCardSortKey(g_Seen.discard[i]) < 63 && g_Seen.selected <= i) {
+          Click(places[i].x, places[i].y);
+          ++clicks;
+        }
+      if (g_Seen.shown[VivarButtonOk]) {
+        ClickFixed(VivarFixDiscardOk);
+        ++clicks;
+      }
+    } else if (phase == VivarPhasePlay) {
+      VivarCardPlace places[24];
+      int n = VivarLayoutStripPlaces(g_Seen.hand, g_Seen.stripStart, g_Seen.stripSpacing, VivarPortrait, nullptr,
+                                     false, places);
+      bool leading = g_Seen.leader == g_Seen.currentPlayer;
+      for (int k = 0; k < n; ++k) {
+        uint8_t c = places[k].card;
+        if (leading || VivarIsLegalPlay(c, g_LocalSeat & 3)) {
+          // The card's visible left part (the next card covers the rest).
+          float x = places[k].x - 300.0f + g_Seen.stripSpacing / 2.0f;
+          Click(x, places[k].y);
+          Click(x, places[k].y - 80.0f);  // raised once selected
+          clicks += 2;
+          ++*cardsPlayed;
+          break;
+        }
+      }
+    } else if (phase >= VivarPhaseResult && phase <= VivarPhaseResultLast && g_Seen.shown[VivarButtonOk]) {
+      ClickFixed(VivarFixResultOk);
+      ++clicks;
+    } else if (phase >= VivarPhasePoigneeSeen && phase <= VivarPhasePoigneeSeenLast && g_Seen.shown[VivarButtonOk]) {
+      ClickFixed(VivarFixPoigneeOk);
+      ++clicks;
+    }
+    return clicks;
+  }
+
+  Display* display() const { return display_; }
+
+ private:
+  Display* display_ = nullptr;
+};
+
+}  // namespace online

@@ -1,0 +1,512 @@
+// Two programs play one online table. The test starts the local web service
+// and ngircd, two X servers of its own (display numbers chosen by the
+// servers) and two game processes, each with its own identity (adapter
+// address) and its own program folder (its save store). Each game process
+// is this test binary run again as "OnlineProgram.Plays": the program's
+// start-up and frames run in it and it drives its own window by XTest:
+// a nickname typed, then the host creates "M4" and the guest joins it from
+// the lobby's list; the host adds robots to the two free seats, both tick
+// ready, the host starts; the deal is played by clicks (the driver learns
+// the phase and its hand from the deal's test-only trace). After every
+// trick each program reports a hash of its record; the two lists must be
+// equal. Screenshots of both windows in the lobby, in play and at the
+// result are left in the test's folder (online_host_*.png,
+// online_guest_*.png).
+//
+// The first deal is played by default; VIVAR_ONLINE_WHOLE_GAME=1 plays the
+// whole four-deal game and reports its duration.
+#include "online_driver.h"
+// (online_driver.h brings gtest before Xlib.)
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdarg>
+#include <thread>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "game/context/vivar_context.h"
+#include "game/netsync/net_game_sync.h"
+#include "game/netsync/net_service.h"
+#include "game/project/item_access.h"
+#include "menus/connect/service_date.h"
+#include "menus/lobby/lobby_state.h"
+#include "menus/lobby/menu_lobby.h"
+#include "tests/net/net_peers.h"
+
+namespace {
+namespace fs = std::filesystem;
+using online::Driver;
+using online::g_Seen;
+
+const char* Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+bool WholeGame() { return std::string(Env("VIVAR_ONLINE_WHOLE_GAME")) == "1"; }
+
+// ---------------------------------------------------------------------------
+// The game process (run by the test below with VIVAR_ONLINE_ROLE set).
+
+void Report(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Report(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  static const auto begin = std::chrono::steady_clock::now();
+  std::printf("\n@@ [%.1f] ", std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+  std::vprintf(format, args);
+  std::printf("\n");
+  std::fflush(stdout);
+  va_end(args);
+}
+
+// One hash a trick: the first frame that sees a new count of collected
+// cards hashes what the collection settled (the settled part of the record,
+// the same whenever the other program looks), keyed by that count; and the
+// whole record at the deal's result.
+int g_LastPileCards = -1;
+uint32_t g_LastDeals = 0;
+bool g_ResultReported = false;
+void OnRecord() {
+  const VivarGameRecord& g = g_VivarGame;
+  if (g.dealsPlayed != g_LastDeals) {
+    g_LastDeals = g.dealsPlayed;
+    g_LastPileCards = -1;
+    g_ResultReported = false;
+  }
+  if (g.phase == VivarPhaseResult && !g_ResultReported) {
+    g_ResultReported = true;
+    Report("trick %u result %016llx", g.dealsPlayed, static_cast<unsigned long long>(online::RecordHash(g)));
+    return;
+  }
+  if (g.phase >= VivarPhaseResult) return;
+  int cards = 0;
+  for (int s = 0; s < 4; ++s) cards += g.pileCounts[s];
+  if (cards == g_LastPileCards || cards == 0) return;
+  g_LastPileCards = cards;
+  Report("trick %u %d %016llx", g.dealsPlayed, cards, static_cast<unsigned long long>(online::SettledHash(g)));
+}
+
+// After its part, a program goes on (heartbeats, the other's last moves)
+// until the test says stop on its standard input, or 5 minutes.
+void Linger(Driver& d) {
+  double end = glfwGetTime() + 300.0;
+  for (double last = glfwGetTime();;) {
+    pollfd p = {0, POLLIN, 0};
+    if (poll(&p, 1, 0) > 0) return;
+    double now = glfwGetTime();
+    if (now < last) end -= last - now;
+    last = now;
+    if (now > end) return;
+    d.Frames(1);
+  }
+}
+
+class OnlineProgram : public testing::Test {
+ protected:
+  std::string Shot(const char* what) {
+    return Driver::Shot(std::string(Env("VIVAR_ONLINE_SHOTS")) + "/online_" + Env("VIVAR_ONLINE_ROLE") + "_" +
+                        what + ".png");
+  }
+  Driver d;
+};
+
+TEST_F(OnlineProgram, Plays) {
+  const std::string role = Env("VIVAR_ONLINE_ROLE");
+  if (role.empty()) GTEST_SKIP() << "run by the OnlineGame tests";
+  const bool host = role == "host", solo = role == "solo";
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = 0;
+  ASSERT_TRUE(d.Start(self)) << "no display or no start";
+
+  // A new player: the nickname screen after the login.
+  ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuPseudo"); }, 120)) << Driver::ShownName();
+  d.Frames(10);
+  const std::vector<const char*> name =
+      host ? std::vector<const char*>{"a", "n", "n", "a"} : std::vector<const char*>{"b", "r", "u", "n", "o"};
+  for (const char* k : name) d.Key(k);
+  d.Key("Return");
+  ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuPrincipal"); }, 60)) << Driver::ShownName();
+  Report("main %s %s", g_VivarContext.playerId, g_VivarContext.nickname);
+  d.Frames(10);
+
+  if (host) {
+    d.Click(1536.0f, 1848.0f);  // "Create" (the day's support click is counted: straight on)
+    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuCreation"); }, 30)) << Driver::ShownName();
+    d.Frames(5);
+    d.Click(1536.0f, 548.0f);  // the top length: four deals
+  } else {
+    d.Click(1536.0f, 1248.0f);  // "Joindre"
+  }
+  ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuLobby"); }, 30)) << Driver::ShownName();
+  auto* lobby = dynamic_cast<MenuLobby*>(Driver::Current());
+  ASSERT_NE(lobby, nullptr);
+  const int kind = lobby_TickKind(g_VivarContext.playerId);
+  ASSERT_GE(kind, 0);
+
+  if (host) {
+    Report("lobby host %d", g_LobbyHostMode.load());
+    ASSERT_TRUE(d.WaitFor([] { return g_LobbySeatedCount >= 2; }, 180)) << "no guest came";
+    for (int seat = 2; seat <= 3; ++seat) {
+      zov_cTask* add = lobby->add[seat - 1];
+      ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(add); }, 30))
+          << seat << " " << Shot("failed") << " state " << g_LobbyState.load() << " seated "
+          << g_LobbySeatedCount.load() << " " << Driver::ShownName();
+      d.ClickItem(add);
+      ASSERT_TRUE(d.WaitFor([&] { return g_LobbySeatedCount >= seat + 1; }, 60)) << seat;
+    }
+    zov_cTask* tick = lobby->ticks[kind][0];
+    ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(tick); }, 30));
+    d.ClickItem(tick);
+    ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(lobby->startButton); }, 120)) << "never all ready";
+    d.Frames(10);
+    EXPECT_EQ("", Shot("lobby"));
+    d.ClickItem(lobby->startButton);
+  } else if (solo) {
+    // The first button of the list: the game against the robots.
+    ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(lobby->tableButtons[0]); }, 60));
+    d.Frames(5);
+    EXPECT_EQ("", Shot("list"));
+    d.ClickItem(lobby->tableButtons[0]);
+  } else {
+    ASSERT_TRUE(d.WaitFor([&] { return lobby->tableButtons[1] != nullptr && Driver::Active(lobby->tableButtons[1]); },
+                          120))
+        << "the host's table never listed";
+    d.Frames(5);
+    EXPECT_EQ("", Shot("list"));
+    d.ClickItem(lobby->tableButtons[1]);
+    ASSERT_TRUE(d.WaitFor([] { return g_LobbyState.load() >= LobbySeated; }, 30)) << g_LobbyState.load();
+    Report("seated %d", g_LocalSeat);
+    zov_cTask* tick = lobby->ticks[kind][g_LocalSeat & 3];
+    ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(tick); }, 30));
+    d.ClickItem(tick);
+    // Seated and ready at a full table; the host may start before this
+    // screen's next tick sees it.
+    ASSERT_TRUE(d.WaitFor(
+        [] { return g_LobbySeatedCount >= 4 || (Driver::Current() != nullptr && !Driver::Shown("MenuLobby")); }, 180))
+        << g_LobbySeatedCount.load() << " " << g_LobbyState.load();
+    if (Driver::Shown("MenuLobby")) {
+      d.Frames(10);
+      EXPECT_EQ("", Shot("lobby"));
+    }
+  }
+  g_VivarDealTrace = online::Trace;
+  online::g_OnRecord = OnRecord;
+  ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuGame"); }, 60))
+      << Driver::ShownName() << " state " << g_LobbyState.load() << " start answer " << int(g_LobbyPlaying.load())
+      << " seated " << g_LobbySeatedCount.load() << " ready " << g_LobbyOwnReady.load() << " error "
+      << g_LobbyErrorCode;
+  Report("game seat %d session %s", g_LocalSeat, g_SessionText);
+
+  const uint32_t deals = WholeGame() ? 4u : 1u;
+  bool takeOnce = host, shotPlay = false, shotResult = false;
+  int clicks = 0, cards = 0;
+  double start = glfwGetTime();
+  // The game ends with a switch away; the first deal's end is the next
+  // deal's bidding.
+  for (double last = glfwGetTime();;) {
+    if (g_ScreenSwitchRequested || !Driver::Shown("MenuGame")) break;
+    if (g_Seen.dealsPlayed >= deals && g_Seen.phase <= VivarPhaseDiscard) break;
+    ASSERT_FALSE(g_PingFailed.load()) << "the network game failed: unreadable " << int(g_RecordUnreadable)
+                                      << " idle " << int(g_LocalPlayerIdle) << " silent " << int(g_SeatSilent)
+                                      << " net " << g_NetEnabled.load();
+    double now = glfwGetTime();
+    ASSERT_LT(now - last, 300.0) << "no move for 5 minutes, phase " << g_Seen.phase << " player "
+                                 << g_Seen.currentPlayer;
+    doDivivivizFrame();
+    if (static_cast<int32_t>(g_Seen.currentPlayer) != g_LocalSeat) continue;
+    last = now;
+    if (g_Seen.phase == VivarPhasePlay && !shotPlay && cards >= 2) {
+      EXPECT_EQ("", Shot("play"));
+      shotPlay = true;
+    }
+    if (g_Seen.phase >= VivarPhaseResult && g_Seen.phase <= VivarPhaseResultLast && g_Seen.shown[VivarButtonOk] &&
+        !shotResult) {
+      d.Frames(10);
+      EXPECT_EQ("", Shot("result"));
+      shotResult = true;
+    }
+    clicks += d.Move(&takeOnce, &cards);
+  }
+  Report("left on %s, switch %u", Driver::ShownName().c_str(), g_ScreenSwitchRequested);
+  Report("end deals %u clicks %d cards %d seconds %.1f frames %d", g_Seen.dealsPlayed, clicks, cards,
+         glfwGetTime() - start, g_Seen.frames);
+  EXPECT_TRUE(shotPlay);
+  EXPECT_TRUE(shotResult);
+  EXPECT_GE(cards, 18);
+  if (solo) {
+    // Out by the home button, to the main menu (or the promotion screen).
+    EXPECT_EQ("", Shot("deal"));
+    d.ClickFixed(VivarFixHome);
+    EXPECT_TRUE(d.WaitFor([] { return Driver::Shown("MenuPrincipal") || Driver::Shown("MenuPromo"); }, 60))
+        << Driver::ShownName();
+    d.Frames(10);
+    EXPECT_EQ("", Shot("home"));
+    Report("home %s", Driver::ShownName().c_str());
+  }
+  Report("done %s", testing::Test::HasFailure() ? "failed" : "passed");
+  Linger(d);
+  // Leave without the program's shutdown (its threads are still running).
+  std::fflush(stdout);
+  _exit(testing::Test::HasFailure() ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------
+// The test: peers, X servers, two programs, and what they report.
+
+using Clock = std::chrono::steady_clock;
+
+// An X server of its own on a display number it chooses.
+struct XServer {
+  pid_t pid = -1;
+  int number = -1;
+  bool Start() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+      close(fds[0]);
+      int null = open("/dev/null", O_WRONLY);
+      if (null >= 0) dup2(null, 2);
+      std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1200x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string text;
+    auto end = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < end && text.find('\n') == std::string::npos) {
+      pollfd p = {fds[0], POLLIN, 0};
+      if (poll(&p, 1, 200) > 0) {
+        char buffer[32];
+        ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+      }
+    }
+    close(fds[0]);
+    if (text.find('\n') == std::string::npos) return false;
+    number = std::atoi(text.c_str());
+    return true;
+  }
+  ~XServer() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+// A game process: this binary again, in its own folder.
+struct Program {
+  pid_t pid = -1;
+  int out = -1;
+  std::string text;
+  int status = -1;
+
+  int in = -1;
+  void Start(const fs::path& folder, const std::map<std::string, std::string>& env) {
+    int fds[2], inFds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(pipe(inFds), 0);
+    pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      dup2(fds[1], 1);
+      dup2(fds[1], 2);
+      dup2(inFds[0], 0);
+      close(fds[0]);
+      close(fds[1]);
+      close(inFds[0]);
+      close(inFds[1]);
+      if (chdir(folder.c_str()) != 0) _exit(126);
+      for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+      std::string exe = (folder / "vivar_online").string();
+      std::string filter = "--gtest_filter=OnlineProgram.Plays";
+      char* argv[] = {&exe[0], &filter[0], nullptr};
+      execv(exe.c_str(), argv);
+      _exit(127);
+    }
+    close(fds[1]);
+    close(inFds[0]);
+    in = inFds[1];
+    out = fds[0];
+    fcntl(out, F_SETFL, O_NONBLOCK);
+  }
+  void Stop() {
+    if (in >= 0 && write(in, "stop\n", 5) < 0) {
+    }
+    if (in >= 0) close(in);
+    in = -1;
+  }
+  void Drain() {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(out, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+  }
+  bool Ended() {
+    Drain();
+    if (pid <= 0) return true;
+    int s = 0;
+    if (waitpid(pid, &s, WNOHANG) == pid) {
+      pid = -1;
+      status = WIFEXITED(s) ? WEXITSTATUS(s) : 1000 + (WIFSIGNALED(s) ? WTERMSIG(s) : 0);
+      Drain();
+      return true;
+    }
+    return false;
+  }
+  // The reported lines starting with what.
+  std::vector<std::string> Lines(const std::string& what) const {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while ((at = text.find("] " + what, at)) != std::string::npos) {
+      size_t end = text.find('\n', at);
+      lines.push_back(text.substr(at + 2, end == std::string::npos ? std::string::npos : end - at - 2));
+      at = end == std::string::npos ? text.size() : end;
+    }
+    return lines;
+  }
+  ~Program() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (out >= 0) close(out);
+    if (in >= 0) close(in);
+  }
+};
+
+std::string Ask(int port, const std::string& command) {
+  char reply[WEB_REPLY_SIZE] = "";
+  return doDivivivizSendRequest("127.0.0.1", command.c_str(), reply, port) == WEB_OK ? reply : "";
+}
+
+// The player's row as a player who already counted today's support click
+// has it, so that the main menu goes straight to the lobby and the game
+// length screen.
+void SeedPlayer(int port, const std::string& mac) {
+  char today[MenuDateSize];
+  menus_DateFromServiceReply(Ask(port, "doDivivivizGetTextFromSQL(Today)").c_str(), "", today);
+  std::string id = "WIN32" + mac;
+  std::string row = "INSERT INTO players3 VALUES('" + id + "','NONE__________','1','1','1','1','0','0','0','" + today +
+                    "','0.0.0.0','01-01-1970','0','0','" + mac + "','" + today + "','1','1')";
+  char reply[WEB_REPLY_SIZE];
+  ASSERT_EQ(doDivivivizSendRequest("127.0.0.1", ("doDivivivizSqlQuery(" + row + ")").c_str(), reply, port), WEB_OK)
+      << reply;
+}
+
+// The peers and the programs of one test: each program in a folder of its
+// own beside its data (hard links when the file system allows, else
+// copies), on an X server of its own.
+class OnlineGame : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (system("command -v Xvfb > /dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+    signal(SIGPIPE, SIG_IGN);
+    ASSERT_TRUE(service.Start());
+    ASSERT_TRUE(ircd.Start());
+  }
+  void TearDown() override {
+    std::error_code error;
+    if (!root.empty()) fs::remove_all(root, error);
+  }
+  // Starts one program per role (the macs give their identities) and waits
+  // until each has ended or reported "done" (then it is ended here: its
+  // threads still run), one has failed, or the limit has passed. The
+  // seconds taken.
+  double Run(const std::vector<std::string>& roles, double limit) {
+    char selfPath[4096];
+    ssize_t n = readlink("/proc/self/exe", selfPath, sizeof selfPath - 1);
+    if (n <= 0) return -1;
+    selfPath[n] = 0;
+    const fs::path shots = fs::path(selfPath).parent_path();
+    root = netpeers::TempPath("vivar-online");
+    servers.resize(roles.size());
+    programs.resize(roles.size());
+    for (size_t i = 0; i < roles.size(); ++i) {
+      const std::string mac = "0a:0b:0c:0d:0e:0" + std::to_string(i + 1);
+      SeedPlayer(service.Port(), mac);
+      EXPECT_TRUE(servers[i].Start()) << "Xvfb did not start";
+      fs::path folder = root / roles[i];
+      fs::create_directories(folder);
+      for (const auto& [from, to] : {std::pair<fs::path, fs::path>{selfPath, folder / "vivar_online"},
+                                     {VIVAR_BINARY_DIR "/app/resource.dat", folder / "resource.dat"}}) {
+        std::error_code error;
+        fs::create_hard_link(from, to, error);
+        if (error) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+      }
+      programs[i].Start(folder, {{"DISPLAY", ":" + std::to_string(servers[i].number)},
+                                 {"VIVAR_ONLINE_ROLE", roles[i]},
+                                 {"VIVAR_ONLINE_SHOTS", shots.string()},
+                                 {"VIVAR_TEST_ADAPTER_ADDRESS", mac},
+                                 {"VIVAR_TEST_SERVICE_PORT", std::to_string(service.Port())},
+                                 {"VIVAR_TEST_CHAT_PORT", std::to_string(ircd.Port())}});
+    }
+    auto begin = Clock::now();
+    for (;;) {
+      bool ended = true, failed = false, done = true;
+      for (Program& p : programs) {  // every one read each time
+        ended = p.Ended() && ended;
+        failed = failed || (p.pid < 0 && p.status != 0);
+        done = done && !p.Lines("done").empty();
+      }
+      if (ended || failed || std::chrono::duration<double>(Clock::now() - begin).count() > limit) break;
+      if (done) {
+        for (Program& p : programs)
+          if (p.pid > 0) {
+            kill(p.pid, SIGKILL);
+            waitpid(p.pid, nullptr, 0);
+            p.pid = -1;
+            p.status = p.Lines("done passed").empty() ? 1 : 0;
+          }
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    for (size_t i = 0; i < roles.size(); ++i) {
+      EXPECT_EQ(programs[i].status, 0) << roles[i] << ":\n" << programs[i].text;
+      for (const std::string& line : programs[i].Lines("end")) std::printf("%s: %s\n", roles[i].c_str(), line.c_str());
+    }
+    return seconds;
+  }
+
+  netpeers::ServicePeer service;
+  netpeers::IrcdPeer ircd;
+  std::vector<XServer> servers;
+  std::vector<Program> programs;
+  fs::path root;
+};
+
+TEST_F(OnlineGame, TwoProgramsPlayOneTable) {
+  double seconds = Run({"host", "guest"}, WholeGame() ? 7200.0 : 900.0);
+  std::vector<std::string> tricks[2] = {programs[0].Lines("trick"), programs[1].Lines("trick")};
+  std::printf("two programs, %s: %.1f s, %zu and %zu tricks reported\n", WholeGame() ? "the whole game" : "one deal",
+              seconds, tricks[0].size(), tricks[1].size());
+  // 18 tricks a deal (the first collection may be the discard), and the
+  // result.
+  EXPECT_GE(tricks[0].size(), WholeGame() ? 72u : 18u);
+  EXPECT_EQ(tricks[0], tricks[1]);
+}
+
+// The solo road of one program from its start: the login and a nickname,
+// the main menu's "Joindre", the lobby's robots button, one deal by clicks,
+// and out by the home button to the main menu.
+TEST_F(OnlineGame, TheSoloRoadFromTheStart) {
+  double seconds = Run({"solo"}, 600.0);
+  std::printf("the solo road: %.1f s\n", seconds);
+  EXPECT_EQ(programs[0].Lines("home").size(), 1u) << programs[0].text;
+}
+
+}  // namespace
