@@ -50,6 +50,7 @@
 #include "scene/items/item_2d_ex.h"
 #include "scene/resources/dictionary.h"
 #include "scene/text/text_item.h"
+#include "tests/app/mode_shown.h"
 #include "tests/app/private_xserver.h"
 #include "tests/net/irc_channel_listener.h"
 #include "tests/net/net_peers.h"
@@ -167,9 +168,7 @@ class ScreensX11 : public testing::Test {
     return n;
   }
   static bool Shown(const char* type) {
-    zov_cTask* current = g_MgrProject ? g_MgrProject->GetCurrentTask() : nullptr;
-    return current && std::string(current->GetTypeName()) == type && g_MgrProject->GetSwitchStep() == 0 &&
-           vivar_FadeSettled();
+    return ModeShown(type);
   }
   static bool WaitShown(const char* type) {
     FramesUntil([type] { return Shown(type); });

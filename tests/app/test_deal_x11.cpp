@@ -53,6 +53,7 @@
 #include "render/vadurov.h"
 #include "scene/task/task.h"
 #include "scene/task/task_messages.h"
+#include "tests/app/mode_shown.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
 #include "tests/support/x11_xtest.h"
@@ -154,9 +155,7 @@ class DealX11 : public testing::Test {
     return n;
   }
   static bool Shown(const char* type) {
-    zov_cTask* current = g_MgrProject ? g_MgrProject->GetCurrentTask() : nullptr;
-    return current && std::string(current->GetTypeName()) == type && g_MgrProject->GetSwitchStep() == 0 &&
-           vivar_FadeSettled();
+    return ModeShown(type);
   }
   static bool Settled() { return g_MgrProject && g_MgrProject->GetSwitchStep() == 0 && vivar_FadeSettled(); }
   static std::string ShownType() {

@@ -32,6 +32,7 @@
 #include "scene/items/item_2d.h"
 #include "scene/task/creator.h"
 #include "scene/task/factory.h"
+#include "tests/app/mode_shown.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
 #include "tests/support/x11_xtest.h"
@@ -98,9 +99,7 @@ class GameX11 : public testing::Test {
     return n;
   }
   static bool SwitchedAndShown(const char* type) {
-    zov_cTask* current = g_MgrProject ? g_MgrProject->GetCurrentTask() : nullptr;
-    return current && std::string(current->GetTypeName()) == type && g_MgrProject->GetSwitchStep() == 0 &&
-           vivar_FadeSettled();
+    return ModeShown(type);
   }
   // Pixels of the window's middle row band (y from the top) brighter than
   // the table green in every channel.
