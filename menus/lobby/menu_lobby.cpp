@@ -56,8 +56,10 @@ zov_cTask* Make(zov_cTask* parent, const char* name, const char* type, const cor
   return parent->CreateChild(name, type, 1, &params, 1, 0);
 }
 
-void SetText(zov_cTask* item, const char* text) {
-  if (item && std::strcmp(item->GetTypeName(), "2DText") == 0) static_cast<zov_c2DText*>(item)->SetText(text, false);
+// Texts are shown as typed (a chat line's backslash is a letter); the
+// table's description takes its line breaks.
+void SetText(zov_cTask* item, const char* text, bool lines = false) {
+  if (item && std::strcmp(item->GetTypeName(), "2DText") == 0) static_cast<zov_c2DText*>(item)->SetText(text, lines);
 }
 
 void Show(zov_cTask* item, bool on) { gui_SetItemActive(item, on ? 1 : 0); }
@@ -117,7 +119,15 @@ bool MenuLobby::Create(int restart) {
   textBox = Make(this, "TextBox", "2DItemEx", core_cParam().SetField("Spr", "textbox"));
   startButton = Make(this, "Jouer", "VivarMainButtonBleu", core_cParam().SetField("Text", "TR005"));
   quitButton = Make(this, "Quitter", "VivarMainButton", core_cParam().SetField("Text", "TR006"));
-  tableText = Make(this, "PartText", "2DText", core_cParam(text).SetField("DicoText", "TR001"));
+  // The table text runs over five lines (the state, then a seat a line),
+  // centred on the screen's middle, its seats' lines spaced as the seats'
+  // ticks and buttons (328 units at the portrait scale of 2.4).
+  tableText = Make(this, "PartText", "2DText",
+                   core_cParam(text)
+                       .SetField("DicoText", "TR001")
+                       .SetField("JustifyX", "2")
+                       .SetField("TextZoneHeight", "2048")
+                       .SetField("InterLine", "52"));
   up = Make(this, "Up", "VivarButton", core_cParam(button).SetField("Spr", "Button_up"));
   down = Make(this, "Down", "VivarButton", core_cParam(button).SetField("Spr", "Button_down"));
   for (int s = 0; s < 3; ++s) {
@@ -181,7 +191,7 @@ void MenuLobby::ToError() {
 int MenuLobby::ShowOwnTable() {
   char text[LobbyTextSize];
   lobby_CopyShared(text, sizeof text, g_LobbyOwnTableText);
-  if (text[0]) SetText(tableText, text);
+  if (text[0]) SetText(tableText, text, true);
   return g_LobbySeatedCount;
 }
 
