@@ -109,7 +109,7 @@ bool MenuLobby::Create(int restart) {
   gui_SetItemScale(logo, 4.0f, 4.0f);
   core_cParam button;
   button.SetField("Frame", "0");
-  forum = Make(this, "Forum", "VivarButton", core_cParam(button).SetField("Spr", "forum"));
+  forum = Make(this, "Forum", "VivarButton", core_cParam(button).SetField("Spr", "Button_forum"));
   core_cParam text;
   text.SetField("Fnt", "fira");
   chatInputText = Make(this, "Text1", "2DText", core_cParam(text).SetField("Text", chatInput.text));

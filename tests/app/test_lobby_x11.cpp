@@ -127,6 +127,18 @@ TEST_F(LobbyX11, TheRobotsButtonLeadsToASoloGame) {
   EXPECT_GT(button.b, button.r + 40) << int(button.r) << "," << int(button.g) << "," << int(button.b);
   vrPixel table = vrReadPixel(10, static_cast<int>(mode.height) - 1 - (y + 20));
   EXPECT_GT(table.r, table.b);
+  // The chat ("Forum") button at the bottom left: its white bubbles show on
+  // the wood, which has no near-white pixel (its sprite was once misnamed and
+  // nothing was drawn).
+  int fx = 0, fy = 0;
+  ToWindow(176.0f, 3540.0f, &fx, &fy);
+  int white = 0;
+  for (int dy = -16; dy <= 16; ++dy)
+    for (int dx = -16; dx <= 16; ++dx) {
+      vrPixel px = vrReadPixel(fx + dx, static_cast<int>(mode.height) - 1 - (fy + dy));
+      white += px.r > 220 && px.g > 220 && px.b > 220;
+    }
+  EXPECT_GT(white, 20) << "no chat button at (" << fx << ", " << fy << ")";
   Click(x, y);
   FramesUntil([] { return Shown("MenuGame"); }, 300);
   ASSERT_TRUE(Shown("MenuGame"));
