@@ -149,6 +149,10 @@ bool MenuLobby::Create(int restart) {
     Show(add[s], false);
     Show(sub[s], false);
   }
+  // The seat display places and shows the ticks; until it runs (a guest's
+  // list) they would stand at the origin.
+  for (auto& family : ticks)
+    for (zov_cTask* tick : family) Show(tick, false);
 
   if (g_LobbyHostMode != 0) lobby_CreateTable(g_LobbyHostMode);  // the local row when offline
   lobby_ReadWaiting(g_LobbyPlayerId);

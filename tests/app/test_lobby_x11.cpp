@@ -139,6 +139,11 @@ TEST_F(LobbyX11, TheRobotsButtonLeadsToASoloGame) {
       white += px.r > 220 && px.g > 220 && px.b > 220;
     }
   EXPECT_GT(white, 20) << "no chat button at (" << fx << ", " << fy << ")";
+  // Nothing of the seats' display in the list: the window's top-left corner
+  // is wood, not a tick's white box.
+  vrPixel corner = vrReadPixel(4, static_cast<int>(mode.height) - 1 - 4);
+  EXPECT_FALSE(corner.r > 200 && corner.g > 200 && corner.b > 200)
+      << int(corner.r) << "," << int(corner.g) << "," << int(corner.b);
   Click(x, y);
   FramesUntil([] { return Shown("MenuGame"); }, 300);
   ASSERT_TRUE(Shown("MenuGame"));
