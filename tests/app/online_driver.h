@@ -35,37 +35,20 @@
 #include "render/vadurov.h"
 #include "scene/items/item_2d.h"
 #include "scene/task/task.h"
+#include "tests/app/deal_seen.h"
+#include "tests/app/in_process_program.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
 
 namespace online {
 
 // What the deal's trace shows the driver, copied each frame.
-struct Seen {
-  uint32_t phase = 99, currentPlayer = 9, leader = 9, dealsPlayed = 0;
-  uint8_t hand[18] = {};
-  uint8_t discard[24] = {};
-  uint8_t shown[VivarButtonCount] = {};
-  int32_t stripStart = 0, stripSpacing = 0;
-  int selected = 0;
-  int frames = 0;
-};
-inline Seen g_Seen;
+inline DealSeen g_Seen;
 // Called with the record after each frame of the deal (the program's own copy).
 inline void (*g_OnRecord)() = nullptr;
 
 inline void Trace(const VivarDealScreen& s) {
-  g_Seen.phase = g_VivarGame.phase;
-  g_Seen.currentPlayer = g_VivarGame.currentPlayer;
-  g_Seen.leader = g_VivarGame.leader;
-  g_Seen.dealsPlayed = g_VivarGame.dealsPlayed;
-  std::memcpy(g_Seen.hand, g_VivarGame.hands[g_LocalSeat & 3], 18);
-  std::memcpy(g_Seen.discard, s.table.discardList, 24);
-  std::memcpy(g_Seen.shown, s.shown, sizeof g_Seen.shown);
-  g_Seen.stripStart = s.strip.stripStart;
-  g_Seen.stripSpacing = s.strip.stripSpacing;
-  g_Seen.selected = s.table.selectionCount;
-  ++g_Seen.frames;
+  DealSeenUpdate(g_Seen, s);
   if (g_OnRecord) g_OnRecord();
 }
 
@@ -121,24 +104,9 @@ class Driver {
   bool Start(const char* exePath) {
     display_ = XOpenDisplay(nullptr);
     if (!display_) return false;
-    static std::string path;
-    path = exePath;
-    static char* argv[] = {&path[0], nullptr};
-    glfw_SetBackend(glfw_X11Backend());
-    menus_RegisterScreens();
-    doDivivivizUserInit(1, argv);
-    return g_MgrProject != nullptr || g_TopItem != nullptr;
+    return StartProgramInProcess(exePath);
   }
 
-  template <class Done>
-  int FramesUntil(Done done, int limit = 600) {
-    int n = 0;
-    while (!done() && n < limit) {
-      doDivivivizFrame();
-      ++n;
-    }
-    return n;
-  }
   void Frames(int n) {
     FramesUntil([] { return false; }, n);
   }

@@ -50,6 +50,7 @@
 #include "scene/items/item_2d_ex.h"
 #include "scene/resources/dictionary.h"
 #include "scene/text/text_item.h"
+#include "tests/app/in_process_program.h"
 #include "tests/app/mode_shown.h"
 #include "tests/app/private_xserver.h"
 #include "tests/net/irc_channel_listener.h"
@@ -129,13 +130,8 @@ class ScreensX11 : public testing::Test {
     menus_SetProgramExit(&RecordExit);
     setenv("VIVAR_TEST_SERVICE_PORT", std::to_string(service_->Port()).c_str(), 1);
     setenv("VIVAR_TEST_CHAT_PORT", std::to_string(ircd_->Port()).c_str(), 1);
-    static char path[] = VIVAR_BINARY_DIR "/app/vivar";
-    static char* argv[] = {path, nullptr};
-    glfw_SetBackend(glfw_X11Backend());
-    menus_RegisterScreens();
-    doDivivivizUserInit(1, argv);
+    ready_ = StartProgramInProcess(VIVAR_BINARY_DIR "/app/vivar");
     vrFrameTimerSetClock(&kUnpacedClock);
-    ready_ = g_MgrProject != nullptr || g_TopItem != nullptr;
   }
   static void TearDownTestSuite() {
     vrFrameTimerSetClock(nullptr);
@@ -159,13 +155,10 @@ class ScreensX11 : public testing::Test {
   // connected, answers the server meanwhile.
   template <class Done>
   static int FramesUntil(Done done, int limit = 600) {
-    int n = 0;
-    while (!done() && n < limit) {
+    return ::FramesUntil(done, limit, [] {
       Frame();
       if (listener_.IsConnected()) listener_.Poll();
-      ++n;
-    }
-    return n;
+    });
   }
   static bool Shown(const char* type) {
     return ModeShown(type);

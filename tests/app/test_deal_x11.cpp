@@ -53,6 +53,8 @@
 #include "render/vadurov.h"
 #include "scene/task/task.h"
 #include "scene/task/task_messages.h"
+#include "tests/app/deal_seen.h"
+#include "tests/app/in_process_program.h"
 #include "tests/app/mode_shown.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
@@ -61,31 +63,10 @@
 namespace {
 
 // What the driver knows: copied from the trace each frame.
-struct Seen {
-  uint32_t phase = 99, currentPlayer = 9, leader = 9, taker = 9;
-  uint8_t hand[18] = {};
-  uint8_t discard[24] = {};
-  uint8_t shown[VivarButtonCount] = {};
-  int32_t stripStart = 0, stripSpacing = 0, stripBase = 0;
-  int selected = 0;
-  int saveNotice = 0;
-  int frames = 0;
-} g_Seen;
+DealSeen g_Seen;
 
 void Trace(const VivarDealScreen& s) {
-  g_Seen.phase = g_VivarGame.phase;
-  g_Seen.currentPlayer = g_VivarGame.currentPlayer;
-  g_Seen.leader = g_VivarGame.leader;
-  g_Seen.taker = g_VivarGame.taker;
-  std::memcpy(g_Seen.hand, g_VivarGame.hands[g_LocalSeat & 3], 18);
-  std::memcpy(g_Seen.discard, s.table.discardList, 24);
-  std::memcpy(g_Seen.shown, s.shown, sizeof g_Seen.shown);
-  g_Seen.stripStart = s.strip.stripStart;
-  g_Seen.stripSpacing = s.strip.stripSpacing;
-  g_Seen.stripBase = s.strip.stripBase;
-  g_Seen.selected = s.table.selectionCount;
-  g_Seen.saveNotice = s.saveNoticeFrames;
-  ++g_Seen.frames;
+  DealSeenUpdate(g_Seen, s);
 }
 
 uint32_t Seed() {
@@ -119,22 +100,14 @@ class DealX11 : public testing::Test {
   static void SetUpTestSuite() {
     display_ = XOpenDisplay(nullptr);
     if (!display_) return;
-    static char path[] = VIVAR_BINARY_DIR "/app/vivar";
-    static char* argv[] = {path, nullptr};
-    std::error_code error;
-    std::filesystem::copy_file(VIVAR_BINARY_DIR "/app/resource.dat",
-                               std::filesystem::read_symlink("/proc/self/exe").parent_path() / "resource.dat",
-                               std::filesystem::copy_options::overwrite_existing, error);
-    glfw_SetBackend(glfw_X11Backend());
-    menus_RegisterScreens();
-    doDivivivizUserInit(1, argv);
+    CopyResourcesBesideTest();
+    ready_ = StartProgramInProcess(VIVAR_BINARY_DIR "/app/vivar");
     vrBigFileMount(VIVAR_BINARY_DIR "/app/resource.dat");
-    ready_ = g_MgrProject != nullptr || g_TopItem != nullptr;
   }
   void SetUp() override {
     if (!display_) GTEST_SKIP() << "no X display";
     ASSERT_TRUE(ready_);
-    g_Seen = Seen();
+    g_Seen = DealSeen();
   }
   void TearDown() override {
     g_VivarDealTrace = nullptr;
@@ -147,12 +120,7 @@ class DealX11 : public testing::Test {
   }
   template <class Done>
   static int FramesUntil(Done done, int limit = 600) {
-    int n = 0;
-    while (!done() && n < limit) {
-      Frame();
-      ++n;
-    }
-    return n;
+    return ::FramesUntil(done, limit, Frame);
   }
   static bool Shown(const char* type) {
     return ModeShown(type);

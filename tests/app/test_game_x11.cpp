@@ -32,6 +32,7 @@
 #include "scene/items/item_2d.h"
 #include "scene/task/creator.h"
 #include "scene/task/factory.h"
+#include "tests/app/in_process_program.h"
 #include "tests/app/mode_shown.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
@@ -72,31 +73,12 @@ class GameX11 : public testing::Test {
   static void SetUpTestSuite() {
     display_ = XOpenDisplay(nullptr);
     if (!display_) return;
-    static char path[] = VIVAR_BINARY_DIR "/app/vivar";
-    static char* argv[] = {path, nullptr};
-    // The start-up mounts resource.dat from beside the running program: the
-    // program's copy goes beside this test.
-    std::error_code error;
-    std::filesystem::copy_file(VIVAR_BINARY_DIR "/app/resource.dat",
-                               std::filesystem::read_symlink("/proc/self/exe").parent_path() / "resource.dat",
-                               std::filesystem::copy_options::overwrite_existing, error);
-    glfw_SetBackend(glfw_X11Backend());
-    doDivivivizUserInit(1, argv);
-    ready_ = g_MgrProject != nullptr || g_TopItem != nullptr;
+    CopyResourcesBesideTest();
+    ready_ = StartProgramInProcess(VIVAR_BINARY_DIR "/app/vivar", false);
   }
   void SetUp() override {
     if (!display_) GTEST_SKIP() << "no X display";
     ASSERT_TRUE(ready_);
-  }
-  // Frames until done() or the limit; the frame count.
-  template <class Done>
-  static int FramesUntil(Done done, int limit = 600) {
-    int n = 0;
-    while (!done() && n < limit) {
-      doDivivivizFrame();
-      ++n;
-    }
-    return n;
   }
   static bool SwitchedAndShown(const char* type) {
     return ModeShown(type);

@@ -26,6 +26,8 @@
 #include "platform/window/glfw_backend.h"
 #include "platform/x11/x11_backend.h"
 #include "render/vadurov.h"
+#include "tests/app/in_process_program.h"
+#include "tests/app/mode_shown.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
 
@@ -36,35 +38,14 @@ class LobbyX11 : public testing::Test {
   static void SetUpTestSuite() {
     display_ = XOpenDisplay(nullptr);
     if (!display_) return;
-    static char path[] = VIVAR_BINARY_DIR "/app/vivar";
-    static char* argv[] = {path, nullptr};
-    std::error_code error;
-    std::filesystem::copy_file(VIVAR_BINARY_DIR "/app/resource.dat",
-                               std::filesystem::read_symlink("/proc/self/exe").parent_path() / "resource.dat",
-                               std::filesystem::copy_options::overwrite_existing, error);
-    glfw_SetBackend(glfw_X11Backend());
-    menus_RegisterScreens();
-    doDivivivizUserInit(1, argv);
-    ready_ = g_MgrProject != nullptr || g_TopItem != nullptr;
+    CopyResourcesBesideTest();
+    ready_ = StartProgramInProcess(VIVAR_BINARY_DIR "/app/vivar");
   }
   void SetUp() override {
     if (!display_) GTEST_SKIP() << "no X display";
     ASSERT_TRUE(ready_);
   }
-  template <class Done>
-  static int FramesUntil(Done done, int limit = 600) {
-    int n = 0;
-    while (!done() && n < limit) {
-      doDivivivizFrame();
-      ++n;
-    }
-    return n;
-  }
-  static bool Shown(const char* type) {
-    zov_cTask* current = g_MgrProject ? g_MgrProject->GetCurrentTask() : nullptr;
-    return current && std::string(current->GetTypeName()) == type && g_MgrProject->GetSwitchStep() == 0 &&
-           vivar_FadeSettled();
-  }
+  static bool Shown(const char* type) { return ModeShown(type); }
   static std::string Shot(const char* name) {
     vrDisplayMode mode;
     vadurov_GetDisplayMode(&mode);
