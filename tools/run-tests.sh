@@ -18,6 +18,8 @@ jobs=$(nproc)
 stages=${VIVAR_STAGES:-"layers asan tsan fuzz release"}
 fuzz_total=${VIVAR_FUZZ_TOTAL:-150}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.ccache}
+# Leaks are checked by the tests' own settings (tests/CMakeLists.txt), in all
+# but the display tests; the fuzz targets and display tests run without.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 # A test that fails and then passes on its second run is reported in the log
