@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <thread>
 
 #include "core/memory/block_heap.h"
 #include "core/util/diagnostics.h"
+#include "platform/posix/host_single_thread.h"
 
 namespace {
 // Fallback blocks (no heap set up yet) carry this mark so a free can tell them.
@@ -18,6 +18,8 @@ constexpr int kMaxRetired = 4;
 // The heap's lock: held for a few dozen instructions at a time, so one
 // atomic exchange to take it and a plain store to give it back (a mutex pays
 // a second atomic step on release); a thread that finds it taken yields.
+// While the process has one thread only, it is not taken at all: the
+// exchange costs as much as the rest of a small allocation.
 class HeapLock {
  public:
   void lock() {
@@ -28,6 +30,21 @@ class HeapLock {
 
  private:
   std::atomic<bool> busy_{false};
+};
+
+class HeapGuard {
+ public:
+  explicit HeapGuard(HeapLock& lock) : lock_(host_SingleThreaded() ? nullptr : &lock) {
+    if (lock_) lock_->lock();
+  }
+  ~HeapGuard() {
+    if (lock_) lock_->unlock();
+  }
+  HeapGuard(const HeapGuard&) = delete;
+  HeapGuard& operator=(const HeapGuard&) = delete;
+
+ private:
+  HeapLock* lock_;
 };
 
 struct EngineHeap {
@@ -76,7 +93,7 @@ void* Alloc(uint32_t size, bool fromTop, bool mayFail = false) {
   EngineHeap& s = State();
   bool noHeap;
   {
-    std::lock_guard<HeapLock> guard(s.lock);
+    HeapGuard guard(s.lock);
     noHeap = s.heap.start == nullptr;
     if (!noHeap) {
       void* p = fromTop ? core_BlockHeapAllocTop(&s.heap, size) : core_BlockHeapAllocBottom(&s.heap, size);
@@ -108,7 +125,7 @@ void core_MemInit(void* rangeStart, void* rangeEnd) {
     core_Assert(0, "core_MemInit: unusable range %p..%p", rangeStart, rangeEnd);
     return;
   }
-  std::lock_guard<HeapLock> guard(s.lock);
+  HeapGuard guard(s.lock);
   const uintptr_t lo = reinterpret_cast<uintptr_t>(fresh.start);
   const uintptr_t hi = lo + fresh.length;
   // Ranges the new heap covers are live again.
@@ -142,7 +159,7 @@ void core_MemFree(void* p) {
   if (!p) return;
   EngineHeap& s = State();
   {
-    std::lock_guard<HeapLock> guard(s.lock);
+    HeapGuard guard(s.lock);
     if (core_BlockHeapContains(&s.heap, p)) {
       core_BlockHeapFree(&s.heap, p);
       return;
@@ -165,12 +182,12 @@ void core_MemSetAllocFromTop(unsigned char flag) { t_AllocFromTop = flag; }
 
 const void* core_MemHeapStart() {
   EngineHeap& s = State();
-  std::lock_guard<HeapLock> guard(s.lock);
+  HeapGuard guard(s.lock);
   return s.heap.start;
 }
 
 void core_MemVisit(void (*fn)(core_BlockHeap* heap, void* context), void* context) {
   EngineHeap& s = State();
-  std::lock_guard<HeapLock> guard(s.lock);
+  HeapGuard guard(s.lock);
   if (s.heap.start) fn(&s.heap, context);
 }

@@ -16,9 +16,10 @@ struct alignas(32) core_MemBlockHeader {
   uint32_t size;  // data bytes after the header, a multiple of 32
   core_MemBlockHeader* prev;
   core_MemBlockHeader* next;
-  // Spare words: while the block is free, the byte offsets from the heap's
-  // first block of its left and right children in the index of free blocks
-  // (0xFFFFFFFF = none), so a search skips the used blocks.
+  // Spare words: while the block is free, its place in the index of free
+  // blocks, so a search skips the used blocks: its slot in its class's bin,
+  // or the byte offsets from the heap's first block of its left and right
+  // children in a tree (0xFFFFFFFF = none).
   uint32_t freePrev;
   uint32_t freeNext;
 };

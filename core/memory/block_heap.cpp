@@ -2,15 +2,16 @@
 
 #include <atomic>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+
 #if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
 #define BLOCK_HEAP_AVX2 1
 #else
 #define BLOCK_HEAP_AVX2 0
 #endif
+
+// The index's word vectors never cross this file's functions by value in a
+// way another file sees, so the vector ABI note does not concern us.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 constexpr uint32_t kNone = 0xFFFFFFFFu;
@@ -212,49 +213,80 @@ void RemovePlain(const core_BlockHeap* heap, uint32_t* link, uint32_t key) {
   h->freePrev = h->freeNext = kNone;
 }
 
-// A sized class: its lowest blocks in the bin, from the highest down (the
-// lowest, the one a bottom-up search takes, is last; the highest, the one a
-// top-down search takes, first); the others, all above them, in the tree
-// (only while the bin is full). The bin is a ring: its first entry sits at
-// binHead, so a block enters or leaves at whichever end is nearer. The common
-// steps are inline; the tree's are out of line.
-constexpr int kBinMask = core_BlockHeapBinSize - 1;
-static_assert((core_BlockHeapBinSize & kBinMask) == 0 && core_BlockHeapBinSize <= 128, "a power of two a byte counts");
+// Eight words at a time: the classes' lowest and highest words and the bins
+// are read in aligned groups of eight, without branches; they are written a
+// word at a time. The hot steps below are inline, and each public step has
+// two copies, one built for AVX2 and a plain one (see Wide below).
+typedef uint32_t Words __attribute__((vector_size(32)));
+typedef int32_t Lanes __attribute__((vector_size(32)));
+#define HOT [[gnu::always_inline]] inline
 
-// Entry i of a class's bin, from the highest.
-inline uint32_t& BinEntry(core_BlockHeap* heap, int c, int i) { return heap->bin[c][(heap->binHead[c] + i) & kBinMask]; }
-inline uint32_t BinEntry(const core_BlockHeap* heap, int c, int i) {
-  return heap->bin[c][(heap->binHead[c] + i) & kBinMask];
+constexpr Lanes kLane = {0, 1, 2, 3, 4, 5, 6, 7};
+constexpr int kGroups = core_BlockHeapClassSlots / 8;
+constexpr int kBinSlots = core_BlockHeapBinSize;
+static_assert(core_BlockHeapClassSlots % 8 == 0 && kBinSlots % 8 == 0, "whole groups of eight");
+static_assert(core_BlockHeapClassSlots >= core_BlockHeapClassCount, "a slot per class");
+
+HOT Words Load(const uint32_t* group) { return *reinterpret_cast<const Words*>(group); }
+HOT Words Splat(uint32_t v) { return Words{} + v; }
+HOT Words Lower(Words a, Words b) { return a < b ? a : b; }
+HOT Words Higher(Words a, Words b) { return a > b ? a : b; }
+HOT uint32_t LowestOf(Words w) {
+  w = Lower(w, __builtin_shuffle(w, Lanes{4, 5, 6, 7, 0, 1, 2, 3}));
+  w = Lower(w, __builtin_shuffle(w, Lanes{2, 3, 0, 1, 6, 7, 4, 5}));
+  w = Lower(w, __builtin_shuffle(w, Lanes{1, 0, 3, 2, 5, 4, 7, 6}));
+  return w[0];
+}
+HOT uint32_t HighestOf(Words w) {
+  w = Higher(w, __builtin_shuffle(w, Lanes{4, 5, 6, 7, 0, 1, 2, 3}));
+  w = Higher(w, __builtin_shuffle(w, Lanes{2, 3, 0, 1, 6, 7, 4, 5}));
+  w = Higher(w, __builtin_shuffle(w, Lanes{1, 0, 3, 2, 5, 4, 7, 6}));
+  return w[0];
 }
 
-// A full bin meets a new block: one above the bin goes to the tree (false),
-// else the bin's highest moves to the tree to make room (true).
-[[gnu::noinline]] bool BinSpill(core_BlockHeap* heap, int c, core_MemBlockHeader* h, uint32_t key) {
-  const uint32_t highest = BinEntry(heap, c, 0);
-  if (key > highest) {
-    InsertPlain(heap, &heap->freeRoot[c], h, key);
-    return false;
+// The lowest of the classes' lowest words from class k on (kNone when all
+// are empty) and the highest of their highest ends: one pass over the
+// groups, the classes below k masked out.
+HOT uint32_t LowestFrom(const uint32_t* words, int k) {
+  Words best = Splat(kNone);
+#pragma GCC unroll 8
+  for (int g = 0; g < kGroups; ++g)
+    best = Lower(best, Load(words + 8 * g) | reinterpret_cast<Words>(kLane + 8 * g < k));
+  return LowestOf(best);
+}
+HOT uint32_t HighestFrom(const uint32_t* words, int k) {
+  Words best = Splat(0);
+#pragma GCC unroll 8
+  for (int g = 0; g < kGroups; ++g)
+    best = Higher(best, Load(words + 8 * g) & ~reinterpret_cast<Words>(kLane + 8 * g < k));
+  return HighestOf(best);
+}
+
+// A sized class keeps up to 64 of its free blocks in its bin, in any order
+// (slots 0..binCount-1; the others hold kNone), the rest in its tree. A
+// block in the bin keeps its slot in its header's first spare word; it
+// leaves by the last entry taking its slot. When it was the class's lowest
+// or highest, the others' are read before the bin changes (a bin with at
+// most 16 entries in two groups).
+struct BinEnds {
+  uint32_t lowest;      // kNone when none
+  uint32_t highestEnd;  // offset + 1, 0 when none
+};
+template <int Groups>
+HOT BinEnds OthersIn(const uint32_t* bin, uint32_t key) {
+  const Words k = Splat(key);
+  Words lowest = Splat(kNone), highest = Splat(0);
+#pragma GCC unroll 8
+  for (int g = 0; g < Groups; ++g) {
+    const Words w = Load(bin + 8 * g);
+    const Words hit = reinterpret_cast<Words>(w == k);
+    lowest = Lower(lowest, w | hit);
+    highest = Higher(highest, (w + 1) & ~hit);  // an empty slot's end wraps to 0
   }
-  InsertPlain(heap, &heap->freeRoot[c], At(heap, highest), highest);
-  heap->binHead[c] = static_cast<uint8_t>((heap->binHead[c] + 1) & kBinMask);
-  heap->binCount[c] = core_BlockHeapBinSize - 1;
-  return true;
+  return BinEnds{LowestOf(lowest), HighestOf(highest)};
 }
-
-// The bin lost a block while the tree holds some: the tree's lowest joins
-// the bin, above the others.
-[[gnu::noinline]] void BinRefill(core_BlockHeap* heap, int c) {
-  uint32_t lowest = Tree{heap, false}.Leftmost(heap->freeRoot[c]);
-  RemovePlain(heap, &heap->freeRoot[c], lowest);
-  heap->binHead[c] = static_cast<uint8_t>((heap->binHead[c] - 1) & kBinMask);
-  BinEntry(heap, c, 0) = lowest;
-  ++heap->binCount[c];
-}
-
-// The highest block of a sized class, as an end (offset + 1, 0 when none).
-[[gnu::noinline]] uint32_t SizedHighestEnd(const core_BlockHeap* heap, int c) {
-  if (heap->freeRoot[c] != kNone) return Tree{heap, false}.Rightmost(heap->freeRoot[c]) + 1;
-  return heap->binCount[c] ? BinEntry(heap, c, 0) + 1 : 0;
+HOT BinEnds Others(const uint32_t* bin, int count, uint32_t key) {
+  return count <= 16 ? OthersIn<2>(bin, key) : OthersIn<kBinSlots / 8>(bin, key);
 }
 
 [[gnu::noinline]] void LargeInsert(core_BlockHeap* heap, core_MemBlockHeader* h, uint32_t key) {
@@ -272,78 +304,68 @@ inline uint32_t BinEntry(const core_BlockHeap* heap, int c, int i) {
   if (heap->freeHighestEnd[c] == key + 1) heap->freeHighestEnd[c] = tree.Rightmost(heap->freeRoot[c]) + 1;
 }
 
-// A block of a sized class above its full bin leaves the tree.
-[[gnu::noinline]] void SizedTreeRemove(core_BlockHeap* heap, int c, uint32_t key) {
-  RemovePlain(heap, &heap->freeRoot[c], key);
-  if (heap->freeHighestEnd[c] == key + 1) heap->freeHighestEnd[c] = SizedHighestEnd(heap, c);
+[[gnu::noinline]] void SizedTreeInsert(core_BlockHeap* heap, int c, core_MemBlockHeader* h, uint32_t key) {
+  InsertPlain(heap, &heap->freeRoot[c], h, key);
+}
+
+// A sized class whose tree holds blocks lost one (from its bin, or from the
+// tree when `fromTree`): the class's ends are the bin's others' and the tree's.
+[[gnu::noinline]] void SizedTreeRemove(core_BlockHeap* heap, int c, uint32_t key, bool fromTree, BinEnds* ends) {
+  if (fromTree) RemovePlain(heap, &heap->freeRoot[c], key);
+  const uint32_t root = heap->freeRoot[c];
+  if (root == kNone) return;
+  const uint32_t lowest = Tree{heap, false}.Leftmost(root), highestEnd = Tree{heap, false}.Rightmost(root) + 1;
+  if (lowest < ends->lowest) ends->lowest = lowest;
+  if (highestEnd > ends->highestEnd) ends->highestEnd = highestEnd;
 }
 
 // Enters a free block under its size (the size must not change while it is in).
-[[gnu::always_inline]] inline void FreeInsert(core_BlockHeap* heap, core_MemBlockHeader* h) {
+HOT void FreeInsert(core_BlockHeap* heap, core_MemBlockHeader* h) {
   const uint32_t key = Offset(heap, h);
   const uint32_t size = h->size;
   if (size > kLargestExact) return LargeInsert(heap, h, key);
   const int c = static_cast<int>(size / 32);
-  h->freePrev = h->freeNext = kNone;
-  if (heap->binCount[c] < core_BlockHeapBinSize || BinSpill(heap, c, h, key)) {
-    uint32_t* bin = heap->bin[c];
-    const int n = heap->binCount[c];
-    int head = heap->binHead[c];
-    if (n == 0 || key < bin[(head + ((n - 1) >> 1)) & kBinMask]) {
-      // Below the middle entry: the lower entries move one place back.
-      int i = n;
-      for (; i > 0 && bin[(head + i - 1) & kBinMask] < key; --i) bin[(head + i) & kBinMask] = bin[(head + i - 1) & kBinMask];
-      bin[(head + i) & kBinMask] = key;
-    } else {
-      // Above it: the bin starts one place earlier and the higher entries move up.
-      head = (head - 1) & kBinMask;
-      int i = 0;
-      for (; i < n && bin[(head + i + 1) & kBinMask] > key; ++i) bin[(head + i) & kBinMask] = bin[(head + i + 1) & kBinMask];
-      bin[(head + i) & kBinMask] = key;
-      heap->binHead[c] = static_cast<uint8_t>(head);
-    }
+  const int n = heap->binCount[c];
+  if (n < kBinSlots) {
+    heap->bin[c][n] = key;
+    h->freePrev = static_cast<uint32_t>(n);
     heap->binCount[c] = static_cast<uint8_t>(n + 1);
-    heap->freeLowest[c] = bin[(head + n) & kBinMask];
+  } else {
+    SizedTreeInsert(heap, c, h, key);
   }
+  if (key < heap->freeLowest[c]) heap->freeLowest[c] = key;
   if (key + 1 > heap->freeHighestEnd[c]) heap->freeHighestEnd[c] = key + 1;
 }
 
-[[gnu::always_inline]] inline void FreeRemove(core_BlockHeap* heap, core_MemBlockHeader* h) {
+HOT void FreeRemove(core_BlockHeap* heap, core_MemBlockHeader* h) {
   const uint32_t key = Offset(heap, h);
   const uint32_t size = h->size;
   if (size > kLargestExact) return LargeRemove(heap, key);
   const int c = static_cast<int>(size / 32);
   uint32_t* bin = heap->bin[c];
-  int n = heap->binCount[c];
-  int head = heap->binHead[c];
-  if (n == 0 || key > bin[head]) return SizedTreeRemove(heap, c, key);
-  auto entry = [&](int i) -> uint32_t& { return bin[(head + i) & kBinMask]; };
-  if (key < entry((n - 1) >> 1)) {
-    // In the lower half (a bottom-up search takes the last): the lower entries close up.
-    int i = n - 1;
-    while (i >= 0 && entry(i) < key) --i;
-    if (i < 0 || entry(i) != key) return;  // not indexed
-    for (; i < n - 1; ++i) entry(i) = entry(i + 1);
-  } else {
-    // In the upper half (a top-down search takes the first): the higher entries close up.
-    int i = 0;
-    while (i < n && entry(i) > key) ++i;
-    if (i == n || entry(i) != key) return;
-    for (; i > 0; --i) entry(i) = entry(i - 1);
-    heap->binHead[c] = static_cast<uint8_t>((head + 1) & kBinMask);
+  const int n = heap->binCount[c];
+  const bool atEnd = heap->freeLowest[c] == key || heap->freeHighestEnd[c] == key + 1;
+  BinEnds ends = {heap->freeLowest[c], heap->freeHighestEnd[c]};
+  if (atEnd) ends = Others(bin, n, key);
+  // A tree node's first spare word is a link, never the slot of its own key.
+  const uint32_t slot = h->freePrev;
+  const bool inBin = slot < static_cast<uint32_t>(n) && bin[slot] == key;
+  if (inBin) {
+    const uint32_t last = bin[n - 1];
+    bin[slot] = last;
+    At(heap, last)->freePrev = slot;
+    bin[n - 1] = kNone;
+    heap->binCount[c] = static_cast<uint8_t>(n - 1);
+    h->freePrev = kNone;
   }
-  heap->binCount[c] = static_cast<uint8_t>(--n);
-  if (heap->freeRoot[c] != kNone) {
-    BinRefill(heap, c);
-    ++n;
-  }
-  heap->freeLowest[c] = n ? BinEntry(heap, c, n - 1) : kNone;
-  if (heap->freeHighestEnd[c] == key + 1) heap->freeHighestEnd[c] = SizedHighestEnd(heap, c);
+  if (heap->freeRoot[c] != kNone) SizedTreeRemove(heap, c, key, !inBin, &ends);
+  heap->freeLowest[c] = ends.lowest;
+  heap->freeHighestEnd[c] = ends.highestEnd;
 }
 
 // A free block's size went from oldSize to its size now: within one class
 // only the large tree's largest sizes change; else it changes class.
-void FreeResized(core_BlockHeap* heap, core_MemBlockHeader* h, uint32_t oldSize) {
+HOT void FreeResized(core_BlockHeap* heap, core_MemBlockHeader* h, uint32_t oldSize) {
   int c = ClassOf(oldSize);
   if (c == ClassOf(h->size)) {
     if (c == kLargeClass) TreeOf(heap, c).Resized(heap->freeRoot[c], Offset(heap, h));
@@ -356,118 +378,139 @@ void FreeResized(core_BlockHeap* heap, core_MemBlockHeader* h, uint32_t oldSize)
   FreeInsert(heap, h);
 }
 
-// The lowest and the highest of the 36 words from v[k] on, without branches.
-static_assert(core_BlockHeapClassSlots >= core_BlockHeapClassCount - 1 + 36, "a search from the last class reads 36 slots");
-#if defined(__SSE2__)
-// SSE2 compares signed words: the sign bits are flipped around the compares.
-inline __m128i Flip(const uint32_t* v) {
-  return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v)), _mm_set1_epi32(INT32_MIN));
-}
-inline __m128i Min(__m128i a, __m128i b) {
-  __m128i lower = _mm_cmpgt_epi32(a, b);
-  return _mm_or_si128(_mm_and_si128(lower, b), _mm_andnot_si128(lower, a));
-}
-inline __m128i Max(__m128i a, __m128i b) {
-  __m128i higher = _mm_cmpgt_epi32(b, a);
-  return _mm_or_si128(_mm_and_si128(higher, b), _mm_andnot_si128(higher, a));
-}
-inline uint32_t LowestFrom(const uint32_t* v) {
-  __m128i a = Min(Min(Flip(v), Flip(v + 4)), Min(Flip(v + 8), Flip(v + 12)));
-  __m128i b = Min(Min(Flip(v + 16), Flip(v + 20)), Min(Flip(v + 24), Flip(v + 28)));
-  a = Min(Min(a, b), Flip(v + 32));
-  a = Min(a, _mm_srli_si128(a, 8));
-  a = Min(a, _mm_srli_si128(a, 4));
-  return static_cast<uint32_t>(_mm_cvtsi128_si32(a)) ^ 0x80000000u;
-}
-inline uint32_t HighestFrom(const uint32_t* v) {
-  __m128i a = Max(Max(Flip(v), Flip(v + 4)), Max(Flip(v + 8), Flip(v + 12)));
-  __m128i b = Max(Max(Flip(v + 16), Flip(v + 20)), Max(Flip(v + 24), Flip(v + 28)));
-  a = Max(Max(a, b), Flip(v + 32));
-  a = Max(a, _mm_srli_si128(a, 8));
-  a = Max(a, _mm_srli_si128(a, 4));
-  return static_cast<uint32_t>(_mm_cvtsi128_si32(a)) ^ 0x80000000u;
-}
-#else
-inline uint32_t LowestFrom(const uint32_t* v) {
-  uint32_t best = kNone;
-  for (int i = 0; i < 36; ++i) best = v[i] < best ? v[i] : best;
-  return best;
-}
-inline uint32_t HighestFrom(const uint32_t* v) {
-  uint32_t best = 0;
-  for (int i = 0; i < 36; ++i) best = v[i] > best ? v[i] : best;
-  return best;
-}
-#endif
-
-// With AVX2 (most machines this runs on) the same in five unsigned 8-word
-// steps. The choice is made once at start-up (a search before it takes the
-// SSE2 pass) and tests can turn it off.
-#if BLOCK_HEAP_AVX2
-std::atomic<bool> g_Wide{(__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0)};
-
-// Words 0..35: 28..31 are read twice, which changes neither answer.
-[[gnu::target("avx2")]] inline __m256i Min36(const uint32_t* v) {
-  const __m256i* w = reinterpret_cast<const __m256i*>(v);
-  __m256i a = _mm256_min_epu32(_mm256_min_epu32(_mm256_loadu_si256(w), _mm256_loadu_si256(w + 1)),
-                               _mm256_min_epu32(_mm256_loadu_si256(w + 2), _mm256_loadu_si256(w + 3)));
-  return _mm256_min_epu32(a, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + 28)));
-}
-[[gnu::target("avx2")]] inline __m256i Max36(const uint32_t* v) {
-  const __m256i* w = reinterpret_cast<const __m256i*>(v);
-  __m256i a = _mm256_max_epu32(_mm256_max_epu32(_mm256_loadu_si256(w), _mm256_loadu_si256(w + 1)),
-                               _mm256_max_epu32(_mm256_loadu_si256(w + 2), _mm256_loadu_si256(w + 3)));
-  return _mm256_max_epu32(a, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + 28)));
-}
-[[gnu::target("avx2"), gnu::noinline]] uint32_t LowestFromWide(const uint32_t* v) {
-  __m256i a = Min36(v);
-  __m128i b = _mm_min_epu32(_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1));
-  b = _mm_min_epu32(b, _mm_srli_si128(b, 8));
-  b = _mm_min_epu32(b, _mm_srli_si128(b, 4));
-  return static_cast<uint32_t>(_mm_cvtsi128_si32(b));
-}
-[[gnu::target("avx2"), gnu::noinline]] uint32_t HighestFromWide(const uint32_t* v) {
-  __m256i a = Max36(v);
-  __m128i b = _mm_max_epu32(_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1));
-  b = _mm_max_epu32(b, _mm_srli_si128(b, 8));
-  b = _mm_max_epu32(b, _mm_srli_si128(b, 4));
-  return static_cast<uint32_t>(_mm_cvtsi128_si32(b));
-}
-inline uint32_t Lowest36(const uint32_t* v) {
-  return g_Wide.load(std::memory_order_relaxed) ? LowestFromWide(v) : LowestFrom(v);
-}
-inline uint32_t Highest36(const uint32_t* v) {
-  return g_Wide.load(std::memory_order_relaxed) ? HighestFromWide(v) : HighestFrom(v);
-}
-#else
-inline uint32_t Lowest36(const uint32_t* v) { return LowestFrom(v); }
-inline uint32_t Highest36(const uint32_t* v) { return HighestFrom(v); }
-#endif
-
 // The lowest free block of at least `need` (a multiple of 32) bytes, null when
 // none: the lowest of the lowest blocks of the classes that fit.
-core_MemBlockHeader* LowestFit(const core_BlockHeap* heap, uint32_t need) {
+HOT core_MemBlockHeader* LowestFit(const core_BlockHeap* heap, uint32_t need) {
   int k = ClassOf(need);
   if (k == kLargeClass) return TreeOf(heap, k).Fit(heap->freeRoot[k], need, true);
-  uint32_t best = Lowest36(heap->freeLowest + k);
+  uint32_t best = LowestFrom(heap->freeLowest, k);
   return best == kNone ? nullptr : At(heap, best);
 }
 
-core_MemBlockHeader* HighestFit(const core_BlockHeap* heap, uint32_t need) {
+HOT core_MemBlockHeader* HighestFit(const core_BlockHeap* heap, uint32_t need) {
   int k = ClassOf(need);
   if (k == kLargeClass) return TreeOf(heap, k).Fit(heap->freeRoot[k], need, false);
-  uint32_t best = Highest36(heap->freeHighestEnd + k);
+  uint32_t best = HighestFrom(heap->freeHighestEnd, k);
   return best == 0 ? nullptr : At(heap, best - 1);
 }
 
 // Step 4 of the bottom-up search: the rover moves past a block just taken, to
 // the first block after it that is not used. The rover was the lowest free
-// block, so that is the lowest free block now.
-void AdvanceRover(core_BlockHeap* heap, core_MemBlockHeader* taken) {
+// block, so that is the lowest free block now: the rest of the block when it
+// was split (it lies right above), else the lowest of the classes.
+HOT void AdvanceRover(core_BlockHeap* heap, core_MemBlockHeader* taken, core_MemBlockHeader* rest) {
   if (heap->rover != taken) return;
+  if (rest) {
+    heap->rover = rest;
+    return;
+  }
   core_MemBlockHeader* lowest = LowestFit(heap, 32);
   heap->rover = lowest ? lowest : heap->end->prev;
 }
+
+HOT void* AllocBottom(core_BlockHeap* heap, uint32_t need) {
+  // Every block below the rover is used, so the rover is the lowest free
+  // block (or a used one when nothing is free): the lowest fit is the first
+  // fit from the rover.
+  core_MemBlockHeader* b = LowestFit(heap, need);
+  if (!b) return nullptr;
+  FreeRemove(heap, b);
+  b->mark |= CORE_MEM_USED;
+  core_MemBlockHeader* rest = nullptr;
+  if (b->size > need + 32u) {
+    rest = reinterpret_cast<core_MemBlockHeader*>(DataOf(b) + need);
+    NewHeader(rest, CORE_MEM_PATTERN, b->size - need - 32);
+    rest->prev = b;
+    rest->next = b->next;
+    b->next->prev = rest;
+    b->next = rest;
+    b->size = need;
+    FreeInsert(heap, rest);
+  }
+  AdvanceRover(heap, b, rest);
+  return DataOf(b);
+}
+
+HOT void* AllocTop(core_BlockHeap* heap, uint32_t need) {
+  core_MemBlockHeader* b = HighestFit(heap, need);
+  if (!b) return nullptr;
+  core_MemBlockHeader* taken = b;
+  if (b->size > need + 32u) {
+    // Carved from the block's top; the rest of the block stays free in place.
+    taken = reinterpret_cast<core_MemBlockHeader*>(reinterpret_cast<char*>(b) + b->size - need);
+    NewHeader(taken, CORE_MEM_PATTERN, need);
+    taken->prev = b;
+    taken->next = b->next;
+    b->next->prev = taken;
+    b->next = taken;
+    b->size -= need + 32;
+    FreeResized(heap, b, b->size + need + 32);
+  } else {
+    FreeRemove(heap, b);
+    AdvanceRover(heap, b, nullptr);
+  }
+  taken->mark |= CORE_MEM_USED;
+  return DataOf(taken);
+}
+
+HOT void Free(core_BlockHeap* heap, core_MemBlockHeader* b) {
+  b->mark &= ~CORE_MEM_USED;
+  std::memset(DataOf(b), 0xDD, b->size);
+  if (b < heap->rover) heap->rover = b;
+  core_MemBlockHeader* next = b->next;
+  core_MemBlockHeader* prev = b->prev;
+  const bool mergeNext = !core_BlockUsed(next) && !core_BlockIsEnd(next);
+  const bool mergePrev = !core_BlockIsFirst(b) && prev && !core_BlockUsed(prev);
+  if (mergeNext) {
+    FreeRemove(heap, next);
+    b->size += next->size + 32;
+    b->next = next->next;
+    next->next->prev = b;
+    if (heap->rover == next) heap->rover = b;
+    std::memset(next, 0xDD, 32);
+  }
+  if (mergePrev) {
+    uint32_t oldSize = prev->size;
+    prev->size += b->size + 32;
+    prev->next = b->next;
+    b->next->prev = prev;
+    if (heap->rover == b || prev < heap->rover) heap->rover = prev;
+    std::memset(b, 0xDD, 32);
+    FreeResized(heap, prev, oldSize);
+  } else {
+    FreeInsert(heap, b);
+  }
+}
+
+HOT void Shrink(core_BlockHeap* heap, core_MemBlockHeader* b, uint32_t keep) {
+  auto* tail = reinterpret_cast<core_MemBlockHeader*>(DataOf(b) + keep);
+  NewHeader(tail, CORE_MEM_PATTERN, b->size - 32 - keep);
+  tail->prev = b;
+  tail->next = b->next;
+  b->next->prev = tail;
+  b->next = tail;
+  b->size = keep;
+  FreeInsert(heap, tail);
+  if (tail < heap->rover) heap->rover = tail;
+}
+
+// Each step that touches the index in two copies: built for AVX2 (one
+// instruction for each group of eight words) and plain; the choice is made
+// once at start-up and tests can turn the wide copy off.
+#define BLOCK_HEAP_STEPS(Suffix, ...)                                                                         \
+  __VA_ARGS__ void* AllocBottom##Suffix(core_BlockHeap* heap, uint32_t need) { return AllocBottom(heap, need); } \
+  __VA_ARGS__ void* AllocTop##Suffix(core_BlockHeap* heap, uint32_t need) { return AllocTop(heap, need); }       \
+  __VA_ARGS__ void Free##Suffix(core_BlockHeap* heap, core_MemBlockHeader* b) { Free(heap, b); }                 \
+  __VA_ARGS__ void Shrink##Suffix(core_BlockHeap* heap, core_MemBlockHeader* b, uint32_t keep) { Shrink(heap, b, keep); }
+BLOCK_HEAP_STEPS(Plain, [[gnu::noinline]])
+#if BLOCK_HEAP_AVX2
+BLOCK_HEAP_STEPS(Wide, [[gnu::noinline, gnu::target("avx2")]])
+std::atomic<bool> g_Wide{(__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0)};
+inline bool Wide() { return g_Wide.load(std::memory_order_relaxed); }
+#define BLOCK_HEAP_STEP(Name, ...) (Wide() ? Name##Wide(__VA_ARGS__) : Name##Plain(__VA_ARGS__))
+#else
+#define BLOCK_HEAP_STEP(Name, ...) Name##Plain(__VA_ARGS__)
+#endif
 }  // namespace
 
 bool core_BlockHeapSetWideSearch(bool on) {
@@ -507,8 +550,8 @@ bool core_BlockHeapFormat(core_BlockHeap* heap, void* rangeStart, void* rangeEnd
   for (int c = 0; c < core_BlockHeapClassSlots; ++c) {
     if (c < core_BlockHeapClassCount) {
       heap->binCount[c] = 0;
-      heap->binHead[c] = 0;
       heap->freeRoot[c] = kNone;
+      for (uint32_t& slot : heap->bin[c]) slot = kNone;
     }
     heap->freeLowest[c] = kNone;
     heap->freeHighestEnd[c] = 0;
@@ -529,26 +572,7 @@ void* core_BlockHeapAllocBottom(core_BlockHeap* heap, uint64_t n) {
   uint32_t need = core_BlockHeapNeed(n);
   if (need == 0 && n != 0) return nullptr;
   if (need == 0) need = 32;  // a 0-byte request still gets a distinct block
-  // Every block below the rover is used, so the rover is the lowest free
-  // block, or a used one when nothing is free.
-  core_MemBlockHeader* b = heap->rover;
-  if (b == heap->end || core_BlockUsed(b)) return nullptr;
-  b = LowestFit(heap, need);
-  if (!b) return nullptr;
-  FreeRemove(heap, b);
-  b->mark |= CORE_MEM_USED;
-  if (b->size > need + 32u) {
-    auto* rest = reinterpret_cast<core_MemBlockHeader*>(DataOf(b) + need);
-    NewHeader(rest, CORE_MEM_PATTERN, b->size - need - 32);
-    rest->prev = b;
-    rest->next = b->next;
-    b->next->prev = rest;
-    b->next = rest;
-    b->size = need;
-    FreeInsert(heap, rest);
-  }
-  AdvanceRover(heap, b);
-  return DataOf(b);
+  return BLOCK_HEAP_STEP(AllocBottom, heap, need);
 }
 
 void* core_BlockHeapAllocTop(core_BlockHeap* heap, uint64_t n) {
@@ -556,57 +580,14 @@ void* core_BlockHeapAllocTop(core_BlockHeap* heap, uint64_t n) {
   uint32_t need = core_BlockHeapNeed(n);
   if (need == 0 && n != 0) return nullptr;
   if (need == 0) need = 32;
-  core_MemBlockHeader* b = HighestFit(heap, need);
-  if (!b) return nullptr;
-  core_MemBlockHeader* taken = b;
-  if (b->size > need + 32u) {
-    // Carved from the block's top; the rest of the block stays free in place.
-    taken = reinterpret_cast<core_MemBlockHeader*>(reinterpret_cast<char*>(b) + b->size - need);
-    NewHeader(taken, CORE_MEM_PATTERN, need);
-    taken->prev = b;
-    taken->next = b->next;
-    b->next->prev = taken;
-    b->next = taken;
-    b->size -= need + 32;
-    FreeResized(heap, b, b->size + need + 32);
-  } else {
-    FreeRemove(heap, b);
-    AdvanceRover(heap, b);
-  }
-  taken->mark |= CORE_MEM_USED;
-  return DataOf(taken);
+  return BLOCK_HEAP_STEP(AllocTop, heap, need);
 }
 
 void core_BlockHeapFree(core_BlockHeap* heap, void* p) {
   if (!p || !core_BlockHeapContains(heap, p)) return;
   core_MemBlockHeader* b = core_BlockHeader(p);
   if ((b->mark & 0xFFFFFFu) != CORE_MEM_PATTERN || !core_BlockUsed(b) || core_BlockIsEnd(b)) return;
-  b->mark &= ~CORE_MEM_USED;
-  std::memset(DataOf(b), 0xDD, b->size);
-  if (b < heap->rover) heap->rover = b;
-  core_MemBlockHeader* next = b->next;
-  core_MemBlockHeader* prev = b->prev;
-  const bool mergeNext = !core_BlockUsed(next) && !core_BlockIsEnd(next);
-  const bool mergePrev = !core_BlockIsFirst(b) && prev && !core_BlockUsed(prev);
-  if (mergeNext) {
-    FreeRemove(heap, next);
-    b->size += next->size + 32;
-    b->next = next->next;
-    next->next->prev = b;
-    if (heap->rover == next) heap->rover = b;
-    std::memset(next, 0xDD, 32);
-  }
-  if (mergePrev) {
-    uint32_t oldSize = prev->size;
-    prev->size += b->size + 32;
-    prev->next = b->next;
-    b->next->prev = prev;
-    if (heap->rover == b || prev < heap->rover) heap->rover = prev;
-    std::memset(b, 0xDD, 32);
-    FreeResized(heap, prev, oldSize);
-  } else {
-    FreeInsert(heap, b);
-  }
+  BLOCK_HEAP_STEP(Free, heap, b);
 }
 
 bool core_BlockHeapShrink(core_BlockHeap* heap, void* p, uint32_t newSize) {
@@ -616,15 +597,7 @@ bool core_BlockHeapShrink(core_BlockHeap* heap, void* p, uint32_t newSize) {
   uint32_t keep = core_BlockHeapNeed(newSize);
   if (keep == 0) keep = 32;
   if (b->size < keep + 64u) return false;
-  auto* tail = reinterpret_cast<core_MemBlockHeader*>(DataOf(b) + keep);
-  NewHeader(tail, CORE_MEM_PATTERN, b->size - 32 - keep);
-  tail->prev = b;
-  tail->next = b->next;
-  b->next->prev = tail;
-  b->next = tail;
-  b->size = keep;
-  FreeInsert(heap, tail);
-  if (tail < heap->rover) heap->rover = tail;
+  BLOCK_HEAP_STEP(Shrink, heap, b, keep);
   return true;
 }
 
@@ -691,6 +664,15 @@ bool CheckIndex(IndexCheck& c, uint32_t node, int depth) {
   if (r > m) m = r;
   return Tree::LargestField(n) == m;
 }
+// Whether a class's tree (checked already) holds the key.
+bool InTree(const core_BlockHeap* heap, int cls, uint32_t key) {
+  for (uint32_t node = heap->freeRoot[cls]; node != kNone;) {
+    if (node == key) return true;
+    const core_MemBlockHeader* n = At(heap, node);
+    node = key < node ? n->freePrev : n->freeNext;
+  }
+  return false;
+}
 }  // namespace
 
 bool core_BlockHeapWalk(const core_BlockHeap* heap) {
@@ -711,27 +693,33 @@ bool core_BlockHeapWalk(const core_BlockHeap* heap) {
     b = b->next;
   }
   if (!reachedEnd) return false;
-  // The classes' trees hold exactly the chain's free blocks, each in its class.
+  // The classes' bins and trees hold exactly the chain's free blocks, each
+  // once and in its class.
   uint32_t indexed = 0;
   for (int cls = 0; cls < core_BlockHeapClassCount; ++cls) {
     IndexCheck c{heap, cls, 0, 0, 0, false};
-    // A sized class's bin: sorted, full while the tree holds anything.
-    int n = heap->binCount[cls];
-    if (n > core_BlockHeapBinSize || (n && (cls == 0 || cls == kLargeClass))) return false;
-    for (int i = n - 1; i >= 0; --i) {
-      uint32_t key = BinEntry(heap, cls, i);
-      if (!IsChainFreeBlock(heap, key) || ClassOf(At(heap, key)->size) != cls || (c.any && key <= c.last))
-        return false;
-      if (!c.any) c.first = key;
-      c.any = true;
-      c.last = key;
-      ++c.count;
-    }
-    if (heap->freeRoot[cls] != kNone && cls != kLargeClass && n != core_BlockHeapBinSize) return false;
     if (!CheckIndex(c, heap->freeRoot[cls], 0)) return false;
-    if (heap->freeLowest[cls] != (c.any ? c.first : kNone)) return false;
-    if (heap->freeHighestEnd[cls] != (c.any ? c.last + 1 : 0)) return false;
-    indexed += c.count;
+    uint32_t lowest = c.any ? c.first : kNone, highestEnd = c.any ? c.last + 1 : 0;
+    // A sized class's bin: its first binCount slots, the others empty.
+    const int n = heap->binCount[cls];
+    if (n > kBinSlots || (n && (cls == 0 || cls == kLargeClass))) return false;
+    const uint32_t* bin = heap->bin[cls];
+    for (int i = 0; i < kBinSlots; ++i) {
+      const uint32_t key = bin[i];
+      if (i >= n) {
+        if (key != kNone) return false;
+        continue;
+      }
+      if (!IsChainFreeBlock(heap, key) || ClassOf(At(heap, key)->size) != cls || InTree(heap, cls, key) ||
+          At(heap, key)->freePrev != static_cast<uint32_t>(i))
+        return false;
+      for (int j = 0; j < i; ++j)
+        if (bin[j] == key) return false;
+      lowest = key < lowest ? key : lowest;
+      highestEnd = key + 1 > highestEnd ? key + 1 : highestEnd;
+    }
+    if (heap->freeLowest[cls] != lowest || heap->freeHighestEnd[cls] != highestEnd) return false;
+    indexed += c.count + static_cast<uint32_t>(n);
   }
   for (int cls = core_BlockHeapClassCount; cls < core_BlockHeapClassSlots; ++cls)
     if (heap->freeLowest[cls] != kNone || heap->freeHighestEnd[cls] != 0) return false;

@@ -8,21 +8,23 @@
 
 // The first-fit searches use an index of the free blocks, by size class: the
 // sizes 32..1024 have a class each and the larger blocks share one. A sized
-// class keeps its 64 lowest blocks in a ring here (highest first) and the
-// rest in a tree by address (a treap whose priorities are a hash of the
-// address), so the lowest free block big enough is the lowest of the classes
-// that fit: one pass over the classes' lowest words, without branches. For a
-// request of more than 1024 bytes the large class's tree, in which each node
-// knows the largest block of its subtree, finds it in logarithmic time. That
-// block is exactly the one the chain walk would pick. A free block in a tree
-// keeps its two child links in its header's spare words and, in the large
-// class, that largest size in data bytes 8..11 (the data is otherwise 0xDD).
+// class keeps up to 64 of its blocks in a bin (in any order) and the rest in
+// a tree by address (a treap whose priorities are a hash of the address); it
+// knows its lowest and highest block, so the lowest free block big enough is
+// the lowest of the classes that fit: one pass over the classes' lowest
+// words, without branches. For a request of more than 1024 bytes the large
+// class's tree, in which each node knows the largest block of its subtree,
+// finds it in logarithmic time. That block is exactly the one the chain walk
+// would pick. A free block in a bin keeps its slot in its header's first
+// spare word; one in a tree keeps its two child links in the spare words
+// and, in the large class, that largest size in data bytes 8..11 (the data
+// is otherwise 0xDD).
 enum {
   core_BlockHeapClassCount = 34,  // 1..32: 32 to 1024 bytes, 33: larger; 0 unused
   core_BlockHeapBinSize = 64,
-  // The classes' lowest and highest words, with room for a search that reads
-  // 36 words from any class on (the slots past the classes stay empty).
-  core_BlockHeapClassSlots = 72,
+  // The classes' lowest and highest words, in whole groups of eight (the
+  // slots past the classes stay empty).
+  core_BlockHeapClassSlots = 40,
 };
 struct core_BlockHeap {
   core_MemBlockHeader* start;  // first block, null when not set up
@@ -31,18 +33,17 @@ struct core_BlockHeap {
   core_MemBlockHeader* end;    // end block
   // Per class: the tree's root, the offset of its lowest block (0xFFFFFFFF
   // when empty) and the offset + 1 of its highest (0 when empty), all offsets
-  // from start; the sized classes' lowest blocks, from the highest down, all
-  // below the tree's.
+  // from start; the bins' entries fill their first binCount slots, the other
+  // slots hold 0xFFFFFFFF.
   uint32_t freeRoot[core_BlockHeapClassCount];
-  alignas(16) uint32_t freeLowest[core_BlockHeapClassSlots];
-  alignas(16) uint32_t freeHighestEnd[core_BlockHeapClassSlots];
+  alignas(32) uint32_t freeLowest[core_BlockHeapClassSlots];
+  alignas(32) uint32_t freeHighestEnd[core_BlockHeapClassSlots];
   uint8_t binCount[core_BlockHeapClassCount];
-  uint8_t binHead[core_BlockHeapClassCount];  // where a bin's ring starts
-  uint32_t bin[core_BlockHeapClassCount][core_BlockHeapBinSize];
+  alignas(32) uint32_t bin[core_BlockHeapClassCount][core_BlockHeapBinSize];
 };
 
-// For tests: the searches' wide (AVX2) pass on, where the processor has it,
-// or off (the SSE2 or plain pass); true when the wide pass is on now.
+// For tests: the heap's steps built for AVX2 on, where the processor has
+// them, or off (the plain build); true when the AVX2 steps are on now.
 bool core_BlockHeapSetWideSearch(bool on);
 // Data size for a request of n bytes: n rounded up to 32; 0 when n cannot fit 32 bits.
 uint32_t core_BlockHeapNeed(uint64_t n);
