@@ -232,15 +232,15 @@ HOT Words Splat(uint32_t v) { return Words{} + v; }
 HOT Words Lower(Words a, Words b) { return a < b ? a : b; }
 HOT Words Higher(Words a, Words b) { return a > b ? a : b; }
 HOT uint32_t LowestOf(Words w) {
-  w = Lower(w, __builtin_shuffle(w, Lanes{4, 5, 6, 7, 0, 1, 2, 3}));
-  w = Lower(w, __builtin_shuffle(w, Lanes{2, 3, 0, 1, 6, 7, 4, 5}));
-  w = Lower(w, __builtin_shuffle(w, Lanes{1, 0, 3, 2, 5, 4, 7, 6}));
+  w = Lower(w, __builtin_shufflevector(w, w, 4, 5, 6, 7, 0, 1, 2, 3));
+  w = Lower(w, __builtin_shufflevector(w, w, 2, 3, 0, 1, 6, 7, 4, 5));
+  w = Lower(w, __builtin_shufflevector(w, w, 1, 0, 3, 2, 5, 4, 7, 6));
   return w[0];
 }
 HOT uint32_t HighestOf(Words w) {
-  w = Higher(w, __builtin_shuffle(w, Lanes{4, 5, 6, 7, 0, 1, 2, 3}));
-  w = Higher(w, __builtin_shuffle(w, Lanes{2, 3, 0, 1, 6, 7, 4, 5}));
-  w = Higher(w, __builtin_shuffle(w, Lanes{1, 0, 3, 2, 5, 4, 7, 6}));
+  w = Higher(w, __builtin_shufflevector(w, w, 4, 5, 6, 7, 0, 1, 2, 3));
+  w = Higher(w, __builtin_shufflevector(w, w, 2, 3, 0, 1, 6, 7, 4, 5));
+  w = Higher(w, __builtin_shufflevector(w, w, 1, 0, 3, 2, 5, 4, 7, 6));
   return w[0];
 }
 
