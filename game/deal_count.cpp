@@ -30,9 +30,52 @@ struct Appender {
     if (used + 1 >= size) return;
     va_list args;
     va_start(args, format);
-    int n = std::vsnprintf(out + used, size - used, format, args);
+    if (Plain(format)) {
+      Format(format, args);
+    } else {
+      int n = std::vsnprintf(out + used, size - used, format, args);
+      if (n > 0) used = std::min(size - 1, used + static_cast<size_t>(n));
+    }
     va_end(args);
-    if (n > 0) used = std::min(size - 1, used + static_cast<size_t>(n));
+  }
+
+ private:
+  // The texts use %s, %d and %% only: those are written here, as vsnprintf
+  // writes them (a result text a deal is counted).
+  static bool Plain(const char* f) {
+    for (; *f; ++f)
+      if (*f == '%' && (*++f != 's' && *f != 'd' && *f != '%')) return false;
+    return true;
+  }
+  void Put(char c) {
+    if (used + 1 < size) out[used++] = c;
+  }
+  void Format(const char* f, va_list args) {
+    for (; *f; ++f) {
+      if (*f != '%') {
+        Put(*f);
+        continue;
+      }
+      char kind = *++f;
+      if (kind == 's') {
+        const char* text = va_arg(args, const char*);
+        for (const char* c = text ? text : "(null)"; *c; ++c) Put(*c);
+      } else if (kind == 'd') {
+        int value = va_arg(args, int);
+        char digits[12];
+        int n = 0;
+        unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+        do {
+          digits[n++] = static_cast<char>('0' + magnitude % 10);
+          magnitude /= 10;
+        } while (magnitude);
+        if (value < 0) Put('-');
+        while (n) Put(digits[--n]);
+      } else {
+        Put('%');
+      }
+    }
+    out[used] = 0;
   }
 };
 

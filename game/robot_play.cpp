@@ -106,6 +106,23 @@ struct HandBits {
     std::memcpy(&b0, b, 8), std::memcpy(&b1, b + 8, 8), std::memcpy(&b2, b + 16, 2);
     return ((a0 ^ b0) | (a1 ^ b1) | static_cast<uint64_t>(a2 ^ b2)) == 0;
   }
+  // After seat s played from `slot` of a plain hand: when its slots now stand
+  // as they were taken with that slot closed up, the masks lose that card
+  // rather than being read again.
+  void Played(int s, int slot) {
+    if (!valid || !plain[s] || slot < 0 || slot >= kHandSlots) return;
+    const int card = taken[s][slot];
+    if (!card) return;
+    uint8_t expect[kHandSlots];
+    std::memcpy(expect, taken[s], slot);
+    std::memcpy(expect + slot, taken[s] + slot + 1, kHandSlots - 1 - slot);
+    expect[kHandSlots - 1] = 0;
+    if (!SameSlots(expect, G().hands[s])) return;
+    std::memcpy(taken[s], expect, kHandSlots);
+    seat[s] &= ~(CardBits(1) << card);
+    --cards[s];
+    trumps[s] = static_cast<uint8_t>(trumps[s] - VivarIsTrump(card));
+  }
   void TakeSeat(int s, const uint8_t* hand) {
     CardBits m = 0;
     int n = 0, t = 0, last = 0;
@@ -912,6 +929,7 @@ int VivarRobotPlayCard(VivarTable& t, int card) {
     G().leadSuit = static_cast<uint8_t>(suit);
   }
   uint8_t left = VivarRemoveCardFromHand(slot, seat);
+  g_Hands.Played(seat, slot);
   if (!opening) G().cardsLeft = left;
   G().currentPlayer = VivarNextSeat(G().currentPlayer);
   if (!opening && G().currentPlayer == G().leader) {

@@ -1,6 +1,8 @@
 // The count of a deal with the worked figures, and the result text.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -205,3 +207,26 @@ TEST(TrickStep, ConfirmationsRunFromTheLeaderAndTheWinnerCollects) {
 }
 
 }  // namespace
+
+// A short buffer holds the start of the whole text, cut at every length as
+// snprintf cuts; extreme scores are written in full.
+TEST_F(DealCount, ResultTextCutsAtAnyBufferSizeAndWritesExtremeScores) {
+  g_VivarGame.contract = 2;
+  TakerPile({Trump(1), Trump(21), K1, K2, K3, K4, Q1, Q2, Q3, C2});
+  VivarCountDeal();
+  g_VivarGame.scores[0] = INT32_MIN;
+  g_VivarGame.scores[2] = INT32_MAX;
+  std::string whole = Text();
+  EXPECT_NE(whole.find("TR057: -2147483648 Pts\n"), std::string::npos) << whole;
+  EXPECT_NE(whole.find("TR057: 2147483647 Pts\n"), std::string::npos) << whole;
+  char text[4096];
+  for (size_t size = 1; size <= whole.size() + 1; ++size) {
+    std::memset(text, 'x', sizeof text);
+    VivarFormatResultText(text, size);
+    ASSERT_EQ(std::string(text), whole.substr(0, size - 1)) << size;
+    ASSERT_EQ(text[size], 'x') << "written past the buffer at size " << size;
+  }
+  text[0] = 'x';
+  VivarFormatResultText(text, 0);
+  EXPECT_EQ(text[0], 'x');
+}

@@ -299,12 +299,19 @@ class Driver {
     int count = -1;
     Cards cards;
     const Cards& Read(const uint8_t* p, int n) {
-      if (count < 0 || n < count || !Same(p, bytes, count)) {
-        count = 0;
-        cards = Cards();
+      int from = count;
+      Cards c = cards;  // in registers: the byte stores below could be any member to the compiler
+      if (from < 0 || n < from || !Same(p, bytes, from)) {
+        from = 0;
+        c = Cards();
       }
-      for (; count < n; ++count)
-        if ((bytes[count] = p[count]) != 0) cards.Add(p[count]);  // a hand's empty slots stand last
+      for (int i = from; i < n; ++i) {
+        const uint8_t b = p[i];
+        bytes[i] = b;
+        if (b) c.Add(b);  // a hand's empty slots stand last
+      }
+      count = n;
+      cards = c;
       return cards;
     }
   };
