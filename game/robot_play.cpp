@@ -90,6 +90,8 @@ struct HandBits {
   bool valid = false;
 
   void Take() {
+    static_assert(sizeof taken == sizeof G().hands, "the four hands' slots side by side");
+    if (valid && SameHands()) return;  // mostly: a robot's own card was taken off its masks
     for (int s = 0; s < VivarSeatCount; ++s) {
       const uint8_t* hand = G().hands[s];
       if (valid && SameSlots(taken[s], hand)) continue;
@@ -97,6 +99,21 @@ struct HandBits {
       TakeSeat(s, hand);
     }
     valid = true;
+  }
+  // The four hands as taken, eight bytes at a time.
+  bool SameHands() const {
+    constexpr int kWords = sizeof taken / 8;
+    static_assert(sizeof taken % 8 == 0, "whole words");
+    const uint8_t* a = &taken[0][0];
+    const uint8_t* b = &G().hands[0][0];
+    uint64_t diff = 0;
+    for (int i = 0; i < kWords; ++i) {
+      uint64_t x, y;
+      std::memcpy(&x, a + 8 * i, 8);
+      std::memcpy(&y, b + 8 * i, 8);
+      diff |= x ^ y;
+    }
+    return diff == 0;
   }
   static bool SameSlots(const uint8_t* a, const uint8_t* b) {
     static_assert(kHandSlots == 18, "two words and a half");

@@ -314,6 +314,27 @@ class Driver {
       cards = c;
       return cards;
     }
+    // A hand of 18 slots: most often it is the hand as last read with one
+    // card played, the slots after it closed up; then that card leaves the
+    // masks, when it was there once. Anything else is read again.
+    const Cards& ReadHand(const uint8_t* p) {
+      constexpr int kSlots = 18;
+      if (count == kSlots) {
+        int k = 0;
+        while (k < kSlots && p[k] == bytes[k]) ++k;
+        if (k == kSlots) return cards;
+        const uint8_t gone = bytes[k];
+        const Bits b = CardBit().bit[gone];
+        if (gone && !(cards.twice & b) && b != Bits(1) << kOddBit && p[kSlots - 1] == 0 &&
+            Same(p + k, bytes + k + 1, kSlots - 1 - k)) {
+          std::memcpy(bytes + k, p + k, kSlots - k);
+          cards.seen &= ~b;
+          --cards.entries;
+          return cards;
+        }
+      }
+      return Read(p, kSlots);
+    }
   };
 
   // memcmp(a, b, n) == 0 inline, eight bytes at a time, the last eight
@@ -337,7 +358,7 @@ class Driver {
     const bool trickShown = G().phase == 6;
     for (int s = 0; s < 4; ++s) {
       if (G().pileCounts[s] > 78) return CountCards(when);
-      all.Add(hands_[s].Read(G().hands[s], 18));
+      all.Add(hands_[s].ReadHand(G().hands[s]));
       if (trickShown && G().trick[s] != 79) all.Add(G().trick[s]);
       all.Add(piles_[s].Read(G().wonPiles[s], G().pileCounts[s]));
     }
