@@ -10,6 +10,9 @@
 #define VIVAR_SHUFFLE_AVX2 1
 #endif
 
+#ifndef VIVAR_LAST_BITS
+#define VIVAR_LAST_BITS 17
+#endif
 namespace {
 constexpr int kMaxTries = 100000;
 constexpr uint32_t kModulus = 0x7FFFFFFFu;
@@ -196,6 +199,64 @@ class PassEnds {
   std::unique_ptr<Slot[]> slots_;
 };
 PassEnds g_PassEnds;
+
+// The last passes' decks, by the state they start from: the passes before
+// the last run through the same states again and again (see PassEnds), so
+// most last passes start where one already started (over 100,000 self-play
+// deals some eight in ten). A fixed table where a newer pass takes an older
+// one's slot; only the batched shuffles use it.
+class LastPasses {
+ public:
+  struct Slot {
+    uint32_t start, end;
+    uint8_t deck[VivarDeckSize];
+  };
+  // The slot for `start`, to look in or to fill.
+  Slot& At(uint32_t start) {
+    if (!slots_) {
+      slots_.reset(new Slot[kSlots]);
+      for (uint32_t i = 0; i < kSlots; ++i) slots_[i].start = kNoState;
+    }
+    return slots_[(start * 0x9E3779B1u) >> (32 - kBits)];
+  }
+
+ private:
+  static constexpr int kBits = 15;  // 2.8 MB
+  static constexpr uint32_t kSlots = 1u << kBits;
+  static constexpr uint32_t kNoState = 0xFFFFFFFFu;  // states are below 2^31
+  std::unique_ptr<Slot[]> slots_;
+};
+LastPasses g_LastPasses;
+
+// The last passes of a batch: those known copied, the others placed (four at
+// a time) and kept.
+void LastPassesOf(const uint32_t* states, int n, uint8_t (*decks)[VivarDeckSize], uint32_t* after) {
+  constexpr int kChunk = 256;
+  uint32_t todo[kChunk];
+  int which[kChunk];
+  uint8_t placed[kChunk][VivarDeckSize];
+  uint32_t ends[kChunk];
+  int m = 0;
+  for (int i = 0; i < n; ++i) {
+    const LastPasses::Slot& e = g_LastPasses.At(states[i]);
+    if (e.start == states[i]) {
+      std::memcpy(decks[i], e.deck, VivarDeckSize);
+      after[i] = e.end;
+    } else {
+      todo[m] = states[i];
+      which[m++] = i;
+    }
+  }
+  PlacingPasses(todo, m, placed, ends);
+  for (int j = 0; j < m; ++j) {
+    LastPasses::Slot& e = g_LastPasses.At(todo[j]);
+    e.start = todo[j];
+    e.end = ends[j];
+    std::memcpy(e.deck, placed[j], VivarDeckSize);
+    std::memcpy(decks[which[j]], placed[j], VivarDeckSize);
+    after[which[j]] = ends[j];
+  }
+}
 
 #ifdef VIVAR_SHUFFLE_AVX2
 // Passes before the last drawn side by side in 32-bit lanes: two groups of
@@ -504,7 +565,7 @@ void ShuffleBatch(VivarShuffleLanes lanes, const uint32_t* states, int n, uint8_
       }
       np = kept;
     }
-    PlacingPasses(s, m, decks + first, after + first);
+    LastPassesOf(s, m, decks + first, after + first);
   }
 }
 }  // namespace

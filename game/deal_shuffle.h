@@ -25,8 +25,9 @@ uint32_t VivarShuffleDeck(uint32_t state, uint8_t deck[VivarDeckSize]);
 
 // The shuffles of n states at once (vector code where the processor has it):
 // decks[i] and statesAfter[i] as VivarShuffleDeck(states[i]) gives them.
-// Batches remember where the passes they drew ended (a table of 2 MB, made at
-// the first batch) and skip those passes when a later shuffle reaches them.
+// Batches remember where the passes they drew ended and the decks their last
+// passes placed (tables of 2 and 2.8 MB, made at the first batch) and skip
+// those passes when a later shuffle reaches them.
 void VivarShuffleDecks(const uint32_t* states, int n, uint8_t (*decks)[VivarDeckSize], uint32_t* statesAfter);
 
 // The vector code a batch may run on: none, eight lanes (AVX2) or sixteen

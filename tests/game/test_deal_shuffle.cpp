@@ -76,9 +76,10 @@ TEST(DealShuffle, ManyDecksTogetherAsOneByOne) {
 }
 
 TEST(DealShuffle, BatchesOverPassesSeenBeforeAsOneByOne) {
-  // Batches remember where passes ended: shuffles from other seeds soon run
-  // into those passes, and a batch shuffled again finds every pass but the
-  // last. Each batch, first or again, as the decks shuffled one by one.
+  // Batches remember where passes ended and the last passes' decks: shuffles
+  // from other seeds soon run into those passes, and a batch shuffled again
+  // finds every pass, its last pass's deck too. Each batch, first or again,
+  // as the decks shuffled one by one.
   std::vector<uint32_t> states;
   uint32_t x = 4242;
   while (states.size() < 640) states.push_back((x = x * 1103515245u + 12345u) & 0x7FFFFFFF);

@@ -320,8 +320,7 @@ class Driver {
     const Cards& ReadHand(const uint8_t* p) {
       constexpr int kSlots = 18;
       if (count == kSlots) {
-        int k = 0;
-        while (k < kSlots && p[k] == bytes[k]) ++k;
+        const int k = FirstDifference18(p, bytes);
         if (k == kSlots) return cards;
         const uint8_t gone = bytes[k];
         const Bits b = CardBit().bit[gone];
@@ -339,16 +338,32 @@ class Driver {
 
   // memcmp(a, b, n) == 0 inline, eight bytes at a time, the last eight
   // bytes read again when n is not a multiple (n is at most 78).
+  static uint64_t Word(const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+  }
   static bool Same(const uint8_t* a, const uint8_t* b, int n) {
-    if (n < 8) return std::memcmp(a, b, n) == 0;
-    auto word = [](const uint8_t* p) {
-      uint64_t w;
-      std::memcpy(&w, p, 8);
-      return w;
-    };
+    if (n < 8) {
+      int diff = 0;
+      for (int i = 0; i < n; ++i) diff |= a[i] ^ b[i];
+      return diff == 0;
+    }
+    auto word = Word;
     uint64_t diff = word(a + n - 8) ^ word(b + n - 8);
     for (int i = 0; i + 8 <= n; i += 8) diff |= word(a + i) ^ word(b + i);
     return diff == 0;
+  }
+
+  // The first of 18 bytes where a and b differ (18 when none does), by the
+  // words at 0, 8 and 10: the lowest differing byte of a word is its lowest
+  // set byte of the difference (little-endian).
+  static int FirstDifference18(const uint8_t* a, const uint8_t* b) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "byte order of the words");
+    static const int kAt[3] = {0, 8, 10};
+    for (int at : kAt)
+      if (uint64_t x = Word(a + at) ^ Word(b + at)) return at + __builtin_ctzll(x) / 8;
+    return 18;
   }
 
   void CheckCards(const char* when) {
