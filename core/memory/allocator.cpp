@@ -47,17 +47,21 @@ class HeapGuard {
   HeapLock* lock_;
 };
 
+// Every member has its initial value, so the state is built at compile time
+// (no first-use check on each call, and usable before main).
 struct EngineHeap {
   HeapLock lock;
-  core_BlockHeap heap;
+  core_BlockHeap heap{};
   // Ranges the heap was moved away from: their blocks stay where they are.
-  uintptr_t retiredStart[kMaxRetired];
-  uintptr_t retiredEnd[kMaxRetired];
-  int retiredCount;
+  uintptr_t retiredStart[kMaxRetired]{};
+  uintptr_t retiredEnd[kMaxRetired]{};
+  int retiredCount = 0;
 };
 
 EngineHeap& State() {
-  static EngineHeap s;  // constant-initialised: usable before main
+  static constexpr EngineHeap kInitial{};  // fails to build unless the state is constant
+  (void)kInitial;
+  static EngineHeap s;
   return s;
 }
 
@@ -89,7 +93,8 @@ bool InRetired(const EngineHeap& s, const void* p) {
   return false;
 }
 
-void* Alloc(uint32_t size, bool fromTop, bool mayFail = false) {
+// With a lock to take, no heap yet, or the heap out of room.
+[[gnu::noinline]] void* AllocSlow(uint32_t size, bool fromTop, bool mayFail) {
   EngineHeap& s = State();
   bool noHeap;
   {
@@ -105,6 +110,34 @@ void* Alloc(uint32_t size, bool fromTop, bool mayFail = false) {
   // Reported outside the lock: the error handler may allocate.
   uint32_t need = core_BlockHeapNeed(size);
   core_MemFatal(need ? need : size);
+}
+
+// The common case inline: one thread (no lock) and a heap that has room.
+[[gnu::always_inline]] inline void* Alloc(uint32_t size, bool fromTop, bool mayFail = false) {
+  EngineHeap& s = State();
+  if (host_SingleThreaded() && s.heap.start) {
+    void* p = fromTop ? core_BlockHeapAllocTop(&s.heap, size) : core_BlockHeapAllocBottom(&s.heap, size);
+    if (p) return p;
+  }
+  return AllocSlow(size, fromTop, mayFail);
+}
+
+[[gnu::noinline]] void FreeSlow(void* p) {
+  if (!p) return;
+  EngineHeap& s = State();
+  {
+    HeapGuard guard(s.lock);
+    if (core_BlockHeapContains(&s.heap, p)) {
+      core_BlockHeapFree(&s.heap, p);
+      return;
+    }
+    if (InRetired(s, p)) return;
+  }
+  core_MemBlockHeader* h = core_BlockHeader(p);
+  if (h->mark == kMallocMark) {
+    h->mark = 0;
+    std::free(h);
+  }
 }
 }  // namespace
 
@@ -156,21 +189,9 @@ void* core_MemAllocFromTop(uint32_t size) { return Alloc(size, true); }
 void* core_MemAllocOrNull(uint32_t size) { return Alloc(size, t_AllocFromTop != 0, true); }
 
 void core_MemFree(void* p) {
-  if (!p) return;
   EngineHeap& s = State();
-  {
-    HeapGuard guard(s.lock);
-    if (core_BlockHeapContains(&s.heap, p)) {
-      core_BlockHeapFree(&s.heap, p);
-      return;
-    }
-    if (InRetired(s, p)) return;
-  }
-  core_MemBlockHeader* h = core_BlockHeader(p);
-  if (h->mark == kMallocMark) {
-    h->mark = 0;
-    std::free(h);
-  }
+  if (host_SingleThreaded() && core_BlockHeapContains(&s.heap, p)) return core_BlockHeapFree(&s.heap, p);
+  FreeSlow(p);
 }
 
 uint32_t core_MemBlockSize(const void* p) {

@@ -48,13 +48,18 @@ uint32_t Priority(uint32_t offset) {
 }
 
 // One class's tree. In the large class each node keeps the largest size of
-// its subtree in data bytes 8..11.
+// its subtree in its last four data bytes: far from the words a freed
+// object's links sit in, which must keep reading 0xDD. When the block leaves
+// the tree or grows, that word is filled with 0xDD again.
 struct Tree {
   const core_BlockHeap* heap;
   bool sized;
 
   core_MemBlockHeader* Node(uint32_t offset) const { return At(heap, offset); }
-  static uint32_t& LargestField(core_MemBlockHeader* h) { return *reinterpret_cast<uint32_t*>(DataOf(h) + 8); }
+  static uint32_t& LargestField(core_MemBlockHeader* h, uint32_t size) {
+    return *reinterpret_cast<uint32_t*>(DataOf(h) + size - 4);
+  }
+  static uint32_t& LargestField(core_MemBlockHeader* h) { return LargestField(h, h->size); }
   uint32_t Largest(uint32_t node) const { return node == kNone ? 0 : LargestField(Node(node)); }
   void Pull(core_MemBlockHeader* h) const {
     if (!sized) return;
@@ -300,6 +305,7 @@ HOT BinEnds Others(const uint32_t* bin, int count, uint32_t key) {
   const int c = kLargeClass;
   Tree tree = TreeOf(heap, c);
   heap->freeRoot[c] = tree.Remove(heap->freeRoot[c], key);
+  Tree::LargestField(At(heap, key)) = 0xDDDDDDDDu;
   if (heap->freeLowest[c] == key) heap->freeLowest[c] = tree.Leftmost(heap->freeRoot[c]);
   if (heap->freeHighestEnd[c] == key + 1) heap->freeHighestEnd[c] = tree.Rightmost(heap->freeRoot[c]) + 1;
 }
@@ -368,7 +374,10 @@ HOT void FreeRemove(core_BlockHeap* heap, core_MemBlockHeader* h) {
 HOT void FreeResized(core_BlockHeap* heap, core_MemBlockHeader* h, uint32_t oldSize) {
   int c = ClassOf(oldSize);
   if (c == ClassOf(h->size)) {
-    if (c == kLargeClass) TreeOf(heap, c).Resized(heap->freeRoot[c], Offset(heap, h));
+    if (c == kLargeClass) {
+      Tree::LargestField(h, oldSize) = 0xDDDDDDDDu;  // the word moves to the new end
+      TreeOf(heap, c).Resized(heap->freeRoot[c], Offset(heap, h));
+    }
     return;
   }
   uint32_t size = h->size;
@@ -406,6 +415,22 @@ HOT void AdvanceRover(core_BlockHeap* heap, core_MemBlockHeader* taken, core_Mem
   }
   core_MemBlockHeader* lowest = LowestFit(heap, 32);
   heap->rover = lowest ? lowest : heap->end->prev;
+}
+
+// Fills a freed block's data with 0xDD. The data is 32-byte aligned and a
+// multiple of 32 long. Up to 256 bytes (k pieces of 32, k <= 8) it takes
+// eight stores without a branch: store i goes to piece i * k / 8, which
+// reaches every piece (some twice).
+HOT void Fill(core_MemBlockHeader* b) {
+  char* data = DataOf(b);
+  const uint32_t size = b->size;
+  const Words dd = Splat(0xDDDDDDDDu);
+  if (size <= 256) {
+#pragma GCC unroll 8
+    for (uint32_t i = 0; i < 8; ++i) *reinterpret_cast<Words*>(data + ((i * size) / 8 & ~31u)) = dd;
+    return;
+  }
+  for (uint32_t at = 0; at < size; at += 32) *reinterpret_cast<Words*>(data + at) = dd;
 }
 
 HOT void* AllocBottom(core_BlockHeap* heap, uint32_t need) {
@@ -455,7 +480,7 @@ HOT void* AllocTop(core_BlockHeap* heap, uint32_t need) {
 
 HOT void Free(core_BlockHeap* heap, core_MemBlockHeader* b) {
   b->mark &= ~CORE_MEM_USED;
-  std::memset(DataOf(b), 0xDD, b->size);
+  Fill(b);
   if (b < heap->rover) heap->rover = b;
   core_MemBlockHeader* next = b->next;
   core_MemBlockHeader* prev = b->prev;
@@ -558,13 +583,6 @@ bool core_BlockHeapFormat(core_BlockHeap* heap, void* rangeStart, void* rangeEnd
   }
   FreeInsert(heap, first);
   return true;
-}
-
-bool core_BlockHeapContains(const core_BlockHeap* heap, const void* p) {
-  if (!heap->start) return false;
-  uintptr_t a = reinterpret_cast<uintptr_t>(p);
-  uintptr_t s = reinterpret_cast<uintptr_t>(heap->start);
-  return a >= s + 32 && a < s + heap->length;
 }
 
 void* core_BlockHeapAllocBottom(core_BlockHeap* heap, uint64_t n) {

@@ -17,8 +17,8 @@
 // finds it in logarithmic time. That block is exactly the one the chain walk
 // would pick. A free block in a bin keeps its slot in its header's first
 // spare word; one in a tree keeps its two child links in the spare words
-// and, in the large class, that largest size in data bytes 8..11 (the data
-// is otherwise 0xDD).
+// and, in the large class, that largest size in its last four data bytes
+// (the data is otherwise 0xDD).
 enum {
   core_BlockHeapClassCount = 34,  // 1..32: 32 to 1024 bytes, 33: larger; 0 unused
   core_BlockHeapBinSize = 64,
@@ -50,7 +50,11 @@ uint32_t core_BlockHeapNeed(uint64_t n);
 // Formats the range (start rounded up, end rounded down to 32). False (and the
 // heap left unset) when the range is null or holds less than one 32-byte block.
 bool core_BlockHeapFormat(core_BlockHeap* heap, void* rangeStart, void* rangeEnd);
-bool core_BlockHeapContains(const core_BlockHeap* heap, const void* p);
+// Whether p lies in the heap's blocks (false for null and before set-up).
+inline bool core_BlockHeapContains(const core_BlockHeap* heap, const void* p) {
+  const uintptr_t a = reinterpret_cast<uintptr_t>(p), s = reinterpret_cast<uintptr_t>(heap->start);
+  return heap->start && a >= s + 32 && a < s + heap->length;
+}
 void* core_BlockHeapAllocBottom(core_BlockHeap* heap, uint64_t n);
 void* core_BlockHeapAllocTop(core_BlockHeap* heap, uint64_t n);
 // Frees a used block (its data filled with 0xDD) and merges free neighbours.

@@ -93,6 +93,43 @@ TEST_F(BlockHeap, FreedDataIsFilledWithDD) {
   (void)keep;
 }
 
+// Counts the bytes of [p, p + n) that do not read 0xDD.
+size_t NotDD(const void* p, size_t n) {
+  size_t bad = 0;
+  for (size_t i = 0; i < n; ++i) bad += static_cast<const unsigned char*>(p)[i] != 0xDD;
+  return bad;
+}
+
+TEST(BlockHeapFill, EveryFreedByteReadsDDWhateverTheSizeAndAfterMerges) {
+  constexpr uint32_t kLength = 1 << 16;
+  alignas(32) static char arena[kLength];
+  core_BlockHeap heap;
+  ASSERT_TRUE(core_BlockHeapFormat(&heap, arena, arena + kLength));
+  // Between used blocks, so nothing merges. A free block of more than 1024
+  // bytes keeps its index word in its last four bytes, nowhere else.
+  const struct { uint32_t size, indexBytes; } cases[] = {{32, 0},  {64, 0},  {96, 0},   {224, 0},
+                                                           {256, 0}, {288, 0}, {1024, 0}, {2048, 4}};
+  for (auto c : cases) {
+    char* p = static_cast<char*>(core_BlockHeapAllocBottom(&heap, c.size));
+    void* guard = core_BlockHeapAllocBottom(&heap, 32);
+    std::memset(p, 0x11, c.size);
+    core_BlockHeapFree(&heap, p);
+    EXPECT_EQ(NotDD(p, c.size - c.indexBytes), 0u) << c.size;
+    EXPECT_TRUE(core_BlockUsed(core_BlockHeader(guard))) << c.size;
+  }
+  // A large free block that grows by a freed neighbour: its old index word
+  // and the neighbour's header read 0xDD too.
+  ASSERT_TRUE(core_BlockHeapFormat(&heap, arena, arena + kLength));
+  char* a = static_cast<char*>(core_BlockHeapAllocBottom(&heap, 2048));
+  char* b = static_cast<char*>(core_BlockHeapAllocBottom(&heap, 64));
+  core_BlockHeapAllocBottom(&heap, 32);
+  core_BlockHeapFree(&heap, a);
+  core_BlockHeapFree(&heap, b);
+  ASSERT_EQ(core_BlockHeader(a)->size, 2048u + 32 + 64);
+  EXPECT_EQ(NotDD(a, 2048 + 32 + 64 - 4), 0u);
+  EXPECT_TRUE(core_BlockHeapWalk(&heap));
+}
+
 TEST_F(BlockHeap, FreeIgnoresForeignAndAlreadyFreedPointers) {
   void* a = core_BlockHeapAllocBottom(&heap, 64);
   void* b = core_BlockHeapAllocBottom(&heap, 64);
