@@ -339,8 +339,10 @@ HOT void FreeInsert(core_BlockHeap* heap, core_MemBlockHeader* h) {
   } else {
     SizedTreeInsert(heap, c, h, key);
   }
-  if (key < heap->freeLowest[c]) heap->freeLowest[c] = key;
-  if (key + 1 > heap->freeHighestEnd[c]) heap->freeHighestEnd[c] = key + 1;
+  // Written either way: whether the block is a new end is a coin toss.
+  const uint32_t lowest = heap->freeLowest[c], highestEnd = heap->freeHighestEnd[c];
+  heap->freeLowest[c] = key < lowest ? key : lowest;
+  heap->freeHighestEnd[c] = key + 1 > highestEnd ? key + 1 : highestEnd;
 }
 
 HOT void FreeRemove(core_BlockHeap* heap, core_MemBlockHeader* h) {
