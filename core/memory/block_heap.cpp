@@ -315,11 +315,12 @@ HOT BinEnds Others(const uint32_t* bin, int count, uint32_t key) {
 }
 
 // A sized class whose tree holds blocks lost one (from its bin, or from the
-// tree when `fromTree`): the class's ends are the bin's others' and the tree's.
+// tree when `fromTree`). When that block was one of the class's ends (`ends`
+// not null), the new ends are the bin's others' and the tree's.
 [[gnu::noinline]] void SizedTreeRemove(core_BlockHeap* heap, int c, uint32_t key, bool fromTree, BinEnds* ends) {
   if (fromTree) RemovePlain(heap, &heap->freeRoot[c], key);
   const uint32_t root = heap->freeRoot[c];
-  if (root == kNone) return;
+  if (!ends || root == kNone) return;
   const uint32_t lowest = Tree{heap, false}.Leftmost(root), highestEnd = Tree{heap, false}.Rightmost(root) + 1;
   if (lowest < ends->lowest) ends->lowest = lowest;
   if (highestEnd > ends->highestEnd) ends->highestEnd = highestEnd;
@@ -366,7 +367,7 @@ HOT void FreeRemove(core_BlockHeap* heap, core_MemBlockHeader* h) {
     heap->binCount[c] = static_cast<uint8_t>(n - 1);
     h->freePrev = kNone;
   }
-  if (heap->freeRoot[c] != kNone) SizedTreeRemove(heap, c, key, !inBin, &ends);
+  if (heap->freeRoot[c] != kNone) SizedTreeRemove(heap, c, key, !inBin, atEnd ? &ends : nullptr);
   heap->freeLowest[c] = ends.lowest;
   heap->freeHighestEnd[c] = ends.highestEnd;
 }
@@ -420,18 +421,20 @@ HOT void AdvanceRover(core_BlockHeap* heap, core_MemBlockHeader* taken, core_Mem
 }
 
 // Fills a freed block's data with 0xDD. The data is 32-byte aligned and a
-// multiple of 32 long. Up to 256 bytes (k pieces of 32, k <= 8) it takes
+// multiple of 32 long, k pieces of 32. Up to 256 bytes (k <= 8) it takes
 // eight stores without a branch: store i goes to piece i * k / 8, which
-// reaches every piece (some twice).
+// reaches every piece (some twice); up to 512 bytes sixteen stores likewise.
+template <uint32_t Stores>
+HOT void FillPieces(char* data, uint32_t size, Words dd) {
+#pragma GCC unroll 16
+  for (uint32_t i = 0; i < Stores; ++i) *reinterpret_cast<Words*>(data + ((i * size) / Stores & ~31u)) = dd;
+}
 HOT void Fill(core_MemBlockHeader* b) {
   char* data = DataOf(b);
   const uint32_t size = b->size;
   const Words dd = Splat(0xDDDDDDDDu);
-  if (size <= 256) {
-#pragma GCC unroll 8
-    for (uint32_t i = 0; i < 8; ++i) *reinterpret_cast<Words*>(data + ((i * size) / 8 & ~31u)) = dd;
-    return;
-  }
+  if (size <= 256) return FillPieces<8>(data, size, dd);
+  if (size <= 512) return FillPieces<16>(data, size, dd);
   for (uint32_t at = 0; at < size; at += 32) *reinterpret_cast<Words*>(data + at) = dd;
 }
 
