@@ -426,8 +426,10 @@ HOT void AdvanceRover(core_BlockHeap* heap, core_MemBlockHeader* taken, core_Mem
 // reaches every piece (some twice); up to 512 bytes sixteen stores likewise.
 template <uint32_t Stores>
 HOT void FillPieces(char* data, uint32_t size, Words dd) {
+  const uint32_t step = size / Stores;  // exact: size is a multiple of 32
+  uint32_t at = 0;                      // i * size / Stores
 #pragma GCC unroll 16
-  for (uint32_t i = 0; i < Stores; ++i) *reinterpret_cast<Words*>(data + ((i * size) / Stores & ~31u)) = dd;
+  for (uint32_t i = 0; i < Stores; ++i, at += step) *reinterpret_cast<Words*>(data + (at & ~31u)) = dd;
 }
 HOT void Fill(core_MemBlockHeader* b) {
   char* data = DataOf(b);
