@@ -1,13 +1,13 @@
 // One frame: present and pace (then, once the first frame is shown, the
 // renderer's test put off at start-up), fade tick, the game's frame, step
-// count, the fixed sleep and the smoothed frame figures.
+// count, the fixed sleep (from the second frame on) and the smoothed frame
+// figures.
 #include "app/framework.h"
 #include "render/vadurov.h"
 #include "scene/resources/res_registry.h"
 #include "scene/sound/sound_samples.h"
 #include "core/framework/frame_figures.h"
 #include "core/framework/frame_timer.h"
-#include "platform/window/glfw.h"
 
 namespace {
 int g_framesStepped = 0;  // counted up to 2
@@ -30,6 +30,9 @@ void doDivivivizFrame() {
   int steps = vrFrameTimerStep(&scratch, 0, 0, windowed ? 0 : 1, 1);
   zov_c2DDrawDevice* device = zov_cResRegistry::GetDevice();
   if (device) device->m_Figures.steps = steps;
-  glfwSleep(0.016);
+  // The fixed sleep, but for the first frame's: that frame goes on screen
+  // at the next present at once, and the pacing after that present still
+  // holds the next frame to its share of time.
+  if (g_framesStepped != 1) vrFrameTimerSleep(0.016);
   if (device) vrSmoothFrameFigures(&device->m_Figures, cost1, cost2);
 }

@@ -40,6 +40,30 @@ void Finish() {
   if (g_vrFrameFinishCallback) g_vrFrameFinishCallback();
 }
 
+// The average present time over 20 presents after 20 to settle, and what
+// follows from it: the fast-present and no-vertical-sync flags and the
+// present threshold. Taken once after each start, before a frame first
+// needs it.
+void MeasurePresent() {
+  vrFrameTimerState& t = g_vrFrameTimer;
+  if (!t.presentPending || !t.on || !g_vrFramePresentCallback) return;
+  t.presentPending = 0;
+  for (int i = 0; i < 20; ++i) g_vrFramePresentCallback(0);
+  double start = vrGetClock();
+  for (int i = 0; i < 20; ++i) g_vrFramePresentCallback(0);
+  double average = (vrGetClock() - start) / 20.0;
+  t.presentTime = average;
+  t.fastPresent = average < 0.002;
+  // Above 60 Hz frames are counted in 1/60 s, which the display does not
+  // sync to.
+  if (t.mode.refreshRate > 60) {
+    t.noVSync = 1;
+    t.presentFrames = static_cast<float>(average / kSixtieth);
+  } else
+    t.presentFrames = static_cast<float>(average / t.period);
+  if (average > 1.0 / (t.mode.refreshRate - 6) || average < 0.002) t.noVSync = 1;
+}
+
 // The step lock of modes 1 and 2.
 int LockSteps(int steps, int graphFlag, int hysteresisFlag, uint8_t maxSteps) {
   vrFrameTimerState& t = g_vrFrameTimer;
@@ -81,6 +105,8 @@ void vrFrameTimerSetOverlay(const vrFrameOverlay* overlay) {
 
 double vrGetClock() { return g_clock.now(); }
 
+void vrFrameTimerSleep(double seconds) { g_clock.sleep(seconds); }
+
 void vrSetFrameTime(double seconds) {
   glfwSetTime(seconds);
   vrFrameTimerReset();
@@ -113,6 +139,7 @@ void vrFrameTimerInit(const vrDisplayMode* mode, vrFrameSpareCallback spare, vrF
   t.noVSync = 0;
   t.fastPresent = 0;
   t.graphOn = 0;
+  t.presentPending = 0;
   g_vrFrameSpareCallback = spare;
   g_vrFramePresentCallback = present;
   g_vrFrameFinishCallback = finish;
@@ -127,31 +154,23 @@ void vrFrameTimerInit(const vrDisplayMode* mode, vrFrameSpareCallback spare, vrF
   t.reset = 1;
   t.mode = *mode;
   t.on = 1;
-
-  for (int i = 0; i < 20; ++i) present(0);
-  double start = vrGetClock();
-  for (int i = 0; i < 20; ++i) present(0);
-  double average = (vrGetClock() - start) / 20.0;
-  t.presentTime = average;
-  t.fastPresent = average < 0.002;
-
   if (t.mode.refreshRate == 0) t.mode.refreshRate = 60;
   t.period = 1.0 / t.mode.refreshRate;
+  // Full screen reads the measure from the first frame on; a window reads
+  // it only for a frame presented without the sleep flag, so it is taken
+  // then (a window's frames always sleep: never, in the program).
+  t.presentPending = 1;
+  if (t.mode.fullScreen) MeasurePresent();
   t.frameStart = t.smoothedCost = vrGetClock();
-  // Above 60 Hz frames are counted in 1/60 s, which the display does not
-  // sync to.
-  if (t.mode.refreshRate > 60) {
-    t.noVSync = 1;
-    t.presentFrames = static_cast<float>(average / kSixtieth);
-  } else
-    t.presentFrames = static_cast<float>(average / t.period);
-  if (average > 1.0 / (t.mode.refreshRate - 6) || average < 0.002) t.noVSync = 1;
 }
 
 void vrFrameTimerEndFrame(int frames, int sleepFlag, int presentFlag) {
   vrFrameTimerState& t = g_vrFrameTimer;
   if (!t.on) return;
   if (t.reset) frames = 1;
+  // Without the sleep flag (and the graph) the pacing below depends on the
+  // present measure.
+  if (!sleepFlag && !t.graphOn) MeasurePresent();
   if (t.graphOn || t.noVSync) sleepFlag = 1;
   if (presentFlag) Present(sleepFlag);
   if (sleepFlag || t.fastPresent) {
@@ -194,6 +213,7 @@ int vrFrameTimerStep(vrFrameFigures* figures, int graphFlag, int hysteresisFlag,
       return steps;
     }
     case 1: {
+      MeasurePresent();  // the present threshold below
       Finish();
       float d = static_cast<float>(vrGetFrameDelta());
       if (t.reset)

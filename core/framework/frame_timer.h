@@ -48,10 +48,11 @@ struct vrFrameTimerState {
   double smoothedCost;
   float smoothedDelta;   // S, frames
   float postFinish;      // T, frames
-  double presentTime;    // average present time at start, seconds
+  double presentTime;    // average present time, seconds
   float presentFrames;   // the same in frames: the present threshold
   uint8_t fastPresent;
   uint8_t noVSync;
+  uint8_t presentPending;  // the three above not measured yet
   uint8_t locked;
   int32_t lockedSteps;
   double lockTime;
@@ -70,12 +71,19 @@ void vrFrameTimerReset();
 double vrGetFrameDelta();
 int vrGetFrameDeltaHeight();
 
+// Starts the timer (off when a callback or the record is null). The average
+// present time (20 presents after 20 to settle) is measured at once for a
+// full-screen record; for a window it is put off until a frame needs it
+// (vrFrameTimerEndFrame without the sleep flag, or step mode 1).
 void vrFrameTimerInit(const vrDisplayMode* mode, vrFrameSpareCallback spare, vrFramePresentCallback present,
                       vrFrameFinishCallback finish);
 void vrFrameTimerEndFrame(int frames, int sleepFlag, int presentFlag);
 int vrFrameTimerStep(vrFrameFigures* figures, int graphFlag, int hysteresisFlag, int mode, uint8_t maxSteps);
 void vrFrameTimerWait();
 int vrFrameTimerLockedStep(int flag);
+
+// Sleeps on the timer's clock (glfwSleep unless a test put a clock in).
+void vrFrameTimerSleep(double seconds);
 
 int vrFrameTimerMark(uint32_t label);
 void vrDebugShowTime(int index);

@@ -10,6 +10,7 @@
 #include <time.h>
 
 #include <cstring>
+#include <system_error>
 
 #include "platform/gl/gl_loader.h"
 #include "platform/x11/x11_keysyms.h"
@@ -53,6 +54,36 @@ XKeyEvent KeyEventOf(::Display* d, const win_Msg& msg) {
   return e;
 }
 
+// The GLX attribute list of one attempt at a visual for format f: each
+// later attempt gives up more of the extras (accumulation and aux buffers,
+// then alpha and stencil, then depth).
+const int kVisualAttempts = 4;
+const int kVisualAttributesMax = 40;
+void VisualAttributes(const win_PixelFormat& f, int attempt, int* a) {
+  int n = 0;
+  a[n++] = GLX_RGBA;
+  a[n++] = GLX_DOUBLEBUFFER;
+  a[n++] = GLX_RED_SIZE; a[n++] = f.red > 0 ? 1 : 0;
+  a[n++] = GLX_GREEN_SIZE; a[n++] = f.green > 0 ? 1 : 0;
+  a[n++] = GLX_BLUE_SIZE; a[n++] = f.blue > 0 ? 1 : 0;
+  if (attempt < 3) {
+    a[n++] = GLX_DEPTH_SIZE; a[n++] = f.depth > 0 ? 1 : 0;
+  }
+  if (attempt < 2) {
+    a[n++] = GLX_ALPHA_SIZE; a[n++] = f.alpha > 0 ? 1 : 0;
+    a[n++] = GLX_STENCIL_SIZE; a[n++] = f.stencil > 0 ? 1 : 0;
+  }
+  if (attempt < 1) {
+    a[n++] = GLX_ACCUM_RED_SIZE; a[n++] = f.accumRed > 0 ? 1 : 0;
+    a[n++] = GLX_ACCUM_GREEN_SIZE; a[n++] = f.accumGreen > 0 ? 1 : 0;
+    a[n++] = GLX_ACCUM_BLUE_SIZE; a[n++] = f.accumBlue > 0 ? 1 : 0;
+    a[n++] = GLX_ACCUM_ALPHA_SIZE; a[n++] = f.accumAlpha > 0 ? 1 : 0;
+    a[n++] = GLX_AUX_BUFFERS; a[n++] = f.auxBuffers > 0 ? f.auxBuffers : 0;
+  }
+  if (f.stereo) a[n++] = GLX_STEREO;
+  a[n++] = None;
+}
+
 const long kEventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                         PointerMotionMask | StructureNotifyMask | FocusChangeMask | ExposureMask;
 }  // namespace
@@ -61,6 +92,9 @@ x11_Host::~x11_Host() { Disconnect(); }
 
 bool x11_Host::Connect() {
   if (display_) return true;
+  // The GL warm-up's thread shares the connection: Xlib's locks on before
+  // it is opened (the library may have them on already).
+  const bool threads = XInitThreads() != 0;
   ::Display* d = XOpenDisplay(nullptr);
   if (!d) return false;
   display_ = d;
@@ -75,12 +109,46 @@ bool x11_Host::Connect() {
   XInternAtoms(d, names, 2, False, atoms);
   atomProtocols_ = atoms[0];
   atomDelete_ = atoms[1];
+  if (threads) StartGLWarmUp();
   LoadModes();
   return true;
 }
 
+void x11_Host::StartGLWarmUp() {
+  ::Display* d = Dpy(display_);
+  const int screen = screen_;
+  try {
+    warmUp_ = std::thread([this, d, screen] {
+      win_PixelFormat plain = {};
+      plain.red = plain.green = plain.blue = 8;
+      plain.depth = 24;
+      int a[kVisualAttributesMax];
+      VisualAttributes(plain, 0, a);
+      XVisualInfo* vi = glXChooseVisual(d, screen, a);
+      if (!vi) return;
+      warmVisualId_ = vi->visualid;
+      warmContext_ = glXCreateContext(d, vi, nullptr, True);
+      XFree(vi);
+    });
+  } catch (const std::system_error&) {
+    // No thread: the first window starts the driver itself.
+  }
+}
+
+void x11_Host::JoinGLWarmUp() {
+  if (warmUp_.joinable()) warmUp_.join();
+}
+
+void x11_Host::DropWarmContext() {
+  if (warmContext_) glXDestroyContext(Dpy(display_), static_cast<GLXContext>(warmContext_));
+  warmContext_ = nullptr;
+  warmVisualId_ = 0;
+}
+
 void x11_Host::Disconnect() {
   if (!display_) return;
+  JoinGLWarmUp();
+  DropWarmContext();
   DestroyGLWindow();
   if (modeChanged_) ChangeDisplayMode(nullptr, false);
   if (blankCursor_) XFreeCursor(Dpy(display_), blankCursor_);
@@ -96,32 +164,14 @@ bool x11_Host::CreateGLWindow(const win_WindowSpec& spec) {
   ::Display* d = Dpy(display_);
   const win_PixelFormat& f = spec.format;
 
+  // The warm-up's driver start and context first.
+  JoinGLWarmUp();
   // Asked sizes are minimums to GLX; like the desktop's closest-format
   // choice, give up the extras before giving up the window.
   XVisualInfo* vi = nullptr;
-  for (int attempt = 0; attempt < 4 && !vi; ++attempt) {
-    int a[40], n = 0;
-    a[n++] = GLX_RGBA;
-    a[n++] = GLX_DOUBLEBUFFER;
-    a[n++] = GLX_RED_SIZE; a[n++] = f.red > 0 ? 1 : 0;
-    a[n++] = GLX_GREEN_SIZE; a[n++] = f.green > 0 ? 1 : 0;
-    a[n++] = GLX_BLUE_SIZE; a[n++] = f.blue > 0 ? 1 : 0;
-    if (attempt < 3) {
-      a[n++] = GLX_DEPTH_SIZE; a[n++] = f.depth > 0 ? 1 : 0;
-    }
-    if (attempt < 2) {
-      a[n++] = GLX_ALPHA_SIZE; a[n++] = f.alpha > 0 ? 1 : 0;
-      a[n++] = GLX_STENCIL_SIZE; a[n++] = f.stencil > 0 ? 1 : 0;
-    }
-    if (attempt < 1) {
-      a[n++] = GLX_ACCUM_RED_SIZE; a[n++] = f.accumRed > 0 ? 1 : 0;
-      a[n++] = GLX_ACCUM_GREEN_SIZE; a[n++] = f.accumGreen > 0 ? 1 : 0;
-      a[n++] = GLX_ACCUM_BLUE_SIZE; a[n++] = f.accumBlue > 0 ? 1 : 0;
-      a[n++] = GLX_ACCUM_ALPHA_SIZE; a[n++] = f.accumAlpha > 0 ? 1 : 0;
-      a[n++] = GLX_AUX_BUFFERS; a[n++] = f.auxBuffers > 0 ? f.auxBuffers : 0;
-    }
-    if (f.stereo) a[n++] = GLX_STEREO;
-    a[n++] = None;
+  for (int attempt = 0; attempt < kVisualAttempts && !vi; ++attempt) {
+    int a[kVisualAttributesMax];
+    VisualAttributes(f, attempt, a);
     vi = glXChooseVisual(d, screen_, a);
   }
   if (!vi) return false;
@@ -167,7 +217,15 @@ bool x11_Host::CreateGLWindow(const win_WindowSpec& spec) {
                     reinterpret_cast<unsigned char*>(state), 2);
   }
 
-  context_ = glXCreateContext(d, vi, nullptr, True);
+  // The warm-up's context serves when it was made for this visual: a
+  // context depends on nothing else here (no shared lists, direct).
+  if (warmContext_ && warmVisualId_ == vi->visualid) {
+    context_ = warmContext_;
+    warmContext_ = nullptr;
+  } else {
+    DropWarmContext();
+    context_ = glXCreateContext(d, vi, nullptr, True);
+  }
   if (!context_) {
     DestroyGLWindow();
     return false;
@@ -295,6 +353,7 @@ void x11_Host::SwapBuffers() {
 }
 
 const char* x11_Host::PlatformExtensions() {
+  JoinGLWarmUp();
   return display_ ? glXQueryExtensionsString(Dpy(display_), screen_) : nullptr;
 }
 

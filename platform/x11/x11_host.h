@@ -4,6 +4,7 @@
 // modifier state, so the key's characters are read from the keyboard map.
 #pragma once
 #include <deque>
+#include <thread>
 #include <vector>
 
 #include "platform/window/win_host.h"
@@ -52,6 +53,13 @@ class x11_Host : public win_Host {
   // For tests that drive the window with injected input.
   void* Display() const { return display_; }
   unsigned long Window() const { return window_; }
+  // For tests: the window's GLX context, and the context the GL warm-up
+  // made that no window has taken (null when none; waits for the warm-up).
+  void* Context() const { return context_; }
+  void* WarmContext() {
+    JoinGLWarmUp();
+    return warmContext_;
+  }
 
  private:
   struct Mode {
@@ -63,6 +71,15 @@ class x11_Host : public win_Host {
   void LoadModes();
   bool ApplyMode(unsigned long id, int width, int height);
   void SetSizeHints(int width, int height, bool fixed, int x, int y, bool placed);
+  // GL's first call on a display loads and starts the driver, tens of
+  // milliseconds on a software renderer. Connect starts that on a thread of
+  // its own, with a context for the visual a window of colour and depth
+  // bits alone gets; the next GLX call on this display waits for it first
+  // (JoinGLWarmUp), and the first window takes the context when its visual
+  // is that one.
+  void StartGLWarmUp();
+  void JoinGLWarmUp();
+  void DropWarmContext();
 
   void* display_ = nullptr;
   int screen_ = 0;
@@ -78,6 +95,9 @@ class x11_Host : public win_Host {
   int width_ = 0, height_ = 0;
   unsigned long atomProtocols_ = 0, atomDelete_ = 0;
   std::deque<win_Msg> queue_;
+  std::thread warmUp_;
+  void* warmContext_ = nullptr;     // GLXContext made by the warm-up, not yet taken
+  unsigned long warmVisualId_ = 0;  // the visual it was made for
 
   // Display modes: the output's modes, the CRTC driving it and the mode it
   // had when we connected (the desktop's own mode).

@@ -1,7 +1,8 @@
 // The framework's start-up pieces that need no window: the command line, the
 // profile name, the memory budget with its bank pairing, and the library
 // start-up keeping the input devices when a library fails, and the frame
-// step running the renderer's test that start-up put off.
+// step running the renderer's test that start-up put off and leaving out the
+// first frame's fixed sleep.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "app/framework.h"
 #include "render/vadurov.h"
 #include "app/static_archive.h"
+#include "core/framework/frame_timer.h"
 #include "core/framework/framework_input.h"
 #include "core/memory/mem_banks.h"
 #include "core/params/profile.h"
@@ -193,9 +195,27 @@ TEST_F(LibraryStartup, FailedRendererSkipsTheOtherLibrariesButNotInput) {
 
 // Start-up puts the renderer's accumulation test off (it finds a context
 // here: the fake's), and the frame step runs it once, right after the
-// present of its second step, which shows the first frame the game drew. No
-// other test of this program steps frames.
-TEST_F(LibraryStartup, AccumulationTestWaitsUntilTheFirstDrawnFrameIsShown) {
+// present of its second step, which shows the first frame the game drew.
+// That present comes without the fixed sleep: the first step leaves it out,
+// every later one takes it. No other test of this program steps frames.
+std::vector<double> g_frameSleeps;
+double g_frameClock = 0.0;
+
+TEST_F(LibraryStartup, FirstDrawnFrameIsShownAtOnceThenTheAccumulationTestRuns) {
+  static const vrFrameClock clock = {[] { return g_frameClock; },
+                                     [](double s) {
+                                       g_frameSleeps.push_back(s);
+                                       g_frameClock += s;
+                                     }};
+  vrFrameTimerSetClock(&clock);
+  struct ClockBack {
+    ~ClockBack() { vrFrameTimerSetClock(nullptr); }
+  } clockBack;
+  const auto fixedSleeps = [] {
+    int n = 0;
+    for (double s : g_frameSleeps) n += s == 0.016;
+    return n;
+  };
   vrGLFake gl;
   core_InputShutdown();
   TARGET_GetLibraryNeeds();
@@ -209,11 +229,14 @@ TEST_F(LibraryStartup, AccumulationTestWaitsUntilTheFirstDrawnFrameIsShown) {
   doDivivivizFrame();
   EXPECT_EQ(vadurov_AccumTestPending(), 1);
   EXPECT_TRUE(gl.callTexts("glAccum").empty());
+  EXPECT_EQ(fixedSleeps(), 0);
   doDivivivizFrame();
   EXPECT_EQ(vadurov_AccumTestPending(), 0);
   EXPECT_EQ(gl.callTexts("glAccum").size(), 2u);
+  EXPECT_EQ(fixedSleeps(), 1);
   doDivivivizFrame();
   EXPECT_EQ(gl.callTexts("glAccum").size(), 2u);
+  EXPECT_EQ(fixedSleeps(), 2);
 }
 }  // namespace
 

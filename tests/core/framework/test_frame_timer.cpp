@@ -45,8 +45,9 @@ class FrameTimer : public ::testing::Test {
   }
   void TearDown() override { vrFrameTimerSetClock(nullptr); }
 
+  // A full-screen record: the present time is measured at the start.
   void Start(int refresh, int height = 600) {
-    vrDisplayMode mode = {800, height, 3200, 32, refresh, 0, 0};
+    vrDisplayMode mode = {800, height, 3200, 32, refresh, 1, 0};
     vrFrameTimerInit(&mode, Spare, Present, Finish);
     g_presents.clear();
     g_sleeps.clear();
@@ -78,6 +79,57 @@ TEST_F(FrameTimer, StartMeasuresPresentingAndSetsTheUnit) {
   g_now = g_vrFrameTimer.frameStart + 0.03;
   EXPECT_NEAR(vrGetFrameDelta(), 1.5, 1e-9);
   EXPECT_EQ(vrGetFrameDeltaHeight(), 900);
+}
+
+// In a window the measure waits for the first frame that reads it: frames
+// with the sleep flag present once each and never read it; the first frame
+// without it takes the same 40 presents and figures first.
+TEST_F(FrameTimer, WindowMeasuresPresentingWhenAFrameFirstNeedsIt) {
+  g_presentCost = 0.005;
+  vrDisplayMode window = {800, 600, 3200, 32, 60, 0, 0};
+  vrFrameTimerInit(&window, Spare, Present, Finish);
+  EXPECT_TRUE(g_presents.empty());
+  EXPECT_EQ(g_vrFrameTimer.presentPending, 1);
+  EXPECT_DOUBLE_EQ(g_vrFrameTimer.period, kFrame);
+
+  for (int frame = 0; frame < 3; ++frame) {
+    vrFrameTimerEndFrame(1, 1, 1);
+    vrFrameFigures f = {};
+    vrFrameTimerStep(&f, 0, 0, 0, 1);
+  }
+  EXPECT_EQ(g_presents, std::vector<int>({1, 1, 1}));
+  EXPECT_EQ(g_vrFrameTimer.presentPending, 1);
+
+  struct Reader {
+    const char* what;
+    void (*frame)();
+  };
+  const Reader readers[] = {
+      {"a frame without the sleep flag", [] { vrFrameTimerEndFrame(1, 0, 1); }},
+      {"a full-screen step", [] {
+         vrFrameFigures f = {};
+         vrFrameTimerStep(&f, 0, 0, 1, 1);
+       }},
+  };
+  for (const Reader& r : readers) {
+    SCOPED_TRACE(r.what);
+    g_tick = 0.0;
+    vrFrameTimerInit(&window, Spare, Present, Finish);
+    g_presents.clear();
+    r.frame();
+    ASSERT_GE(g_presents.size(), 40u);
+    EXPECT_EQ(std::vector<int>(g_presents.begin(), g_presents.begin() + 40), std::vector<int>(40, 0));
+    EXPECT_EQ(g_vrFrameTimer.presentPending, 0);
+    EXPECT_NEAR(g_vrFrameTimer.presentTime, 0.005, 1e-12);
+    EXPECT_NEAR(g_vrFrameTimer.presentFrames, 0.3f, 1e-5);
+    EXPECT_EQ(g_vrFrameTimer.fastPresent, 0);
+    EXPECT_EQ(g_vrFrameTimer.noVSync, 0);
+    // Taken once.
+    g_tick = 0.0001;  // a frame without the sleep flag spins on the clock
+    const size_t presents = g_presents.size();
+    vrFrameTimerEndFrame(1, 0, 1);
+    EXPECT_EQ(g_presents.size(), presents + 1);
+  }
 }
 
 TEST_F(FrameTimer, MissingCallbackLeavesTheTimerOff) {

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <GL/glx.h>
 #include <time.h>
 
 #include <cstdio>
@@ -201,4 +202,54 @@ TEST_F(X11WindowTest, DisplayModesAndGamma) {
   host_SetDeviceGammaRamp(saved);
 }
 
+}  // namespace
+
+namespace {
+// Connecting starts GL on a thread of its own and makes a context for the
+// visual of a window of colour and depth alone: such a window takes it; a
+// window asking for more takes it only when GLX gives it the same visual,
+// and the one not taken is released. Every window's context draws, the
+// next window's too (made by itself).
+TEST(X11HostGLWarmUp, FirstWindowTakesTheWarmContextWhenItsVisualIsTheWarmOnes) {
+  Display* probe = XOpenDisplay(nullptr);
+  if (!probe) GTEST_SKIP() << "no X display";
+  XCloseDisplay(probe);
+  struct Case {
+    const char* what;
+    win_PixelFormat format;
+    bool takesWarm;  // certainly: the warm-up's own asked sizes
+  };
+  win_PixelFormat plain = {};
+  plain.red = plain.green = plain.blue = 8;
+  plain.depth = 32;
+  win_PixelFormat more = plain;
+  more.alpha = more.stencil = 8;
+  more.accumRed = more.accumGreen = more.accumBlue = 16;
+  const Case cases[] = {{"colour and depth", plain, true}, {"alpha, stencil, accumulation", more, false}};
+  vrLoadGLLibrary("opengl32.dll");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    x11_Host host;
+    ASSERT_TRUE(host.Connect());
+    void* warm = host.WarmContext();
+    ASSERT_NE(warm, nullptr);
+    for (int window = 0; window < 2; ++window) {
+      win_WindowSpec spec = {0, 0, 64, 48, false, c.format};
+      ASSERT_TRUE(host.CreateGLWindow(spec));
+      EXPECT_EQ(glXGetCurrentContext(), static_cast<GLXContext>(host.Context()));
+      if (window == 0 && c.takesWarm) {
+        EXPECT_EQ(host.Context(), warm);
+      }
+      EXPECT_EQ(host.WarmContext(), nullptr);  // taken or released
+      vrGL.glClearColor(0, 1, 0, 1);
+      vrGL.glClear(VR_GL_COLOR_BUFFER_BIT);
+      unsigned char pixel[4] = {};
+      vrGL.glReadPixels(32, 24, 1, 1, VR_GL_RGBA, VR_GL_UNSIGNED_BYTE, pixel);
+      EXPECT_EQ(pixel[0], 0);
+      EXPECT_EQ(pixel[1], 255);
+      host.DestroyGLWindow();
+    }
+    host.Disconnect();
+  }
+}
 }  // namespace
