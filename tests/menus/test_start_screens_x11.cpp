@@ -75,6 +75,11 @@ struct Shot {
   double Gold(double y0, double y1) const {
     return Share(y0, y1, [](const uint8_t* p) { return p[0] > 190 && p[1] > 130 && p[2] < 110 && p[0] > p[2] + 100; });
   }
+  // The on-screen keyboard's dark slate keys (bluish grey, where the wood
+  // and the keyboard's dark panel over it are brown).
+  double Slate(double y0, double y1) const {
+    return Share(y0, y1, [](const uint8_t* p) { return p[2] > p[0] + 8 && p[2] < 140 && p[0] > 30; });
+  }
   // The wooden backdrop, not whitened by a fade.
   double Wood(double y0, double y1) const {
     return Share(y0, y1, [](const uint8_t* p) { return p[0] > p[1] && p[1] > p[2] && p[0] < 170 && p[2] < 65 && p[0] > p[2] + 40; });
@@ -107,6 +112,25 @@ bool KeyPlace(char letter, int code, float* x, float* y) {
       return true;
     }
   return false;
+}
+
+// Pixels of a box around an on-screen key's place (x0..x1, y0..y1 in the
+// screen's units from it) that are light (a label's ink) and dark (the
+// key's body).
+struct KeyArea {
+  int light = 0, dark = 0, total = 0;
+};
+KeyArea KeyPixels(const Shot& s, const VivarKeyRow& k, float x0, float y0, float x1, float y1) {
+  const float kx = 1536.0f + 2.0f * k.x, ky = 1800.0f + 2.0f * k.y;
+  const X11Point a = VirtualStretched(s.w, s.h, kx + x0, ky + y0), b = VirtualStretched(s.w, s.h, kx + x1, ky + y1);
+  KeyArea area;
+  for (int y = std::max(a.y, 0); y < std::min(b.y, s.h); ++y)
+    for (int x = std::max(a.x, 0); x < std::min(b.x, s.w); ++x, ++area.total) {
+      const uint8_t* p = s.At(x, y);
+      area.light += p[0] > 180 && p[1] > 180 && p[2] > 180;
+      area.dark += p[0] < 120 && p[1] < 120 && p[2] < 130;
+    }
+  return area;
 }
 
 class StartScreens : public testing::Test {
@@ -228,8 +252,8 @@ class StartScreens : public testing::Test {
 bool OnBackdrop(const Shot& s) { return s.Wood(0.6, 1.0) > 0.6; }
 // The connect screen as drawn: the logo's gold over the backdrop.
 bool ConnectDrawn(const Shot& s) { return OnBackdrop(s) && s.Gold(0.05, 0.35) > 0.02; }
-// The nickname screen: the on-screen keyboard's white keys.
-bool KeyboardShown(const Shot& s) { return OnBackdrop(s) && s.Bright(0.33, 0.52) > 0.3; }
+// The nickname screen: the on-screen keyboard's keys.
+bool KeyboardShown(const Shot& s) { return OnBackdrop(s) && s.Slate(0.33, 0.52) > 0.2; }
 }  // namespace
 
 TEST_F(StartScreens, NewPlayerByClicksThenTheNextDayThroughTheSupportPause) {
@@ -253,6 +277,22 @@ TEST_F(StartScreens, NewPlayerByClicksThenTheNextDayThroughTheSupportPause) {
     Save(nickname, "menus_nickname_x11");
     ASSERT_TRUE(KeyboardShown(nickname)) << game.text;
     EXPECT_GT(nickname.Bright(0.0, 0.25), 0.002) << "no title or nickname shown";
+    // Each letter key's labels read on it: the light letter in the key's
+    // lower middle on the key's dark body, the small light symbol inside
+    // the key's top right corner (not above the key's top edge), and
+    // nothing light in the top left corner.
+    for (int i = 0; i < 26; ++i) {
+      const VivarKeyRow& k = kVivarKeyboard[i];
+      SCOPED_TRACE(std::string(1, k.letter) + " / " + std::string(1, k.symbol));
+      const KeyArea letter = KeyPixels(nickname, k, -48, 0, 48, 72);
+      EXPECT_GE(letter.light, 15);
+      EXPECT_GT(letter.dark * 2, letter.total) << letter.dark << " of " << letter.total;
+      const KeyArea symbol = KeyPixels(nickname, k, 64, -64, 124, -12);
+      EXPECT_GE(symbol.light, 3);
+      EXPECT_GT(symbol.dark * 2, symbol.total) << symbol.dark << " of " << symbol.total;
+      EXPECT_EQ(KeyPixels(nickname, k, -124, -64, -64, -12).light, 0);
+      EXPECT_EQ(KeyPixels(nickname, k, 64, -100, 124, -84).light, 0) << "a symbol above the key";
+    }
 
     // The nickname typed on the on-screen keyboard, confirmed by its Enter.
     for (char c : {'Z', 'O', 'E'}) {

@@ -13,13 +13,27 @@ struct FontSpec {
   const char* label;
   Face face;
   int pixels;
+  // 1, or the texels of a drawn pixel: the letters are drawn at "pixels"
+  // and each pixel becomes a block of that many texels a side.
+  int block;
+  // Light letters with no outline, lowered this many pixels in their box.
+  bool plain;
+  int lowered;
 };
+// "firaBlack" is the keyboard's corner symbols' font, drawn at 0.8 (a fifth
+// of a texel a window pixel in the 1,024-row window) on the dark keys: a
+// letter drawn at 12 pixels and blown up 5 times comes back whole at that
+// size, where a fine 54-pixel letter loses most of its strokes. Its text
+// hangs from 25 pixels above the key's place, 6 above the key's top edge:
+// its ink stands 4 pixels lower, inside the key.
 const FontSpec kFonts[] = {
-    {"fira", Face::Sans, 48},
-    {"firaBold", Face::Bold, 48},
-    {"firaBlack", Face::CondensedBold, 54},
+    {"fira", Face::Sans, 48, 1, false, 0},
+    {"firaBold", Face::Bold, 48, 1, false, 0},
+    {"firaBlack", Face::CondensedBold, 12, 5, true, 4},
 };
 constexpr int kOutline = 2;
+int OutlineOf(const FontSpec& spec) { return spec.plain ? 0 : kOutline; }
+const Color kPlainInk = Rgb(0xdfe5ee);
 
 // Each glyph stands in a line box taller than the line: the screens place a
 // text by the top of its box (the hotspot, top left, as the text item's
@@ -37,24 +51,34 @@ int PadBelow(int lineHeight) { return lineHeight / 10; }
 // sides, widened where the letter's ink reaches past it (an overhanging
 // "f", a wide accent on a narrow "i"), so that the frame cuts no ink and
 // keeps a clear pixel all round for the texture's filtering.
+// A plain font's letter is light, without the outline, in its advance.
 Canvas Glyph(const FontSpec& spec, const std::u32string& text, int advance, int ascent, int height) {
   const int slack = spec.pixels / 2;
-  Canvas wide(advance + 2 * kOutline + 2 * slack, height);
-  const float penX = static_cast<float>(slack + kOutline);
-  const float baseline = static_cast<float>(kOutline + ascent);
-  for (int dy = -kOutline; dy <= kOutline; ++dy)
-    for (int dx = -kOutline; dx <= kOutline; ++dx)
-      if ((dx || dy) && dx * dx + dy * dy <= kOutline * kOutline + 1)
-        DrawText(&wide, spec.face, spec.pixels, text, penX + dx, baseline + dy, Color{0.05f, 0.05f, 0.1f, 0.85f});
-  DrawText(&wide, spec.face, spec.pixels, text, penX, baseline, Color{1, 1, 1, 1});
-  int left = slack, right = slack + advance + 2 * kOutline;  // [left, right)
+  const int outline = OutlineOf(spec);
+  Canvas wide(advance + 2 * outline + 2 * slack, height);
+  const float penX = static_cast<float>(slack + outline);
+  const float baseline = static_cast<float>(outline + ascent);
+  if (!spec.plain)
+    for (int dy = -kOutline; dy <= kOutline; ++dy)
+      for (int dx = -kOutline; dx <= kOutline; ++dx)
+        if ((dx || dy) && dx * dx + dy * dy <= kOutline * kOutline + 1)
+          DrawText(&wide, spec.face, spec.pixels, text, penX + dx, baseline + dy, Color{0.05f, 0.05f, 0.1f, 0.85f});
+  DrawText(&wide, spec.face, spec.pixels, text, penX, baseline, spec.plain ? kPlainInk : Color{1, 1, 1, 1});
+  int left = slack, right = slack + advance + 2 * outline;  // [left, right)
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < wide.Width(); ++x)
       if (wide.At(x, y).a > 0) left = std::min(left, x - 1), right = std::max(right, x + 2);
   left = std::max(left, 0), right = std::min(right, wide.Width());
-  Canvas glyph(right - left, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = left; x < right; ++x) glyph.At(x - left, y) = wide.At(x, y);
+  // A plain font's small letters: edge pixels of more than about half
+  // coverage become solid, so the strokes stay whole and light at the
+  // size they are drawn (a heavier, crisper letter).
+  if (spec.plain)
+    for (int y = 0; y < height; ++y)
+      for (int x = left; x < right; ++x) wide.At(x, y).a = std::min(1.0f, wide.At(x, y).a * 1.8f);
+  const int b = spec.block;
+  Canvas glyph((right - left) * b, height * b);
+  for (int y = 0; y < height * b; ++y)
+    for (int x = 0; x < (right - left) * b; ++x) glyph.At(x, y) = wide.At(left + x / b, y / b);
   return glyph;
 }
 
@@ -84,8 +108,8 @@ bool MakeFonts(const std::string& folder, const std::string& used, std::vector<F
   made->clear();
   for (const FontSpec& spec : kFonts) {
     LineMetrics m = Metrics(spec.face, spec.pixels);
-    const int line = m.height + 2 * kOutline;
-    const int pad = PadAbove(line);
+    const int line = m.height + 2 * OutlineOf(spec);
+    const int pad = PadAbove(line) + spec.lowered;
     const int height = pad + line + PadBelow(line);
     FontMade font;
     font.label = spec.label;

@@ -94,15 +94,24 @@ SpriteSet TickBox(const std::string& name, const std::string& platform) {
 // keys at 2.4 with rows 240 units apart and hit boxes 160 high: a key is 96
 // rows high (80 drawn), so that the rows stand apart. Its letter hangs from
 // 40 units above the key's place and comes out low, so the key is drawn
-// 8 rows lower than its hotspot. Keys are near white all the way down.
+// 8 rows lower than its hotspot. Keys are dark slate with a light rim: the
+// letters (the game's white font) and the small corner symbols (light)
+// read on them; a pressed key turns blue.
 SpriteSet Key(const std::string& name, int width, const std::string& symbol) {
   SpriteSet s{name, {}};
-  const int height = 96, drop = 8;
+  const int height = 96, drop = 8, inset = 8;
   for (bool pressed : {false, true}) {
     Canvas c(width, height);
-    Pill(&c, 18, pressed ? Rgb(0x9aa6b8) : Rgb(0xf0f3f7), pressed, 8, 0.9f);
-    if (!symbol.empty())
-      Symbol(&c, symbol, width / 2.0f, height / 2.0f + (pressed ? 2 : -1), 48, Rgb(0x2b3340));
+    const float cx = width / 2.0f, cy = height / 2.0f + (pressed ? 1 : 0);
+    const float hw = width / 2.0f - inset, hh = height / 2.0f - inset;
+    Shape body = RoundRect(cx, cy, hw, hh, 14);
+    c.Shadow(body, 0, pressed ? 1 : 3, 6, 0.6f);
+    Color top = pressed ? Rgb(0x3f86e8) : Rgb(0x59616f);
+    Color bottom = pressed ? Rgb(0x1f58b0) : Rgb(0x363c47);
+    c.Fill(body, Linear({0, cy - hh}, top, {0, cy + hh}, bottom));
+    c.Fill(Ring(RoundRect(cx, cy, hw - 1.5f, hh - 1.5f, 13), 1.0f), Color{1, 1, 1, pressed ? 0.35f : 0.28f});
+    c.Fill(Ring(body, 0.8f), Rgb(0x14171d));
+    if (!symbol.empty()) Symbol(&c, symbol, cx, cy - 1, 48, Rgb(0xf4f6fa));
     Frame f = Centred(std::move(c));
     f.hotY -= drop;
     s.frames.push_back(std::move(f));

@@ -91,12 +91,18 @@ Canvas Warning() {
   return c;
 }
 
+// The typing field behind a typed line. The chat screen stretches it to
+// 8.8 x 1 across the window (340 wide: 2,992 units, inside the 3,072 of
+// the window, its ends showing); the lobby draws it at 1 x 1, 100 units
+// high, so that it stays clear of the list's second table button 344
+// units above it (that button reaches 280 units below its middle). The
+// field holds one line of text at 1.6.
 Canvas TextBox() {
-  Canvas c(768, 192);
-  Shape box = RoundRect(384, 96, 372, 84, 28);
-  c.Shadow(box, 0, 5, 8, 0.35f);
-  c.Fill(box, Linear({0, 12}, Color{1, 1, 1, 0.9f}, {0, 180}, Color{0.9f, 0.92f, 0.95f, 0.9f}));
-  c.Fill(Ring(box, 2), Rgb(0x55607a));
+  Canvas c(352, 128);
+  Shape box = RoundRect(176, 64, 170, 50, 6);
+  c.Shadow(box, 0, 3, 5, 0.35f);
+  c.Fill(box, Linear({0, 14}, Color{1, 1, 1, 0.9f}, {0, 114}, Color{0.9f, 0.92f, 0.95f, 0.9f}));
+  c.Fill(Ring(box, 1.5f), Rgb(0x55607a));
   return c;
 }
 
