@@ -60,6 +60,31 @@ class LobbyX11 : public testing::Test {
     *wx = static_cast<int>(w / 2 + (x - 1536.0f) * scale);
     *wy = static_cast<int>(h / 2 + (y - 2048.0f) * scale);
   }
+  // Pixels of a box of the virtual screen: those of the typing field's dark
+  // slate (grey, a little blue; the wood and shadows on it are brown) and light
+  // ones (all channels above 200).
+  struct Area {
+    int field = 0, light = 0, total = 0;
+  };
+  static Area Pixels(float x0, float y0, float x1, float y1) {
+    vrDisplayMode mode;
+    vadurov_GetDisplayMode(&mode);
+    int ax = 0, ay = 0, bx = 0, by = 0;
+    ToWindow(x0, y0, &ax, &ay);
+    ToWindow(x1, y1, &bx, &by);
+    Area area;
+    for (int y = ay; y < by; ++y)
+      for (int x = ax; x < bx; ++x, ++area.total) {
+        vrPixel p = vrReadPixel(x, static_cast<int>(mode.height) - 1 - y);
+        area.field += p.r < 90 && p.g < 90 && p.b >= p.r + 5 && p.b <= p.r + 24;
+        area.light += p.r > 200 && p.g > 200 && p.b > 200;
+      }
+    return area;
+  }
+  static int FieldOrLight(float x0, float y0, float x1, float y1) {
+    Area a = Pixels(x0, y0, x1, y1);
+    return a.field + a.light;
+  }
   void Click(int x, int y) {
     Window w = FindNamedWindow(display_, DefaultRootWindow(display_), "Pellucon 2.9.9.6");
     ASSERT_NE(0u, w);
@@ -125,6 +150,16 @@ TEST_F(LobbyX11, TheRobotsButtonLeadsToASoloGame) {
   vrPixel corner = vrReadPixel(4, static_cast<int>(mode.height) - 1 - 4);
   EXPECT_FALSE(corner.r > 200 && corner.g > 200 && corner.b > 200)
       << int(corner.r) << "," << int(corner.g) << "," << int(corner.b);
+  // The chat's typing field ("TextBox" at (1536, 2160), drawn 340 x 100
+  // units): its dark slate inside, nothing of it in a band around it, so it
+  // stays clear of the second table button's place above it (that
+  // button's bottom edge lies at 2096).
+  const Area field = Pixels(1536 - 160, 2160 - 40, 1536 + 160, 2160 + 40);
+  EXPECT_GT(field.field * 10, field.total * 9) << field.field << " of " << field.total;
+  EXPECT_EQ(FieldOrLight(1536 - 200, 2160 - 100, 1536 + 200, 2160 - 56), 0) << "above the field";
+  EXPECT_EQ(FieldOrLight(1536 - 200, 2160 + 56, 1536 + 200, 2160 + 100), 0) << "below the field";
+  EXPECT_EQ(FieldOrLight(1536 - 220, 2160 - 40, 1536 - 180, 2160 + 40), 0) << "left of the field";
+  EXPECT_EQ(FieldOrLight(1536 + 180, 2160 - 40, 1536 + 220, 2160 + 40), 0) << "right of the field";
   Click(x, y);
   FramesUntil([] { return Shown("MenuGame"); }, 300);
   ASSERT_TRUE(Shown("MenuGame"));

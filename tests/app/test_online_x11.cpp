@@ -108,6 +108,25 @@ void Linger(Driver& d) {
   }
 }
 
+// Pixels of a box of the virtual screen (3072 x 4096 over the window) that
+// pass a test.
+template <class Pass>
+int PixelsIn(float x0, float y0, float x1, float y1, Pass pass) {
+  vrDisplayMode mode;
+  vadurov_GetDisplayMode(&mode);
+  const float w = static_cast<float>(mode.width), h = static_cast<float>(mode.height);
+  int n = 0;
+  for (int y = static_cast<int>(y0 * h / 4096.0f); y < static_cast<int>(y1 * h / 4096.0f); ++y)
+    for (int x = static_cast<int>(x0 * w / 3072.0f); x < static_cast<int>(x1 * w / 3072.0f); ++x)
+      n += pass(vrReadPixel(x, static_cast<int>(mode.height) - 1 - y)) ? 1 : 0;
+  return n;
+}
+bool Blue(const vrPixel& p) { return p.b > p.r + 40; }
+// The typing field's dark slate (grey, a little blue; the wood and shadows
+// on it are brown, the buttons' edges deep blue).
+bool Field(const vrPixel& p) { return p.r < 90 && p.g < 90 && p.b >= p.r + 5 && p.b <= p.r + 24; }
+bool FieldOrLight(const vrPixel& p) { return Field(p) || (p.r > 200 && p.g > 200 && p.b > 200); }
+
 class OnlineProgram : public testing::Test {
  protected:
   std::string Shot(const char* what) {
@@ -182,6 +201,12 @@ TEST_F(OnlineProgram, Plays) {
         << "the host's table never listed";
     d.Frames(5);
     EXPECT_EQ("", Shot("list"));
+    // The host's table's button (its bottom edge at 2096) and the chat's
+    // typing field under it (from 2110) stand apart: the button's blue
+    // above, nothing of the field between them, the field below.
+    EXPECT_GT(PixelsIn(1700, 2040, 1900, 2080, Blue), 450);
+    EXPECT_EQ(PixelsIn(1436, 2092, 1636, 2106, FieldOrLight), 0);
+    EXPECT_GT(PixelsIn(1436, 2130, 1636, 2190, Field), 600);
     d.ClickItem(lobby->tableButtons[1]);
     ASSERT_TRUE(d.WaitFor([] { return g_LobbyState.load() >= LobbySeated; }, 30)) << g_LobbyState.load();
     Report("seated %d", g_LocalSeat);

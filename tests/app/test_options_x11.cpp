@@ -121,6 +121,33 @@ TEST_F(ScreensX11, ChatScreenBothWaysAndBack) {
   std::string typed = std::string(chat->typed.text).substr(0, 5);
   for (char& c : typed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   EXPECT_EQ(typed, "salut") << chat->typed.text;
+  EXPECT_EQ("", Shot("screens_chat_typing_x11"));
+  {
+    // The typed letters (the white font) read on the typing field: light
+    // ink on the field's dark, which spans the window's width.
+    vrDisplayMode mode;
+    vadurov_GetDisplayMode(&mode);
+    const float w = static_cast<float>(mode.width), h = static_cast<float>(mode.height);
+    auto count = [&](float x0, float y0, float x1, float y1, int* dark) {
+      const X11Point a = VirtualFitted(w, h, x0, y0), b = VirtualFitted(w, h, x1, y1);
+      int light = 0;
+      *dark = 0;
+      for (int y = a.y; y < b.y; ++y)
+        for (int x = a.x; x < b.x; ++x) {
+          vrPixel p = vrReadPixel(x, static_cast<int>(mode.height) - 1 - y);
+          light += p.r > 200 && p.g > 200 && p.b > 200;
+          *dark += p.r < 90 && p.g < 90 && p.b < 100;
+        }
+      return light;
+    };
+    int dark = 0;
+    EXPECT_GT(count(300, 2120, 1500, 2200, &dark), 40) << "no typed letters";
+    EXPECT_GT(dark, 1000);
+    for (float x : {120.0f, 2900.0f}) {
+      EXPECT_EQ(count(x, 2130, x + 60, 2190, &dark), 0) << x;
+      EXPECT_GT(dark, 100) << "no field at " << x;
+    }
+  }
   Key("Return");
   FramesUntil([] { return !listener_.heard.empty(); }, 600);
   ASSERT_EQ(listener_.heard.size(), 1u);

@@ -96,13 +96,14 @@ Canvas Warning() {
 // the window, its ends showing); the lobby draws it at 1 x 1, 100 units
 // high, so that it stays clear of the list's second table button 344
 // units above it (that button reaches 280 units below its middle). The
-// field holds one line of text at 1.6.
+// field holds one line of text at 1.6: dark, as the keyboard's keys, so
+// that the typed letters (the game's white font) read on it.
 Canvas TextBox() {
   Canvas c(352, 128);
   Shape box = RoundRect(176, 64, 170, 50, 6);
   c.Shadow(box, 0, 3, 5, 0.35f);
-  c.Fill(box, Linear({0, 14}, Color{1, 1, 1, 0.9f}, {0, 114}, Color{0.9f, 0.92f, 0.95f, 0.9f}));
-  c.Fill(Ring(box, 1.5f), Rgb(0x55607a));
+  c.Fill(box, Linear({0, 14}, Rgb(0x222730, 0.92f), {0, 114}, Rgb(0x343b47, 0.92f)));
+  c.Fill(Ring(box, 1.5f), Rgb(0x9aa3b2));
   return c;
 }
 
