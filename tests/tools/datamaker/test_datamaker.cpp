@@ -162,8 +162,8 @@ TEST(DataMakerFonts, CharactersCoverLatin1AndAnUncoveredByteIsRefused) {
 // The glyphs as the text item draws them: each letter hangs from its box's
 // top left, the line's middle about 48 pixels lower (the screens place
 // texts by the box's top: a caption 190 units up at scale 4 comes out
-// centred), and no letter runs into its box's edges, where the frame would
-// cut it.
+// centred; the keys' corner symbols stand lower, inside their keys), and
+// no letter runs into its box's edges, where the frame would cut it.
 TEST(DataMakerFonts, LettersHangFromTheirBoxAndNoneIsCut) {
   std::string error;
   ASSERT_TRUE(dm::GlyphsInit(&error)) << error;
@@ -192,7 +192,14 @@ TEST(DataMakerFonts, LettersHangFromTheirBoxAndNoneIsCut) {
           if (x == 0 || y == 0 || x == c.Width() - 1 || y == c.Height() - 1) edge = true;
         }
       EXPECT_FALSE(edge) << "ink on the frame's edge";
-      if (ch == 'H' || ch == 'E') {
+      if ((ch == 'H' || ch == 'E') && font.label == "firaBlack") {
+        // The keyboard's corner symbols: their text hangs from 100 units
+        // above the key's place at 0.8, the key's top edge is 77 units and
+        // its letter's top about 4 units below it (at 0.8: 29 and 130 texels
+        // down the box): the ink stands between them.
+        EXPECT_GT(top, 29 + 5);
+        EXPECT_LT(bottom, 130 - 10);
+      } else if (ch == 'H' || ch == 'E') {
         EXPECT_NEAR((top + bottom) / 2.0, 48, 6);
       }
     }
