@@ -70,17 +70,27 @@ void VivarUnlockRecord(VivarTable& table) {
 uint8_t VivarRemoveCardFromHand(int slot, int seat) {
   if (!VivarIsSeat(seat)) return 0;
   uint8_t* hand = g_VivarGame.hands[seat];
+  // In a copy, slot by slot without branches: a card is removed after every
+  // card played.
+  uint8_t h[18];
+  std::memcpy(h, hand, 18);
   if (g_VivarGame.phase == VivarPhasePlay && slot >= 0 && slot < 18) {
-    std::memmove(hand + slot, hand + slot + 1, 17 - slot);
-    hand[17] = 0;
+#pragma GCC unroll 17
+    for (int i = 0; i < 17; ++i) h[i] = i < slot ? h[i] : h[i + 1];
+    h[17] = 0;
+    std::memcpy(hand, h, 18);
   }
-  uint8_t n = 0;
+  int n = 0;
 #pragma GCC unroll 18
-  for (int i = 0; i < 18; ++i) n = static_cast<uint8_t>(n + (hand[i] != 0));
+  for (int i = 0; i < 18; ++i) n += h[i] != 0;
   // The played slot is closed up, so the cards stand first; an empty slot
-  // left elsewhere by a bad record must not be sorted into the hand.
-  if (n >= 1) VivarSortCards(hand, n, 1);
-  return n;
+  // left elsewhere by a bad record must not be sorted into the hand. A hand
+  // in order (as it mostly is) is left as it is.
+  int disorder = 0;
+#pragma GCC unroll 17
+  for (int i = 0; i < 17; ++i) disorder |= (i + 1 < n) & (h[i] > h[i + 1]);
+  if (disorder) VivarSortCards(hand, static_cast<size_t>(n), 1);
+  return static_cast<uint8_t>(n);
 }
 
 void VivarFindExcuseHolder() {
