@@ -10,10 +10,18 @@ extern uint32_t g_vrRandSeed;
 
 // One step from state s: (s * 8403 mod 2^32) mod 0x7FFFFFFF, the modulo done
 // by folding bit 31 back in (2^31 = 1 mod 0x7FFFFFFF) rather than a division.
+// t reaches the modulus about twice in 2^31 draws: a branch the processor
+// predicts keeps that test off the chain of dependent draws (5 cycles a draw
+// rather than the 7 of a conditional move; the empty asm keeps the compiler
+// from turning the branch into one).
 inline uint32_t vrRandStep(uint32_t s) {
   uint32_t y = s * 8403u;
   uint32_t t = (y & 0x7FFFFFFFu) + (y >> 31);
-  return t >= 0x7FFFFFFFu ? t - 0x7FFFFFFFu : t;
+  if (__builtin_expect(t >= 0x7FFFFFFFu, 0)) {
+    t -= 0x7FFFFFFFu;
+    __asm__ volatile("" : "+r"(t));
+  }
+  return t;
 }
 
 inline void vrRandSeed(uint32_t seed) { g_vrRandSeed = seed; }
