@@ -50,16 +50,26 @@ struct Appender {
   void Put(char c) {
     if (used + 1 < size) out[used++] = c;
   }
+  // n characters, as many as the buffer holds.
+  void Put(const char* text, size_t n) {
+    n = std::min(n, size - 1 - used);
+    std::memcpy(out + used, text, n);
+    used += n;
+  }
   void Format(const char* f, va_list args) {
     for (; *f; ++f) {
       if (*f != '%') {
-        Put(*f);
+        const char* run = std::strchr(f, '%');
+        size_t n = run ? static_cast<size_t>(run - f) : std::strlen(f);
+        Put(f, n);
+        f += n - 1;
         continue;
       }
       char kind = *++f;
       if (kind == 's') {
         const char* text = va_arg(args, const char*);
-        for (const char* c = text ? text : "(null)"; *c; ++c) Put(*c);
+        if (!text) text = "(null)";
+        Put(text, std::strlen(text));
       } else if (kind == 'd') {
         int value = va_arg(args, int);
         char digits[12];
