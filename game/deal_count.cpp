@@ -28,25 +28,22 @@ struct Appender {
   }
   void operator()(const char* format, ...) __attribute__((format(printf, 2, 3))) {
     if (used + 1 >= size) return;
-    va_list args;
+    va_list args, again;
     va_start(args, format);
-    if (Plain(format)) {
-      Format(format, args);
-    } else {
-      int n = std::vsnprintf(out + used, size - used, format, args);
+    va_copy(again, args);
+    const size_t start = used;
+    if (!Format(format, args)) {  // a conversion of another kind: vsnprintf writes it all
+      used = start;
+      int n = std::vsnprintf(out + used, size - used, format, again);
       if (n > 0) used = std::min(size - 1, used + static_cast<size_t>(n));
     }
+    va_end(again);
     va_end(args);
   }
 
  private:
   // The texts use %s, %d and %% only: those are written here, as vsnprintf
   // writes them (a result text a deal is counted).
-  static bool Plain(const char* f) {
-    for (; *f; ++f)
-      if (*f == '%' && (*++f != 's' && *f != 'd' && *f != '%')) return false;
-    return true;
-  }
   void Put(char c) {
     if (used + 1 < size) out[used++] = c;
   }
@@ -56,7 +53,8 @@ struct Appender {
     std::memcpy(out + used, text, n);
     used += n;
   }
-  void Format(const char* f, va_list args) {
+  // False at a conversion other than %s, %d and %%.
+  bool Format(const char* f, va_list args) {
     for (; *f; ++f) {
       if (*f != '%') {
         const char* run = std::strchr(f, '%');
@@ -81,11 +79,14 @@ struct Appender {
         } while (magnitude);
         if (value < 0) Put('-');
         while (n) Put(digits[--n]);
-      } else {
+      } else if (kind == '%') {
         Put('%');
+      } else {
+        return false;
       }
     }
     out[used] = 0;
+    return true;
   }
 };
 
@@ -96,7 +97,12 @@ int PoigneeTotal() {
   return b;
 }
 
-void ContractName(char* id, int contract) { std::snprintf(id, 8, "TR%03d", (contract & 7) + 8); }
+// "TR008" .. "TR015".
+void ContractName(char* id, int contract) {
+  int n = (contract & 7) + 8;
+  const char name[6] = {'T', 'R', '0', static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10), 0};
+  std::memcpy(id, name, sizeof name);
+}
 }  // namespace
 
 void VivarCountTrickStep(VivarTable& t, int seat) {
