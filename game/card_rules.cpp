@@ -80,13 +80,14 @@ void VivarSortCardsByKey(uint8_t* cards, size_t count) {
     return;
   }
   // Stable and without a heap buffer: counting sorts by key.
+  // (over the key numbers: a pile is counted at every deal)
   if (count > 24) {
     uint8_t copy[320];
-    uint16_t start[257] = {};
-    for (size_t i = 0; i < count; ++i) ++start[VivarCardSortKey(cards[i]) + 1];
-    for (int k = 1; k <= 256; ++k) start[k] = static_cast<uint16_t>(start[k] + start[k - 1]);
+    uint16_t start[kKeyRanks + 1] = {};
+    for (size_t i = 0; i < count; ++i) ++start[kKeyRank.rank[cards[i]] + 1];
+    for (int k = 1; k <= kKeyRank.count; ++k) start[k] = static_cast<uint16_t>(start[k] + start[k - 1]);
     std::memcpy(copy, cards, count);
-    for (size_t i = 0; i < count; ++i) cards[start[VivarCardSortKey(copy[i])]++] = copy[i];
+    for (size_t i = 0; i < count; ++i) cards[start[kKeyRank.rank[copy[i]]]++] = copy[i];
     return;
   }
   // A hand, often already in key order: else a counting sort over the few
