@@ -67,28 +67,54 @@ void VivarUnlockRecord(VivarTable& table) {
   if (table.lockRecord) table.lockRecord(0);
 }
 
+namespace {
+// Sixteen bytes side by side (the compiler's vector type: SSE2 on x86-64).
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef int8_t Flags16 __attribute__((vector_size(16)));  // 0 or -1 a byte, as comparisons give
+constexpr Bytes16 kSlotNumbers = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+// The number of set flags.
+int CountFlags(Flags16 f) {
+  uint64_t w[2];
+  std::memcpy(w, &f, 16);
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  return static_cast<int>((((w[0] & kOnes) + (w[1] & kOnes)) * kOnes) >> 56);
+}
+bool AnyFlag(Flags16 f) {
+  uint64_t w[2];
+  std::memcpy(w, &f, 16);
+  return (w[0] | w[1]) != 0;
+}
+}  // namespace
+
 uint8_t VivarRemoveCardFromHand(int slot, int seat) {
   if (!VivarIsSeat(seat)) return 0;
   uint8_t* hand = g_VivarGame.hands[seat];
-  // In a copy, slot by slot without branches: a card is removed after every
-  // card played.
-  uint8_t h[18];
+  // Sixteen slots at a time, in a copy with a zero past the last slot: a
+  // card is removed after every card played.
+  uint8_t h[20] = {};
   std::memcpy(h, hand, 18);
   if (g_VivarGame.phase == VivarPhasePlay && slot >= 0 && slot < 18) {
-#pragma GCC unroll 17
-    for (int i = 0; i < 17; ++i) h[i] = i < slot ? h[i] : h[i + 1];
+    Bytes16 at, next;
+    std::memcpy(&at, h, 16);
+    std::memcpy(&next, h + 1, 16);
+    const Flags16 before = reinterpret_cast<Flags16>(kSlotNumbers < static_cast<uint8_t>(slot));
+    at = (at & reinterpret_cast<Bytes16>(before)) | (next & ~reinterpret_cast<Bytes16>(before));
+    std::memcpy(h, &at, 16);
+    if (slot <= 16) h[16] = h[17];
     h[17] = 0;
     std::memcpy(hand, h, 18);
   }
-  int n = 0;
-#pragma GCC unroll 18
-  for (int i = 0; i < 18; ++i) n += h[i] != 0;
+  Bytes16 at, next;
+  std::memcpy(&at, h, 16);
+  std::memcpy(&next, h + 1, 16);
+  const int n = CountFlags(reinterpret_cast<Flags16>(at != 0)) + (h[16] != 0) + (h[17] != 0);
   // The played slot is closed up, so the cards stand first; an empty slot
   // left elsewhere by a bad record must not be sorted into the hand. A hand
-  // in order (as it mostly is) is left as it is.
-  int disorder = 0;
-#pragma GCC unroll 17
-  for (int i = 0; i < 17; ++i) disorder |= (i + 1 < n) & (h[i] > h[i + 1]);
+  // in order (as it mostly is) is left as it is: no pair of the first n
+  // slots out of order.
+  const Flags16 pairs = reinterpret_cast<Flags16>(kSlotNumbers + 1 < static_cast<uint8_t>(n));
+  const bool disorder = AnyFlag(pairs & reinterpret_cast<Flags16>(at > next)) || (n == 18 && h[16] > h[17]);
   if (disorder) VivarSortCards(hand, static_cast<size_t>(n), 1);
   return static_cast<uint8_t>(n);
 }
