@@ -130,10 +130,20 @@ struct HandBits {
     if (!valid || !plain[s] || slot < 0 || slot >= kHandSlots) return;
     const int card = taken[s][slot];
     if (!card) return;
+    // The slots as taken closed up at `slot`, sixteen at a time: each slot
+    // before it keeps its card, each from it on takes the next one's.
+    typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+    const Bytes16 kSlotNumbers = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    Bytes16 at, next;
+    std::memcpy(&at, taken[s], 16);
+    std::memcpy(&next, taken[s] + 1, 16);
+    const Bytes16 before = reinterpret_cast<Bytes16>(kSlotNumbers < static_cast<uint8_t>(slot));
+    const Bytes16 closed = (at & before) | (next & ~before);
     uint8_t expect[kHandSlots];
-    std::memcpy(expect, taken[s], slot);
-    std::memcpy(expect + slot, taken[s] + slot + 1, kHandSlots - 1 - slot);
-    expect[kHandSlots - 1] = 0;
+    std::memcpy(expect, &closed, 16);
+    const uint16_t last = slot <= 16 ? taken[s][17] : taken[s][16];  // slot 17 left empty
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the last two slots as one word");
+    std::memcpy(expect + 16, &last, 2);
     if (!SameSlots(expect, G().hands[s])) return;
     std::memcpy(taken[s], expect, kHandSlots);
     seat[s] &= ~(CardBits(1) << card);
@@ -919,13 +929,14 @@ bool VivarOldTrickHadTrump(const VivarTable& t) {
   return false;
 }
 
-int VivarRobotPlayCard(VivarTable& t, int card) {
+namespace {
+// VivarRobotPlayCard on the hands as just taken.
+int PlayTaken(VivarTable& t, int card) {
   int seat = G().currentPlayer & 3;
   uint8_t* hand = G().hands[seat];
   bool opening = true;
   for (int s = 0; s < VivarSeatCount; ++s)
     if (G().trick[s] != VivarTrickEmpty) opening = false;
-  g_Hands.Take();  // as the robot chose from: only a changed hand is read again
   auto playable = [&](int c) {
     if (c < VivarCardFirst || c > VivarCardExcuse || !SeatHoldsCard(seat, c)) return false;
     return opening || VivarIsLegalPlay(c, seat);
@@ -936,7 +947,9 @@ int VivarRobotPlayCard(VivarTable& t, int card) {
       if (playable(hand[i])) card = hand[i];
     if (!card) return 0;
   }
-  int slot = 0;
+  // In a plain hand the card's slot is the number of cards below it.
+  int slot = g_Hands.plain[seat] ? Popcount(g_Hands.seat[seat] & ((CardBits(1) << card) - 1)) : 0;
+  if (slot >= kHandSlots || hand[slot] != card) slot = 0;
   while (hand[slot] != card) ++slot;
   int suit = VivarPlayCard(card, seat);
   VivarLockRecord(t);
@@ -959,17 +972,23 @@ int VivarRobotPlayCard(VivarTable& t, int card) {
   VivarUnlockRecord(t);
   return card;
 }
+}  // namespace
+
+int VivarRobotPlayCard(VivarTable& t, int card) {
+  g_Hands.Take();
+  return PlayTaken(t, card);
+}
 
 void VivarRobotChooseCardTaker(VivarTable& t) {
   g_Hands.Take();
   View v = Look(t, G().currentPlayer & 3);
-  VivarRobotPlayCard(t, TakerChoice(v));
+  PlayTaken(t, TakerChoice(v));  // the robot's choice leaves the hands as taken
 }
 
 void VivarRobotChooseCardDefender(VivarTable& t) {
   g_Hands.Take();
   View v = Look(t, G().currentPlayer & 3);
-  VivarRobotPlayCard(t, DefenderChoice(v));
+  PlayTaken(t, DefenderChoice(v));
   for (int s = 0; s < VivarSeatCount; ++s) t.playedSuits[VivarCardSuit(G().trick[s])] = 1;
 }
 
