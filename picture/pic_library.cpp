@@ -34,6 +34,9 @@ static void ClearUnlessZero(uint8_t* p, size_t n) {
   }
 }
 
+// The bytes of a 1024 x 1024 picture of 32 bits.
+static const uint32_t kWrittenHead = 4u << 20;
+
 // Work size in 64 bits; 0 when the settings describe more than 32 bits hold.
 static uint64_t WorkSizeOf(const picSettings* s) {
   uint64_t size = uint64_t(s->width) * s->height * s->bytesPerPixel;
@@ -56,8 +59,14 @@ int picInit(picSettings* settings) {
   uintptr_t base = reinterpret_cast<uintptr_t>(settings->memory);
   g_picWorkBuffer = reinterpret_cast<uint8_t*>((base + 32) & ~uintptr_t(31));
   g_picSecondBuffer = reinterpret_cast<uint8_t*>((base + s_workSize + 32) & ~uintptr_t(31));
-  ClearUnlessZero(g_picWorkBuffer, s_workSize);
-  ClearUnlessZero(g_picSecondBuffer, s_workSize);
+  // The head of each buffer, which the first large picture uses, is cleared
+  // by writing: its pages are made now, at start-up, rather than one by one
+  // when that picture is decoded. The rest is only checked.
+  const uint32_t head = s_workSize < kWrittenHead ? s_workSize : kWrittenHead;
+  std::memset(g_picWorkBuffer, 0, head);
+  std::memset(g_picSecondBuffer, 0, head);
+  ClearUnlessZero(g_picWorkBuffer + head, s_workSize - head);
+  ClearUnlessZero(g_picSecondBuffer + head, s_workSize - head);
   s_settings = *settings;
   s_callerSettings = settings;
   std::memset(&s_lastPicture, 0, sizeof s_lastPicture);
