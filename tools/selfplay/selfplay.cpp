@@ -336,8 +336,9 @@ class Driver {
     }
   };
 
-  // memcmp(a, b, n) == 0 inline, eight bytes at a time, the last eight
-  // bytes read again when n is not a multiple (n is at most 78).
+  // memcmp(a, b, n) == 0 inline, sixteen bytes at a time (the compiler's
+  // vector type), the last sixteen read again when n is not a multiple (n is
+  // at most 78); eight or one at a time below sixteen.
   static uint64_t Word(const uint8_t* p) {
     uint64_t w;
     std::memcpy(&w, p, 8);
@@ -349,10 +350,18 @@ class Driver {
       for (int i = 0; i < n; ++i) diff |= a[i] ^ b[i];
       return diff == 0;
     }
-    auto word = Word;
-    uint64_t diff = word(a + n - 8) ^ word(b + n - 8);
-    for (int i = 0; i + 8 <= n; i += 8) diff |= word(a + i) ^ word(b + i);
-    return diff == 0;
+    if (n < 16) return ((Word(a) ^ Word(b)) | (Word(a + n - 8) ^ Word(b + n - 8))) == 0;
+    typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+    auto load = [](const uint8_t* p) {
+      Bytes16 v;
+      std::memcpy(&v, p, 16);
+      return v;
+    };
+    Bytes16 diff = load(a + n - 16) ^ load(b + n - 16);
+    for (int i = 0; i + 16 <= n; i += 16) diff |= load(a + i) ^ load(b + i);
+    uint64_t w[2];
+    std::memcpy(w, &diff, 16);
+    return (w[0] | w[1]) == 0;
   }
 
   // The first of 18 bytes where a and b differ (18 when none does), by the
