@@ -83,7 +83,7 @@ struct HandBits {
   // then tell everything the slots do. Other hands keep their counts.
   bool plain[VivarSeatCount];
   uint8_t cards[VivarSeatCount], trumps[VivarSeatCount];  // cards held; trumps 1..21
-  uint8_t count[VivarSeatCount][kSuitCodes];  // cards of each suit code, when not plain
+  uint8_t count[VivarSeatCount][kSuitCodes];  // cards of each suit code
   // The slots each seat's masks were taken from: between two decisions only
   // the seat that played has a new hand.
   uint8_t taken[VivarSeatCount][kHandSlots];
@@ -147,6 +147,7 @@ struct HandBits {
     if (!SameSlots(expect, G().hands[s])) return;
     std::memcpy(taken[s], expect, kHandSlots);
     seat[s] &= ~(CardBits(1) << card);
+    --count[s][VivarCardSuit(card)];
     --cards[s];
     trumps[s] = static_cast<uint8_t>(trumps[s] - VivarIsTrump(card));
   }
@@ -162,6 +163,9 @@ struct HandBits {
       last = c;
     }
     for (int i = n; i < kHandSlots; ++i) rising &= hand[i] == 0;
+    std::memset(count[s], 0, sizeof count[s]);
+    for (int i = 0; i < kHandSlots; ++i)
+      if (int c = hand[i]) ++count[s][VivarCardSuit(c)];
     // Rising cards are distinct; a byte past 127 marks the odd bit.
     plain[s] = rising && !(m & kOddByte);
     if (plain[s]) {
@@ -171,26 +175,15 @@ struct HandBits {
       return;
     }
     m = 0;
-    std::memset(count[s], 0, sizeof count[s]);
-    for (int i = 0; i < kHandSlots; ++i) {
-      int c = hand[i];
-      m |= kByteBits.bit[c];
-      if (c) ++count[s][VivarCardSuit(c)];
-    }
+    for (int i = 0; i < kHandSlots; ++i) m |= kByteBits.bit[hand[i]];
     seat[s] = m & ~kOddByte;
   }
 };
 HandBits g_Hands;
 
 // VivarCountSuit, VivarHasSuit and VivarHasCard of a seat's hand.
-int CountSuitOf(int seat, int suit) {
-  if (!IsSuitCode(suit)) return 0;
-  if (!g_Hands.plain[seat]) return g_Hands.count[seat][suit];
-  const CardBits m = g_Hands.seat[seat];
-  // The trumps' suit code also counts an empty trick place (79).
-  if (suit == VivarSuitTrump) return g_Hands.trumps[seat] + static_cast<int>((m >> VivarTrickEmpty) & 1);
-  return Popcount(m & kCardTables.suit[suit]);
-}
+// (The trumps' suit code also counts an empty trick place, 79.)
+int CountSuitOf(int seat, int suit) { return IsSuitCode(suit) ? g_Hands.count[seat][suit] : 0; }
 bool SeatHoldsSuit(int seat, int suit) {
   return IsSuitCode(suit) && (g_Hands.seat[seat] & kCardTables.suit[suit]) != 0;
 }
