@@ -241,7 +241,7 @@ class Driver {
   void MarkRuffedSuits() {
     int a = t_.actingSeat;
     if (static_cast<uint32_t>(a) != G().currentPlayer || static_cast<uint32_t>(a) != G().taker) return;
-    if (!VivarSeatIsRobot(a) || G().leadSuit >= 5) return;
+    if (G().leadSuit >= 5 || !VivarSeatIsRobot(a)) return;
     for (int s = 0; s < 4; ++s) {
       int c = G().trick[s];
       if (s != a && c != 79 && (VivarCardSuit(c) == 5 || VivarCardSuit(c) == 6)) g_RuffedSuits[G().leadSuit] = 1;
@@ -265,14 +265,16 @@ class Driver {
   struct ByteBits {
     Bits bit[256];
   };
-  static const ByteBits& CardBit() {
-    static const ByteBits t = [] {
-      ByteBits b{};
-      for (int c = 1; c < 256; ++c) b.bit[c] = Bits(1) << (c <= 78 ? c : kOddBit);
-      return b;
-    }();
-    return t;
+  static ByteBits MakeCardBit() {
+    ByteBits b{};
+    for (int c = 1; c < 256; ++c) b.bit[c] = Bits(1) << (c <= 78 ? c : kOddBit);
+    return b;
   }
+  // Made once, before the run (a function's static would be guarded at every card).
+  static const ByteBits kCardBit;
+  static const ByteBits& CardBit() { return kCardBit; }
+  // Cards 2..78 other than the low cards: each must be somewhere.
+  static const Bits kNotLow;
 
   // The cards of some entries as masks: those seen, those seen more than
   // once, and the entries that hold a card.
@@ -386,12 +388,6 @@ class Driver {
       if (trickShown && G().trick[s] != 79) all.Add(G().trick[s]);
       all.Add(piles_[s].Read(G().wonPiles[s], G().pileCounts[s]));
     }
-    static const Bits kNotLow = [] {
-      Bits b = 0;
-      for (int c = 2; c <= 78; ++c)
-        if (!VivarCardIsLow(c)) b |= Bits(1) << c;
-      return b;
-    }();
     static const Bits kCards2To78 = (~Bits(0) >> (127 - 78)) & ~Bits(3);
     Bits needed = kNotLow;
     if (G().excuseDebtor != 255) needed &= ~(Bits(1) << 78);
@@ -480,6 +476,13 @@ class Driver {
   Digest deal_, run_;
   Place hands_[4], piles_[4];
 };
+const Driver::ByteBits Driver::kCardBit = Driver::MakeCardBit();
+const Driver::Bits Driver::kNotLow = [] {
+  Bits b = 0;
+  for (int c = 2; c <= 78; ++c)
+    if (!VivarCardIsLow(c)) b |= Bits(1) << c;
+  return b;
+}();
 }  // namespace
 
 SelfPlayStats SelfPlayRun(uint32_t seed, uint64_t deals, std::vector<uint64_t>* dealDigests, bool oneByOne) {
