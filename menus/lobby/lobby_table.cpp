@@ -145,7 +145,15 @@ int lobby_JoinTable(char* buttonRow) {
   lobby_CopyShared(key, sizeof key, g_LobbyHostKey);
   int n = lobby_ReadWaiting(key);
   if (g_LobbyState == LobbyChoosing) g_LobbyState = LobbySeated;
+  // The thread's restart clears the table's description this read made;
+  // it is put back (unless the thread wrote a newer one), so the screen
+  // shows the table at once, not the list's heading until its next tick.
+  char text[LobbyTextSize];
+  lobby_CopyShared(text, sizeof text, g_LobbyOwnTableText);
   lobby_StartSession();
+  lobby_Lock();
+  if (!g_LobbyOwnTableText[0]) std::memcpy(g_LobbyOwnTableText, text, sizeof text);
+  lobby_Unlock();
   g_LobbySeatedCount = n;
   return 1;
 }

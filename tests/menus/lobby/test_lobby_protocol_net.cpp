@@ -2,6 +2,7 @@
 // the commands sent, what they leave in the rows, the silences, robots,
 // the start check and the failure rule.
 #include <cstring>
+#include <string>
 
 #include "core/codecs/base64.h"
 #include "game/game_record.h"
@@ -67,6 +68,9 @@ TEST_F(LobbyProtocol, GuestJoinsTheFirstFreeSeatOnTheHostsClock) {
   EXPECT_EQ(Column("identifier1"), kGuestId);
   EXPECT_EQ(std::atof(Column("time1").c_str()), 1000.0);  // on the host's time base
   EXPECT_EQ(g_LobbySeatedCount, 2);
+  // The table's description, for the screen to show at once (the thread's
+  // restart cleared what the join read).
+  EXPECT_NE(std::string(g_LobbyOwnTableText).find("Bruno"), std::string::npos) << g_LobbyOwnTableText;
   // The seat search stops at the first "free" seat.
   EXPECT_TRUE(WasSent(F("doDivivivizGetEntrySQL(lobby,identifier0,where identifier0='%s')", kHostId)));
   EXPECT_TRUE(WasSent(F("doDivivivizGetEntrySQL(lobby,identifier1,where identifier0='%s')", kHostId)));
