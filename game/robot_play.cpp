@@ -80,10 +80,10 @@ struct HandBits {
   CardBits seat[VivarSeatCount];
   // A plain hand holds distinct card bytes below 128, the cards in rising
   // order before the empty slots (as dealt and as played down): the masks
-  // then tell everything the slots do. Other hands keep their counts.
+  // then tell everything the slots do; other hands are walked slot by slot.
   bool plain[VivarSeatCount];
   uint8_t cards[VivarSeatCount], trumps[VivarSeatCount];  // cards held; trumps 1..21
-  uint8_t count[VivarSeatCount][kSuitCodes];  // cards of each suit code
+  uint8_t count[VivarSeatCount][kSuitCodes];  // cards of each suit code, every hand
   // The slots each seat's masks were taken from: between two decisions only
   // the seat that played has a new hand.
   uint8_t taken[VivarSeatCount][kHandSlots];
