@@ -34,6 +34,15 @@ constexpr uint32_t kLargestExact = 32u * (kLargeClass - 1);  // 1024
 
 int ClassOf(uint32_t size) { return size <= kLargestExact ? static_cast<int>(size / 32) : kLargeClass; }
 
+// A class's lowest word carries the class in its low five bits (offsets are
+// multiples of 32, so the order is the offsets' order): the search then knows
+// the class, and for the classes below 1024 bytes the size, of the block it
+// found without waiting for that block's header. 1024 bytes and the large
+// class share the tag 31; kNone keeps its value.
+constexpr uint32_t kTagMask = 31;
+constexpr int kLastTaggedClass = 31;  // the classes whose tag tells them apart
+uint32_t Tagged(uint32_t key, int c) { return key | static_cast<uint32_t>((c > 32 ? 32 : c) - 1); }
+
 core_MemBlockHeader* At(const core_BlockHeap* heap, uint32_t offset) {
   return reinterpret_cast<core_MemBlockHeader*>(reinterpret_cast<char*>(heap->start) + offset);
 }
@@ -274,7 +283,7 @@ HOT uint32_t HighestFrom(const uint32_t* words, int k) {
 // or highest, the others' are read before the bin changes (a bin with at
 // most 16 entries in two groups).
 struct BinEnds {
-  uint32_t lowest;      // kNone when none
+  uint32_t lowest;      // kNone when none (untagged from a bin, tagged in the class's words)
   uint32_t highestEnd;  // offset + 1, 0 when none
 };
 template <int Groups>
@@ -293,11 +302,26 @@ HOT BinEnds OthersIn(const uint32_t* bin, uint32_t key) {
 HOT BinEnds Others(const uint32_t* bin, int count, uint32_t key) {
   return count <= 16 ? OthersIn<2>(bin, key) : OthersIn<kBinSlots / 8>(bin, key);
 }
+// The lowest of the others alone.
+template <int Groups>
+HOT uint32_t LowestOthers(const uint32_t* bin, uint32_t key) {
+  const Words k = Splat(key);
+  Words lowest = Splat(kNone);
+#pragma GCC unroll 8
+  for (int g = 0; g < Groups; ++g) {
+    const Words w = Load(bin + 8 * g);
+    lowest = Lower(lowest, w | reinterpret_cast<Words>(w == k));
+  }
+  return LowestOf(lowest);
+}
+HOT uint32_t LowestOthersIn(const uint32_t* bin, int count, uint32_t key) {
+  return count <= 16 ? LowestOthers<2>(bin, key) : LowestOthers<kBinSlots / 8>(bin, key);
+}
 
 [[gnu::noinline]] void LargeInsert(core_BlockHeap* heap, core_MemBlockHeader* h, uint32_t key) {
   const int c = kLargeClass;
   heap->freeRoot[c] = TreeOf(heap, c).Insert(heap->freeRoot[c], h, key);
-  if (key < heap->freeLowest[c]) heap->freeLowest[c] = key;
+  if (Tagged(key, c) < heap->freeLowest[c]) heap->freeLowest[c] = Tagged(key, c);
   if (key + 1 > heap->freeHighestEnd[c]) heap->freeHighestEnd[c] = key + 1;
 }
 
@@ -306,7 +330,7 @@ HOT BinEnds Others(const uint32_t* bin, int count, uint32_t key) {
   Tree tree = TreeOf(heap, c);
   heap->freeRoot[c] = tree.Remove(heap->freeRoot[c], key);
   Tree::LargestField(At(heap, key)) = 0xDDDDDDDDu;
-  if (heap->freeLowest[c] == key) heap->freeLowest[c] = tree.Leftmost(heap->freeRoot[c]);
+  if (heap->freeLowest[c] == Tagged(key, c)) heap->freeLowest[c] = Tagged(tree.Leftmost(heap->freeRoot[c]), c);
   if (heap->freeHighestEnd[c] == key + 1) heap->freeHighestEnd[c] = tree.Rightmost(heap->freeRoot[c]) + 1;
 }
 
@@ -321,15 +345,15 @@ HOT BinEnds Others(const uint32_t* bin, int count, uint32_t key) {
   if (fromTree) RemovePlain(heap, &heap->freeRoot[c], key);
   const uint32_t root = heap->freeRoot[c];
   if (!ends || root == kNone) return;
-  const uint32_t lowest = Tree{heap, false}.Leftmost(root), highestEnd = Tree{heap, false}.Rightmost(root) + 1;
+  const uint32_t lowest = Tagged(Tree{heap, false}.Leftmost(root), c);
+  const uint32_t highestEnd = Tree{heap, false}.Rightmost(root) + 1;
   if (lowest < ends->lowest) ends->lowest = lowest;
   if (highestEnd > ends->highestEnd) ends->highestEnd = highestEnd;
 }
 
 // Enters a free block under its size (the size must not change while it is in).
-HOT void FreeInsert(core_BlockHeap* heap, core_MemBlockHeader* h) {
+HOT void FreeInsert(core_BlockHeap* heap, core_MemBlockHeader* h, uint32_t size) {
   const uint32_t key = Offset(heap, h);
-  const uint32_t size = h->size;
   if (size > kLargestExact) return LargeInsert(heap, h, key);
   const int c = static_cast<int>(size / 32);
   const int n = heap->binCount[c];
@@ -342,7 +366,7 @@ HOT void FreeInsert(core_BlockHeap* heap, core_MemBlockHeader* h) {
   }
   // Written either way: whether the block is a new end is a coin toss.
   const uint32_t lowest = heap->freeLowest[c], highestEnd = heap->freeHighestEnd[c];
-  heap->freeLowest[c] = key < lowest ? key : lowest;
+  heap->freeLowest[c] = Tagged(key, c) < lowest ? Tagged(key, c) : lowest;
   heap->freeHighestEnd[c] = key + 1 > highestEnd ? key + 1 : highestEnd;
 }
 
@@ -353,9 +377,12 @@ HOT void FreeRemove(core_BlockHeap* heap, core_MemBlockHeader* h) {
   const int c = static_cast<int>(size / 32);
   uint32_t* bin = heap->bin[c];
   const int n = heap->binCount[c];
-  const bool atEnd = heap->freeLowest[c] == key || heap->freeHighestEnd[c] == key + 1;
+  const bool atEnd = heap->freeLowest[c] == Tagged(key, c) || heap->freeHighestEnd[c] == key + 1;
   BinEnds ends = {heap->freeLowest[c], heap->freeHighestEnd[c]};
-  if (atEnd) ends = Others(bin, n, key);
+  if (atEnd) {
+    ends = Others(bin, n, key);
+    ends.lowest = Tagged(ends.lowest, c);
+  }
   // A tree node's first spare word is a link, never the slot of its own key.
   const uint32_t slot = h->freePrev;
   const bool inBin = slot < static_cast<uint32_t>(n) && bin[slot] == key;
@@ -368,6 +395,30 @@ HOT void FreeRemove(core_BlockHeap* heap, core_MemBlockHeader* h) {
     h->freePrev = kNone;
   }
   if (heap->freeRoot[c] != kNone) SizedTreeRemove(heap, c, key, !inBin, atEnd ? &ends : nullptr);
+  heap->freeLowest[c] = ends.lowest;
+  heap->freeHighestEnd[c] = ends.highestEnd;
+}
+HOT void FreeInsert(core_BlockHeap* heap, core_MemBlockHeader* h) { FreeInsert(heap, h, h->size); }
+
+// AllocBottom's removal: the block at key is its class's lowest (the class,
+// below 1024 bytes, came with the search, not from the header). It was the
+// highest too only when it was the class's one block.
+HOT void RemoveLowest(core_BlockHeap* heap, int c, uint32_t key, core_MemBlockHeader* h) {
+  uint32_t* bin = heap->bin[c];
+  const int n = heap->binCount[c];
+  const uint32_t highestEnd = heap->freeHighestEnd[c];
+  BinEnds ends = {Tagged(LowestOthersIn(bin, n, key), c), highestEnd == key + 1 ? 0 : highestEnd};
+  const uint32_t slot = h->freePrev;
+  const bool inBin = slot < static_cast<uint32_t>(n) && bin[slot] == key;
+  if (inBin) {
+    const uint32_t last = bin[n - 1];
+    bin[slot] = last;
+    At(heap, last)->freePrev = slot;
+    bin[n - 1] = kNone;
+    heap->binCount[c] = static_cast<uint8_t>(n - 1);
+    h->freePrev = kNone;
+  }
+  if (heap->freeRoot[c] != kNone) SizedTreeRemove(heap, c, key, !inBin, &ends);
   heap->freeLowest[c] = ends.lowest;
   heap->freeHighestEnd[c] = ends.highestEnd;
 }
@@ -396,7 +447,7 @@ HOT core_MemBlockHeader* LowestFit(const core_BlockHeap* heap, uint32_t need) {
   int k = ClassOf(need);
   if (k == kLargeClass) return TreeOf(heap, k).Fit(heap->freeRoot[k], need, true);
   uint32_t best = LowestFrom(heap->freeLowest, k);
-  return best == kNone ? nullptr : At(heap, best);
+  return best == kNone ? nullptr : At(heap, best & ~kTagMask);
 }
 
 HOT core_MemBlockHeader* HighestFit(const core_BlockHeap* heap, uint32_t need) {
@@ -444,20 +495,32 @@ HOT void* AllocBottom(core_BlockHeap* heap, uint32_t need) {
   // Every block below the rover is used, so the rover is the lowest free
   // block (or a used one when nothing is free): the lowest fit is the first
   // fit from the rover.
-  core_MemBlockHeader* b = LowestFit(heap, need);
-  if (!b) return nullptr;
-  FreeRemove(heap, b);
+  core_MemBlockHeader* b;
+  uint32_t size;
+  const uint32_t best = need <= kLargestExact ? LowestFrom(heap->freeLowest, ClassOf(need)) : kNone;
+  const int c = static_cast<int>(best & kTagMask) + 1;
+  if (best != kNone && c <= kLastTaggedClass) {
+    b = At(heap, best & ~kTagMask);
+    size = 32u * static_cast<uint32_t>(c);
+    RemoveLowest(heap, c, best & ~kTagMask, b);
+  } else {
+    b = LowestFit(heap, need);
+    if (!b) return nullptr;
+    size = b->size;
+    FreeRemove(heap, b);
+  }
   b->mark |= CORE_MEM_USED;
   core_MemBlockHeader* rest = nullptr;
-  if (b->size > need + 32u) {
+  if (size > need + 32u) {
     rest = reinterpret_cast<core_MemBlockHeader*>(DataOf(b) + need);
-    NewHeader(rest, CORE_MEM_PATTERN, b->size - need - 32);
+    NewHeader(rest, CORE_MEM_PATTERN, size - need - 32);
     rest->prev = b;
-    rest->next = b->next;
-    b->next->prev = rest;
+    core_MemBlockHeader* next = b->next;
+    rest->next = next;
+    next->prev = rest;
     b->next = rest;
     b->size = need;
-    FreeInsert(heap, rest);
+    FreeInsert(heap, rest, size - need - 32);
   }
   AdvanceRover(heap, b, rest);
   return DataOf(b);
@@ -743,7 +806,7 @@ bool core_BlockHeapWalk(const core_BlockHeap* heap) {
       lowest = key < lowest ? key : lowest;
       highestEnd = key + 1 > highestEnd ? key + 1 : highestEnd;
     }
-    if (heap->freeLowest[cls] != lowest || heap->freeHighestEnd[cls] != highestEnd) return false;
+    if (heap->freeLowest[cls] != (cls ? Tagged(lowest, cls) : lowest) || heap->freeHighestEnd[cls] != highestEnd) return false;
     indexed += c.count + static_cast<uint32_t>(n);
   }
   for (int cls = core_BlockHeapClassCount; cls < core_BlockHeapClassSlots; ++cls)
