@@ -115,8 +115,10 @@ bool InRetired(const EngineHeap& s, const void* p) {
 // The common case inline: one thread (no lock) and a heap that has room.
 [[gnu::always_inline]] inline void* Alloc(uint32_t size, bool fromTop, bool mayFail = false) {
   EngineHeap& s = State();
-  if (host_SingleThreaded() && s.heap.start) {
-    void* p = fromTop ? core_BlockHeapAllocTop(&s.heap, size) : core_BlockHeapAllocBottom(&s.heap, size);
+  const uint32_t need = core_BlockHeapNeed32(size);
+  if (host_SingleThreaded() && s.heap.start && need) {
+    void* p = (fromTop ? core_BlockHeapTakeTopStep : core_BlockHeapTakeBottomStep)
+                  .load(std::memory_order_relaxed)(&s.heap, need);
     if (p) return p;
   }
   return AllocSlow(size, fromTop, mayFail);
@@ -190,7 +192,7 @@ void* core_MemAllocOrNull(uint32_t size) { return Alloc(size, t_AllocFromTop != 
 
 void core_MemFree(void* p) {
   EngineHeap& s = State();
-  if (host_SingleThreaded() && core_BlockHeapContains(&s.heap, p)) return core_BlockHeapFree(&s.heap, p);
+  if (host_SingleThreaded() && core_BlockHeapContains(&s.heap, p)) return core_BlockHeapFreeInside(&s.heap, p);
   FreeSlow(p);
 }
 

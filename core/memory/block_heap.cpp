@@ -242,6 +242,15 @@ static_assert(core_BlockHeapClassSlots % 8 == 0 && kBinSlots % 8 == 0, "whole gr
 static_assert(core_BlockHeapClassSlots >= core_BlockHeapClassCount, "a slot per class");
 
 HOT Words Load(const uint32_t* group) { return *reinterpret_cast<const Words*>(group); }
+// Writes word i as a write of its whole group: a group read right after a
+// one-word write to it waits until that write reaches the cache (a wide read
+// cannot take a narrow write's value on its way), one after a whole-group
+// write takes the value at once. For the classes' lowest words, which every
+// bottom-up search reads.
+HOT void Put(uint32_t* words, int i, uint32_t v) {
+  Words& group = *reinterpret_cast<Words*>(words + (i & ~7));
+  group = kLane == (i & 7) ? Words{} + v : group;
+}
 HOT Words Splat(uint32_t v) { return Words{} + v; }
 HOT Words Lower(Words a, Words b) { return a < b ? a : b; }
 HOT Words Higher(Words a, Words b) { return a > b ? a : b; }
@@ -364,10 +373,13 @@ HOT void FreeInsert(core_BlockHeap* heap, core_MemBlockHeader* h, uint32_t size)
   } else {
     SizedTreeInsert(heap, c, h, key);
   }
-  // Written either way: whether the block is a new end is a coin toss.
-  const uint32_t lowest = heap->freeLowest[c], highestEnd = heap->freeHighestEnd[c];
-  heap->freeLowest[c] = Tagged(key, c) < lowest ? Tagged(key, c) : lowest;
-  heap->freeHighestEnd[c] = key + 1 > highestEnd ? key + 1 : highestEnd;
+  // Written either way (whether the block is a new end is a coin toss), and
+  // as whole groups: the searches read them a group at a time.
+  Words& lowest = *reinterpret_cast<Words*>(heap->freeLowest + (c & ~7));
+  Words& highestEnd = *reinterpret_cast<Words*>(heap->freeHighestEnd + (c & ~7));
+  const Words lane = reinterpret_cast<Words>(kLane == (c & 7));
+  lowest = Lower(lowest, Splat(Tagged(key, c)) | ~lane);
+  highestEnd = Higher(highestEnd, Splat(key + 1) & lane);
 }
 
 HOT void FreeRemove(core_BlockHeap* heap, core_MemBlockHeader* h) {
@@ -395,7 +407,7 @@ HOT void FreeRemove(core_BlockHeap* heap, core_MemBlockHeader* h) {
     h->freePrev = kNone;
   }
   if (heap->freeRoot[c] != kNone) SizedTreeRemove(heap, c, key, !inBin, atEnd ? &ends : nullptr);
-  heap->freeLowest[c] = ends.lowest;
+  Put(heap->freeLowest, c, ends.lowest);
   heap->freeHighestEnd[c] = ends.highestEnd;
 }
 HOT void FreeInsert(core_BlockHeap* heap, core_MemBlockHeader* h) { FreeInsert(heap, h, h->size); }
@@ -419,7 +431,7 @@ HOT void RemoveLowest(core_BlockHeap* heap, int c, uint32_t key, core_MemBlockHe
     h->freePrev = kNone;
   }
   if (heap->freeRoot[c] != kNone) SizedTreeRemove(heap, c, key, !inBin, &ends);
-  heap->freeLowest[c] = ends.lowest;
+  Put(heap->freeLowest, c, ends.lowest);
   heap->freeHighestEnd[c] = ends.highestEnd;
 }
 
@@ -600,21 +612,52 @@ HOT void Shrink(core_BlockHeap* heap, core_MemBlockHeader* b, uint32_t keep) {
 BLOCK_HEAP_STEPS(Plain, [[gnu::noinline]])
 #if BLOCK_HEAP_AVX2
 BLOCK_HEAP_STEPS(Wide, [[gnu::noinline, gnu::target("avx2")]])
-std::atomic<bool> g_Wide{(__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0)};
-inline bool Wide() { return g_Wide.load(std::memory_order_relaxed); }
-#define BLOCK_HEAP_STEP(Name, ...) (Wide() ? Name##Wide(__VA_ARGS__) : Name##Plain(__VA_ARGS__))
+// Off only when a test turns the wide copy off.
+std::atomic<bool> g_WideOff{false};
+bool Wide() {
+  if (g_WideOff.load(std::memory_order_relaxed)) return false;
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}
+#define BLOCK_HEAP_PICK(Name) (Wide() ? Name##Wide : Name##Plain)
 #else
-#define BLOCK_HEAP_STEP(Name, ...) Name##Plain(__VA_ARGS__)
+#define BLOCK_HEAP_PICK(Name) Name##Plain
 #endif
 }  // namespace
 
+// Each step starts as its first call, which puts the copy for this processor
+// in its place: the pointers are set before any constructor runs, so an
+// allocation from another file's start-up finds them.
+namespace {
+void* AllocBottomFirst(core_BlockHeap* heap, uint32_t need) {
+  core_BlockHeapTakeBottomStep.store(BLOCK_HEAP_PICK(AllocBottom), std::memory_order_relaxed);
+  return BLOCK_HEAP_PICK(AllocBottom)(heap, need);
+}
+void* AllocTopFirst(core_BlockHeap* heap, uint32_t need) {
+  core_BlockHeapTakeTopStep.store(BLOCK_HEAP_PICK(AllocTop), std::memory_order_relaxed);
+  return BLOCK_HEAP_PICK(AllocTop)(heap, need);
+}
+void FreeFirst(core_BlockHeap* heap, core_MemBlockHeader* b) {
+  core_BlockHeapGiveStep.store(BLOCK_HEAP_PICK(Free), std::memory_order_relaxed);
+  BLOCK_HEAP_PICK(Free)(heap, b);
+}
+}  // namespace
+std::atomic<core_BlockHeapTake> core_BlockHeapTakeBottomStep{AllocBottomFirst};
+std::atomic<core_BlockHeapTake> core_BlockHeapTakeTopStep{AllocTopFirst};
+std::atomic<core_BlockHeapGive> core_BlockHeapGiveStep{FreeFirst};
+
 bool core_BlockHeapSetWideSearch(bool on) {
 #if BLOCK_HEAP_AVX2
-  const bool can = __builtin_cpu_supports("avx2") != 0;
-  g_Wide.store(on && can, std::memory_order_relaxed);
-  return on && can;
+  g_WideOff.store(!on, std::memory_order_relaxed);
 #else
   (void)on;
+#endif
+  core_BlockHeapTakeBottomStep.store(BLOCK_HEAP_PICK(AllocBottom), std::memory_order_relaxed);
+  core_BlockHeapTakeTopStep.store(BLOCK_HEAP_PICK(AllocTop), std::memory_order_relaxed);
+  core_BlockHeapGiveStep.store(BLOCK_HEAP_PICK(Free), std::memory_order_relaxed);
+#if BLOCK_HEAP_AVX2
+  return Wide();
+#else
   return false;
 #endif
 }
@@ -660,7 +703,7 @@ void* core_BlockHeapAllocBottom(core_BlockHeap* heap, uint64_t n) {
   uint32_t need = core_BlockHeapNeed(n);
   if (need == 0 && n != 0) return nullptr;
   if (need == 0) need = 32;  // a 0-byte request still gets a distinct block
-  return BLOCK_HEAP_STEP(AllocBottom, heap, need);
+  return core_BlockHeapTakeBottomStep.load(std::memory_order_relaxed)(heap, need);
 }
 
 void* core_BlockHeapAllocTop(core_BlockHeap* heap, uint64_t n) {
@@ -668,14 +711,11 @@ void* core_BlockHeapAllocTop(core_BlockHeap* heap, uint64_t n) {
   uint32_t need = core_BlockHeapNeed(n);
   if (need == 0 && n != 0) return nullptr;
   if (need == 0) need = 32;
-  return BLOCK_HEAP_STEP(AllocTop, heap, need);
+  return core_BlockHeapTakeTopStep.load(std::memory_order_relaxed)(heap, need);
 }
 
 void core_BlockHeapFree(core_BlockHeap* heap, void* p) {
-  if (!p || !core_BlockHeapContains(heap, p)) return;
-  core_MemBlockHeader* b = core_BlockHeader(p);
-  if ((b->mark & 0xFFFFFFu) != CORE_MEM_PATTERN || !core_BlockUsed(b) || core_BlockIsEnd(b)) return;
-  BLOCK_HEAP_STEP(Free, heap, b);
+  if (core_BlockHeapContains(heap, p)) core_BlockHeapFreeInside(heap, p);
 }
 
 bool core_BlockHeapShrink(core_BlockHeap* heap, void* p, uint32_t newSize) {
@@ -685,7 +725,7 @@ bool core_BlockHeapShrink(core_BlockHeap* heap, void* p, uint32_t newSize) {
   uint32_t keep = core_BlockHeapNeed(newSize);
   if (keep == 0) keep = 32;
   if (b->size < keep + 64u) return false;
-  BLOCK_HEAP_STEP(Shrink, heap, b, keep);
+  BLOCK_HEAP_PICK(Shrink)(heap, b, keep);
   return true;
 }
 

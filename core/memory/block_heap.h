@@ -2,6 +2,7 @@
 // a range cut into blocks, each behind a 32-byte core_MemBlockHeader, chained
 // from the first block to an end block of size 0. No lock here: the owners lock.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "core/memory/allocator.h"
@@ -69,6 +70,31 @@ core_BlockHeapStats core_BlockHeapGetStats(const core_BlockHeap* heap);
 // blocks in address order with the right largest sizes (anything broken gives
 // false).
 bool core_BlockHeapWalk(const core_BlockHeap* heap);
+// The steps behind the calls above, for a caller that has made their checks
+// itself (the engine allocator's common path): each is chosen once at
+// start-up (built for AVX2 or plain).
+//   take: the heap is set up and need is a multiple of 32 from 32 on; null
+//         when no block fits.
+//   give: b is a used block of the heap (header pattern, used, not the end).
+typedef void* (*core_BlockHeapTake)(core_BlockHeap* heap, uint32_t need);
+typedef void (*core_BlockHeapGive)(core_BlockHeap* heap, core_MemBlockHeader* b);
+extern std::atomic<core_BlockHeapTake> core_BlockHeapTakeBottomStep;
+extern std::atomic<core_BlockHeapTake> core_BlockHeapTakeTopStep;
+extern std::atomic<core_BlockHeapGive> core_BlockHeapGiveStep;
+// The data size for a request of n bytes as the calls above take it: n
+// rounded up to 32, 32 for 0; 0 when that cannot fit 32 bits.
+inline uint32_t core_BlockHeapNeed32(uint32_t n) {
+  const uint32_t need = (n + 31u) & ~31u;  // wraps to 0 past 0xFFFFFFE0
+  return n == 0 ? 32u : need;
+}
+// core_BlockHeapFree for a p that core_BlockHeapContains.
+inline void core_BlockHeapFreeInside(core_BlockHeap* heap, void* p) {
+  constexpr uint32_t kCheck = 0xFFFFFFu | CORE_MEM_USED | CORE_MEM_END;
+  core_MemBlockHeader* b = reinterpret_cast<core_MemBlockHeader*>(static_cast<char*>(p) - 32);
+  if ((b->mark & kCheck) != (CORE_MEM_PATTERN | CORE_MEM_USED)) return;
+  core_BlockHeapGiveStep.load(std::memory_order_relaxed)(heap, b);
+}
+
 // Keeps newSize (rounded up) data bytes and makes the tail a free block.
 // False when the tail would hold less than 32 data bytes.
 bool core_BlockHeapShrink(core_BlockHeap* heap, void* p, uint32_t newSize);

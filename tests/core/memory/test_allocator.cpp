@@ -83,10 +83,27 @@ TEST(EngineAllocator, FreedDataReadsAsDDPointers) {
   core_MemFree(keep);
 }
 
+TEST(EngineAllocator, EveryRequestSizeIsRoundedUpTo32InBothDirections) {
+  core_MemInit(g_ArenaA, g_ArenaA + sizeof g_ArenaA);
+  const struct { uint32_t ask, size; } cases[] = {{0, 32}, {1, 32}, {31, 32}, {32, 32}, {33, 64}, {1024, 1024}, {1025, 1056}};
+  for (auto c : cases) {
+    void* low = core_MemAllocFromBottom(c.ask);
+    void* high = core_MemAllocFromTop(c.ask);
+    EXPECT_EQ(core_MemBlockSize(low), c.size) << c.ask;
+    EXPECT_EQ(core_MemBlockSize(high), c.size) << c.ask;
+    core_MemFree(low);
+    core_MemFree(high);
+  }
+  EXPECT_EQ(EngineStats().freeCount, 1u);
+}
+
 TEST(EngineAllocator, AnAllocationThatMayFailGivesNullAndLeavesTheHeapWhole) {
   core_MemInit(g_ArenaA, g_ArenaA + sizeof g_ArenaA);
   const core_BlockHeapStats before = EngineStats();
-  for (uint32_t size : {1000000u, 70000u, 0xFFFFFFFFu}) EXPECT_EQ(core_MemAllocOrNull(size), nullptr) << size;
+  // Past 0xFFFFFFE0 the rounded size no longer fits 32 bits: none of these may
+  // wrap round to a small block.
+  for (uint32_t size : {1000000u, 70000u, 0xFFFFFFE0u, 0xFFFFFFE1u, 0xFFFFFFFFu})
+    EXPECT_EQ(core_MemAllocOrNull(size), nullptr) << size;
   EXPECT_EQ(EngineStats().freeSize, before.freeSize);
   void* p = core_MemAllocOrNull(1000);
   ASSERT_NE(p, nullptr);
