@@ -8,6 +8,7 @@
 
 #include "core/memory/block_heap.h"
 #include "core/util/diagnostics.h"
+#include "platform/posix/host_library_thread.h"
 #include "platform/posix/host_single_thread.h"
 
 namespace {
@@ -93,8 +94,11 @@ bool InRetired(const EngineHeap& s, const void* p) {
   return false;
 }
 
-// With a lock to take, no heap yet, or the heap out of room.
+// With a lock to take, no heap yet, or the heap out of room. A thread that
+// runs a library's start-up is served by the C runtime (a second thread is
+// alive then, so it never takes the inline path).
 [[gnu::noinline]] void* AllocSlow(uint32_t size, bool fromTop, bool mayFail) {
+  if (host_OnLibraryThread()) return MallocBlock(size, mayFail);
   EngineHeap& s = State();
   bool noHeap;
   {

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/gl/gl_loader.h"
+#include "platform/posix/host_library_thread.h"
 #include "platform/x11/x11_keysyms.h"
 
 namespace {
@@ -119,6 +120,9 @@ void x11_Host::StartGLWarmUp() {
   const int screen = screen_;
   try {
     warmUp_ = std::thread([this, d, screen] {
+      // The driver's own start-up (LLVM's static objects among it) runs here
+      // while the program sets up its heap: it takes from the C runtime.
+      host_MarkLibraryThread();
       win_PixelFormat plain = {};
       plain.red = plain.green = plain.blue = 8;
       plain.depth = 24;
