@@ -168,13 +168,13 @@ bool Bright(const Rgb& p) { return p.r > 200 && p.g > 200 && p.b > 200; }
       << "(" << (pixel).r << ", " << (pixel).g << ", " << (pixel).b << ") for (" << (R) << ", " << (G) << ", " \
       << (B) << ")"
 
-// Texels of a glyph that are white with white neighbours all round: they
-// show white whatever the filtering.
-std::vector<std::pair<int, int>> SolidWhite(const datamaker::Canvas& c) {
+// Texels of a glyph in its ink (white, or the light grey of the plain font)
+// with ink all round: they show bright whatever the filtering.
+std::vector<std::pair<int, int>> SolidInk(const datamaker::Canvas& c) {
   std::vector<std::pair<int, int>> out;
   auto white = [&](int x, int y) {
     const datamaker::Color& p = c.At(x, y);
-    return p.a > 0.99f && p.r > 0.97f && p.g > 0.97f && p.b > 0.97f;
+    return p.a > 0.99f && p.r > 0.85f && p.g > 0.85f && p.b > 0.85f;
   };
   for (int y = 1; y + 1 < c.Height(); ++y)
     for (int x = 1; x + 1 < c.Width(); ++x) {
@@ -218,7 +218,7 @@ TEST_F(WidgetsX11, TextsInEachFontCentredAtTheirGlyphs) {
       auto* glyph = dynamic_cast<zov_cFrameSetEx*>(letter->GetDevice());
       ASSERT_NE(glyph, nullptr);
       const datamaker::Canvas& picture = fonts_[f].frames[glyph->GetFrame()].picture;
-      const std::vector<std::pair<int, int>> white = SolidWhite(picture);
+      const std::vector<std::pair<int, int>> white = SolidInk(picture);
       ASSERT_FALSE(white.empty()) << "letter " << i;
       // A few solid texels of each letter, at the middle of their pixels.
       for (size_t k = 0; k < white.size(); k += white.size() / 3 + 1) {
