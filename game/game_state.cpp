@@ -90,31 +90,35 @@ bool AnyFlag(Flags16 f) {
 uint8_t VivarRemoveCardFromHand(int slot, int seat) {
   if (!VivarIsSeat(seat)) return 0;
   uint8_t* hand = g_VivarGame.hands[seat];
-  // Sixteen slots at a time, in a copy with a zero past the last slot: a
-  // card is removed after every card played.
-  uint8_t h[20] = {};
-  std::memcpy(h, hand, 18);
+  // Sixteen slots at a time, kept in registers (a copy in memory read back
+  // at another offset would wait for its stores to land): a card is removed
+  // after every card played. `at` holds slots 0..15, `next` slots 1..16.
+  Bytes16 at, next;
+  std::memcpy(&at, hand, 16);
+  std::memcpy(&next, hand + 1, 16);
+  uint8_t h16 = hand[16], h17 = hand[17];
   if (g_VivarGame.phase == VivarPhasePlay && slot >= 0 && slot < 18) {
-    Bytes16 at, next;
-    std::memcpy(&at, h, 16);
-    std::memcpy(&next, h + 1, 16);
     const Flags16 before = reinterpret_cast<Flags16>(kSlotNumbers < static_cast<uint8_t>(slot));
     at = (at & reinterpret_cast<Bytes16>(before)) | (next & ~reinterpret_cast<Bytes16>(before));
-    std::memcpy(h, &at, 16);
-    if (slot <= 16) h[16] = h[17];
-    h[17] = 0;
-    std::memcpy(hand, h, 18);
+    if (slot <= 16) h16 = h17;
+    h17 = 0;
+    // Slots 1..16 of the closed-up hand: slot i+1 as it was before `slot`,
+    // slot i+2 from it on (the hand's slots 2..17 read before the stores).
+    Bytes16 after;
+    std::memcpy(&after, hand + 2, 16);
+    const Flags16 nextBefore = reinterpret_cast<Flags16>(kSlotNumbers + 1 < static_cast<uint8_t>(slot));
+    next = (next & reinterpret_cast<Bytes16>(nextBefore)) | (after & ~reinterpret_cast<Bytes16>(nextBefore));
+    std::memcpy(hand, &at, 16);
+    hand[16] = h16;
+    hand[17] = h17;
   }
-  Bytes16 at, next;
-  std::memcpy(&at, h, 16);
-  std::memcpy(&next, h + 1, 16);
-  const int n = CountFlags(reinterpret_cast<Flags16>(at != 0)) + (h[16] != 0) + (h[17] != 0);
+  const int n = CountFlags(reinterpret_cast<Flags16>(at != 0)) + (h16 != 0) + (h17 != 0);
   // The played slot is closed up, so the cards stand first; an empty slot
   // left elsewhere by a bad record must not be sorted into the hand. A hand
   // in order (as it mostly is) is left as it is: no pair of the first n
   // slots out of order.
   const Flags16 pairs = reinterpret_cast<Flags16>(kSlotNumbers + 1 < static_cast<uint8_t>(n));
-  const bool disorder = AnyFlag(pairs & reinterpret_cast<Flags16>(at > next)) || (n == 18 && h[16] > h[17]);
+  const bool disorder = AnyFlag(pairs & reinterpret_cast<Flags16>(at > next)) || (n == 18 && h16 > h17);
   if (disorder) VivarSortCards(hand, static_cast<size_t>(n), 1);
   return static_cast<uint8_t>(n);
 }
