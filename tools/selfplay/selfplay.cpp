@@ -377,17 +377,38 @@ class Driver {
     return 18;
   }
 
+  // Every hand and won pile as read at the last card check (between a
+  // trick's last card and its count they mostly stand as they were): then
+  // their cards are as read.
+  bool PlacesAsRead() const {
+    for (int s = 0; s < 4; ++s) {
+      const int n = G().pileCounts[s];
+      if (piles_[s].count != n || hands_[s].count != 18 || !Same(G().hands[s], hands_[s].bytes, 18) ||
+          !Same(G().wonPiles[s], piles_[s].bytes, n))
+        return false;
+    }
+    return true;
+  }
+
   void CheckCards(const char* when) {
     // Card masks first; the counts below only when something is wrong.
     Cards all;
-    // A full trick is already in the winner's pile while it is shown.
-    const bool trickShown = G().phase == 6;
-    for (int s = 0; s < 4; ++s) {
-      if (G().pileCounts[s] > 78) return CountCards(when);
-      all.Add(hands_[s].ReadHand(G().hands[s]));
-      if (trickShown && G().trick[s] != 79) all.Add(G().trick[s]);
-      all.Add(piles_[s].Read(G().wonPiles[s], G().pileCounts[s]));
+    if (placesRead_ && PlacesAsRead()) {
+      all = places_;
+    } else {
+      placesRead_ = false;
+      for (int s = 0; s < 4; ++s) {
+        if (G().pileCounts[s] > 78) return CountCards(when);
+        all.Add(hands_[s].ReadHand(G().hands[s]));
+        all.Add(piles_[s].Read(G().wonPiles[s], G().pileCounts[s]));
+      }
+      places_ = all;
+      placesRead_ = true;
     }
+    // A full trick is already in the winner's pile while it is shown.
+    if (G().phase == 6)
+      for (int s = 0; s < 4; ++s)
+        if (G().trick[s] != 79) all.Add(G().trick[s]);
     static const Bits kCards2To78 = (~Bits(0) >> (127 - 78)) & ~Bits(3);
     Bits needed = kNotLow;
     if (G().excuseDebtor != 255) needed &= ~(Bits(1) << 78);
@@ -475,6 +496,8 @@ class Driver {
   uint64_t shuffles_ = 0;
   Digest deal_, run_;
   Place hands_[4], piles_[4];
+  Cards places_;  // the cards of all of them, when placesRead_
+  bool placesRead_ = false;
 };
 const Driver::ByteBits Driver::kCardBit = Driver::MakeCardBit();
 const Driver::Bits Driver::kNotLow = [] {
