@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "game/card_rules.h"
@@ -113,6 +114,60 @@ TEST_F(RobotPlay, AnIllegalChoiceFallsBackToTheFirstLegalCard) {
   g_VivarGame.currentPlayer = 2;
   SetHand(2, {Card(3, 3)});
   EXPECT_EQ(VivarRobotPlayCard(t, Card(2, 14)), Card(3, 3));
+}
+
+// Random tables: hands dealt from a shuffled deck (some full, with no empty
+// slot), one to three cards in the trick, any suit asked (also none and the
+// Excuse), the taker's declared chelem and the last card. A robot's card is
+// played when the rules find it legal on the table as it was, else the first
+// legal card of the hand.
+TEST_F(RobotPlay, ARobotsCardIsJudgedAsTheRulesJudgeIt) {
+  std::mt19937 random(2024);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  int judged = 0, refused = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<uint8_t> deck(78);
+    for (int c = 0; c < 78; ++c) deck[c] = static_cast<uint8_t>(c + 1);
+    std::shuffle(deck.begin(), deck.end(), random);
+    const int seat = pick(4), leader = (seat + 1 + pick(3)) & 3;
+    const int handSize = round % 5 == 0 ? 18 : 1 + pick(18);
+    std::vector<uint8_t> hand(deck.begin(), deck.begin() + handSize);
+    std::sort(hand.begin(), hand.end());
+    uint8_t trick[4] = {79, 79, 79, 79};
+    for (int s = leader, k = 0; s != seat; s = (s + 1) & 3, ++k) trick[s] = deck[20 + k];
+    const uint8_t leadSuit = static_cast<uint8_t>(round % 7 == 0 ? pick(7) : VivarCardSuit(trick[leader]));
+    auto setTable = [&] {
+      ResetGame();
+      g_VivarGame.phase = 6;
+      g_VivarGame.taker = static_cast<uint8_t>(round % 3 == 0 ? seat : leader);
+      g_VivarGame.chelemDeclared = static_cast<uint8_t>(round % 4 == 0);
+      g_VivarGame.defenceTricks = static_cast<uint8_t>(round % 8 == 0 ? 0 : 2);
+      g_VivarGame.cardsLeft = static_cast<uint32_t>(round % 16 == 0 ? 1 : handSize);
+      g_VivarGame.leader = static_cast<uint8_t>(leader);
+      g_VivarGame.currentPlayer = static_cast<uint32_t>(seat);
+      g_VivarGame.leadSuit = leadSuit;
+      std::memcpy(g_VivarGame.trick, trick, 4);
+      for (int s = 0; s < 4; ++s) SetHand(s, std::vector<uint8_t>(deck.begin() + 30 + s, deck.begin() + 31 + s));
+      SetHand(seat, hand);
+      t = VivarTable();
+    };
+    for (uint8_t card : hand) {
+      setTable();
+      bool legal = VivarIsLegalPlay(card, seat);
+      int expected = card;
+      for (size_t i = 0; !legal && i < hand.size() && expected == card; ++i)
+        if (VivarIsLegalPlay(hand[i], seat)) expected = hand[i];
+      if (!legal && expected == card) expected = 0;
+      ASSERT_EQ(VivarRobotPlayCard(t, card), expected)
+          << "round " << round << ", card " << int(card) << ", suit asked " << int(leadSuit) << ", " << handSize
+          << " cards";
+      ++judged;
+      refused += !legal;
+    }
+  }
+  // Both verdicts were put to the test many times.
+  EXPECT_GT(refused, 1000);
+  EXPECT_GT(judged - refused, 1000);
 }
 
 TEST_F(RobotPlay, RobotCardsFollowTheDelay) {
