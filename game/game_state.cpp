@@ -57,16 +57,6 @@ void vivar_ResetGameState() {
   vivar_StatsReset();
 }
 
-void MenuGameMarkRecordChanged() { g_SendPending = 1; }
-
-void VivarLockRecord(VivarTable& table) {
-  if (table.lockRecord) table.lockRecord(1);
-}
-
-void VivarUnlockRecord(VivarTable& table) {
-  if (table.lockRecord) table.lockRecord(0);
-}
-
 namespace {
 // Sixteen bytes side by side (the compiler's vector type: SSE2 on x86-64).
 typedef uint8_t Bytes16 __attribute__((vector_size(16)));

@@ -62,11 +62,17 @@ struct VivarTable {
 // driver before each game it runs from scratch.
 void vivar_ResetGameState();
 
-// Marks the record changed: a network game sends it.
-void MenuGameMarkRecordChanged();
+// Marks the record changed: a network game sends it. (These three are
+// inline: the rules call them at every card and every step.)
+inline void MenuGameMarkRecordChanged() { g_SendPending = 1; }
 
-void VivarLockRecord(VivarTable& table);
-void VivarUnlockRecord(VivarTable& table);
+// Take and release the record's lock, through the table's lockRecord.
+inline void VivarLockRecord(VivarTable& table) {
+  if (table.lockRecord) table.lockRecord(1);
+}
+inline void VivarUnlockRecord(VivarTable& table) {
+  if (table.lockRecord) table.lockRecord(0);
+}
 
 // In the play (phase 6) the card at the slot leaves the seat's hand; in every
 // phase the seat's cards are then sorted by card number. Returns the count of

@@ -232,10 +232,15 @@ class Driver {
     if (G().phase == 7) CheckCards("after the fourth card");
   }
 
+  // Every slot compared (no early exit: where the card stood is random).
   static bool CardWasIn(const uint8_t* hand, int card) {
-    for (int i = 0; i < 18; ++i)
-      if (hand[i] == card && card) return true;
-    return false;
+    typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+    Bytes16 first;
+    std::memcpy(&first, hand, 16);
+    const Bytes16 same = first == static_cast<uint8_t>(card);
+    uint64_t w[2];
+    std::memcpy(w, &same, 16);
+    return card > 0 && card < 256 && ((w[0] | w[1]) != 0 || hand[16] == card || hand[17] == card);
   }
 
   void MarkRuffedSuits() {
@@ -328,7 +333,7 @@ class Driver {
         const Bits b = CardBit().bit[gone];
         if (gone && !(cards.twice & b) && b != Bits(1) << kOddBit && p[kSlots - 1] == 0 &&
             Same(p + k, bytes + k + 1, kSlots - 1 - k)) {
-          std::memcpy(bytes + k, p + k, kSlots - k);
+          std::memcpy(bytes, p, kSlots);  // the slots before k are the same: one fixed copy
           cards.seen &= ~b;
           --cards.entries;
           return cards;
