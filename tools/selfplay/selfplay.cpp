@@ -305,10 +305,12 @@ class Driver {
     uint8_t bytes[78];
     int count = -1;
     Cards cards;
+    // p holds kSize bytes, of which the first n count.
+    template <int kSize>
     const Cards& Read(const uint8_t* p, int n) {
       int from = count;
       Cards c = cards;  // in registers: the byte stores below could be any member to the compiler
-      if (from < 0 || n < from || !Same(p, bytes, from)) {
+      if (from < 0 || n < from || !SamePrefix<kSize>(p, bytes, from)) {
         from = 0;
         c = Cards();
       }
@@ -331,44 +333,59 @@ class Driver {
         if (k == kSlots) return cards;
         const uint8_t gone = bytes[k];
         const Bits b = CardBit().bit[gone];
-        if (gone && !(cards.twice & b) && b != Bits(1) << kOddBit && p[kSlots - 1] == 0 &&
-            Same(p + k, bytes + k + 1, kSlots - 1 - k)) {
+        if (gone && !(cards.twice & b) && b != Bits(1) << kOddBit && IsClosedUp(p, bytes, k)) {
           std::memcpy(bytes, p, kSlots);  // the slots before k are the same: one fixed copy
           cards.seen &= ~b;
           --cards.entries;
           return cards;
         }
       }
-      return Read(p, kSlots);
+      return Read<kSlots>(p, kSlots);
     }
   };
 
-  // memcmp(a, b, n) == 0 inline, sixteen bytes at a time (the compiler's
-  // vector type), the last sixteen read again when n is not a multiple (n is
-  // at most 78); eight or one at a time below sixteen.
+  typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+  static Bytes16 Load16(const uint8_t* p) {
+    Bytes16 v;
+    std::memcpy(&v, p, 16);
+    return v;
+  }
+  static bool AnyByte(Bytes16 v) {
+    uint64_t w[2];
+    std::memcpy(w, &v, 16);
+    return (w[0] | w[1]) != 0;
+  }
+  static constexpr Bytes16 kLanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+  // a[i] == b[i] for every i < n, where a and b hold kSize (16..255) bytes,
+  // all read: sixteen at a time, the last sixteen again when kSize is not a
+  // multiple, the bytes from n on masked off (no branch on n, which varies).
+  template <int kSize>
+  static bool SamePrefix(const uint8_t* a, const uint8_t* b, int n) {
+    static_assert(kSize >= 16 && kSize < 256, "sixteen bytes at least, lane numbers in a byte");
+    const uint8_t limit = static_cast<uint8_t>(n < 0 ? 0 : n > kSize ? kSize : n);
+    auto block = [&](int at) {
+      const Bytes16 in = reinterpret_cast<Bytes16>(kLanes + static_cast<uint8_t>(at) < limit);
+      return (Load16(a + at) ^ Load16(b + at)) & in;
+    };
+    Bytes16 diff = block(kSize - 16);
+    for (int at = 0; at + 16 <= kSize; at += 16) diff |= block(at);
+    return !AnyByte(diff);
+  }
+
+  // The 18 slots p are `bytes` with slot k taken out, the slots after it
+  // closed up and the last one empty.
+  static bool IsClosedUp(const uint8_t* p, const uint8_t* bytes, int k) {
+    const Bytes16 before = reinterpret_cast<Bytes16>(kLanes < static_cast<uint8_t>(k));
+    const Bytes16 closed = (Load16(bytes) & before) | (Load16(bytes + 1) & ~before);
+    const uint8_t slot16 = k == 17 ? bytes[16] : bytes[17];
+    return !AnyByte(closed ^ Load16(p)) && p[16] == slot16 && p[17] == 0;
+  }
+
   static uint64_t Word(const uint8_t* p) {
     uint64_t w;
     std::memcpy(&w, p, 8);
     return w;
-  }
-  static bool Same(const uint8_t* a, const uint8_t* b, int n) {
-    if (n < 8) {
-      int diff = 0;
-      for (int i = 0; i < n; ++i) diff |= a[i] ^ b[i];
-      return diff == 0;
-    }
-    if (n < 16) return ((Word(a) ^ Word(b)) | (Word(a + n - 8) ^ Word(b + n - 8))) == 0;
-    typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-    auto load = [](const uint8_t* p) {
-      Bytes16 v;
-      std::memcpy(&v, p, 16);
-      return v;
-    };
-    Bytes16 diff = load(a + n - 16) ^ load(b + n - 16);
-    for (int i = 0; i + 16 <= n; i += 16) diff |= load(a + i) ^ load(b + i);
-    uint64_t w[2];
-    std::memcpy(w, &diff, 16);
-    return (w[0] | w[1]) == 0;
   }
 
   // The first of 18 bytes where a and b differ (18 when none does), by the
@@ -388,8 +405,8 @@ class Driver {
   bool PlacesAsRead() const {
     for (int s = 0; s < 4; ++s) {
       const int n = G().pileCounts[s];
-      if (piles_[s].count != n || hands_[s].count != 18 || !Same(G().hands[s], hands_[s].bytes, 18) ||
-          !Same(G().wonPiles[s], piles_[s].bytes, n))
+      if (piles_[s].count != n || hands_[s].count != 18 || !SamePrefix<18>(G().hands[s], hands_[s].bytes, 18) ||
+          !SamePrefix<78>(G().wonPiles[s], piles_[s].bytes, n))
         return false;
     }
     return true;
@@ -405,7 +422,7 @@ class Driver {
       for (int s = 0; s < 4; ++s) {
         if (G().pileCounts[s] > 78) return CountCards(when);
         all.Add(hands_[s].ReadHand(G().hands[s]));
-        all.Add(piles_[s].Read(G().wonPiles[s], G().pileCounts[s]));
+        all.Add(piles_[s].Read<78>(G().wonPiles[s], G().pileCounts[s]));
       }
       places_ = all;
       placesRead_ = true;
