@@ -530,6 +530,12 @@ const Driver::Bits Driver::kNotLow = [] {
 }();
 }  // namespace
 
+namespace {
+void (*g_FrameHook)(uint64_t deals) = nullptr;
+}  // namespace
+
+void SelfPlaySetFrameHook(void (*hook)(uint64_t deals)) { g_FrameHook = hook; }
+
 SelfPlayStats SelfPlayRun(uint32_t seed, uint64_t deals, std::vector<uint64_t>* dealDigests, bool oneByOne) {
   SelfPlayStats stats;
   g_SeedState = seed;
@@ -541,6 +547,7 @@ SelfPlayStats SelfPlayRun(uint32_t seed, uint64_t deals, std::vector<uint64_t>* 
   uint64_t frames = 0, lastDeals = 0;
   while (!driver.Done(deals)) {
     driver.Frame();
+    if (g_FrameHook) g_FrameHook(stats.deals);
     if (stats.deals != lastDeals) {
       lastDeals = stats.deals;
       frames = 0;

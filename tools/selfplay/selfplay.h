@@ -32,3 +32,8 @@ struct SelfPlayStats {
 // one deck at a time as the game deals (the same deals, slower).
 SelfPlayStats SelfPlayRun(uint32_t seed, uint64_t deals, std::vector<uint64_t>* dealDigests = nullptr,
                           bool oneByOne = false);
+
+// Called after every frame of the runs that follow, with the deals counted so
+// far (null: none, as at the start). Tests change the record through it and
+// expect the checks to report the fault.
+void SelfPlaySetFrameHook(void (*hook)(uint64_t deals));
