@@ -242,6 +242,12 @@ static_assert(core_BlockHeapClassSlots % 8 == 0 && kBinSlots % 8 == 0, "whole gr
 static_assert(core_BlockHeapClassSlots >= core_BlockHeapClassCount, "a slot per class");
 
 HOT Words Load(const uint32_t* group) { return *reinterpret_cast<const Words*>(group); }
+// One word in every lane, written as a shuffle: from `Words{} + v` the
+// compiler inserts the lanes one at a time rather than broadcast.
+HOT Words Splat(uint32_t v) {
+  const Words one = {v};
+  return __builtin_shufflevector(one, one, 0, 0, 0, 0, 0, 0, 0, 0);
+}
 // Writes word i as a write of its whole group: a group read right after a
 // one-word write to it waits until that write reaches the cache (a wide read
 // cannot take a narrow write's value on its way), one after a whole-group
@@ -249,9 +255,8 @@ HOT Words Load(const uint32_t* group) { return *reinterpret_cast<const Words*>(g
 // bottom-up search reads.
 HOT void Put(uint32_t* words, int i, uint32_t v) {
   Words& group = *reinterpret_cast<Words*>(words + (i & ~7));
-  group = kLane == (i & 7) ? Words{} + v : group;
+  group = kLane == (i & 7) ? Splat(v) : group;
 }
-HOT Words Splat(uint32_t v) { return Words{} + v; }
 HOT Words Lower(Words a, Words b) { return a < b ? a : b; }
 HOT Words Higher(Words a, Words b) { return a > b ? a : b; }
 HOT uint32_t LowestOf(Words w) {
