@@ -43,31 +43,23 @@ struct Appender {
 
  private:
   // The texts use %s, %d and %% only: those are written here, as vsnprintf
-  // writes them (a result text a deal is counted).
+  // writes them (a result text a deal is counted), a character at a time:
+  // the runs between conversions and the strings are a few characters long.
   void Put(char c) {
     if (used + 1 < size) out[used++] = c;
   }
-  // n characters, as many as the buffer holds.
-  void Put(const char* text, size_t n) {
-    n = std::min(n, size - 1 - used);
-    std::memcpy(out + used, text, n);
-    used += n;
-  }
   // False at a conversion other than %s, %d and %%.
   bool Format(const char* f, va_list args) {
-    for (; *f; ++f) {
-      if (*f != '%') {
-        const char* run = std::strchr(f, '%');
-        size_t n = run ? static_cast<size_t>(run - f) : std::strlen(f);
-        Put(f, n);
-        f += n - 1;
+    for (char c = *f; c; c = *++f) {
+      if (c != '%') {
+        Put(c);
         continue;
       }
       char kind = *++f;
       if (kind == 's') {
         const char* text = va_arg(args, const char*);
         if (!text) text = "(null)";
-        Put(text, std::strlen(text));
+        for (; *text; ++text) Put(*text);
       } else if (kind == 'd') {
         int value = va_arg(args, int);
         char digits[12];
