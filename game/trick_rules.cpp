@@ -11,23 +11,6 @@
 namespace {
 VivarGameRecord& G() { return g_VivarGame; }
 
-// Per card byte, the bit of its suit code and its index in the suit (none
-// and -1 for an empty slot).
-struct SuitBits {
-  uint8_t bit[256];
-  int8_t index[256];
-};
-SuitBits MakeSuitBits() {
-  SuitBits t{};
-  t.index[0] = -1;
-  for (int c = 1; c < 256; ++c) {
-    t.bit[c] = static_cast<uint8_t>(1u << VivarCardSuit(c));
-    t.index[c] = static_cast<int8_t>(VivarCardIndexInSuit(c));
-  }
-  return t;
-}
-const SuitBits kSuitBits = MakeSuitBits();
-
 // Before the first trick the taker's pile holds its discard, or nothing when
 // the chien stays apart (Garde contre).
 int TakerPileAtStart() { return G().contract > VivarGardeSans ? 0 : 6; }
@@ -87,25 +70,61 @@ int VivarPlayCard(int card, int seat) {
   return VivarCardSuit(card);
 }
 
+namespace {
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+// A hand's 18 slots: sixteen side by side (the compiler's vector type) and
+// the last two.
+struct Slots {
+  Bytes16 head;
+  uint8_t slot16, slot17;
+};
+// Whether a slot holds a byte in lo..lo + span (lo + span at most 255).
+bool AnyInRange(const Slots& h, uint8_t lo, uint8_t span) {
+  const Bytes16 in = reinterpret_cast<Bytes16>(static_cast<Bytes16>(h.head - lo) <= span);
+  uint64_t w[2];
+  std::memcpy(w, &in, 16);
+  return (w[0] | w[1]) != 0 || static_cast<uint8_t>(h.slot16 - lo) <= span ||
+         static_cast<uint8_t>(h.slot17 - lo) <= span;
+}
+// Whether a slot holds a byte of suit code k (VivarCardSuit: the trumps with
+// 79, code 0 for the bytes past 79; an empty slot is of no suit).
+bool HoldsSuitCode(const Slots& h, int k) {
+  switch (k) {
+    case VivarSuitNone: return AnyInRange(h, VivarTrickEmpty + 1, 255 - (VivarTrickEmpty + 1));
+    case VivarSuitTrump:
+      return AnyInRange(h, VivarCardPetit, VivarCardTwentyOne - VivarCardPetit) || AnyInRange(h, VivarTrickEmpty, 0);
+    case VivarSuitExcuse: return AnyInRange(h, VivarCardExcuse, 0);
+    default:
+      return k >= VivarSuitFirst && k <= VivarSuitLast &&
+             AnyInRange(h, static_cast<uint8_t>(VivarSuitBase(k) + 1), VivarCardsPerSuit - 1);
+  }
+}
+}  // namespace
+
 bool VivarIsLegalPlay(int c, int s) {
   if (c < VivarCardFirst || c > VivarCardExcuse || !VivarIsSeat(s)) return false;
   if (G().chelemDeclared && G().defenceTricks == 0 && s == G().taker && c == VivarCardExcuse && G().cardsLeft != 1)
     return false;
   int asked = G().leadSuit;
   if (asked == VivarSuitExcuse || c == VivarCardExcuse) return true;
+  // Asked at every card: the slots tested side by side, for the suit asked
+  // and the trumps only.
   const uint8_t* hand = G().hands[s];
-  unsigned held = 0;  // bit per suit code held
-#pragma GCC unroll 18
-  for (int i = 0; i < 18; ++i) held |= kSuitBits.bit[hand[i]];
-  bool hasTrump = (held >> VivarSuitTrump) & 1;
-  bool hasSuit = asked <= VivarSuitExcuse && ((held >> asked) & 1);
+  Slots h;
+  std::memcpy(&h.head, hand, 16);
+  h.slot16 = hand[16];
+  h.slot17 = hand[17];
+  bool hasTrump = HoldsSuitCode(h, VivarSuitTrump);
+  bool hasSuit = asked <= VivarSuitExcuse && HoldsSuitCode(h, asked);
   int high = 0;
   bool canOver = false;
   if ((asked == VivarSuitTrump && hasSuit) || (hasTrump && !hasSuit)) {
     for (int t = 0; t < VivarSeatCount; ++t)
       if (VivarIsTrump(G().trick[t]) && G().trick[t] > high) high = G().trick[t];
-#pragma GCC unroll 18
-    for (int i = 0; i < 18; ++i) canOver |= kSuitBits.index[hand[i]] > high;
+    // Over the highest trump played: only a higher trump's index in its suit
+    // (its own number) passes it. (With no trump played it is never asked.)
+    canOver = high && high < VivarCardTwentyOne &&
+              AnyInRange(h, static_cast<uint8_t>(high + 1), static_cast<uint8_t>(VivarCardTwentyOne - high - 1));
   }
   if (VivarCardSuit(c) != asked) {
     if (VivarIsTrump(c) && !hasSuit) return high == 0 || !canOver || c >= high;

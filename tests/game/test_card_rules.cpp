@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "game/card_rules.h"
@@ -175,6 +176,64 @@ TEST_F(LegalPlay, FollowTrumpOvertrumpAndDiscard) {
     g_VivarGame.leadSuit = static_cast<uint8_t>(r.asked);
     EXPECT_EQ(VivarIsLegalPlay(r.card, 1), r.legal);
   }
+}
+
+// The rule walked slot by slot, as written: the suit codes held (an empty
+// slot holds none), then whether a slot's index in its suit passes the
+// highest trump of the trick.
+bool LegalBySlots(int c, int s) {
+  if (c < 1 || c > 78) return false;
+  const VivarGameRecord& g = g_VivarGame;
+  if (g.chelemDeclared && g.defenceTricks == 0 && s == static_cast<int>(g.taker) && c == kExcuse && g.cardsLeft != 1)
+    return false;
+  int asked = g.leadSuit;
+  if (asked == 6 || c == kExcuse) return true;
+  unsigned held = 0;
+  for (int i = 0; i < 18; ++i)
+    if (g.hands[s][i]) held |= 1u << VivarCardSuit(g.hands[s][i]);
+  bool hasTrump = (held >> 5) & 1, hasSuit = asked <= 6 && ((held >> asked) & 1);
+  int high = 0;
+  bool canOver = false;
+  if ((asked == 5 && hasSuit) || (hasTrump && !hasSuit)) {
+    for (int t = 0; t < 4; ++t)
+      if (VivarIsTrump(g.trick[t]) && g.trick[t] > high) high = g.trick[t];
+    for (int i = 0; i < 18; ++i)
+      if (g.hands[s][i] && VivarCardIndexInSuit(g.hands[s][i]) > high) canOver = true;
+  }
+  if (VivarCardSuit(c) != asked) {
+    if (VivarIsTrump(c) && !hasSuit) return high == 0 || !canOver || c >= high;
+    return !(hasTrump || hasSuit);
+  }
+  return !(asked == 5 && canOver && c < high);
+}
+
+// Random hands, tricks and suits asked, with bytes that are no card in the
+// slots and the trick (79, past 79) and suit codes past the Excuse.
+TEST_F(LegalPlay, AsTheRuleWalkedSlotBySlot) {
+  std::mt19937 random(7);
+  auto byte = [&] {
+    unsigned r = random() % 100;
+    return static_cast<uint8_t>(r < 4 ? 79 : r < 7 ? 80 + random() % 176 : r < 30 ? 0 : 1 + random() % 78);
+  };
+  int legal = 0, cases = 0;
+  for (int round = 0; round < 20000; ++round) {
+    for (uint8_t& c : g_VivarGame.hands[1]) c = byte();
+    if (round % 3 == 0) std::sort(g_VivarGame.hands[1], g_VivarGame.hands[1] + 18);
+    for (uint8_t& c : g_VivarGame.trick) c = random() % 3 ? byte() : 79;
+    if (round % 4 == 0) g_VivarGame.trick[random() % 4] = static_cast<uint8_t>(57 + random() % 21);
+    g_VivarGame.leadSuit = static_cast<uint8_t>(random() % 9);
+    g_VivarGame.chelemDeclared = static_cast<uint8_t>(random() % 2);
+    g_VivarGame.defenceTricks = static_cast<uint8_t>(random() % 2);
+    g_VivarGame.taker = static_cast<uint8_t>(random() % 4);
+    g_VivarGame.cardsLeft = 1 + random() % 2;
+    for (int c = 0; c <= 80; ++c) {
+      ASSERT_EQ(VivarIsLegalPlay(c, 1), LegalBySlots(c, 1)) << "round " << round << ", card " << c;
+      legal += LegalBySlots(c, 1);
+      ++cases;
+    }
+  }
+  EXPECT_GT(legal, cases / 10);
+  EXPECT_LT(legal, cases - cases / 10);
 }
 
 TEST_F(LegalPlay, DeclaredChelemKeepsTheTakersExcuseForTheEnd) {
