@@ -52,6 +52,19 @@ class Digest {
   uint64_t h_ = 0xCBF29CE484222325ull;
 };
 
+// kPrefixMaskSize bytes 0xFF then as many zeros: sixteen bytes read from
+// kPrefixMaskSize - n + at mask the bytes at..at+15 of a run that lie below n.
+constexpr int kPrefixMaskSize = 80;
+struct PrefixMask {
+  uint8_t bytes[2 * kPrefixMaskSize];
+};
+constexpr PrefixMask MakePrefixMask() {
+  PrefixMask m{};
+  for (int i = 0; i < kPrefixMaskSize; ++i) m.bytes[i] = 0xFF;
+  return m;
+}
+constexpr PrefixMask kPrefixMask = MakePrefixMask();
+
 // Deals shuffled together (the seeds are a fixed sequence).
 constexpr int kDealsAhead = 256;
 
@@ -362,12 +375,10 @@ class Driver {
   // multiple, the bytes from n on masked off (no branch on n, which varies).
   template <int kSize>
   static bool SamePrefix(const uint8_t* a, const uint8_t* b, int n) {
-    static_assert(kSize >= 16 && kSize < 256, "sixteen bytes at least, lane numbers in a byte");
-    const uint8_t limit = static_cast<uint8_t>(n < 0 ? 0 : n > kSize ? kSize : n);
-    auto block = [&](int at) {
-      const Bytes16 in = reinterpret_cast<Bytes16>(kLanes + static_cast<uint8_t>(at) < limit);
-      return (Load16(a + at) ^ Load16(b + at)) & in;
-    };
+    static_assert(kSize >= 16 && kSize <= kPrefixMaskSize, "sixteen bytes at least, masks for every byte");
+    // The lanes of bytes at..at+15 below n: the mask's ones end at n.
+    const uint8_t* ones = kPrefixMask.bytes + kPrefixMaskSize - (n < 0 ? 0 : n > kSize ? kSize : n);
+    auto block = [&](int at) { return (Load16(a + at) ^ Load16(b + at)) & Load16(ones + at); };
     Bytes16 diff = block(kSize - 16);
     for (int at = 0; at + 16 <= kSize; at += 16) diff |= block(at);
     return !AnyByte(diff);
