@@ -321,6 +321,9 @@ struct View {
   template <class Pred>
   int HighestOfAskedWhere(Pred p) const {
     int s = asked;
+    // A plain hand walks the suit's own bits (from the top, the trumps stand
+    // above the suits).
+    if (plain) return IsSuitCode(s) ? HighestIn(bits & kCardTables.suit[s], p) : 0;
     return Highest([s, &p](int c) { return VivarCardSuit(c) == s && p(c); });
   }
   // The ruff-safe trump of a variant: the lowest trump that passes its test.
@@ -615,6 +618,11 @@ TakerFacts LookAtTaker(const View& v) {
 // The first low card of suit s for which the suit is not risky.
 int GoodLowCard(const View& v, int s) {
   if (SuitRisky(s)) return 0;
+  // A plain hand: the suit's low cards among its bits (79 is never a low card).
+  if (v.plain)
+    return IsSuitCode(s) ? View::LowestIn(v.bits & kCardTables.low[s] & ~(CardBits(1) << VivarTrickEmpty),
+                                          [](int) { return true; })
+                         : 0;
   return v.Lowest([s](int c) { return VivarCardSuit(c) == s && IsLow(c); });
 }
 
@@ -665,10 +673,11 @@ int DefenderLead(const View& v, const TakerFacts& f) {
   const uint8_t* played = v.table->playedSuits;
   if (VivarOldTrickHadTrump(*v.table) && f.takerHasPetit) TRY(v.HighestTrumpNotPetit());
   if (v.asked == VivarSuitExcuse) TRY(v.Highest([](int c) { return !VivarIsTrump(c) && !IsLow(c); }));
-  TRY(v.Highest([&](int c) {
+  auto safeHigh = [&](int c) {
     int s = VivarCardSuit(c);
     return !VivarIsTrump(c) && played[s] && f.holds[s] && !CanBeat(f.taker, c);
-  }));
+  };
+  TRY(v.plain ? View::HighestIn(v.bits & ~kTrumpBits, safeHigh) : v.Highest(safeHigh));
   if (v.onlyTrumps) TRY(v.HighestTrumpNotPetit());
   auto voidTest = [&](int s) { return !f.takerVoid || !f.holds[s]; };
   GoodLowCards good(v);
