@@ -67,6 +67,20 @@ const ByteBits kByteBits = MakeByteBits();
 // processor: the library's call is slower than this).
 const CardBits kTrumpBits = ((~CardBits(0)) >> (127 - VivarCardTwentyOne)) & ~((CardBits(1) << VivarCardPetit) - 1);
 const CardBits kTrumpNotPetitBits = kTrumpBits & ~(CardBits(1) << VivarCardPetit);
+// The card bytes below 128 that IsLow takes (rank value 1, 79 not a card).
+const CardBits kLowBits = [] {
+  CardBits m = 0;
+  for (int c = VivarCardFirst; c < kMaskedBytes; ++c)
+    if (IsLow(c)) m |= CardBits(1) << c;
+  return m;
+}();
+// The card bytes below 128 that IsHonour takes (rank value above 1).
+const CardBits kHonourBits = [] {
+  CardBits m = 0;
+  for (int c = VivarCardFirst; c < kMaskedBytes; ++c)
+    if (VivarCardRankValue(c) > 1) m |= CardBits(1) << c;
+  return m;
+}();
 
 int Popcount64(uint64_t x) {
   x -= (x >> 1) & 0x5555555555555555ull;
@@ -274,6 +288,12 @@ struct View {
       }
     return 0;
   }
+  // Lowest and Highest of the cards passing p, where p passes no card outside
+  // the mask `of`: a plain hand walks only the mask's cards.
+  template <class Pred>
+  int LowestAmong(CardBits of, Pred p) const {
+    return plain ? LowestIn(bits & of, p) : Lowest(p);
+  }
   // Lowest and Highest of the cards of a card mask.
   int LowestOf(CardBits of, bool (*p)(int)) const {
     return plain ? LowestIn(bits & of, [](int) { return true; }) : Lowest(p);
@@ -286,9 +306,11 @@ struct View {
   int LowestTrumpNotPetit() const { return LowestOf(kTrumpNotPetitBits, IsTrumpNotPetit); }
   int HighestTrumpNotPetit() const { return HighestOf(kTrumpNotPetitBits, IsTrumpNotPetit); }
   int LowestTrumpAbove(int top) const {
+    if (plain) return LowestIn(bits & kTrumpBits, [top](int c) { return c > top; });
     return Lowest([top](int c) { return VivarIsTrump(c) && c > top; });
   }
   int LowestTrumpNotPetitAbove(int top) const {
+    if (plain) return LowestIn(bits & kTrumpNotPetitBits, [top](int c) { return c > top; });
     return Lowest([top](int c) { return IsTrumpNotPetit(c) && c > top; });
   }
   int LowestOfSuit(int s) const {
@@ -310,7 +332,7 @@ struct View {
   }
   int Excuse() const { return hasExcuse ? VivarCardExcuse : VivarCardNone; }
   int Petit() const { return hasPetit ? VivarCardPetit : VivarCardNone; }
-  int HighestHonour() const { return Highest(IsHonour); }
+  int HighestHonour() const { return plain ? HighestIn(bits & kHonourBits, [](int) { return true; }) : Highest(IsHonour); }
   // The lowest card of the suit, the Excuse in place of an honour.
   int LowestOrExcuse(int s) const {
     int c = LowestOfSuit(s);
@@ -339,6 +361,7 @@ struct View {
       else
         allowPetit = asked == VivarSuitTrump || (unruffed && !onlyTrumps) || trumps == 1;
     }
+    if (plain) return LowestIn(bits & (allowPetit ? kTrumpBits : kTrumpNotPetitBits), [](int) { return true; });
     return Lowest([allowPetit](int c) { return VivarIsTrump(c) && (c != VivarCardPetit || allowPetit); });
   }
 };
@@ -475,7 +498,7 @@ int TakerLead(const View& v) {
   if (v.trumps < 2)
     TRY(v.HighestOfSuit(longSuit));
   else
-    TRY(v.Lowest([longSuit](int c) { return VivarCardSuit(c) == longSuit && IsLow(c); }));
+    TRY(v.LowestAmong(kLowBits, [longSuit](int c) { return VivarCardSuit(c) == longSuit && IsLow(c); }));
   if (G().excuseHolder[v.r] && v.cards < 3) TRY(v.Excuse());
   TRY(v.LowestTrumpNotPetit());
   if (v.cards < 7) TRY(v.Excuse());
@@ -532,8 +555,9 @@ int TakerSecond(const View& v) {
     if (SeatHoldsSuit(later[k], asked)) laterHoldSuit = true;
   if (v.hasTrump && (!laterHoldSuit || asked == VivarSuitTrump)) {
     bool leadIsTrump = VivarIsTrump(lead);
-    TRY(v.Lowest([&](int c) { return VivarIsTrump(c) && nobodyLaterBeats(c) && (!leadIsTrump || c > lead); }));
-    TRY(v.Lowest([&](int c) { return VivarIsTrump(c) && (!leadIsTrump || c > lead); }));
+    TRY(v.LowestAmong(kTrumpBits,
+                      [&](int c) { return VivarIsTrump(c) && nobodyLaterBeats(c) && (!leadIsTrump || c > lead); }));
+    TRY(v.LowestAmong(kTrumpBits, [&](int c) { return VivarIsTrump(c) && (!leadIsTrump || c > lead); }));
     TRY(v.Excuse());
     TRY(v.LowestTrumpNotPetit());
     return v.RuffSafe('A');
@@ -694,7 +718,7 @@ int DefenderLead(const View& v, const TakerFacts& f) {
     TRY(DrawGoodLowCard(96, good, [&](int s) { return played[s] && voidTest(s) && s != f.longest; }));
     TRY(DrawGoodLowCard(96, good, [&](int s) { return played[s] && voidTest(s); }));
     if (!f.petitAlive && !f.takerMostTrumps)
-      TRY(v.Lowest([](int c) { return c >= VivarTrump(2) && c <= VivarTrump(7); }));
+      TRY(v.LowestAmong(kTrumpNotPetitBits, [](int c) { return c >= VivarTrump(2) && c <= VivarTrump(7); }));
   }
   if (f.takerVoid) {
     static const int kOrder[4] = {3, 4, 1, 2};
@@ -704,12 +728,12 @@ int DefenderLead(const View& v, const TakerFacts& f) {
         break;
       }
   }
-  TRY(v.Lowest([&](int c) {
+  TRY(v.LowestAmong(kLowBits, [&](int c) {
     int s = VivarCardSuit(c);
     return IsLow(c) && s != f.longest && !SuitRisky(s);
   }));
-  TRY(v.Lowest([&](int c) { return IsLow(c) && !SuitRisky(VivarCardSuit(c)); }));
-  TRY(v.Lowest([&](int c) { return IsLow(c) && VivarCardSuit(c) != f.longest; }));
+  TRY(v.LowestAmong(kLowBits, [&](int c) { return IsLow(c) && !SuitRisky(VivarCardSuit(c)); }));
+  TRY(v.LowestAmong(kLowBits, [&](int c) { return IsLow(c) && VivarCardSuit(c) != f.longest; }));
   return v.LowestValue();
 }
 
