@@ -475,15 +475,20 @@ int LikelyOverPlayed(int r) {
 int TakerLead(const View& v) {
   const VivarTable& t = *v.table;
   // A master card: every other seat follows the suit and nobody beats it.
-  for (int i = 17; i >= 0; --i) {
-    int c = v.hand[i];
-    if (!c || VivarIsTrump(c)) continue;
-    bool master = true;
-    for (int s = 0; s < VivarSeatCount && master; ++s) {
+  auto master = [&v](int c) {
+    for (int s = 0; s < VivarSeatCount; ++s) {
       if (s == v.r) continue;
-      if (!SeatHoldsSuit(s, VivarCardSuit(c)) || CanBeat(s, c)) master = false;
+      if (!SeatHoldsSuit(s, VivarCardSuit(c)) || CanBeat(s, c)) return false;
     }
-    if (master) return c;
+    return true;
+  };
+  if (v.plain) {
+    TRY(View::HighestIn(v.bits & ~kTrumpBits, master));  // the slots from the last down
+  } else {
+    for (int i = 17; i >= 0; --i) {
+      int c = v.hand[i];
+      if (c && !VivarIsTrump(c) && master(c)) return c;
+    }
   }
   bool toLongSuit = !t.robotStrongTrumps && (!v.mostTrumps || SeatHoldsSuit(v.r, t.robotLongSuit)) && !v.onlyTrumps;
   if (!toLongSuit) {
