@@ -67,6 +67,13 @@ const ByteBits kByteBits = MakeByteBits();
 // processor: the library's call is slower than this).
 const CardBits kTrumpBits = ((~CardBits(0)) >> (127 - VivarCardTwentyOne)) & ~((CardBits(1) << VivarCardPetit) - 1);
 const CardBits kTrumpNotPetitBits = kTrumpBits & ~(CardBits(1) << VivarCardPetit);
+// The card bytes 1..127 of rank value 1 (79 and the bytes past it too).
+const CardBits kRankOneBits = [] {
+  CardBits m = 0;
+  for (int c = VivarCardFirst; c < kMaskedBytes; ++c)
+    if (VivarCardRankValue(c) == 1) m |= CardBits(1) << c;
+  return m;
+}();
 // The card bytes below 128 that IsLow takes (rank value 1, 79 not a card).
 const CardBits kLowBits = [] {
   CardBits m = 0;
@@ -322,6 +329,8 @@ struct View {
     return Highest([s](int c) { return VivarCardSuit(c) == s; });
   }
   int LowestValue() const {
+    // The first card of rank value 1, when a plain hand holds one.
+    if (plain && (bits & kRankOneBits)) return LowestIn(bits & kRankOneBits, [](int) { return true; });
     int best = 0;
     auto lower = [&best](int c) {
       if (!best || VivarCardRankValue(c) < VivarCardRankValue(best)) best = c;
