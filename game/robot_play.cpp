@@ -686,6 +686,34 @@ class GoodLowCards {
 // below 1 and the product exact.
 int DrawSuit() { return static_cast<int>((uint64_t{vrRand()} * 5) >> 31); }
 
+// Skips of 64 or 96 draws, remembered by the state they start from: the
+// states a defender's lead skips from come back often (runs from different
+// seeds soon meet in the generator's states), and a skip is a chain of
+// dependent steps where a look-up is one read. A slot keeps the state skipped
+// from (bit 31: 96 draws) and the state reached (0: an empty slot; a skip
+// that reaches 0 is not kept).
+class SkipMemo {
+ public:
+  void Skip(int n) {
+    const uint32_t from = vrRandGetSeed();
+    if ((n != 64 && n != 96) || from > 0x7FFFFFFFu) return vrRandSkip(n);
+    const uint32_t key = from | (n == 96 ? 0x80000000u : 0u);
+    Slot& slot = slots_[(key * 2654435761u) >> (32 - kIndexBits)];
+    if (slot.to && slot.key == key) return vrRandSeed(slot.to);
+    vrRandSkip(n);
+    const uint32_t to = vrRandGetSeed();
+    if (to) slot = Slot{key, to};
+  }
+
+ private:
+  struct Slot {
+    uint32_t key, to;
+  };
+  static constexpr int kIndexBits = 16;  // 512 KB
+  Slot slots_[size_t{1} << kIndexBits] = {};
+};
+SkipMemo g_SkipMemo;
+
 // Up to `draws` suit draws: the good low card of the first suit drawn that
 // `accept` takes and that has one. Every draw counts, as the generator's
 // sequence goes on from there; when no suit can answer, the draws are only
@@ -697,7 +725,7 @@ int DrawGoodLowCard(int draws, GoodLowCards& good, Accept accept) {
   for (int s = 0; s < kSuitsDrawn; ++s)
     if (accept(s) && good(s)) answers |= 1u << s;
   if (!answers) {
-    vrRandSkip(draws);
+    g_SkipMemo.Skip(draws);
     return 0;
   }
   for (int k = 0; k < draws; ++k) {
