@@ -90,19 +90,33 @@ void VivarSortCardsByKey(uint8_t* cards, size_t count) {
     for (size_t i = 0; i < count; ++i) cards[start[kKeyRank.rank[copy[i]]]++] = copy[i];
     return;
   }
-  // A hand, often already in key order: else a counting sort over the few
-  // key values there are.
+  // A hand, often already in key order (the key numbers rise with the keys):
+  // else a counting sort over the key numbers, eight counts to a word (a
+  // hand's counts stay below 256), their running sums taken a word at a time.
   bool ordered = true;
-  for (size_t i = 1; i < count; ++i) ordered &= VivarCardSortKey(cards[i - 1]) <= VivarCardSortKey(cards[i]);
+  for (size_t i = 1; i < count; ++i) ordered &= kKeyRank.rank[cards[i - 1]] <= kKeyRank.rank[cards[i]];
   if (ordered) return;
+  constexpr int kWords = (kKeyRank.count + 7) / 8;
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  uint64_t counts[kWords] = {};
   uint8_t rankOf[24], copy[24];
-  int start[kKeyRanks + 1] = {};  // by key number, then where each number starts
   for (size_t i = 0; i < count; ++i) {
-    rankOf[i] = kKeyRank.rank[cards[i]];
-    ++start[rankOf[i] + 1];
+    const int rank = kKeyRank.rank[cards[i]];
+    rankOf[i] = static_cast<uint8_t>(rank);
+    copy[i] = cards[i];
+    counts[rank >> 3] += uint64_t{1} << (8 * (rank & 7));
   }
-  for (int k = 1; k <= kKeyRank.count; ++k) start[k] += start[k - 1];
-  std::memcpy(copy, cards, count);
+  // Where each key number starts: the sum of the counts before it (a byte's
+  // product with kOnes sums the bytes up to it).
+  uint8_t start[kWords * 8];
+  uint64_t before = 0;
+  for (int w = 0; w < kWords; ++w) {
+    const uint64_t upTo = counts[w] * kOnes;
+    const uint64_t starts = (upTo << 8) + before * kOnes;
+    std::memcpy(start + 8 * w, &starts, 8);
+    before += upTo >> 56;
+  }
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "byte k of a word is key number 8w + k");
   for (size_t i = 0; i < count; ++i) cards[start[rankOf[i]]++] = copy[i];
 }
 
