@@ -649,7 +649,8 @@ TakerFacts LookAtTaker(const View& v) {
     }
   }
   const uint8_t* played = v.table->playedSuits;
-  f.allSuitsPlayed = played[1] && played[2] && played[3] && played[4];
+  // Without branches: which suits were played is anyone's guess.
+  f.allSuitsPlayed = (played[1] != 0) & (played[2] != 0) & (played[3] != 0) & (played[4] != 0);
   return f;
 }
 
@@ -743,7 +744,10 @@ int DefenderLead(const View& v, const TakerFacts& f) {
     int s = VivarCardSuit(c);
     return !VivarIsTrump(c) && played[s] && f.holds[s] && !CanBeat(f.taker, c);
   };
-  TRY(v.plain ? View::HighestIn(v.bits & ~kTrumpBits, safeHigh) : v.Highest(safeHigh));
+  CardBits playedHeld = 0;  // the cards of the suits played that the taker holds
+  for (int s = 0; s < kSuitCodes; ++s)
+    if (played[s] && f.holds[s]) playedHeld |= kCardTables.suit[s];
+  TRY(v.plain ? View::HighestIn(v.bits & playedHeld & ~kTrumpBits, safeHigh) : v.Highest(safeHigh));
   if (v.onlyTrumps) TRY(v.HighestTrumpNotPetit());
   auto voidTest = [&](int s) { return !f.takerVoid || !f.holds[s]; };
   GoodLowCards good(v);
