@@ -105,8 +105,10 @@ class Driver {
 
   // One frame of the deal state machine for the seat on turn.
   void Frame() {
+    // A frame of the play or of a trick's count never deals (most frames are).
+    const uint32_t phase = G().phase;
     Step();
-    NoteDealt();
+    if (phase < 6 || phase > 11) NoteDealt();
   }
 
   bool Done(uint64_t deals) const { return s_.deals >= deals; }
