@@ -89,6 +89,8 @@ class Driver {
   void NewGame() {
     vivar_SetupFromLobbyRow(kFourRobots);
     for (int s = 0; s < 4; ++s) std::snprintf(g_SeatNames[s], sizeof g_SeatNames[s], "%s", G().seatIds[s]);
+    // The names stand for the whole game: which seats are robots is read once.
+    for (int s = 0; s < 4; ++s) robots_[s] = VivarSeatIsRobot(s) != 0;
     g_SoloGame = 1;
     g_RobotsInGame = 0;
     g_GameSynced = 1;
@@ -261,7 +263,7 @@ class Driver {
   void MarkRuffedSuits() {
     int a = t_.actingSeat;
     if (static_cast<uint32_t>(a) != G().currentPlayer || static_cast<uint32_t>(a) != G().taker) return;
-    if (G().leadSuit >= 5 || !VivarSeatIsRobot(a)) return;
+    if (G().leadSuit >= 5 || a < 0 || a > 3 || !robots_[a]) return;
     for (int s = 0; s < 4; ++s) {
       int c = G().trick[s];
       if (s != a && c != 79 && (VivarCardSuit(c) == 5 || VivarCardSuit(c) == 6)) g_RuffedSuits[G().leadSuit] = 1;
@@ -531,6 +533,7 @@ class Driver {
   uint64_t shuffles_ = 0;
   Digest deal_, run_;
   Place hands_[4], piles_[4];
+  bool robots_[4] = {};  // VivarSeatIsRobot by seat, as the game's names give it
   Cards places_;  // the cards of all of them, when placesRead_
   bool placesRead_ = false;
 };
