@@ -105,10 +105,16 @@ TEST(BlockHeapFill, EveryFreedByteReadsDDWhateverTheSizeAndAfterMerges) {
   alignas(32) static char arena[kLength];
   core_BlockHeap heap;
   ASSERT_TRUE(core_BlockHeapFormat(&heap, arena, arena + kLength));
-  // Between used blocks, so nothing merges. A free block of more than 1024
+  // Between used blocks, so nothing merges: every size the short fills
+  // cover (to 512 bytes) and past them. A free block of more than 1024
   // bytes keeps its index word in its last four bytes, nowhere else.
-  const struct { uint32_t size, indexBytes; } cases[] = {{32, 0},  {64, 0},  {96, 0},   {224, 0},
-                                                           {256, 0}, {288, 0}, {1024, 0}, {2048, 4}};
+  struct Case {
+    uint32_t size, indexBytes;
+  };
+  std::vector<Case> cases;
+  for (uint32_t size = 32; size <= 576; size += 32) cases.push_back({size, 0});
+  cases.push_back({1024, 0});
+  cases.push_back({2048, 4});
   for (auto c : cases) {
     char* p = static_cast<char*>(core_BlockHeapAllocBottom(&heap, c.size));
     void* guard = core_BlockHeapAllocBottom(&heap, 32);
@@ -116,6 +122,7 @@ TEST(BlockHeapFill, EveryFreedByteReadsDDWhateverTheSizeAndAfterMerges) {
     core_BlockHeapFree(&heap, p);
     EXPECT_EQ(NotDD(p, c.size - c.indexBytes), 0u) << c.size;
     EXPECT_TRUE(core_BlockUsed(core_BlockHeader(guard))) << c.size;
+    EXPECT_TRUE(core_BlockHeapWalk(&heap)) << c.size;  // no store past the block
   }
   // A large free block that grows by a freed neighbour: its old index word
   // and the neighbour's header read 0xDD too.
