@@ -294,8 +294,10 @@ HOT uint32_t HighestFrom(const uint32_t* words, int k) {
 // (slots 0..binCount-1; the others hold kNone), the rest in its tree. A
 // block in the bin keeps its slot in its header's first spare word; it
 // leaves by the last entry taking its slot. When it was the class's lowest
-// or highest, the others' are read before the bin changes (a bin with at
-// most 16 entries in two groups).
+// or highest, the others' are read before the bin changes: a bin with at
+// most 32 entries in four groups, a fuller one in all eight. (Bins hover
+// around 16 entries, so a cut at 16 sent the branch the wrong way often;
+// at 32 it is nearly always taken, which costs less than the extra groups.)
 struct BinEnds {
   uint32_t lowest;      // kNone when none (untagged from a bin, tagged in the class's words)
   uint32_t highestEnd;  // offset + 1, 0 when none
@@ -314,7 +316,7 @@ HOT BinEnds OthersIn(const uint32_t* bin, uint32_t key) {
   return BinEnds{LowestOf(lowest), HighestOf(highest)};
 }
 HOT BinEnds Others(const uint32_t* bin, int count, uint32_t key) {
-  return count <= 16 ? OthersIn<2>(bin, key) : OthersIn<kBinSlots / 8>(bin, key);
+  return count <= 32 ? OthersIn<4>(bin, key) : OthersIn<kBinSlots / 8>(bin, key);
 }
 // The lowest of the others alone.
 template <int Groups>
@@ -329,7 +331,7 @@ HOT uint32_t LowestOthers(const uint32_t* bin, uint32_t key) {
   return LowestOf(lowest);
 }
 HOT uint32_t LowestOthersIn(const uint32_t* bin, int count, uint32_t key) {
-  return count <= 16 ? LowestOthers<2>(bin, key) : LowestOthers<kBinSlots / 8>(bin, key);
+  return count <= 32 ? LowestOthers<4>(bin, key) : LowestOthers<kBinSlots / 8>(bin, key);
 }
 
 [[gnu::noinline]] void LargeInsert(core_BlockHeap* heap, core_MemBlockHeader* h, uint32_t key) {
