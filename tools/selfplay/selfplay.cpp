@@ -134,8 +134,9 @@ class Driver {
       PlayFrame();
     } else if (phase <= 11) {
       MarkRuffedSuits();
+      const bool owed = G().excuseDebtor < 4;  // settled by the count, if it counts
       VivarCountTrickStep(t_, t_.actingSeat);
-      if (G().phase == 12) Counted();
+      if (G().phase == 12) Counted(owed);
       else if (G().phase == 6) CheckCards("after a trick");
     } else if (phase <= 14) {
       VivarNextBidder(t_);
@@ -481,7 +482,8 @@ class Driver {
     if (entries < 78 || entries > allowed) Fail("%s: %d cards on the table", when, entries);
   }
 
-  void Counted() {
+  // owedAtCount: the Excuse was still owed a low card when the count began.
+  void Counted(bool owedAtCount) {
     ++s_.deals;
     ++dealsInGame_;
     for (int s = 0; s < 4; ++s) {
@@ -505,8 +507,13 @@ class Driver {
     int n = 0;
     for (int s = 0; s < 4; ++s)
       for (int i = 0; i < G().pileCounts[s]; ++i) all[n++] = G().wonPiles[s][i];
+    // An Excuse still owed at the count goes back to its holder with no low
+    // card given for it, so the piles keep the substitute's half point more:
+    // it shows as a point when the entries are even (the last trick's
+    // substitute and empty entry among them).
+    const int expected = owedAtCount && n % 2 == 0 ? 92 : 91;
     int total = VivarCountPoints(all, n);
-    if (total != 91) Fail("the piles count %d points", total);
+    if (total != expected) Fail("the piles count %d points", total);
     int sum = 0;
     for (int s = 0; s < 4; ++s) sum += G().dealPoints[s];
     bool bonus = G().takerMargin < 0 && VivarTakerWonNoTrick();

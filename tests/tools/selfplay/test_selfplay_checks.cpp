@@ -105,3 +105,24 @@ TEST(SelfPlayChecks, AFaultPlantedBetweenTwoChecksIsReported) {
 }
 
 }  // namespace
+
+namespace {
+// Seed 74's deal 1341: a defender plays the Excuse in the last trick, won by
+// the taker, with no low card in its pile to give back: the taker's pile gets
+// the substitute and an empty entry, and the count hands the Excuse back
+// without a low card. The piles then count 92 (the half point owed), which is
+// no broken invariant; a lost or doubled card would still be reported.
+TEST(SelfPlayChecks, AnExcuseStillOwedAtTheCountKeepsItsHalfPoint) {
+  uint64_t owedAtCount = 0;
+  static uint64_t* seen;
+  seen = &owedAtCount;
+  SelfPlaySetFrameHook([](uint64_t) {
+    if (g_VivarGame.excuseDebtor < 4 && g_VivarGame.cardsLeft == 0) ++*seen;
+  });
+  SelfPlayStats s = SelfPlayRun(74, 1341);
+  SelfPlaySetFrameHook(nullptr);
+  EXPECT_GT(owedAtCount, 0u);  // the case came up
+  EXPECT_EQ(s.deals, 1341u);
+  EXPECT_EQ(s.failures, 0u) << s.firstFailure;
+}
+}  // namespace
