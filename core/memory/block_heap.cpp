@@ -491,21 +491,27 @@ HOT void AdvanceRover(core_BlockHeap* heap, core_MemBlockHeader* taken, core_Mem
 }
 
 // Fills a freed block's data with 0xDD. The data is 32-byte aligned and a
-// multiple of 32 long, k pieces of 32. Up to 256 bytes (k <= 8) it takes
-// eight stores without a branch: store i goes to piece i * k / 8, which
-// reaches every piece (some twice); up to 512 bytes sixteen stores likewise.
+// multiple of 32 long. Up to 320 bytes it takes ten 32-byte stores without
+// a branch: nine d apart from the start and one on the last 32 bytes, with
+// d = (size - 32) / 9 rounded up: d <= 32 leaves no gap, the ninth store
+// ends at 8d + 32 >= size - 32 and begins at 8d <= size - 32. Up to 512 bytes
+// sixteen stores likewise (d = (size - 32) / 15 rounded up). The stores need
+// not be aligned. (The cut at 320 keeps the common small blocks, up to 288
+// bytes asked, on one side of the one branch.)
 template <uint32_t Stores>
 HOT void FillPieces(char* data, uint32_t size, Words dd) {
-  const uint32_t step = size / Stores;  // exact: size is a multiple of 32
-  uint32_t at = 0;                      // i * size / Stores
+  typedef uint32_t Piece __attribute__((vector_size(32), aligned(1)));
+  const uint32_t last = size - 32;
+  const uint32_t d = (last + Stores - 2) / (Stores - 1);
 #pragma GCC unroll 16
-  for (uint32_t i = 0; i < Stores; ++i, at += step) *reinterpret_cast<Words*>(data + (at & ~31u)) = dd;
+  for (uint32_t i = 0; i < Stores - 1; ++i) *reinterpret_cast<Piece*>(data + i * d) = dd;
+  *reinterpret_cast<Piece*>(data + last) = dd;
 }
 HOT void Fill(core_MemBlockHeader* b) {
   char* data = DataOf(b);
   const uint32_t size = b->size;
   const Words dd = Splat(0xDDDDDDDDu);
-  if (size <= 256) return FillPieces<8>(data, size, dd);
+  if (size <= 320) return FillPieces<10>(data, size, dd);
   if (size <= 512) return FillPieces<16>(data, size, dd);
   for (uint32_t at = 0; at < size; at += 32) *reinterpret_cast<Words*>(data + at) = dd;
 }

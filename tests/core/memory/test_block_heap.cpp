@@ -104,10 +104,10 @@ TEST(BlockHeapFill, EveryFreedByteReadsDDWhateverTheSizeAndAfterMerges) {
   constexpr uint32_t kLength = 1 << 16;
   alignas(32) static char arena[kLength];
   core_BlockHeap heap;
-  ASSERT_TRUE(core_BlockHeapFormat(&heap, arena, arena + kLength));
   // Between used blocks, so nothing merges: every size the short fills
-  // cover (to 512 bytes) and past them. A free block of more than 1024
-  // bytes keeps its index word in its last four bytes, nowhere else.
+  // cover (to 512 bytes) and past them, with each build of the steps the
+  // processor has. A free block of more than 1024 bytes keeps its index
+  // word in its last four bytes, nowhere else.
   struct Case {
     uint32_t size, indexBytes;
   };
@@ -115,15 +115,20 @@ TEST(BlockHeapFill, EveryFreedByteReadsDDWhateverTheSizeAndAfterMerges) {
   for (uint32_t size = 32; size <= 576; size += 32) cases.push_back({size, 0});
   cases.push_back({1024, 0});
   cases.push_back({2048, 4});
-  for (auto c : cases) {
-    char* p = static_cast<char*>(core_BlockHeapAllocBottom(&heap, c.size));
-    void* guard = core_BlockHeapAllocBottom(&heap, 32);
-    std::memset(p, 0x11, c.size);
-    core_BlockHeapFree(&heap, p);
-    EXPECT_EQ(NotDD(p, c.size - c.indexBytes), 0u) << c.size;
-    EXPECT_TRUE(core_BlockUsed(core_BlockHeader(guard))) << c.size;
-    EXPECT_TRUE(core_BlockHeapWalk(&heap)) << c.size;  // no store past the block
+  for (bool wide : {false, true}) {
+    if (core_BlockHeapSetWideSearch(wide) != wide) continue;
+    ASSERT_TRUE(core_BlockHeapFormat(&heap, arena, arena + kLength));
+    for (auto c : cases) {
+      char* p = static_cast<char*>(core_BlockHeapAllocBottom(&heap, c.size));
+      void* guard = core_BlockHeapAllocBottom(&heap, 32);
+      std::memset(p, 0x11, c.size);
+      core_BlockHeapFree(&heap, p);
+      EXPECT_EQ(NotDD(p, c.size - c.indexBytes), 0u) << c.size << " wide " << wide;
+      EXPECT_TRUE(core_BlockUsed(core_BlockHeader(guard))) << c.size;
+      EXPECT_TRUE(core_BlockHeapWalk(&heap)) << c.size;  // no store past the block
+    }
   }
+  core_BlockHeapSetWideSearch(true);
   // A large free block that grows by a freed neighbour: its old index word
   // and the neighbour's header read 0xDD too.
   ASSERT_TRUE(core_BlockHeapFormat(&heap, arena, arena + kLength));
