@@ -576,7 +576,8 @@ HOT void* AllocTop(core_BlockHeap* heap, uint32_t need) {
 HOT void Free(core_BlockHeap* heap, core_MemBlockHeader* b) {
   b->mark &= ~CORE_MEM_USED;
   Fill(b);
-  if (b < heap->rover) heap->rover = b;
+  core_MemBlockHeader* rover = heap->rover;
+  heap->rover = b < rover ? b : rover;  // without a branch: it goes either way
   core_MemBlockHeader* next = b->next;
   core_MemBlockHeader* prev = b->prev;
   const bool mergeNext = !core_BlockUsed(next) && !core_BlockIsEnd(next);
