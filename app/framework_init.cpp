@@ -12,6 +12,7 @@
 #include "core/memory/allocator.h"
 #include "core/memory/mem_banks.h"
 #include "core/framework/platform_services.h"
+#include "core/framework/start_trace.h"
 #include "core/params/profile.h"
 #include "platform/window/glfw.h"
 #include "platform/input/key_set.h"
@@ -79,6 +80,7 @@ int doDivivivizUserInit(int argc, char** argv) {
     std::fflush(stdout);
     doDivivivizShutdown();
   }
+  vrStartTrace("window layer started (GL driver loading on its thread)");
 
   Trace("\ncore_ProfileGetName()");
   vrBigFileSettings& fs = g_doDivivivizFileSettings;
@@ -115,13 +117,17 @@ int doDivivivizUserInit(int argc, char** argv) {
     vrBigFileMountStatic(g_vivarStaticArchive, g_vivarStaticArchiveSize);
   }
 
+  vrStartTrace("file layer and archives");
   core_ProfileLoad(&g_Profile, "_Profile.bin");
+  vrStartTrace("profile read");
   doDivivivizMemoryBudget();
   new zov_cResRegistry2D();
+  vrStartTrace("memory banks and resource registry");
   // A task asked for after the window closed ends the program.
   zov_SetShutdownCall(doDivivivizShutdown);
   vivar_RegisterCallbacks();
   if (g_doDivivivizInitCallback) g_doDivivivizInitCallback();
+  vrStartTrace("game start (window, start task, splash)");
   return 1;
 }
 

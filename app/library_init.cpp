@@ -15,6 +15,7 @@
 #include "core/memory/mem_banks.h"
 #include "core/params/profile.h"
 #include "core/util/random.h"
+#include "core/framework/start_trace.h"
 #include "core/framework/system_info.h"
 #include "platform/window/glfw.h"
 
@@ -86,20 +87,25 @@ void TARGET_configure() {
   // A library that fails is left unused; the input devices are set up
   // whatever happened, so the program keeps its keyboard and mouse.
   g_doDivivivizLibraries.rasteriser = TARGET_InitRasteriser() ? 1 : 0;
+  vrStartTrace("renderer");
   if (!g_doDivivivizLibraries.rasteriser) {
     std::printf("\nfatal error: failed Vadurov initialisation!\n");
   } else {
     g_doDivivivizLibraries.pictureLib = TARGET_InitPictureLib() ? 1 : 0;
+    vrStartTrace("picture library");
     if (!g_doDivivivizLibraries.pictureLib) {
       std::printf("\nfatal error: failed PictureLib initialisation!\n");
     } else {
       g_doDivivivizLibraries.vorozu = TARGET_InitVorozu() ? 1 : 0;
+      vrStartTrace("sound layer");
       if (!g_doDivivivizLibraries.vorozu) std::printf("\nfatal error: failed Vorozu initialisation!\n");
     }
   }
   core_InputInit();
   g_doDivivivizLibraries.input = 1;
+  vrStartTrace("input devices");
   vrGetSystemInfo(&g_doDivivivizSystemInfo);
+  vrStartTrace("system information");
   core_Trace("TARGET_configure END\n");
 }
 

@@ -5,6 +5,8 @@
 // shows them. Beside the program's start, the floor: a bare GLX program's
 // (glx_first_frame) start to its first frame, timed the same way; the ratio
 // of the two follows the table. All need a display (run under xvfb-run).
+// Where the program's time goes: run it with VIVAR_START_TRACE=1, which
+// prints its start-up phases on the monotonic clock (core/framework/start_trace.h).
 #include <benchmark/benchmark.h>
 // clang-format off
 #include <X11/Xlib.h>

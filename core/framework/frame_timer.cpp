@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/framework/start_trace.h"
 #include "platform/window/glfw.h"
 
 vrFrameSpareCallback g_vrFrameSpareCallback = nullptr;
@@ -32,8 +33,11 @@ int32_t Hundredths(double x) {
   return static_cast<int32_t>(v);
 }
 
+// Presents since the timer started; the first two are start-up marks.
+int g_presents = 0;
 void Present(int sleepFlag) {
   if (g_vrFramePresentCallback) g_vrFramePresentCallback(sleepFlag);
+  if (g_presents < 2) vrStartTrace(++g_presents == 1 ? "present 1" : "present 2");
 }
 
 void Finish() {
@@ -162,6 +166,9 @@ void vrFrameTimerInit(const vrDisplayMode* mode, vrFrameSpareCallback spare, vrF
   t.presentPending = 1;
   if (t.mode.fullScreen) MeasurePresent();
   t.frameStart = t.smoothedCost = vrGetClock();
+  // At start-up the timer starts as the window opens (its first frame shown).
+  g_presents = 0;
+  vrStartTrace("frame timer started (window open)");
 }
 
 void vrFrameTimerEndFrame(int frames, int sleepFlag, int presentFlag) {

@@ -1,6 +1,7 @@
 // The program under a real X server: it starts, presents cleared frames in
 // its window, and on the window manager's close request ends with status 0,
-// its start-up traces in order.
+// its start-up traces in order; asked for, the start-up trace marks its
+// phases in the start-up order on a clock that never goes back.
 // gtest before Xlib: Xlib defines None and Bool as macros.
 #include <gtest/gtest.h>
 // clang-format off
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/child_program.h"
@@ -25,8 +27,8 @@ using Clock = std::chrono::steady_clock;
 
 // The running program with its standard output on a pipe.
 struct Program : ChildProgram {
-  void Start(const std::vector<std::string>& args) {
-    ChildProgram::Start(VIVAR_BINARY_DIR "/app/vivar", VIVAR_BINARY_DIR "/app", args);
+  void Start(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    ChildProgram::Start(VIVAR_BINARY_DIR "/app/vivar", VIVAR_BINARY_DIR "/app", args, env);
   }
 };
 
@@ -98,8 +100,9 @@ class StartupX11 : public ::testing::Test {
 
   // Starts the program, waits for its window to show cleared frames and
   // returns the window (0 on time-out).
-  Window StartAndWaitForFrames(Program& program, const std::vector<std::string>& args, Shot* shot) {
-    program.Start(args);
+  Window StartAndWaitForFrames(Program& program, const std::vector<std::string>& args, Shot* shot,
+                               const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    program.Start(args, env);
     auto end = Clock::now() + std::chrono::seconds(30);
     Window w = 0;
     while (Clock::now() < end) {
@@ -142,6 +145,48 @@ TEST_F(StartupX11, PresentsClearedFramesAndEndsOnCloseRequest) {
   EXPECT_EQ(program.text.find("failed Framework"), std::string::npos);
   EXPECT_EQ(program.text.find("failed Vadurov"), std::string::npos);
   EXPECT_EQ(program.text.find("failed Vorozu"), std::string::npos);  // silent without a device
+  EXPECT_EQ(program.text.find("start-trace"), std::string::npos);  // off unless asked for
+}
+
+TEST_F(StartupX11, StartTraceMarksThePhasesInStartUpOrder) {
+  Program program;
+  Shot shot;
+  Window w = StartAndWaitForFrames(program, {}, &shot, {{"VIVAR_START_TRACE", "1"}});
+  ASSERT_NE(w, 0u) << "no presented frame; output so far:\n" << program.text;
+  SendClose(display_, w);
+  EXPECT_EQ(program.Wait(20.0), 0) << program.text;
+  // The library start-up's order, the window's opening inside the game's
+  // start, then the first two presents of the frame step.
+  const std::vector<std::string> phases = {"program entered",
+                                           "window layer started (GL driver loading on its thread)",
+                                           "file layer and archives",
+                                           "profile read",
+                                           "memory banks and resource registry",
+                                           "renderer",
+                                           "picture library",
+                                           "sound layer",
+                                           "input devices",
+                                           "system information",
+                                           "frame timer started (window open)",
+                                           "game start (window, start task, splash)",
+                                           "present 1",
+                                           "present 2"};
+  // Each mark's line, in order; its time never before the one before. A
+  // mark may follow output that ended without a line break.
+  size_t at = 0;
+  double last = 0.0;
+  for (const std::string& phase : phases) {
+    size_t mark = program.text.find("start-trace ", at);
+    ASSERT_NE(mark, std::string::npos) << phase << "\n" << program.text;
+    char* end = nullptr;
+    const double ms = std::strtod(program.text.c_str() + mark + 12, &end);
+    const size_t text = static_cast<size_t>(end - program.text.c_str()) + 1;
+    EXPECT_EQ(program.text.compare(text, phase.size() + 1, phase + "\n"), 0)
+        << phase << " at\n" << program.text.substr(mark, 120);
+    EXPECT_GE(ms, last) << phase;
+    last = ms;
+    at = text;
+  }
 }
 
 TEST_F(StartupX11, ProfileNameArgumentMountsOneArchiveSlot) {
