@@ -19,6 +19,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,100 @@ void BM_BareGlxStartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BareGlxStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 #endif
+
+// Where the start-up's time goes: the program run with its start-up trace on
+// (VIVAR_START_TRACE, core/framework/start_trace.h) until its second
+// present, then killed. Each phase's end, in milliseconds from the fork, is a
+// counter (the mean over the iterations; with repetitions, the median of
+// those). The real time shown is the loop's and means nothing.
+struct TracePhase {
+  const char* mark;     // the start of the mark's text
+  const char* counter;  // numbered, as counters print in name order
+};
+const TracePhase kTracePhases[] = {{"program entered", "01_entered"},
+                                   {"window layer started", "02_window_layer"},
+                                   {"file layer and archives", "03_archives"},
+                                   {"profile read", "04_profile"},
+                                   {"memory banks and resource registry", "05_memory"},
+                                   {"renderer", "06_renderer"},
+                                   {"picture library", "07_picture"},
+                                   {"sound layer", "08_sound"},
+                                   {"input devices", "09_input"},
+                                   {"system information", "10_sysinfo"},
+                                   {"frame timer started", "11_window_open"},
+                                   {"game start", "12_game_start"},
+                                   {"present 1", "13_present1"},
+                                   {"present 2", "14_present2"}};
+
+const useconds_t kSettleMicros = 100000;
+
+double Milliseconds(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count();
+}
+
+// The marks in text by counter name, in milliseconds after startMs.
+std::map<std::string, double> ReadMarks(const std::string& text, double startMs) {
+  std::map<std::string, double> marks;
+  for (size_t at = text.find("start-trace "); at != std::string::npos; at = text.find("start-trace ", at + 1)) {
+    char* end = nullptr;
+    const double ms = std::strtod(text.c_str() + at + 12, &end);
+    if (*end != ' ') continue;
+    for (const TracePhase& p : kTracePhases)
+      if (std::strncmp(end + 1, p.mark, std::strlen(p.mark)) == 0) marks[p.counter] = ms - startMs;
+  }
+  return marks;
+}
+
+void BM_StartPhases(benchmark::State& state) {
+  std::map<std::string, double> sums;
+  int runs = 0;
+  for (auto _ : state) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+      state.SkipWithError("no pipe");
+      break;
+    }
+    const auto start = Clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+      dup2(fds[1], 1);
+      close(fds[0]);
+      close(fds[1]);
+      int null = open("/dev/null", 1);
+      dup2(null, 2);
+      if (chdir(VIVAR_BINARY_DIR "/app") != 0) _exit(126);
+      setenv("VIVAR_START_TRACE", "1", 1);
+      char* argv[] = {const_cast<char*>(VIVAR_BINARY_DIR "/app/vivar"), nullptr};
+      execv(argv[0], argv);
+      _exit(127);
+    }
+    close(fds[1]);
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    std::string text;
+    bool presented = false;
+    while (!presented && Clock::now() - start < std::chrono::seconds(30)) {
+      char buffer[4096];
+      ssize_t n;
+      while ((n = read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+      presented = text.find(" present 2\n") != std::string::npos;
+      if (!presented) usleep(1000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(fds[0]);
+    // The X server drops the killed program's resources after it has gone;
+    // the next start's connection would wait for that.
+    usleep(kSettleMicros);
+    if (!presented) {
+      state.SkipWithError("no second present in the trace");
+      break;
+    }
+    for (const auto& m : ReadMarks(text, Milliseconds(start))) sums[m.first] += m.second;
+    ++runs;
+  }
+  for (const auto& s : sums) state.counters[s.first] = s.second / runs;
+}
+BENCHMARK(BM_StartPhases)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_FrameStep(benchmark::State& state) {
   glfw_SetBackend(glfw_X11Backend());

@@ -91,7 +91,11 @@ int FirstMissing(const std::string& out, const std::vector<std::string>& texts) 
 class StartupX11 : public ::testing::Test {
  protected:
   void SetUp() override {
-    display_ = XOpenDisplay(nullptr);
+    // A server left without clients by the test before resets itself and
+    // refuses connections meanwhile: tried again for a while.
+    const auto end = Clock::now() + std::chrono::seconds(3);
+    while (!(display_ = XOpenDisplay(nullptr)) && Clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (!display_) GTEST_SKIP() << "no X display";
   }
   void TearDown() override {
