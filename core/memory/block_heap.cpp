@@ -501,10 +501,12 @@ HOT void AdvanceRover(core_BlockHeap* heap, core_MemBlockHeader* taken, core_Mem
 template <uint32_t Stores>
 HOT void FillPieces(char* data, uint32_t size, Words dd) {
   typedef uint32_t Piece __attribute__((vector_size(32), aligned(1)));
-  const uint32_t last = size - 32;
-  const uint32_t d = (last + Stores - 2) / (Stores - 1);
+  // Pointer-sized steps: 32-bit ones would be widened at every store.
+  const size_t last = size - 32;
+  const size_t d = (last + Stores - 2) / (Stores - 1);
+  char* at = data;
 #pragma GCC unroll 16
-  for (uint32_t i = 0; i < Stores - 1; ++i) *reinterpret_cast<Piece*>(data + i * d) = dd;
+  for (uint32_t i = 0; i < Stores - 1; ++i, at += d) *reinterpret_cast<Piece*>(at) = dd;
   *reinterpret_cast<Piece*>(data + last) = dd;
 }
 HOT void Fill(core_MemBlockHeader* b) {
