@@ -275,17 +275,19 @@ HOT uint32_t HighestOf(Words w) {
 // The lowest of the classes' lowest words from class k on (kNone when all
 // are empty) and the highest of their highest ends: one pass over the
 // groups, the classes below k masked out.
+// (Each fold starts from the first group: one that starts from all ones or
+// zeros keeps a step the compiler does not drop.)
 HOT uint32_t LowestFrom(const uint32_t* words, int k) {
-  Words best = Splat(kNone);
+  Words best = Load(words) | reinterpret_cast<Words>(kLane < k);
 #pragma GCC unroll 8
-  for (int g = 0; g < kGroups; ++g)
+  for (int g = 1; g < kGroups; ++g)
     best = Lower(best, Load(words + 8 * g) | reinterpret_cast<Words>(kLane + 8 * g < k));
   return LowestOf(best);
 }
 HOT uint32_t HighestFrom(const uint32_t* words, int k) {
-  Words best = Splat(0);
+  Words best = Load(words) & ~reinterpret_cast<Words>(kLane < k);
 #pragma GCC unroll 8
-  for (int g = 0; g < kGroups; ++g)
+  for (int g = 1; g < kGroups; ++g)
     best = Higher(best, Load(words + 8 * g) & ~reinterpret_cast<Words>(kLane + 8 * g < k));
   return HighestOf(best);
 }
@@ -305,13 +307,15 @@ struct BinEnds {
 template <int Groups>
 HOT BinEnds OthersIn(const uint32_t* bin, uint32_t key) {
   const Words k = Splat(key);
-  Words lowest = Splat(kNone), highest = Splat(0);
+  const Words w0 = Load(bin);
+  const Words hit0 = reinterpret_cast<Words>(w0 == k);
+  Words lowest = w0 | hit0, highest = (w0 + 1) & ~hit0;  // an empty slot's end wraps to 0
 #pragma GCC unroll 8
-  for (int g = 0; g < Groups; ++g) {
+  for (int g = 1; g < Groups; ++g) {
     const Words w = Load(bin + 8 * g);
     const Words hit = reinterpret_cast<Words>(w == k);
     lowest = Lower(lowest, w | hit);
-    highest = Higher(highest, (w + 1) & ~hit);  // an empty slot's end wraps to 0
+    highest = Higher(highest, (w + 1) & ~hit);
   }
   return BinEnds{LowestOf(lowest), HighestOf(highest)};
 }
@@ -322,9 +326,10 @@ HOT BinEnds Others(const uint32_t* bin, int count, uint32_t key) {
 template <int Groups>
 HOT uint32_t LowestOthers(const uint32_t* bin, uint32_t key) {
   const Words k = Splat(key);
-  Words lowest = Splat(kNone);
+  const Words w0 = Load(bin);
+  Words lowest = w0 | reinterpret_cast<Words>(w0 == k);
 #pragma GCC unroll 8
-  for (int g = 0; g < Groups; ++g) {
+  for (int g = 1; g < Groups; ++g) {
     const Words w = Load(bin + 8 * g);
     lowest = Lower(lowest, w | reinterpret_cast<Words>(w == k));
   }
