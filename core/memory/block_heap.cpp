@@ -253,9 +253,21 @@ HOT Words Splat(uint32_t v) {
 // cannot take a narrow write's value on its way), one after a whole-group
 // write takes the value at once. For the classes' lowest words, which every
 // bottom-up search reads.
+// Lane masks read from a table rather than built from the lane number (one
+// load in place of a broadcast and a compare): the eight words from
+// kOneLane + 7 - i are all ones in lane i alone, those from kAllButLane + 7 - i
+// in every lane but i.
+alignas(64) constexpr uint32_t kOneLane[15] = {0, 0, 0, 0, 0, 0, 0, kNone, 0, 0, 0, 0, 0, 0, 0};
+alignas(64) constexpr uint32_t kAllButLane[15] = {kNone, kNone, kNone, kNone, kNone, kNone, kNone, 0,
+                                                  kNone, kNone, kNone, kNone, kNone, kNone, kNone};
+typedef uint32_t LooseWords __attribute__((vector_size(32), aligned(4)));
+HOT Words LaneMask(const uint32_t* table, int i) {
+  return *reinterpret_cast<const LooseWords*>(table + 7 - (i & 7));
+}
 HOT void Put(uint32_t* words, int i, uint32_t v) {
   Words& group = *reinterpret_cast<Words*>(words + (i & ~7));
-  group = kLane == (i & 7) ? Splat(v) : group;
+  const Words lane = LaneMask(kOneLane, i);
+  group = (Splat(v) & lane) | (group & ~lane);
 }
 HOT Words Lower(Words a, Words b) { return a < b ? a : b; }
 HOT Words Higher(Words a, Words b) { return a > b ? a : b; }
@@ -389,9 +401,8 @@ HOT void FreeInsert(core_BlockHeap* heap, core_MemBlockHeader* h, uint32_t size)
   // as whole groups: the searches read them a group at a time.
   Words& lowest = *reinterpret_cast<Words*>(heap->freeLowest + (c & ~7));
   Words& highestEnd = *reinterpret_cast<Words*>(heap->freeHighestEnd + (c & ~7));
-  const Words lane = reinterpret_cast<Words>(kLane == (c & 7));
-  lowest = Lower(lowest, Splat(Tagged(key, c)) | ~lane);
-  highestEnd = Higher(highestEnd, Splat(key + 1) & lane);
+  lowest = Lower(lowest, Splat(Tagged(key, c)) | LaneMask(kAllButLane, c));
+  highestEnd = Higher(highestEnd, Splat(key + 1) & LaneMask(kOneLane, c));
 }
 
 HOT void FreeRemove(core_BlockHeap* heap, core_MemBlockHeader* h) {
