@@ -699,17 +699,27 @@ class SkipMemo {
     const uint32_t from = vrRandGetSeed();
     if ((n != 64 && n != 96) || from > 0x7FFFFFFFu) return vrRandSkip(n);
     const uint32_t key = from | (n == 96 ? 0x80000000u : 0u);
-    Slot& slot = slots_[(key * 2654435761u) >> (32 - kIndexBits)];
+    Slot& slot = SlotOf(key);
     if (slot.to && slot.key == key) return vrRandSeed(slot.to);
     vrRandSkip(n);
     const uint32_t to = vrRandGetSeed();
     if (to) slot = Slot{key, to};
+  }
+  // Asks for the slots of both skips from the state `from` ahead of a
+  // decision that may skip from there: the table is too large for the cache,
+  // and the hand's view is set up meanwhile. Only a hint to the memory.
+  void Prefetch(uint32_t from) const {
+    if (from > 0x7FFFFFFFu) return;
+    __builtin_prefetch(&SlotOf(from | 0x80000000u));
+    __builtin_prefetch(&SlotOf(from));
   }
 
  private:
   struct Slot {
     uint32_t key, to;
   };
+  Slot& SlotOf(uint32_t key) { return slots_[(key * 2654435761u) >> (32 - kIndexBits)]; }
+  const Slot& SlotOf(uint32_t key) const { return slots_[(key * 2654435761u) >> (32 - kIndexBits)]; }
   static constexpr int kIndexBits = 16;  // 512 KB
   Slot slots_[size_t{1} << kIndexBits] = {};
 };
@@ -1085,6 +1095,7 @@ void VivarRobotChooseCardTaker(VivarTable& t) {
 }
 
 void VivarRobotChooseCardDefender(VivarTable& t) {
+  g_SkipMemo.Prefetch(vrRandGetSeed());  // a lead may skip draws from here
   g_Hands.Take();
   View v = Look(t, G().currentPlayer & 3);
   PlayTaken(t, DefenderChoice(v));
