@@ -700,10 +700,14 @@ class SkipMemo {
     if ((n != 64 && n != 96) || from > 0x7FFFFFFFu) return vrRandSkip(n);
     const uint32_t key = from | (n == 96 ? 0x80000000u : 0u);
     Slot& slot = SlotOf(key);
-    if (slot.to && slot.key == key) return vrRandSeed(slot.to);
+    if (slot.to && slot.key == key) {
+      Prefetch(slot.to);  // the lead's next draws may skip again from there
+      return vrRandSeed(slot.to);
+    }
     vrRandSkip(n);
     const uint32_t to = vrRandGetSeed();
     if (to) slot = Slot{key, to};
+    Prefetch(to);
   }
   // Asks for the slots of both skips from the state `from` ahead of a
   // decision that may skip from there: the table is too large for the cache,
