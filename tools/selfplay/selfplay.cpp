@@ -503,10 +503,20 @@ class Driver {
     for (int s = 0; s < 4; ++s)
       for (int i = 0; i < 18; ++i)
         if (G().hands[s][i]) Fail("seat %d still holds %d after the last trick", s, G().hands[s][i]);
-    uint8_t all[4 * 78];
+    constexpr int kPile = sizeof G().wonPiles[0];
+    uint8_t all[4 * kPile];
     int n = 0;
-    for (int s = 0; s < 4; ++s)
-      for (int i = 0; i < G().pileCounts[s]; ++i) all[n++] = G().wonPiles[s][i];
+    for (int s = 0; s < 4; ++s) {
+      const int count = G().pileCounts[s];
+      if (count <= kPile && n <= 3 * kPile) {
+        // The whole pile in one fixed copy (the entries past its count are
+        // written over or not counted): no copy loop sized at run time.
+        std::memcpy(all + n, G().wonPiles[s], kPile);
+        n += count;
+      } else {
+        for (int i = 0; i < count; ++i) all[n++] = G().wonPiles[s][i];
+      }
+    }
     // An Excuse still owed at the count goes back to its holder with no low
     // card given for it, so the piles keep the substitute's half point more:
     // it shows as a point when the entries are even (the last trick's
