@@ -405,6 +405,24 @@ HOT void FreeInsert(core_BlockHeap* heap, core_MemBlockHeader* h, uint32_t size)
   highestEnd = Higher(highestEnd, Splat(key + 1) & LaneMask(kOneLane, c));
 }
 
+// Takes the free block h at key out of its class c's bin of n entries when it
+// is there (the last entry moves to its slot); false when it is in the tree.
+// A tree node's first spare word is a link, never the slot of its own key.
+HOT bool TakeOutOfBin(core_BlockHeap* heap, int c, int n, uint32_t key, core_MemBlockHeader* h) {
+  uint32_t* bin = heap->bin[c];
+  const uint32_t slot = h->freePrev;
+  const bool inBin = slot < static_cast<uint32_t>(n) && bin[slot] == key;
+  if (inBin) {
+    const uint32_t last = bin[n - 1];
+    bin[slot] = last;
+    At(heap, last)->freePrev = slot;
+    bin[n - 1] = kNone;
+    heap->binCount[c] = static_cast<uint8_t>(n - 1);
+    h->freePrev = kNone;
+  }
+  return inBin;
+}
+
 HOT void FreeRemove(core_BlockHeap* heap, core_MemBlockHeader* h) {
   const uint32_t key = Offset(heap, h);
   const uint32_t size = h->size;
@@ -418,17 +436,7 @@ HOT void FreeRemove(core_BlockHeap* heap, core_MemBlockHeader* h) {
     ends = Others(bin, n, key);
     ends.lowest = Tagged(ends.lowest, c);
   }
-  // A tree node's first spare word is a link, never the slot of its own key.
-  const uint32_t slot = h->freePrev;
-  const bool inBin = slot < static_cast<uint32_t>(n) && bin[slot] == key;
-  if (inBin) {
-    const uint32_t last = bin[n - 1];
-    bin[slot] = last;
-    At(heap, last)->freePrev = slot;
-    bin[n - 1] = kNone;
-    heap->binCount[c] = static_cast<uint8_t>(n - 1);
-    h->freePrev = kNone;
-  }
+  const bool inBin = TakeOutOfBin(heap, c, n, key, h);
   if (heap->freeRoot[c] != kNone) SizedTreeRemove(heap, c, key, !inBin, atEnd ? &ends : nullptr);
   Put(heap->freeLowest, c, ends.lowest);
   heap->freeHighestEnd[c] = ends.highestEnd;
@@ -443,16 +451,7 @@ HOT void RemoveLowest(core_BlockHeap* heap, int c, uint32_t key, core_MemBlockHe
   const int n = heap->binCount[c];
   const uint32_t highestEnd = heap->freeHighestEnd[c];
   BinEnds ends = {Tagged(LowestOthersIn(bin, n, key), c), highestEnd == key + 1 ? 0 : highestEnd};
-  const uint32_t slot = h->freePrev;
-  const bool inBin = slot < static_cast<uint32_t>(n) && bin[slot] == key;
-  if (inBin) {
-    const uint32_t last = bin[n - 1];
-    bin[slot] = last;
-    At(heap, last)->freePrev = slot;
-    bin[n - 1] = kNone;
-    heap->binCount[c] = static_cast<uint8_t>(n - 1);
-    h->freePrev = kNone;
-  }
+  const bool inBin = TakeOutOfBin(heap, c, n, key, h);
   if (heap->freeRoot[c] != kNone) SizedTreeRemove(heap, c, key, !inBin, &ends);
   Put(heap->freeLowest, c, ends.lowest);
   heap->freeHighestEnd[c] = ends.highestEnd;
