@@ -7,6 +7,7 @@
 #include "game/card_rules.h"
 #include "game/deal_phases.h"
 #include "game/deal_steps.h"
+#include "game/legal_play.h"
 #include "game/seats.h"
 
 namespace {
@@ -1016,32 +1017,14 @@ bool VivarOldTrickHadTrump(const VivarTable& t) {
 }
 
 namespace {
-// VivarIsLegalPlay of card c (1..78, in the hand) for seat s, read off the
-// masks of a plain hand: its suits held are its counts by suit code (empty
-// slots hold none), and a trump over the highest trump of the trick is a
-// trump bit above it.
-bool LegalOnMasks(int c, int s) {
-  if (G().chelemDeclared && G().defenceTricks == 0 && static_cast<uint32_t>(s) == G().taker &&
-      c == VivarCardExcuse && G().cardsLeft != 1)
-    return false;
-  const int asked = G().leadSuit;
-  if (asked == VivarSuitExcuse || c == VivarCardExcuse) return true;
-  const uint8_t* count = g_Hands.count[s];
-  const bool hasTrump = count[VivarSuitTrump] != 0;
-  const bool hasSuit = asked < VivarSuitExcuse && count[asked] != 0;
-  int high = 0;
-  bool canOver = false;
-  if ((asked == VivarSuitTrump && hasSuit) || (hasTrump && !hasSuit)) {
-    for (int p = 0; p < VivarSeatCount; ++p)
-      if (VivarIsTrump(G().trick[p]) && G().trick[p] > high) high = G().trick[p];
-    canOver = high != 0 && (g_Hands.seat[s] & kCardTables.beats[high]) != 0;
-  }
-  if (VivarCardSuit(c) != asked) {
-    if (VivarIsTrump(c) && !hasSuit) return high == 0 || !canOver || c >= high;
-    return !(hasTrump || hasSuit);
-  }
-  return !(asked == VivarSuitTrump && canOver && c < high);
-}
+// A plain hand for the rule of a legal card, read off its masks: its suits
+// held are its counts by suit code (empty slots hold none), and a trump over
+// the highest trump of the trick is a trump bit above it.
+struct MasksView {
+  int s;
+  bool HoldsSuit(int code) const { return g_Hands.count[s][code] != 0; }
+  bool HoldsTrumpAbove(int high) const { return (g_Hands.seat[s] & kCardTables.beats[high]) != 0; }
+};
 
 // VivarRobotPlayCard on the hands as just taken.
 int PlayTaken(VivarTable& t, int card) {
@@ -1052,7 +1035,7 @@ int PlayTaken(VivarTable& t, int card) {
     if (G().trick[s] != VivarTrickEmpty) opening = false;
   auto playable = [&](int c) {
     if (c < VivarCardFirst || c > VivarCardExcuse || !SeatHoldsCard(seat, c)) return false;
-    return opening || (g_Hands.plain[seat] ? LegalOnMasks(c, seat) : VivarIsLegalPlay(c, seat));
+    return opening || (g_Hands.plain[seat] ? VivarLegalPlayOn(c, seat, MasksView{seat}) : VivarIsLegalPlay(c, seat));
   };
   if (!playable(card)) {
     card = 0;

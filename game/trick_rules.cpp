@@ -6,6 +6,7 @@
 #include "game/card_rules.h"
 #include "game/deal_phases.h"
 #include "game/game_state.h"
+#include "game/legal_play.h"
 #include "game/seats.h"
 
 namespace {
@@ -99,38 +100,28 @@ bool HoldsSuitCode(const Slots& h, int k) {
              AnyInRange(h, static_cast<uint8_t>(VivarSuitBase(k) + 1), VivarCardsPerSuit - 1);
   }
 }
+
+// The hand's slots, tested side by side for the suit asked and the trumps
+// only (the rule asks at every card).
+struct SlotsView {
+  Slots h;
+  explicit SlotsView(const uint8_t* hand) {
+    std::memcpy(&h.head, hand, 16);
+    h.slot16 = hand[16];
+    h.slot17 = hand[17];
+  }
+  bool HoldsSuit(int code) const { return HoldsSuitCode(h, code); }
+  // Only a higher trump's index in its suit (its own number) passes `high`.
+  bool HoldsTrumpAbove(int high) const {
+    return high < VivarCardTwentyOne &&
+           AnyInRange(h, static_cast<uint8_t>(high + 1), static_cast<uint8_t>(VivarCardTwentyOne - high - 1));
+  }
+};
 }  // namespace
 
 bool VivarIsLegalPlay(int c, int s) {
   if (c < VivarCardFirst || c > VivarCardExcuse || !VivarIsSeat(s)) return false;
-  if (G().chelemDeclared && G().defenceTricks == 0 && s == G().taker && c == VivarCardExcuse && G().cardsLeft != 1)
-    return false;
-  int asked = G().leadSuit;
-  if (asked == VivarSuitExcuse || c == VivarCardExcuse) return true;
-  // Asked at every card: the slots tested side by side, for the suit asked
-  // and the trumps only.
-  const uint8_t* hand = G().hands[s];
-  Slots h;
-  std::memcpy(&h.head, hand, 16);
-  h.slot16 = hand[16];
-  h.slot17 = hand[17];
-  bool hasTrump = HoldsSuitCode(h, VivarSuitTrump);
-  bool hasSuit = asked <= VivarSuitExcuse && HoldsSuitCode(h, asked);
-  int high = 0;
-  bool canOver = false;
-  if ((asked == VivarSuitTrump && hasSuit) || (hasTrump && !hasSuit)) {
-    for (int t = 0; t < VivarSeatCount; ++t)
-      if (VivarIsTrump(G().trick[t]) && G().trick[t] > high) high = G().trick[t];
-    // Over the highest trump played: only a higher trump's index in its suit
-    // (its own number) passes it. (With no trump played it is never asked.)
-    canOver = high && high < VivarCardTwentyOne &&
-              AnyInRange(h, static_cast<uint8_t>(high + 1), static_cast<uint8_t>(VivarCardTwentyOne - high - 1));
-  }
-  if (VivarCardSuit(c) != asked) {
-    if (VivarIsTrump(c) && !hasSuit) return high == 0 || !canOver || c >= high;
-    return !(hasTrump || hasSuit);
-  }
-  return !(asked == VivarSuitTrump && canOver && c < high);
+  return VivarLegalPlayOn(c, s, SlotsView(G().hands[s]));
 }
 
 int VivarTrickWinner() {
