@@ -5,6 +5,7 @@
 #include "game/card_rules.h"
 #include "game/deal_phases.h"
 #include "game/game_setup_internal.h"
+#include "game/hand_slots.h"
 #include "game/lobby_row.h"
 #include "game/netsync/net_game_sync.h"
 #include "game/netsync/net_service.h"
@@ -58,10 +59,9 @@ void vivar_ResetGameState() {
 }
 
 namespace {
-// Sixteen bytes side by side (the compiler's vector type: SSE2 on x86-64).
-typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef VivarBytes16 Bytes16;
 typedef int8_t Flags16 __attribute__((vector_size(16)));  // 0 or -1 a byte, as comparisons give
-constexpr Bytes16 kSlotNumbers = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+constexpr Bytes16 kSlotNumbers = kVivarSlotNumbers;
 
 // The number of set flags.
 int CountFlags(Flags16 f) {
@@ -70,11 +70,7 @@ int CountFlags(Flags16 f) {
   constexpr uint64_t kOnes = 0x0101010101010101ull;
   return static_cast<int>((((w[0] & kOnes) + (w[1] & kOnes)) * kOnes) >> 56);
 }
-bool AnyFlag(Flags16 f) {
-  uint64_t w[2];
-  std::memcpy(w, &f, 16);
-  return (w[0] | w[1]) != 0;
-}
+bool AnyFlag(Flags16 f) { return VivarAnyByte(reinterpret_cast<Bytes16>(f)); }
 }  // namespace
 
 uint8_t VivarRemoveCardFromHand(int slot, int seat) {

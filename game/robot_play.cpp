@@ -7,6 +7,7 @@
 #include "game/card_rules.h"
 #include "game/deal_phases.h"
 #include "game/deal_steps.h"
+#include "game/hand_slots.h"
 #include "game/legal_play.h"
 #include "game/seats.h"
 
@@ -152,22 +153,9 @@ struct HandBits {
     if (!valid || !plain[s] || slot < 0 || slot >= kHandSlots) return;
     const int card = taken[s][slot];
     if (!card) return;
-    // The slots as taken closed up at `slot`, sixteen at a time: each slot
-    // before it keeps its card, each from it on takes the next one's.
-    typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-    const Bytes16 kSlotNumbers = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    Bytes16 at, next;
-    std::memcpy(&at, taken[s], 16);
-    std::memcpy(&next, taken[s] + 1, 16);
-    const Bytes16 before = reinterpret_cast<Bytes16>(kSlotNumbers < static_cast<uint8_t>(slot));
-    const Bytes16 closed = (at & before) | (next & ~before);
-    uint8_t expect[kHandSlots];
-    std::memcpy(expect, &closed, 16);
-    const uint16_t last = slot <= 16 ? taken[s][17] : taken[s][16];  // slot 17 left empty
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the last two slots as one word");
-    std::memcpy(expect + 16, &last, 2);
-    if (!SameSlots(expect, G().hands[s])) return;
-    std::memcpy(taken[s], expect, kHandSlots);
+    const VivarSlots expect = VivarSlotsClosedUp(taken[s], slot);
+    if (!VivarSameSlots(expect, G().hands[s])) return;
+    VivarStoreSlots(expect, taken[s]);
     seat[s] &= ~(CardBits(1) << card);
     --count[s][VivarCardSuit(card)];
     --cards[s];

@@ -6,6 +6,7 @@
 #include "game/card_rules.h"
 #include "game/deal_phases.h"
 #include "game/game_state.h"
+#include "game/hand_slots.h"
 #include "game/legal_play.h"
 #include "game/seats.h"
 
@@ -72,24 +73,15 @@ int VivarPlayCard(int card, int seat) {
 }
 
 namespace {
-typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-// A hand's 18 slots: sixteen side by side (the compiler's vector type) and
-// the last two.
-struct Slots {
-  Bytes16 head;
-  uint8_t slot16, slot17;
-};
 // Whether a slot holds a byte in lo..lo + span (lo + span at most 255).
-bool AnyInRange(const Slots& h, uint8_t lo, uint8_t span) {
-  const Bytes16 in = reinterpret_cast<Bytes16>(static_cast<Bytes16>(h.head - lo) <= span);
-  uint64_t w[2];
-  std::memcpy(w, &in, 16);
-  return (w[0] | w[1]) != 0 || static_cast<uint8_t>(h.slot16 - lo) <= span ||
+bool AnyInRange(const VivarSlots& h, uint8_t lo, uint8_t span) {
+  const VivarBytes16 in = reinterpret_cast<VivarBytes16>(static_cast<VivarBytes16>(h.head - lo) <= span);
+  return VivarAnyByte(in) || static_cast<uint8_t>(h.slot16 - lo) <= span ||
          static_cast<uint8_t>(h.slot17 - lo) <= span;
 }
 // Whether a slot holds a byte of suit code k (VivarCardSuit: the trumps with
 // 79, code 0 for the bytes past 79; an empty slot is of no suit).
-bool HoldsSuitCode(const Slots& h, int k) {
+bool HoldsSuitCode(const VivarSlots& h, int k) {
   switch (k) {
     case VivarSuitNone: return AnyInRange(h, VivarTrickEmpty + 1, 255 - (VivarTrickEmpty + 1));
     case VivarSuitTrump:
@@ -104,12 +96,8 @@ bool HoldsSuitCode(const Slots& h, int k) {
 // The hand's slots, tested side by side for the suit asked and the trumps
 // only (the rule asks at every card).
 struct SlotsView {
-  Slots h;
-  explicit SlotsView(const uint8_t* hand) {
-    std::memcpy(&h.head, hand, 16);
-    h.slot16 = hand[16];
-    h.slot17 = hand[17];
-  }
+  VivarSlots h;
+  explicit SlotsView(const uint8_t* hand) : h(VivarLoadSlots(hand)) {}
   bool HoldsSuit(int code) const { return HoldsSuitCode(h, code); }
   // Only a higher trump's index in its suit (its own number) passes `high`.
   bool HoldsTrumpAbove(int high) const {

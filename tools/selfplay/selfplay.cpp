@@ -12,6 +12,7 @@
 #include "game/game_record.h"
 #include "game/game_setup.h"
 #include "game/game_state.h"
+#include "game/hand_slots.h"
 #include "game/robot_play.h"
 
 namespace {
@@ -252,13 +253,8 @@ class Driver {
 
   // Every slot compared (no early exit: where the card stood is random).
   static bool CardWasIn(const uint8_t* hand, int card) {
-    typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-    Bytes16 first;
-    std::memcpy(&first, hand, 16);
-    const Bytes16 same = first == static_cast<uint8_t>(card);
-    uint64_t w[2];
-    std::memcpy(w, &same, 16);
-    return card > 0 && card < 256 && ((w[0] | w[1]) != 0 || hand[16] == card || hand[17] == card);
+    const VivarBytes16 same = reinterpret_cast<VivarBytes16>(VivarLoad16(hand) == static_cast<uint8_t>(card));
+    return card > 0 && card < 256 && (VivarAnyByte(same) || hand[16] == card || hand[17] == card);
   }
 
   void MarkRuffedSuits() {
@@ -362,19 +358,6 @@ class Driver {
     }
   };
 
-  typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-  static Bytes16 Load16(const uint8_t* p) {
-    Bytes16 v;
-    std::memcpy(&v, p, 16);
-    return v;
-  }
-  static bool AnyByte(Bytes16 v) {
-    uint64_t w[2];
-    std::memcpy(w, &v, 16);
-    return (w[0] | w[1]) != 0;
-  }
-  static constexpr Bytes16 kLanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-
   // a[i] == b[i] for every i < n, where a and b hold kSize (16..255) bytes,
   // all read: sixteen at a time, the last sixteen again when kSize is not a
   // multiple, the bytes from n on masked off (no branch on n, which varies).
@@ -383,19 +366,16 @@ class Driver {
     static_assert(kSize >= 16 && kSize <= kPrefixMaskSize, "sixteen bytes at least, masks for every byte");
     // The lanes of bytes at..at+15 below n: the mask's ones end at n.
     const uint8_t* ones = kPrefixMask.bytes + kPrefixMaskSize - (n < 0 ? 0 : n > kSize ? kSize : n);
-    auto block = [&](int at) { return (Load16(a + at) ^ Load16(b + at)) & Load16(ones + at); };
-    Bytes16 diff = block(kSize - 16);
+    auto block = [&](int at) { return (VivarLoad16(a + at) ^ VivarLoad16(b + at)) & VivarLoad16(ones + at); };
+    VivarBytes16 diff = block(kSize - 16);
     for (int at = 0; at + 16 <= kSize; at += 16) diff |= block(at);
-    return !AnyByte(diff);
+    return !VivarAnyByte(diff);
   }
 
   // The 18 slots p are `bytes` with slot k taken out, the slots after it
   // closed up and the last one empty.
   static bool IsClosedUp(const uint8_t* p, const uint8_t* bytes, int k) {
-    const Bytes16 before = reinterpret_cast<Bytes16>(kLanes < static_cast<uint8_t>(k));
-    const Bytes16 closed = (Load16(bytes) & before) | (Load16(bytes + 1) & ~before);
-    const uint8_t slot16 = k == 17 ? bytes[16] : bytes[17];
-    return !AnyByte(closed ^ Load16(p)) && p[16] == slot16 && p[17] == 0;
+    return VivarSameSlots(VivarSlotsClosedUp(bytes, k), p);
   }
 
   static uint64_t Word(const uint8_t* p) {
