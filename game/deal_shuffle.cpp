@@ -10,9 +10,6 @@
 #define VIVAR_SHUFFLE_AVX2 1
 #endif
 
-#ifndef VIVAR_LAST_BITS
-#define VIVAR_LAST_BITS 17
-#endif
 namespace {
 constexpr int kMaxTries = 100000;
 constexpr uint32_t kModulus = 0x7FFFFFFFu;
