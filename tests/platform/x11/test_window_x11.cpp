@@ -21,6 +21,19 @@
 
 namespace {
 
+// Clears the current context's back buffer to (r, g, b) and reads back the
+// pixel at (x, y): the context draws.
+struct Rgba {
+  unsigned char r, g, b, a;
+};
+Rgba ClearAndRead(float r, float g, float b, int x, int y) {
+  vrGL.glClearColor(r, g, b, 1);
+  vrGL.glClear(VR_GL_COLOR_BUFFER_BIT);
+  unsigned char pixel[4] = {};
+  vrGL.glReadPixels(x, y, 1, 1, VR_GL_RGBA, VR_GL_UNSIGNED_BYTE, pixel);
+  return Rgba{pixel[0], pixel[1], pixel[2], pixel[3]};
+}
+
 void SleepMs(int ms) {
   timespec t = {0, ms * 1000000L};
   nanosleep(&t, nullptr);
@@ -98,12 +111,9 @@ TEST_F(X11WindowTest, OpensWithAGLContext) {
   EXPECT_EQ(flags[0] != 0, vrGLExt.glActiveTextureARB != nullptr || entryPoints == 0);
 
   // The context draws: a red clear reads back red.
-  vrGL.glClearColor(1, 0, 0, 1);
-  vrGL.glClear(VR_GL_COLOR_BUFFER_BIT);
-  unsigned char pixel[4] = {};
-  vrGL.glReadPixels(320, 240, 1, 1, VR_GL_RGBA, VR_GL_UNSIGNED_BYTE, pixel);
-  EXPECT_EQ(pixel[0], 255);
-  EXPECT_EQ(pixel[1], 0);
+  const Rgba red = ClearAndRead(1, 0, 0, 320, 240);
+  EXPECT_EQ(red.r, 255);
+  EXPECT_EQ(red.g, 0);
   glfwSwapBuffers();
 }
 
@@ -241,12 +251,9 @@ TEST(X11HostGLWarmUp, FirstWindowTakesTheWarmContextWhenItsVisualIsTheWarmOnes) 
         EXPECT_EQ(host.Context(), warm);
       }
       EXPECT_EQ(host.WarmContext(), nullptr);  // taken or released
-      vrGL.glClearColor(0, 1, 0, 1);
-      vrGL.glClear(VR_GL_COLOR_BUFFER_BIT);
-      unsigned char pixel[4] = {};
-      vrGL.glReadPixels(32, 24, 1, 1, VR_GL_RGBA, VR_GL_UNSIGNED_BYTE, pixel);
-      EXPECT_EQ(pixel[0], 0);
-      EXPECT_EQ(pixel[1], 255);
+      const Rgba green = ClearAndRead(0, 1, 0, 32, 24);
+      EXPECT_EQ(green.r, 0);
+      EXPECT_EQ(green.g, 255);
       host.DestroyGLWindow();
     }
     host.Disconnect();
