@@ -118,6 +118,7 @@ bool x11_Host::Connect() {
 void x11_Host::StartGLWarmUp() {
   ::Display* d = Dpy(display_);
   const int screen = screen_;
+  warmDone_ = false;
   try {
     warmUp_ = std::thread([this, d, screen] {
       // The driver's own start-up (LLVM's static objects among it) runs here
@@ -129,14 +130,26 @@ void x11_Host::StartGLWarmUp() {
       int a[kVisualAttributesMax];
       VisualAttributes(plain, 0, a);
       XVisualInfo* vi = glXChooseVisual(d, screen, a);
-      if (!vi) return;
-      warmVisualId_ = vi->visualid;
-      warmContext_ = glXCreateContext(d, vi, nullptr, True);
-      XFree(vi);
+      if (vi) {
+        warmVisualId_ = vi->visualid;
+        warmContext_ = glXCreateContext(d, vi, nullptr, True);
+        XFree(vi);
+      }
+      // Done with the display: the thread's own exit (the driver's
+      // thread-local clean-up, milliseconds of it) is nobody's wait.
+      std::lock_guard<std::mutex> lock(warmMutex_);
+      warmDone_ = true;
+      warmDoneSignal_.notify_all();
     });
   } catch (const std::system_error&) {
     // No thread: the first window starts the driver itself.
   }
+}
+
+void x11_Host::WaitGLWarmUp() {
+  if (!warmUp_.joinable()) return;
+  std::unique_lock<std::mutex> lock(warmMutex_);
+  warmDoneSignal_.wait(lock, [this] { return warmDone_; });
 }
 
 void x11_Host::JoinGLWarmUp() {
@@ -169,7 +182,7 @@ bool x11_Host::CreateGLWindow(const win_WindowSpec& spec) {
   const win_PixelFormat& f = spec.format;
 
   // The warm-up's driver start and context first.
-  JoinGLWarmUp();
+  WaitGLWarmUp();
   // Asked sizes are minimums to GLX; like the desktop's closest-format
   // choice, give up the extras before giving up the window.
   XVisualInfo* vi = nullptr;
@@ -357,7 +370,7 @@ void x11_Host::SwapBuffers() {
 }
 
 const char* x11_Host::PlatformExtensions() {
-  JoinGLWarmUp();
+  WaitGLWarmUp();
   return display_ ? glXQueryExtensionsString(Dpy(display_), screen_) : nullptr;
 }
 

@@ -3,7 +3,9 @@
 // monitors. Key messages carry the X keycode as their scan code and the
 // modifier state, so the key's characters are read from the keyboard map.
 #pragma once
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -57,7 +59,7 @@ class x11_Host : public win_Host {
   // made that no window has taken (null when none; waits for the warm-up).
   void* Context() const { return context_; }
   void* WarmContext() {
-    JoinGLWarmUp();
+    WaitGLWarmUp();
     return warmContext_;
   }
 
@@ -75,9 +77,11 @@ class x11_Host : public win_Host {
   // milliseconds on a software renderer. Connect starts that on a thread of
   // its own, with a context for the visual a window of colour and depth
   // bits alone gets; the next GLX call on this display waits for it first
-  // (JoinGLWarmUp), and the first window takes the context when its visual
-  // is that one.
+  // (WaitGLWarmUp: until the thread is done with the display and has left
+  // its results, not until it has ended), and the first window takes the
+  // context when its visual is that one. Disconnect joins the thread.
   void StartGLWarmUp();
+  void WaitGLWarmUp();
   void JoinGLWarmUp();
   void DropWarmContext();
 
@@ -96,6 +100,11 @@ class x11_Host : public win_Host {
   unsigned long atomProtocols_ = 0, atomDelete_ = 0;
   std::deque<win_Msg> queue_;
   std::thread warmUp_;
+  // Set by the warm-up under warmMutex_ once its results below are written;
+  // the main thread reads them only after seeing it.
+  std::mutex warmMutex_;
+  std::condition_variable warmDoneSignal_;
+  bool warmDone_ = false;
   void* warmContext_ = nullptr;     // GLXContext made by the warm-up, not yet taken
   unsigned long warmVisualId_ = 0;  // the visual it was made for
 
