@@ -10,6 +10,9 @@ static uint8_t s_palette[768];
 static picSettings s_settings;
 static picSettings* s_callerSettings = nullptr;
 static picImage s_lastPicture;
+// Every hand-out of the buffers or the palette counts (whoever writes them
+// asks for them first), and so does a new start, which clears them.
+static uint32_t s_bufferUses = 0;
 
 // Zeroes n bytes, writing only the pages that do not already read as zero:
 // fresh memory from the system is all zeros, and writing it would make the
@@ -56,6 +59,7 @@ int picInit(picSettings* settings) {
   uint64_t work = WorkSizeOf(settings);
   if (!work) return 0;
   s_workSize = uint32_t(work);
+  ++s_bufferUses;
   uintptr_t base = reinterpret_cast<uintptr_t>(settings->memory);
   g_picWorkBuffer = reinterpret_cast<uint8_t*>((base + 32) & ~uintptr_t(31));
   g_picSecondBuffer = reinterpret_cast<uint8_t*>((base + s_workSize + 32) & ~uintptr_t(31));
@@ -77,10 +81,20 @@ void picGetSettings(picSettings* out) {
   if (out) *out = s_settings;
 }
 
-uint8_t* picWorkBuffer() { return g_picWorkBuffer; }
-uint8_t* picSecondBuffer() { return g_picSecondBuffer; }
+uint8_t* picWorkBuffer() {
+  ++s_bufferUses;
+  return g_picWorkBuffer;
+}
+uint8_t* picSecondBuffer() {
+  ++s_bufferUses;
+  return g_picSecondBuffer;
+}
 uint32_t picWorkSize() { return s_workSize; }
-uint8_t* picPalette() { return s_palette; }
+uint8_t* picPalette() {
+  ++s_bufferUses;
+  return s_palette;
+}
+uint32_t picBufferUses() { return s_bufferUses; }
 const picImage* picLastPicture() { return &s_lastPicture; }
 picImage* picLastPictureRecord() { return &s_lastPicture; }
 

@@ -103,6 +103,11 @@ uint8_t* picWorkBuffer();
 uint8_t* picSecondBuffer();
 uint32_t picWorkSize();
 uint8_t* picPalette();
+// A count that changes each time the work buffers or the palette are handed
+// out (every load, conversion, resize and adoption asks for them): a caller
+// that left a picture in the buffers finds it there still while the count
+// has not changed since.
+uint32_t picBufferUses();
 const picImage* picLastPicture();
 // True when width x height x depth x bytesPerPixel fits the work size.
 bool picFits(int64_t width, int64_t height, int64_t depth, int64_t bytesPerPixel);

@@ -62,6 +62,8 @@ core_cColor g_MenuFadeColor = {0.0f, 0.0f, 0.0f};
 vrSystemInfo g_SystemInfo;
 // The main view is cleared to the table's dark green under the screens.
 const float kClearColour[3] = {0.0f, 0.25f, 0.125f};
+// The splash picture, in the resource archive.
+const char kSplashPicture[] = "loader.bmp";
 
 void Print(const char* format, const char* text) {
   std::printf(format, text);
@@ -124,7 +126,7 @@ void LoadLanguage() {
 // Step 15: the splash picture drawn once over the whole window (the left
 // three quarters of the picture across), shown in both buffers.
 void DrawSplash() {
-  g_SharedTexture = vadurov_LoadTexture("loader.bmp", VR_GL_LINEAR, VR_GL_LINEAR, VR_GL_CLAMP_TO_EDGE,
+  g_SharedTexture = vadurov_LoadTexture(kSplashPicture, VR_GL_LINEAR, VR_GL_LINEAR, VR_GL_CLAMP_TO_EDGE,
                                         VR_GL_CLAMP_TO_EDGE, 0, 0);
   if (g_SharedTexture < 0) return;
   vadurov_DisplayMode mode;
@@ -150,6 +152,25 @@ void DrawSplash() {
   vadurov_End();
   vadurov_SwapBuffers(1);
   vadurov_SwapBuffers(1);
+}
+
+// Step 14, taken ahead of the window: the resource archive beside the
+// program, and the splash picture read from it and decoded while the GL
+// driver is still loading. Nothing before step 14 opens a name the archive
+// holds (the dictionaries and the font list are in the static archive).
+void MountResources() {
+  char path[1100];
+  char dir[1024];
+  if (!vrGetProgramDir(dir)) dir[0] = 0;
+  std::snprintf(path, sizeof path, "%sresource.dat", dir);
+  Print("\nOpening %s", path);
+  vrBigFileMount(path);
+  // A picture that cannot be read is reported by the splash's own load
+  // (step 15), with the handler start-up has then; none is shown here.
+  const core_FileErrorHandler handler = core_FileGetErrorHandler();
+  core_FileSetErrorHandler(vivar_IgnoreFileError);
+  vadurov_PrepareTexture(kSplashPicture);
+  core_FileSetErrorHandler(handler);
 }
 
 // Step 16: optional platform features (the add-ons of other platforms).
@@ -205,6 +226,7 @@ int vivar_OnInit() {
   core_ParamPoolInit(count > 0 ? static_cast<uint32_t>(count) : 30000u, 1);
   if (g_CoreInit) g_CoreInit();
   VivarChat::InitLock();
+  MountResources();
   if (zov_cResRegistry* registry = zov_cResRegistry::Get())
     registry->InitDevice(const_cast<char*>(core_ProfileGetName()));
   VivarStartTask("MgrProject", "");
@@ -248,13 +270,8 @@ int VivarStartTask(const char* type, const char* startParams) {
   core_FontListLoad("Fontes.bin");
   core_SetCurrentScene(g_VivarScene);
   core_FileSetErrorHandler(vivar_IgnoreFileError);
-  // 14. The resource archive beside the program.
-  char path[1100];
-  char dir[1024];
-  if (!vrGetProgramDir(dir)) dir[0] = 0;
-  std::snprintf(path, sizeof path, "%sresource.dat", dir);
-  Print("\nOpening %s", path);
-  vrBigFileMount(path);
+  // 14. The resource archive beside the program: mounted by vivar_OnInit
+  // before the window (MountResources).
   // 15. The splash picture.
   DrawSplash();
   // 16. Platform features.

@@ -25,6 +25,20 @@ uint32_t vadurov_MakeTextureFlags(int a, int b, int c, int d, int e, int f);
 // a failed upload (no record is then in use).
 int vadurov_LoadTexture(const char* path, int minFilter, int magFilter, int wrapS, int wrapT, uint32_t kind,
                         int keep);
+// Decodes the picture file at path for a later vadurov_LoadTexture of the
+// same path, with no GL call (start-up does it while the GL driver loads):
+// the file is read now, so it must already be where the load will find it.
+// The picture waits in the picture library's buffers: the load of that
+// path, plain (kind 0) and at the picture's own size, then uploads it
+// instead of reading the file again, unless the library's buffers were
+// handed out meanwhile (picBufferUses); any other load of it reads the file.
+// Held until that load or the next preparation; one at a time. 1 when held;
+// 0 (nothing held) for a null or too long path, an unreadable picture, or
+// one not of 24 or 32 bits.
+enum { VADUROV_PREPARED_PATH_MAX = 256 };
+int vadurov_PrepareTexture(const char* path);
+// Forgets the prepared picture.
+void vadurov_DropPreparedTexture();
 // The same from a file already opened through the file layer (size bytes);
 // name gives the type and the shared name.
 int vadurov_LoadTextureMemory(const char* name, vrFileHandle* data, uint32_t size, int minFilter, int magFilter,

@@ -34,6 +34,10 @@ void vadurov_CompressedTexSubImage2D(GLenum target, GLint x, GLint y, GLsizei w,
                                      GLsizei bytes, const void* data);
 void vadurov_ActiveTexture(int unit);
 int vadurov_TexImage3D(GLenum internal, GLsizei w, GLsizei h, GLsizei d, GLenum format, const void* data);
+// The prepared picture for a load of path with kind, in the picture
+// library's work buffer as picLoad would leave it (32 bits); 1 when taken.
+// The preparation is forgotten either way once a load of that path asks.
+int vadurov_TakePreparedTexture(const char* path, uint32_t kind, picImage* picture);
 // The size rules' results capped by the capability maxima.
 int vadurov_CapWidth(int n);
 int vadurov_CapHeight(int n);

@@ -146,7 +146,7 @@ int vadurov_LoadTexture(const char* path, int minFilter, int magFilter, int wrap
   vadurov_TextureRecord* rec = TakeRecord(minFilter, magFilter, wrapS, wrapT);
   if (!rec) return -1;
   picImage picture = {};
-  if (!picLoad(path, &picture, 0, 0)) return -1;
+  if (!vadurov_TakePreparedTexture(path, kind, &picture) && !picLoad(path, &picture, 0, 0)) return -1;
   if (!vadurov_UploadPicture(rec, &picture, kind, keep)) return -1;
   return Finish(rec, name);
 }

@@ -150,6 +150,41 @@ TEST_F(LibraryTest, InitClearsStrayBytesInZeroMemory) {
   }
 }
 
+// A picture left in the buffers is known to be there while the count holds:
+// every way of writing them moves it, asking for sizes and records does not.
+TEST_F(LibraryTest, BufferUsesMoveWithEveryWayOfWritingTheBuffers) {
+  std::vector<uint8_t> tga = Fixture("rgb24_13x7.tga");
+  picImage r = Blank();
+  ASSERT_EQ(LoadBytes("a.tga", tga, &r), 1);
+  uint32_t uses = picBufferUses();
+  picWorkSize();
+  picLastPicture();
+  picSettings settings{};
+  picGetSettings(&settings);
+  EXPECT_EQ(picBufferUses(), uses) << "no buffer was handed out";
+  const struct {
+    const char* what;
+    int (*write)(picImage*);
+  } writes[] = {
+      {"load", [](picImage* p) { return LoadBytes("b.tga", Fixture("rgb24_13x7.tga"), p); }},
+      {"conversion", [](picImage* p) { return picConvert(p, 6); }},
+      {"resize", [](picImage* p) { return picResize(p, 8, 8, 1); }},
+      {"adoption", [](picImage* p) { return picAdopt(p); }},
+      {"swap", [](picImage* p) { return (picSwapCurrent(p), 1); }},
+      {"work buffer", [](picImage*) { return int(picWorkBuffer()[0] = 1); }},
+      {"second buffer", [](picImage*) { return int(picSecondBuffer()[0] = 1); }},
+      {"palette", [](picImage*) { return int(picPalette()[0] = 1); }},
+  };
+  for (const auto& w : writes) {
+    ASSERT_EQ(w.write(&r), 1) << w.what;
+    EXPECT_NE(picBufferUses(), uses) << w.what;
+    uses = picBufferUses();
+  }
+  picSettings again = settings;
+  ASSERT_EQ(picInit(&again), 1);
+  EXPECT_NE(picBufferUses(), uses) << "a new start clears the buffers";
+}
+
 TEST_F(LibraryTest, SwapCurrentExchangesBuffersAndRecords) {
   uint8_t px[3] = {10, 20, 30};
   picImage r = Blank();
