@@ -23,12 +23,14 @@ uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround((v < 0 ? 0 : v >
 
 Canvas DrawSplash() {
   Canvas c = DrawBackdrop("tapis", 1024, 1024);
-  // The visible part: the left 768 columns.
+  // The visible part: the left 768 columns. From the top: the title, its
+  // subtitle on the felt just under it, the fan of cards, and "Chargement..."
+  // at the foot.
   const float cx = 384;
   for (int i = 0; i < 5; ++i) {
     static const int cards[5] = {78, 57, 1, 77, 70};
     float a = (i - 2) * 0.26f;
-    c.DrawTransformed(DrawCard(cards[i]), cx + std::sin(a) * 300, 720 - std::cos(a) * 250, 1.15f, a);
+    c.DrawTransformed(DrawCard(cards[i]), cx + std::sin(a) * 300, 830 - std::cos(a) * 250, 1.15f, a);
   }
   for (int dy = 10; dy >= 1; dy -= 3)
     DrawTextCentred(&c, Face::CondensedBold, 190, Utf32("VIVAR"), cx, 240 + dy, Color{0, 0, 0, 0.25f});
@@ -37,7 +39,7 @@ Canvas DrawSplash() {
       if (dx * dx + dy * dy <= 17)
         DrawTextCentred(&c, Face::CondensedBold, 190, Utf32("VIVAR"), cx + dx, 240.0f + dy, Rgb(0x3a1a00));
   DrawTextCentred(&c, Face::CondensedBold, 190, Utf32("VIVAR"), cx, 240, Rgb(0xf6c845));
-  DrawTextCentred(&c, Face::Bold, 40, Utf32("Le jeu de cartes"), cx, 380, Rgb(0xffffff));
+  DrawTextCentred(&c, Face::Bold, 40, Utf32("Le jeu de cartes"), cx, 362, Rgb(0xffffff));
   DrawTextCentred(&c, Face::Sans, 34, Utf32("Chargement..."), cx, 940, Color{1, 1, 1, 0.85f});
   return c;
 }
