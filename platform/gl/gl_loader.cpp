@@ -121,6 +121,25 @@ int takeGroup(const char* first, const char* last, bool stopAtMissing) {
 
 void vrSetGLHost(const vrGLHost* host) { g_host = host ? host : &kLibraryHost; }
 
+namespace {
+// The system library once loaded, with its GL 1.1 entry points: loading it
+// again hands these back without the dynamic loader, whose one lock a driver
+// loading on another thread may hold for tens of milliseconds.
+host_Library g_systemLibrary;
+vrGLTable g_systemTable;
+
+host_Library SystemLibrary() {
+  if (!g_systemLibrary) {
+    g_systemLibrary = host_LoadLibrary(VR_GL_HOST_LIBRARY);
+    if (!g_systemLibrary) return nullptr;
+    vrReadGLCoreEntryPoints(g_systemLibrary, &g_systemTable);
+  }
+  return g_systemLibrary;
+}
+}  // namespace
+
+int vrPreloadGLSystemLibrary() { return SystemLibrary() ? 1 : 0; }
+
 int vrLoadGLLibrary(const char* name) {
   vrInitGLExtTable();
   if (!name || !*name) {
@@ -135,8 +154,8 @@ int vrLoadGLLibrary(const char* name) {
     g_vrGLLevel = VR_GL_LEVEL_1_1;
     return g_vrGLOtherDriver;
   }
-  if (g_vrGLLibrary) host_FreeLibrary(g_vrGLLibrary);
-  g_vrGLLibrary = host_LoadLibrary(system ? VR_GL_HOST_LIBRARY : name);
+  if (g_vrGLLibrary && g_vrGLLibrary != g_systemLibrary) host_FreeLibrary(g_vrGLLibrary);
+  g_vrGLLibrary = system ? SystemLibrary() : host_LoadLibrary(name);
   if (!g_vrGLLibrary) {
     std::printf("\nvrLoadGLLibrary: cannot load %s", system ? VR_GL_HOST_LIBRARY : name);
     std::fflush(stdout);
@@ -144,7 +163,12 @@ int vrLoadGLLibrary(const char* name) {
     vrClearGLEntryPoints();
     return g_vrGLOtherDriver;
   }
-  vrLoadGLCoreEntryPoints(g_vrGLLibrary);
+  if (system) {
+    vrClearGLEntryPoints();
+    vrGL = g_systemTable;
+  } else {
+    vrLoadGLCoreEntryPoints(g_vrGLLibrary);
+  }
   g_vrGLLevel = VR_GL_LEVEL_1_1;
   return g_vrGLOtherDriver;
 }

@@ -27,6 +27,13 @@ void vrSetGLHost(const vrGLHost* host);  // null puts the library's own back
 // Fills the extension table and loads the named library ("opengl32.dll" and
 // "libGL.so.1" both name the system library). Returns the other-driver flag.
 int vrLoadGLLibrary(const char* name);
+// Loads the system library and reads its GL 1.1 entry points ahead, for a
+// later vrLoadGLLibrary of it (which then looks nothing up); changes no
+// other state. For a thread that is about to start the GL driver on another
+// thread: every library load and symbol look-up in the process waits on one
+// lock of the dynamic loader, which the driver's own load holds for tens of
+// milliseconds. 1 when the library is loaded.
+int vrPreloadGLSystemLibrary();
 void vrUnloadGLLibrary();
 
 // 1 when name is a whole word of list (bounded by the start, a blank or the

@@ -24,15 +24,19 @@ void vrClearGLEntryPoints() {
   vrGLExt = vrGLExtEntryPoints();
 }
 
-int vrLoadGLCoreEntryPoints(host_Library lib) {
-  vrClearGLEntryPoints();
+int vrReadGLCoreEntryPoints(host_Library lib, vrGLTable* table) {
   int missing = 0;
-#define VR_GL_FUNC(ret, name, params, args)               \
-  if (host_Proc p = host_GetProcAddress(lib, #name))      \
-    vrGL.name = reinterpret_cast<decltype(vrGL.name)>(p); \
-  else                                                    \
-    ++missing;
+#define VR_GL_FUNC(ret, name, params, args)                \
+  if (host_Proc p = host_GetProcAddress(lib, #name))       \
+    table->name = reinterpret_cast<decltype(vrGL.name)>(p); \
+  else                                                     \
+    table->name = stub_##name, ++missing;
 #include "platform/gl/gl_functions.inl"
 #undef VR_GL_FUNC
   return missing;
+}
+
+int vrLoadGLCoreEntryPoints(host_Library lib) {
+  vrClearGLEntryPoints();
+  return vrReadGLCoreEntryPoints(lib, &vrGL);
 }

@@ -29,5 +29,7 @@ extern vrGLExtEntryPoints vrGLExt;
 // A missing function is left as a stub that does nothing and returns zero, so
 // a missing library shows as a blank picture rather than a crash.
 int vrLoadGLCoreEntryPoints(host_Library lib);
+// The same into another table (every slot written), leaving vrGL alone.
+int vrReadGLCoreEntryPoints(host_Library lib, vrGLTable* table);
 // Puts the do-nothing stubs in every vrGL slot and clears vrGLExt.
 void vrClearGLEntryPoints();

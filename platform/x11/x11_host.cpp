@@ -119,6 +119,9 @@ void x11_Host::StartGLWarmUp() {
   ::Display* d = Dpy(display_);
   const int screen = screen_;
   warmDone_ = false;
+  // This thread's own load of the GL library and its look-ups come first:
+  // made while the driver loads, they would wait for the whole of its load.
+  vrPreloadGLSystemLibrary();
   try {
     warmUp_ = std::thread([this, d, screen] {
       // The driver's own start-up (LLVM's static objects among it) runs here

@@ -80,6 +80,9 @@ class x11_Host : public win_Host {
   // (WaitGLWarmUp: until the thread is done with the display and has left
   // its results, not until it has ended), and the first window takes the
   // context when its visual is that one. Disconnect joins the thread.
+  // Before it starts, this thread loads the GL library itself
+  // (vrPreloadGLSystemLibrary): a library load on this thread while the
+  // driver loads would wait for the driver's whole load.
   void StartGLWarmUp();
   void WaitGLWarmUp();
   void JoinGLWarmUp();

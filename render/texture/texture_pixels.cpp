@@ -26,8 +26,24 @@ uint32_t Read32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 
 }  // namespace
 
 int vadurov_KeyMagenta(uint32_t* pixels, size_t count) {
-  int transparent = 0;
-  for (size_t i = 0; i < count; ++i) {
+  // Four pixels a step without branches (a picture of a million pixels is
+  // keyed on every load of it): a magenta lane is cleared, and any magenta or
+  // alpha seen is gathered in `seen`; the last few pixels go one at a time.
+  typedef uint32_t Quad __attribute__((vector_size(16)));
+  const Quad rgb = {0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu};
+  const Quad magenta = {kMagenta, kMagenta, kMagenta, kMagenta};
+  Quad seen = {0, 0, 0, 0};
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    Quad p;
+    std::memcpy(&p, pixels + i, sizeof p);
+    const Quad key = reinterpret_cast<Quad>((p & rgb) == magenta);
+    seen |= key | (p >> 24);
+    p &= ~key;
+    std::memcpy(pixels + i, &p, sizeof p);
+  }
+  int transparent = (seen[0] | seen[1] | seen[2] | seen[3]) != 0;
+  for (; i < count; ++i) {
     if ((pixels[i] & 0x00FFFFFFu) == kMagenta) {
       pixels[i] = 0;
       transparent = 1;

@@ -229,6 +229,37 @@ TEST(GLLibrary, SystemNameAndMissingLibrary) {
   vrUnloadGLLibrary();
 }
 
+// The system library is loaded and looked up once; every later load of it
+// (after a clear, after another library) hands the same entry points back,
+// and loading ahead leaves the table as it was.
+TEST(GLLibrary, SystemLibraryLoadedAheadAndHandedBack) {
+  vrClearGLEntryPoints();
+  const auto stubClear = vrGL.glClear;
+  ASSERT_EQ(vrPreloadGLSystemLibrary(), 1);
+  EXPECT_EQ(vrGL.glClear, stubClear);  // nothing in place yet
+
+  ASSERT_EQ(vrLoadGLLibrary("opengl32.dll"), 0);
+  ASSERT_NE(g_vrGLLibrary, nullptr);
+  const host_Library library = g_vrGLLibrary;
+  const auto loadedClear = vrGL.glClear;
+  EXPECT_NE(loadedClear, stubClear);
+  EXPECT_EQ(reinterpret_cast<host_Proc>(loadedClear), host_GetProcAddress(library, "glClear"));
+  EXPECT_EQ(reinterpret_cast<host_Proc>(vrGL.glTexImage2D), host_GetProcAddress(library, "glTexImage2D"));
+
+  vrClearGLEntryPoints();
+  EXPECT_EQ(vrLoadGLLibrary("libGL.so.1"), 0);
+  EXPECT_EQ(g_vrGLLibrary, library);
+  EXPECT_EQ(vrGL.glClear, loadedClear);
+
+  EXPECT_EQ(vrLoadGLLibrary("libno-such-gl.so.9"), 1);
+  EXPECT_EQ(vrGL.glClear, stubClear);
+  EXPECT_EQ(vrLoadGLLibrary("opengl32.dll"), 0);
+  EXPECT_EQ(g_vrGLLibrary, library);
+  EXPECT_EQ(vrGL.glClear, loadedClear);
+  EXPECT_EQ(vrPreloadGLSystemLibrary(), 1);
+  vrUnloadGLLibrary();
+}
+
 TEST(GLFake, RecordsCallsAndAnswers) {
   {
     vrGLFake gl;

@@ -245,6 +245,36 @@ TEST(TexturePixels, KeysAndAlphaLevels) {
   EXPECT_EQ(vadurov_AlphaFromArgb(0x00030609), 6);
 }
 
+// The magenta key at every length and position around its four-pixel
+// steps, against the rule pixel by pixel: magenta (whatever its alpha)
+// becomes 0, and the picture is transparent when it held magenta or alpha.
+TEST(TexturePixels, MagentaKeyMatchesThePixelRuleEverywhere) {
+  auto rule = [](std::vector<uint32_t>& px) {
+    int transparent = 0;
+    for (uint32_t& p : px) {
+      if ((p & 0x00FFFFFFu) == 0x00FF00FFu) {
+        p = 0;
+        transparent = 1;
+      } else if (p >> 24) {
+        transparent = 1;
+      }
+    }
+    return transparent;
+  };
+  const uint32_t specials[] = {0x00FF00FFu, 0x80FF00FFu, 0x01123456u, 0xFF000000u, 0x00FF00FEu};
+  for (size_t n = 0; n <= 13; ++n)
+    for (size_t at = 0; at <= n; ++at)  // at == n: no special pixel
+      for (uint32_t special : specials) {
+        std::vector<uint32_t> px(n);
+        for (size_t i = 0; i < n; ++i) px[i] = 0x00102030u + uint32_t(i) * 0x00010101u;
+        if (at < n) px[at] = special;
+        std::vector<uint32_t> expected = px;
+        const int transparent = rule(expected);
+        ASSERT_EQ(vadurov_KeyMagenta(px.data(), n), transparent) << n << " " << at << " " << special;
+        ASSERT_EQ(px, expected) << n << " " << at << " " << special;
+      }
+}
+
 TEST(TexturePixels, RectangleConversions) {
   // Code 7: 3-byte B, G, R with the magenta key.
   const uint8_t bgr[6] = {0xFF, 0x00, 0xFF, 0x10, 0x20, 0x30};
