@@ -84,19 +84,16 @@ uint8_t VivarRemoveCardFromHand(int slot, int seat) {
   std::memcpy(&next, hand + 1, 16);
   uint8_t h16 = hand[16], h17 = hand[17];
   if (g_VivarGame.phase == VivarPhasePlay && slot >= 0 && slot < 18) {
-    const Flags16 before = reinterpret_cast<Flags16>(kSlotNumbers < static_cast<uint8_t>(slot));
-    at = (at & reinterpret_cast<Bytes16>(before)) | (next & ~reinterpret_cast<Bytes16>(before));
-    if (slot <= 16) h16 = h17;
-    h17 = 0;
+    const VivarSlots closed = VivarSlotsClosedUp(hand, slot);
     // Slots 1..16 of the closed-up hand: slot i+1 as it was before `slot`,
     // slot i+2 from it on (the hand's slots 2..17 read before the stores).
-    Bytes16 after;
-    std::memcpy(&after, hand + 2, 16);
+    const Bytes16 after = VivarLoad16(hand + 2);
     const Flags16 nextBefore = reinterpret_cast<Flags16>(kSlotNumbers + 1 < static_cast<uint8_t>(slot));
     next = (next & reinterpret_cast<Bytes16>(nextBefore)) | (after & ~reinterpret_cast<Bytes16>(nextBefore));
-    std::memcpy(hand, &at, 16);
-    hand[16] = h16;
-    hand[17] = h17;
+    VivarStoreSlots(closed, hand);
+    at = closed.head;
+    h16 = closed.slot16;
+    h17 = closed.slot17;
   }
   const int n = CountFlags(reinterpret_cast<Flags16>(at != 0)) + (h16 != 0) + (h17 != 0);
   // The played slot is closed up, so the cards stand first; an empty slot
