@@ -138,6 +138,9 @@ BENCHMARK(BM_PictureJpeg1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PicturePng1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LodePngAlone1024)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
+#ifndef VIVAR_BENCH_LIBJPEG
+  std::fprintf(stderr, "libjpeg-turbo was not found at build time (libjpeg62-turbo-dev): the JPEG reference is left out\n");
+#endif
   return benchratio::Main(argc, argv,
                           {{"BM_PictureJpeg1024", "BM_LibjpegTurboFloat1024", "JPEG 1024 x 1024"},
                            {"BM_PicturePng1024", "BM_LodePngAlone1024", "PNG 1024 x 1024"}});

@@ -3,6 +3,8 @@
 // libsquish's DXT1 compressor beside ours when the build found it.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -140,4 +142,13 @@ BENCHMARK(BM_SquishDxt1Compress)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+#ifndef VIVAR_HAVE_SQUISH
+  std::fprintf(stderr, "libsquish was not found at build time (libsquish-dev): its reference is left out\n");
+#endif
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

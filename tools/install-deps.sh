@@ -10,6 +10,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build ccache pkg-config git \
   clang libclang-rt-14-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
+  libjpeg62-turbo-dev libsquish-dev \
   liblzo2-dev liblodepng-dev libmikmod-dev \
   libfreetype-dev \
   fonts-dejavu-core \

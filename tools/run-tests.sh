@@ -22,9 +22,6 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.ccache}
 # but the display tests; the fuzz targets and display tests run without.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-# A test that fails and then passes on its second run is reported in the log
-# (its first output is printed) but does not fail the run: look at it.
-retry="--repeat until-pass:2"
 xvfb() { xvfb-run -a -s "-screen 0 1280x1200x24" "$@"; }
 # The sanitizer builds are optimised a little: unoptimised ASan/TSan code runs
 # the heavier tests several times slower.
@@ -60,7 +57,7 @@ run_stage() {
     targets=$(label_targets build-asan "")
     if [ -n "$targets" ]; then
       cmake --build build-asan -j"$jobs" --target $targets
-      xvfb ctest --test-dir build-asan --output-on-failure -j"$jobs" $retry
+      xvfb ctest --test-dir build-asan --output-on-failure -j"$jobs"
     fi
     ;;
   tsan)
@@ -68,7 +65,7 @@ run_stage() {
     targets=$(label_targets build-tsan threads)
     if [ -n "$targets" ]; then
       cmake --build build-tsan -j"$jobs" --target $targets
-      ctest --test-dir build-tsan -L threads --output-on-failure -j"$jobs" $retry
+      ctest --test-dir build-tsan -L threads --output-on-failure -j"$jobs"
     fi
     ;;
   fuzz)

@@ -357,23 +357,24 @@ TEST_F(StartScreens, NewPlayerByClicksThenTheNextDayThroughTheSupportPause) {
   Shot first = GrabSettled(w, 10.0, OnBackdrop);
   Save(first, "menus_support_x11");
   EXPECT_GT(first.Bright(0.79, 0.845), 0.002) << "no countdown shown";
-  Sleep(SupportSeconds(6.0));
-  Shot later = Grab(w);
+  // The countdown's figures change as the page's own clock runs (a loaded
+  // machine draws fewer frames a second: the limit is generous).
+  Shot later = GrabUntil(w, SupportSeconds(6.0) + 60.0, [&](const Shot& s) { return s.Differs(first, 0.79, 0.845) > 50u; });
   Save(later, "menus_support_later_x11");
   EXPECT_GT(later.Differs(first, 0.79, 0.845), 50u) << "the countdown does not run";
   EXPECT_LT(later.Differs(first, 0.0, 0.7), 2000u) << "the page itself changed";
 
   // "clicked" becomes 1 after 10 s on the page; Ok cannot be pressed yet.
   std::string value;
-  while (since() < SupportSeconds(25.0) && (value = Ask(service.Port(), clicked)) != "1") Sleep(0.05);
+  while (since() < SupportSeconds(25.0) + 60.0 && (value = Ask(service.Port(), clicked)) != "1") Sleep(0.05);
   EXPECT_EQ(value, "1");
   EXPECT_GT(since(), SupportSeconds(9.0)) << "counted before 10 s";
   Click(w, 1536.0f, 3448.0f);
   Sleep(0.5);
   EXPECT_FALSE(game.Said("to MenuLobby")) << "Ok pressed during the pause";
 
-  while (since() < SupportSeconds(30.0)) Sleep(0.05);
-  Shot ready = Grab(w);
+  // The Ok shows once the page's own clock has run the pause out.
+  Shot ready = GrabUntil(w, SupportSeconds(30.0) + 60.0, [&](const Shot& s) { return s.Differs(first, 0.78, 0.9) > 5000u; });
   Save(ready, "menus_support_ok_x11");
   EXPECT_GT(ready.Differs(first, 0.78, 0.9), 5000u) << "no Ok after the pause";
   ASSERT_TRUE(ClickUntil(game, w, 1536.0f, 3448.0f, "to MenuLobby, Create = 0", 15.0)) << game.text;

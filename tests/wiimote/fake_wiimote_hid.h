@@ -72,6 +72,11 @@ class FakeRemote {
     std::lock_guard<std::mutex> lock(m_Lock);
     return m_Closed;
   }
+  // Reports written or requested while no handle was open.
+  int SentAfterClose() {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_SentAfterClose;
+  }
   uint8_t Memory(uint32_t address) {
     std::lock_guard<std::mutex> lock(m_Lock);
     auto it = memory.find(address);
@@ -108,6 +113,7 @@ class FakeRemote {
   }
   bool Write(const uint8_t* report, int size) {
     std::lock_guard<std::mutex> lock(m_Lock);
+    CountIfClosed();
     m_Sent.push_back({std::vector<uint8_t>(report, report + size), false});
     if (m_Unplugged || writeFails) return false;
     if (answersWrite) Answer(report);
@@ -115,6 +121,7 @@ class FakeRemote {
   }
   int SetOutputReport(const uint8_t* report, int size) {
     std::lock_guard<std::mutex> lock(m_Lock);
+    CountIfClosed();
     if (m_Unplugged) return host_HidOutputFailed;
     if (busyAnswers > 0) {
       --busyAnswers;
@@ -136,6 +143,9 @@ class FakeRemote {
 
  private:
   // Callers hold m_Lock.
+  void CountIfClosed() {
+    if (m_Closed >= m_Opened) ++m_SentAfterClose;
+  }
   void Answer(const uint8_t* r) {
     uint8_t b1 = static_cast<uint8_t>(buttons), b2 = static_cast<uint8_t>(buttons >> 8);
     switch (r[0]) {
@@ -187,7 +197,7 @@ class FakeRemote {
   std::vector<FakeSentReport> m_Sent;
   std::map<uint32_t, uint8_t> memory;
   bool m_Unplugged = false;
-  int m_Opened = 0, m_Closed = 0;
+  int m_Opened = 0, m_Closed = 0, m_SentAfterClose = 0;
   uint8_t m_Leds = 0;
 };
 

@@ -142,11 +142,10 @@ TEST_F(ConnectionTest, DisconnectStopsEveryThreadBeforeClosing) {
   wiimote.Disconnect();
   EXPECT_EQ(remote.Closed(), 1);
   EXPECT_FALSE(wiimote.IsConnected());
-  // The resets went out before the close; nothing comes after it.
+  // The resets went out before the close; no thread wrote after it (the
+  // fake counts every report that reaches a closed device).
   EXPECT_FALSE(remote.SentWithId(0x11).empty());
-  size_t count = remote.Sent().size();
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  EXPECT_EQ(remote.Sent().size(), count);
+  EXPECT_EQ(remote.SentAfterClose(), 0);
 }
 
 TEST_F(ConnectionTest, DisconnectSendsWhatTheQueueHolds) {

@@ -167,8 +167,19 @@ TEST_F(SpeakerTest, ASampleOf41GoesAsTwentyBytesThenOne) {
   sample.rateIndex = 1;
   for (int i = 0; i < 21; ++i) sample.data.push_back(static_cast<uint8_t>(i + 1));
   ASSERT_TRUE(wiimote.PlaySample(sample, 0x40));
-  ASSERT_TRUE(WaitUntil([&] { return remote.SentWithId(0x18).size() >= 2; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));  // nothing more follows
+  // The read thread asks for the status again only once the sample's end
+  // has turned the speaker off; from then on the speaker thread sends
+  // nothing more, so the count below is final.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        size_t reports = 0;
+        for (const FakeSentReport& r : remote.Sent()) {
+          if (r.bytes[0] == 0x18) ++reports;
+          if (r.bytes[0] == 0x15 && reports >= 2) return true;
+        }
+        return false;
+      },
+      10000));
   std::vector<FakeSentReport> data = remote.SentWithId(0x18);
   ASSERT_EQ(data.size(), 2u);
   EXPECT_EQ(data[0].bytes[1], 20 << 3);
@@ -205,11 +216,18 @@ TEST_F(SpeakerTest, ToneRepeatsUntilTheSpeakerGoesOff) {
   EXPECT_FALSE(wiimote.PlayTone(10, 0x40));
   EXPECT_FALSE(wiimote.PlayTone(1, 0));
   wiimote.SetSpeaker(false);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  size_t sentTones = remote.SentWithId(0x18).size();
-  std::this_thread::sleep_for(std::chrono::milliseconds(40));
-  EXPECT_EQ(remote.SentWithId(0x18).size(), sentTones);
-  EXPECT_EQ(remote.SentWithId(0x14).back().bytes[1], 0x00);
+  // Disconnect waits for the speaker thread: everything it sent is recorded.
+  // Past the speaker's switch-off only the one report already under way may
+  // follow.
+  wiimote.Disconnect();
+  std::vector<FakeSentReport> sent = remote.Sent();
+  size_t off = sent.size();
+  for (size_t i = 0; i < sent.size(); ++i)
+    if (sent[i].bytes[0] == 0x14 && sent[i].bytes[1] == 0x00) off = i;
+  ASSERT_LT(off, sent.size());
+  size_t tonesAfter = 0;
+  for (size_t i = off; i < sent.size(); ++i) tonesAfter += sent[i].bytes[0] == 0x18;
+  EXPECT_LE(tonesAfter, 1u);
   EXPECT_EQ(remote.SentWithId(0x19).back().bytes[1], 0x04);  // muted
 }
 

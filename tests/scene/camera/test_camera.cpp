@@ -29,7 +29,7 @@ TEST(Camera, StartsCentredAndSizesWholeNumbers) {
 TEST(Camera, FitsTheView) {
   zov_cCamera camera(nullptr, 0);
   camera.SetSize(3072, 4096);
-  zov_c2DView view(nullptr, nullptr, 0, 0, 0, 768, 1024, 0.75f);
+  zov_c2DView view(nullptr, nullptr, 0, 0, 0, 768, 1024, /*ratio=*/0);  // in pixels
   camera.FitView(&view);
   EXPECT_FLOAT_EQ(camera.GetScaleX(), 0.25f);
   EXPECT_FLOAT_EQ(camera.GetScaleY(), 0.25f);
