@@ -45,7 +45,9 @@ const Fixed kFixed[VivarFixedItemCount] = {
     // portrait it would cover the grid's first row (y 800, a card 1072 tall).
     {{1536, 3348, 0}, {1536, 848, 0}},                                    // ok, discard
     {{1536, 2878, 0}, {1536, 3458, 0}},                                   // "Chelem", discard
-    {{1536, 32, 0}, {540, 576, 1.2f}},                                    // partText, play
+    // The play's heading keeps the bidding's size (a game resumed in the
+    // play has seen no bidding).
+    {{1536, 32, 1.6f}, {540, 576, 1.2f}},                                 // partText, play
     {{1536, 3836, 0}, {2745, 576, 1.2f}},                                 // partText2, play
     {{160, 1708, 0}, {-240, 2132, 0}},                                    // reorg
     {{1536, 160, 2.0f}, {1536, 820, 1.8f}},                               // partText, result

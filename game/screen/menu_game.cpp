@@ -5,6 +5,7 @@
 
 #include "core/framework/platform_services.h"
 #include "game/context/vivar_context.h"
+#include "game/layout/table_layout.h"
 #include "game/netsync/net_game_sync.h"
 #include "game/project/item_access.h"
 #include "game/project/vivar_project.h"
@@ -241,6 +242,12 @@ void MenuGame::BuildItems() {
     playerInfos[s] = child("PlayerInfos", "2DText");
     std::snprintf(text, sizeof text, "%.*s", static_cast<int>(VivarNameSize), g_VivarGame.seatNames[s]);
     SetUpText(playerInfos[s], 2, 1.0f, text, 1300, 600, -35, true, true);
+    // At the seat's place from the start: the update places a name with its
+    // trick card, and a game resumed between two tricks would show the four
+    // names over one another in the corner until then.
+    VivarScaledPlace name = VivarSeatNamePlace(s, g_LocalSeat, g_VivarContext.landscape);
+    Place(playerInfos[s], static_cast<float>(name.x), static_cast<float>(name.y));
+    if (name.scale > 0.0f) Scale(playerInfos[s], name.scale);
   }
   for (int s = 0; s < 4; ++s) {
     playerScores[s] = child("PlayerInfos", "2DText");

@@ -185,6 +185,7 @@ TEST(TableLayout, FixedPlaces) {
       {VivarFixDiscardChelem, VivarLandscape, 1536, 3458, 0}, {VivarFixReorg, VivarLandscape, -240, 2132, 0},
       {VivarFixResultPartText, VivarLandscape, 1536, 820, 1.8f}, {VivarFixResultOk, VivarPortrait, 1536, 3548, 0},
       {VivarFixResultText, VivarPortrait, 20, 1768, 1.6f},  {VivarFixPoigneeOk, VivarLandscape, 1536, 2628, 0},
+      {VivarFixPlayPartText, VivarPortrait, 1536, 32, 1.6f},
   };
   for (const Case& c : cases) {
     VivarScaledPlace p = VivarFixedPlace(c.item, c.orientation);
