@@ -162,6 +162,13 @@ void core_InputPoll() {
 }
 
 void core_InputUpdate() {
+  // Every press and release counts however short it is: sticky states keep
+  // them until read (a window opened since start-up has cleared the modes,
+  // so they are set where the frame reads), and the one latch of the frame
+  // lets the keyboard device, the mouse and the key sets see the same keys.
+  glfwEnable(GLFW_STICKY_KEYS);
+  glfwEnable(GLFW_STICKY_MOUSE_BUTTONS);
+  glfwLatchInput();
   core_InputPoll();
   for (int i = 0; i < g_InputDeviceCount && i < INPUT_MAX_DEVICES; ++i) {
     InputDeviceState& rec = g_InputDevices[i];

@@ -45,6 +45,11 @@ void core_InputSetDisplayQuery(core_InputDisplayQuery query);
 void core_InputInit();
 void core_InputReset();
 void core_InputPoll();
+// Once a frame: takes the window layer's one reading of the frame (sticky
+// keys and buttons on, so a press and release between two frames still
+// shows: a key down for one frame, a button down for two), polls, and sets
+// the changed, pressed and released masks. The key sets' vrKeyUpdate after
+// it reads the same reading.
 void core_InputUpdate();
 // Shutdown: force feedback off on both pointer slots.
 void core_InputShutdown();

@@ -119,7 +119,8 @@ const vrKeyChar* vrKeyGetCharRow(int code) { return InRange(code) ? &kTable.rows
 void vrKeyRepeatOn() { glfwEnable(GLFW_KEY_REPEAT); }
 void vrKeyRepeatOff() { glfwDisable(GLFW_KEY_REPEAT); }
 
-// Reading every key consumes the window layer's sticky states.
+// Reading every key consumes the window layer's sticky states, unless the
+// frame's reading was latched already (glfwLatchInput).
 void vrKeySample() {
   for (int code = 0; code < VR_KEY_COUNT; ++code) {
     if (glfwGetKey(code))

@@ -199,6 +199,14 @@ void glfwPollEvents(void);
 int glfwGetKey(int key);
 void glfwSetKeyDown(int key);
 int glfwGetMouseButton(int button);
+// Takes the frame's one reading of every key and mouse button (it consumes
+// the sticky states); until the next latch, glfwGetKey and
+// glfwGetMouseButton give that reading however often they are asked, so
+// every reader of one frame sees the same keys. A button read down at one
+// latch reads down at the next one too, so that a click however short is
+// seen pressed, then held, then released. Opening a window ends latching
+// until the next call.
+void glfwLatchInput(void);
 void glfwGetMousePos(int* xpos, int* ypos);
 void glfwSetMousePos(int xpos, int ypos);
 int glfwGetMouseWheel(void);

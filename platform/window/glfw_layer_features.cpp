@@ -4,9 +4,12 @@
 #include "platform/window/glfw_layer_state.h"
 
 namespace {
-void ClearPending(unsigned char* states, int count) {
-  for (int i = 0; i < count; ++i)
+// Sticky mode off: releases not yet read and every owed tap are dropped.
+void ClearPending(unsigned char* states, glfw_Pending* pending, int count) {
+  for (int i = 0; i < count; ++i) {
     if (states[i] == GLFW_STICK) states[i] = GLFW_RELEASE;
+    pending[i] = glfw_Pending{};
+  }
 }
 }  // namespace
 
@@ -48,11 +51,11 @@ void glfwDisable(int token) {
       break;
     case GLFW_STICKY_KEYS:
       f.stickyKeys = 0;
-      ClearPending(g_glfw.input.key, GLFW_KEY_COUNT);
+      ClearPending(g_glfw.input.key, g_glfw.input.keyPending, GLFW_KEY_COUNT);
       break;
     case GLFW_STICKY_MOUSE_BUTTONS:
       f.stickyMouseButtons = 0;
-      ClearPending(g_glfw.input.mouseButton, GLFW_MOUSE_BUTTON_COUNT);
+      ClearPending(g_glfw.input.mouseButton, g_glfw.input.buttonPending, GLFW_MOUSE_BUTTON_COUNT);
       break;
     case GLFW_SYSTEM_KEYS:
       if (!f.systemKeysDisabled) {

@@ -7,13 +7,51 @@
 namespace {
 bool WindowUsable() { return g_glfw.initialized && g_glfw.win.opened; }
 
-// State 2 reads as pressed once, then as released.
-int ReadState(unsigned char& state) {
-  if (state == GLFW_STICK) {
-    state = GLFW_RELEASE;
+// One read of a key or button, in the order things happened: an owed "up"
+// first, then the taps never read, then the state byte. A press not yet
+// read reads down once, and its release (state 2) then reads up; a press
+// read down while it was held reads up at once when it has been let go.
+int ReadState(unsigned char& state, glfw_Pending& p) {
+  if (p.gap) {
+    p.gap = 0;
+    return GLFW_RELEASE;
+  }
+  if (p.taps) {
+    --p.taps;
+    p.gap = 1;
     return GLFW_PRESS;
   }
-  return state;
+  if (state == GLFW_RELEASE) return GLFW_RELEASE;
+  if (state == GLFW_STICK && p.seen) {
+    state = GLFW_RELEASE;
+    p.seen = 0;
+    return GLFW_RELEASE;
+  }
+  p.seen = 1;
+  return GLFW_PRESS;
+}
+
+// A press or release reported for a key or button. With sticky states a
+// release keeps the press (state 2) until it is read, and a new press over
+// a release not yet read keeps the older one owed: a whole tap when its
+// press was never read, else the read of its release. Returns whether the
+// press is a repeat of one already down.
+bool Report(unsigned char& state, glfw_Pending& p, int action, int sticky) {
+  if (action == GLFW_PRESS) {
+    if (state == GLFW_PRESS) return true;
+    if (state == GLFW_STICK) {
+      if (p.seen)
+        p.gap = 1;
+      else if (p.taps < GLFW_TAPS_MAX)
+        ++p.taps;
+    }
+    state = GLFW_PRESS;
+    p.seen = 0;
+  } else {
+    state = sticky ? GLFW_STICK : GLFW_RELEASE;
+    if (!sticky) p.seen = 0;
+  }
+  return false;
 }
 }  // namespace
 
@@ -21,13 +59,7 @@ void glfw_InputKey(int key, int action) {
   if (key < 0 || key > GLFW_KEY_LAST) return;
   unsigned char& state = g_glfw.input.key[key];
   if (action == GLFW_RELEASE && state != GLFW_PRESS) return;
-  bool repeat = false;
-  if (action == GLFW_PRESS || !g_glfw.features.stickyKeys) {
-    repeat = state == GLFW_PRESS && action == GLFW_PRESS;
-    state = static_cast<unsigned char>(action);
-  } else {
-    state = GLFW_STICK;
-  }
+  bool repeat = Report(state, g_glfw.input.keyPending[key], action, g_glfw.features.stickyKeys);
   GLFWkeyfun fn = g_glfw.callbacks.key;
   if (fn && !(repeat && !g_glfw.features.keyRepeat)) fn(key, action);
 }
@@ -48,11 +80,18 @@ void glfw_InputChar(int character, int action) {
 void glfw_InputMouseClick(int button, int action) {
   if (button < 0 || button > GLFW_MOUSE_BUTTON_LAST) return;
   unsigned char& state = g_glfw.input.mouseButton[button];
-  if (action == GLFW_PRESS || !g_glfw.features.stickyMouseButtons)
-    state = static_cast<unsigned char>(action);
-  else
-    state = GLFW_STICK;
+  // A release of a button that is not down changes nothing.
+  if (action == GLFW_PRESS || state == GLFW_PRESS)
+    Report(state, g_glfw.input.buttonPending[button], action, g_glfw.features.stickyMouseButtons);
   if (g_glfw.callbacks.mouseButton) g_glfw.callbacks.mouseButton(button, action);
+}
+
+void glfw_InputReleaseAll() {
+  glfw_InputState& in = g_glfw.input;
+  for (int key = 0; key < GLFW_KEY_COUNT; ++key)
+    if (in.key[key] == GLFW_PRESS) glfw_InputKey(key, GLFW_RELEASE);
+  for (int b = 0; b < GLFW_MOUSE_BUTTON_COUNT; ++b)
+    if (in.mouseButton[b] == GLFW_PRESS) glfw_InputMouseClick(b, GLFW_RELEASE);
 }
 
 void glfw_InputMouseMove(int x, int y) {
@@ -85,7 +124,9 @@ void glfw_InputPollStart() {
 
 int glfwGetKey(int key) {
   if (!WindowUsable() || key < 0 || key > GLFW_KEY_LAST) return 0;
-  return ReadState(g_glfw.input.key[key]);
+  glfw_InputState& in = g_glfw.input;
+  if (in.latch.on) return in.latch.key[key];
+  return ReadState(in.key[key], in.keyPending[key]);
 }
 
 void glfwSetKeyDown(int key) {
@@ -95,7 +136,29 @@ void glfwSetKeyDown(int key) {
 
 int glfwGetMouseButton(int button) {
   if (!WindowUsable() || button < 0 || button > GLFW_MOUSE_BUTTON_LAST) return 0;
-  return ReadState(g_glfw.input.mouseButton[button]);
+  glfw_InputState& in = g_glfw.input;
+  if (in.latch.on) return in.latch.mouseButton[button];
+  return ReadState(in.mouseButton[button], in.buttonPending[button]);
+}
+
+void glfwLatchInput(void) {
+  if (!WindowUsable()) return;
+  glfw_InputState& in = g_glfw.input;
+  glfw_Latch& latch = in.latch;
+  latch.on = 1;
+  for (int key = 0; key < GLFW_KEY_COUNT; ++key)
+    latch.key[key] = static_cast<unsigned char>(ReadState(in.key[key], in.keyPending[key]));
+  // The hit zones click on a release after a held frame: a press shows down
+  // for two latches, the second one left unread so nothing is consumed.
+  for (int b = 0; b < GLFW_MOUSE_BUTTON_COUNT; ++b) {
+    if (latch.buttonHold[b]) {
+      latch.buttonHold[b] = 0;
+      continue;
+    }
+    const int was = latch.mouseButton[b];
+    latch.mouseButton[b] = static_cast<unsigned char>(ReadState(in.mouseButton[b], in.buttonPending[b]));
+    if (latch.mouseButton[b] && !was) latch.buttonHold[b] = 1;
+  }
 }
 
 void glfwGetMousePos(int* xpos, int* ypos) {

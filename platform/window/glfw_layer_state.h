@@ -63,9 +63,33 @@ struct glfw_Hints {
 // read (sticky mode only).
 enum { GLFW_STICK = 2 };
 
+// What sticky mode still owes the readers of one key or button besides its
+// state byte, so that no press and no release is lost between two reads:
+// whole taps (a press and its release) that came before the press the state
+// byte holds and were never read, a read of "up" owed for a press that was
+// read down and released since, and whether the state byte's press has been
+// read down.
+struct glfw_Pending {
+  uint8_t taps;
+  uint8_t gap;
+  uint8_t seen;
+};
+enum { GLFW_TAPS_MAX = 255 };
+
+// The frame's reading taken by glfwLatchInput.
+struct glfw_Latch {
+  int on;
+  unsigned char key[GLFW_KEY_COUNT];
+  unsigned char mouseButton[GLFW_MOUSE_BUTTON_COUNT];
+  unsigned char buttonHold[GLFW_MOUSE_BUTTON_COUNT];  // down at the next latch unread
+};
+
 struct glfw_InputState {
   unsigned char key[GLFW_KEY_COUNT];
   unsigned char mouseButton[GLFW_MOUSE_BUTTON_COUNT];
+  glfw_Pending keyPending[GLFW_KEY_COUNT];
+  glfw_Pending buttonPending[GLFW_MOUSE_BUTTON_COUNT];
+  glfw_Latch latch;
   int lastChar;  // for repeat detection
   int mouseX, mouseY;
   int wheelPos;
@@ -89,6 +113,9 @@ extern glfw_LayerState g_glfw;
 void glfw_InputKey(int key, int action);
 void glfw_InputChar(int character, int action);
 void glfw_InputMouseClick(int button, int action);
+// The window lost the focus: every key and button still down is released,
+// as their own releases will go to another window.
+void glfw_InputReleaseAll();
 // A raw pointer position (client pixels); with the mouse locked only its
 // motion since the last report counts.
 void glfw_InputMouseMove(int x, int y);

@@ -13,6 +13,8 @@ void Activate(win_Host& host, const win_Msg& msg) {
   bool active = win_LowWord(msg.wParam) != WA_INACTIVE;
   bool minimized = win_HighWord(msg.wParam) != 0;
   win.active = active ? 1 : 0;
+  // Keys and buttons let go from now on are reported to the other window.
+  if (!active || minimized) glfw_InputReleaseAll();
 
   if ((!active || minimized) && !win.iconified) {
     if (win.fullscreen) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -86,6 +87,81 @@ TEST_F(InputTest, StickyMouseButtons) {
   EXPECT_EQ(glfwGetMouseButton(GLFW_MOUSE_BUTTON_RIGHT), 0);
   EXPECT_EQ(glfwGetMouseButton(3), 0);
   EXPECT_EQ(glfwGetMouseButton(-1), 0);
+}
+
+// With sticky states no press and no release is lost between two reads, and
+// they are read in the order they came: "+" press, "-" release, "r" one
+// read (after the pump). The same rules hold for keys and buttons.
+TEST_F(InputTest, StickyReadsGiveEveryTapInTurn) {
+  struct Case {
+    const char* events;
+    const char* reads;
+  } cases[] = {
+      {"+-rr", "10"},        // a tap between two reads: down once, then up
+      {"+-+-rrrr", "1010"},  // two taps: both, each with its release
+      {"+-+-+-rrrrrr", "101010"},
+      {"+r-r", "10"},        // held when read: up as soon as it is let go
+      {"+r-+rr", "101"},     // let go and pressed again: up in between
+      {"+r-+-rrr", "1010"},
+      {"+r+r++-rr", "1100"},  // repeats are the same press
+      {"+-+rr-rr", "1010"},  // a tap, then a press read while held
+      {"-rr", "00"},         // a release of nothing is no press
+  };
+  glfwEnable(GLFW_STICKY_KEYS);
+  glfwEnable(GLFW_STICKY_MOUSE_BUTTONS);
+  for (const Case& c : cases) {
+    std::string keyReads, buttonReads;
+    for (const char* e = c.events; *e; ++e) {
+      if (*e == 'r') {
+        Poll();
+        keyReads += char('0' + glfwGetKey('K'));
+        buttonReads += char('0' + glfwGetMouseButton(GLFW_MOUSE_BUTTON_LEFT));
+        continue;
+      }
+      const int action = *e == '+' ? GLFW_PRESS : GLFW_RELEASE;
+      host.PushKey('K', action);
+      host.PushMouseButton(GLFW_MOUSE_BUTTON_LEFT, action);
+    }
+    EXPECT_EQ(keyReads, c.reads) << c.events;
+    EXPECT_EQ(buttonReads, c.reads) << c.events;
+  }
+}
+
+// One latch a frame: every read until the next latch gives the same answer,
+// and a button read down stays down for one more latch, unread, so that
+// what comes meanwhile waits for the latch after.
+TEST_F(InputTest, LatchGivesOneReadingPerFrame) {
+  glfwEnable(GLFW_STICKY_KEYS);
+  glfwEnable(GLFW_STICKY_MOUSE_BUTTONS);
+  host.PushKey('Q', GLFW_PRESS);
+  host.PushKey('Q', GLFW_RELEASE);
+  host.PushMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
+  host.PushMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
+  Poll();
+  std::string keys, buttons;
+  for (int frame = 0; frame < 6; ++frame) {
+    if (frame == 1) {  // a second click while the first is held
+      host.PushMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
+      host.PushMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
+      Poll();
+    }
+    glfwLatchInput();
+    for (int read = 0; read < 2; ++read) {
+      keys += char('0' + glfwGetKey('Q'));
+      buttons += char('0' + glfwGetMouseButton(GLFW_MOUSE_BUTTON_LEFT));
+    }
+  }
+  EXPECT_EQ(keys, "110000000000");
+  EXPECT_EQ(buttons, "111100111100");
+  // A new window reads the layer directly again.
+  glfwCloseWindow();
+  ASSERT_EQ(glfwOpenWindow(640, 480, 8, 8, 8, 0, 0, 0, GLFW_WINDOW), 1);
+  glfwEnable(GLFW_STICKY_KEYS);
+  host.PushKey('Q', GLFW_PRESS);
+  host.PushKey('Q', GLFW_RELEASE);
+  Poll();
+  EXPECT_EQ(glfwGetKey('Q'), 1);
+  EXPECT_EQ(glfwGetKey('Q'), 0);
 }
 
 TEST_F(InputTest, KeyRepeatReachesTheCallbackOnlyWhenEnabled) {
