@@ -295,11 +295,13 @@ void MenuGame::BuildItems() {
   startIcon = button("StartIcon", "2DItemEx", "Spr", "button_pli", nullptr);
   Hide(startIcon);
   Scale(startIcon, 0.5f);
-  // 34-35. Redeal and sort.
-  redealButton = button("HomeButton", "VivarButton", "Spr", "refresh", nullptr);
+  // 34-35. Redeal and sort. Their picture's frame is named as for the other
+  // picture buttons: a picture button takes its hit box from its frame's
+  // size, which is not known until a frame is chosen (no frame, no click).
+  redealButton = button("HomeButton", "VivarButton", "Spr", "refresh", "0");
   Place(redealButton, 160, 3356);
   Hide(redealButton);
-  sortButton = button("HomeButton", "VivarButton", "Spr", "loupe", nullptr);
+  sortButton = button("HomeButton", "VivarButton", "Spr", "loupe", "0");
   Place(sortButton, 560, 3356);
   Hide(sortButton);
   // 36. Go on with a robot in place of a player who left.
