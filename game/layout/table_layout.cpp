@@ -40,12 +40,17 @@ const Fixed kFixed[VivarFixedItemCount] = {
     {{1536, 3836, 0}, {2745, 576, 1.2f}},                                 // partText2, bidding
     {{536, 2388, 0}, {536, 798, 0}},      {{1536, 2388, 0}, {1536, 798, 0}},  // poignée, declarations
     {{2536, 2388, 0}, {2536, 798, 0}},
-    {{1536, 2148, 0}, {1536, 2148, 0}},                                   // ok, declarations
+    // Ok of the declarations under the poignée buttons, off the chien: at
+    // 2148 in portrait it covered the foot of the chien's second row (y 1740,
+    // a card 1080 tall).
+    {{1536, 2620, 0}, {1536, 2148, 0}},                                   // ok, declarations
     // Ok under the grid to choose from (discard, shown poignée): at 848 in
     // portrait it would cover the grid's first row (y 800, a card 1072 tall).
     {{1536, 3348, 0}, {1536, 848, 0}},                                    // ok, discard
     {{1536, 2878, 0}, {1536, 3458, 0}},                                   // "Chelem", discard
-    {{1536, 32, 0}, {540, 576, 1.2f}},                                    // partText, play
+    // The play's heading keeps the bidding's size (a game resumed in the
+    // play has seen no bidding).
+    {{1536, 32, 1.6f}, {540, 576, 1.2f}},                                 // partText, play
     {{1536, 3836, 0}, {2745, 576, 1.2f}},                                 // partText2, play
     {{160, 1708, 0}, {-240, 2132, 0}},                                    // reorg
     {{1536, 160, 2.0f}, {1536, 820, 1.8f}},                               // partText, result

@@ -12,6 +12,9 @@
 #include "game/screen/deal_frame.h"
 #include "game/seats.h"
 #include "game/widgets/vivar_widgets.h"
+#include "scene/input/button.h"
+#include "scene/input/input_zone.h"
+#include "scene/items/frame_set_ex.h"
 #include "scene/items/item_2d_ex.h"
 #include "scene/primitives/movable_2d.h"
 #include "scene/task/task.h"
@@ -192,6 +195,17 @@ void FitResultText(zov_cTask* item, int orientation) {
   Scale(item, p.scale);
 }
 
+// A game button is cleared when it is hidden: a clicked one keeps its
+// pressed (dark) frame, which it would still show when offered again (the
+// bids of the next deal).
+constexpr int32_t kGameButtonClearFrame = 1;
+void Clear(zov_cTask* item) {
+  auto* button = dynamic_cast<VivarGameButton*>(item);
+  auto* part = button ? dynamic_cast<zov_c2DItemEx*>(button->GetPart()) : nullptr;
+  auto* frames = part ? dynamic_cast<zov_cFrameSetEx*>(part->GetFrameSet()) : nullptr;
+  if (frames && frames->GetFrame() != kGameButtonClearFrame) button->SetChildValue(kGameButtonClearFrame);
+}
+
 void PlaceButtons(VivarDealScreen& s, VivarDealItems& it, uint32_t phase) {
   int o = s.orientation;
   zov_cTask** b = it.buttons;
@@ -235,7 +249,10 @@ void PlaceButtons(VivarDealScreen& s, VivarDealItems& it, uint32_t phase) {
   } else if (phase >= VivarPhasePoigneeSeen && phase <= VivarPhasePoigneeSeenLast) {
     Fixed(b[VivarButtonOk], VivarFixPoigneeOk, o);
   }
-  for (int k = 0; k < VivarButtonCount; ++k) Show(b[k], s.shown[k] != 0);
+  for (int k = 0; k < VivarButtonCount; ++k) {
+    if (!s.shown[k]) Clear(b[k]);
+    Show(b[k], s.shown[k] != 0);
+  }
   // "Jouer" waits hidden at frame 1.
   if (!s.shown[VivarButtonPlay])
     if (auto* play = dynamic_cast<VivarCaptionButton*>(b[VivarButtonPlay])) play->SetFrame(1);
@@ -333,6 +350,25 @@ int VivarDealUpdate(VivarDealScreen& s, VivarDealItems& items, VivarShownTexts& 
   return 0;
 }
 
+namespace {
+// The zone of a card item holds the pointer (as of the pointer's last
+// sample, which is what its click was judged on).
+bool UnderPointer(const zov_cTask* item) {
+  auto* button = dynamic_cast<const zov_cButton*>(item);
+  zov_c2DInput* zone = button ? button->GetInput() : nullptr;
+  return zone && zone->IsInside() && gui_IsItemNodeActive(const_cast<zov_cTask*>(item));
+}
+
+// Of the cards under the pointer, the one drawn in front: a later place is
+// drawn over the places before it (the strip and the grids' rows run left
+// to right). The clicked place when no zone says more.
+int FrontCardUnderPointer(const VivarDealItems& items, int clicked) {
+  for (int place = VivarHandPlaces - 1; place > clicked; --place)
+    if (UnderPointer(items.handItems[place])) return place;
+  return clicked;
+}
+}  // namespace
+
 int VivarDealClick(VivarDealScreen& s, const VivarDealItems& items, const zov_cTask* clicked) {
   if (!clicked) return 0;
   for (int b = 0; b < VivarButtonCount; ++b)
@@ -342,7 +378,13 @@ int VivarDealClick(VivarDealScreen& s, const VivarDealItems& items, const zov_cT
     }
   for (int place = VivarHandPlaces - 1; place >= 0; --place)
     if (items.handItems[place] == clicked) {
-      VivarOnCardPlace(s, place);
+      // One release reaches every card whose zone holds the pointer, in the
+      // order of the screen's children: the first of them goes to the card
+      // drawn in front, the others are the same click and are ignored until
+      // the update clears the flag.
+      if (s.cardClickTaken) return 1;
+      s.cardClickTaken = 1;
+      VivarOnCardPlace(s, FrontCardUnderPointer(items, place));
       return 1;
     }
   return 0;

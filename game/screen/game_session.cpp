@@ -116,8 +116,10 @@ void vivar_GameSessionOpen(const VivarSessionOpen& open) {
     }
   }
 
-  // 11. The piles and the network thread's failure state.
-  std::memset(g_VivarGame.pileCounts, 0, sizeof g_VivarGame.pileCounts);
+  // 11. The piles and the network thread's failure state. A restored game
+  // keeps its piles: the saved record holds the cards already won (and the
+  // discard), which the deal's count needs.
+  if (!g_RestoredGame) std::memset(g_VivarGame.pileCounts, 0, sizeof g_VivarGame.pileCounts);
   g_PingFailed = 0;
   g_PingCredit = VivarPingCredit;
 }

@@ -5,6 +5,7 @@
 
 #include "core/framework/platform_services.h"
 #include "game/context/vivar_context.h"
+#include "game/layout/table_layout.h"
 #include "game/netsync/net_game_sync.h"
 #include "game/project/item_access.h"
 #include "game/project/vivar_project.h"
@@ -241,6 +242,12 @@ void MenuGame::BuildItems() {
     playerInfos[s] = child("PlayerInfos", "2DText");
     std::snprintf(text, sizeof text, "%.*s", static_cast<int>(VivarNameSize), g_VivarGame.seatNames[s]);
     SetUpText(playerInfos[s], 2, 1.0f, text, 1300, 600, -35, true, true);
+    // At the seat's place from the start: the update places a name with its
+    // trick card, and a game resumed between two tricks would show the four
+    // names over one another in the corner until then.
+    VivarScaledPlace name = VivarSeatNamePlace(s, g_LocalSeat, g_VivarContext.landscape);
+    Place(playerInfos[s], static_cast<float>(name.x), static_cast<float>(name.y));
+    if (name.scale > 0.0f) Scale(playerInfos[s], name.scale);
   }
   for (int s = 0; s < 4; ++s) {
     playerScores[s] = child("PlayerInfos", "2DText");
@@ -288,11 +295,13 @@ void MenuGame::BuildItems() {
   startIcon = button("StartIcon", "2DItemEx", "Spr", "button_pli", nullptr);
   Hide(startIcon);
   Scale(startIcon, 0.5f);
-  // 34-35. Redeal and sort.
-  redealButton = button("HomeButton", "VivarButton", "Spr", "refresh", nullptr);
+  // 34-35. Redeal and sort. Their picture's frame is named as for the other
+  // picture buttons: a picture button takes its hit box from its frame's
+  // size, which is not known until a frame is chosen (no frame, no click).
+  redealButton = button("HomeButton", "VivarButton", "Spr", "refresh", "0");
   Place(redealButton, 160, 3356);
   Hide(redealButton);
-  sortButton = button("HomeButton", "VivarButton", "Spr", "loupe", nullptr);
+  sortButton = button("HomeButton", "VivarButton", "Spr", "loupe", "0");
   Place(sortButton, 560, 3356);
   Hide(sortButton);
   // 36. Go on with a robot in place of a player who left.

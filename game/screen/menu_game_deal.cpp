@@ -85,6 +85,9 @@ void MenuGame::StartDeal() {
   deal.table.lockRecord = LockRecord;
   deal.strip.stripStart = stripStart;
   deal.strip.stripSpacing = stripSpacing;
+  // Create asks for a relayout: a game resumed in the play lays its hand
+  // out at its base from the first frame (the strip starts far left).
+  deal.strip.relayoutRequested = g_RelayoutRequested ? 1 : 0;
   deal.netEnabled = vivar_NetServiceInUse() ? 1 : 0;
   deal.createTime = createTime;
   deal.playerId = g_VivarContext.playerId;

@@ -1,24 +1,33 @@
-// The game screen under a real X server, played by clicks. The record is
-// set up from the solo row with a seeded deal (as the lobby's robot button
-// does) and the game project goes to "MenuGame"; a driver that learns the
-// phase and its hand from the deal's test-only trace (never writing the
-// record) clicks through XTest at the table's places: the bids, the
-// declarations' "Ok", six discards and "Ok", one card a turn, the result's
-// "Ok", to the end-of-game switch. The clock runs faster than the frames
-// (the trick delays and the robots' pauses are timed), so a deal takes
-// seconds. Cases: one whole deal of the offline session (screenshots of the
-// bidding, the discard, the play, the result and the end); a saved game one
-// deal from its end, resumed with the session "savedGame", saved again with
-// "Disk" during the play and deleted with "Delete" at the result (the
-// screenshots of its result and of the end). A whole game from its first
-// deal runs only with VIVAR_DEAL_WHOLE_GAME=1 and prints its deal count and
+// The game screen under a real X server, played as a person plays it. The
+// record is set up from the solo row with a seeded deal (as the lobby's
+// robot button does) and the game project goes to "MenuGame". The driver
+// decides its moves from the rules and what the screen offers, aims at the
+// middle of the visible part of the card or button it wants, worked out
+// from the items as they are drawn (a card's place and the next card's, as
+// a person sees the strip and the grid; never the hit zones), and clicks
+// through XTest with press and release in one frame, or held 30 ms or
+// 150 ms, the second click of a play coming 0.1 s to 2 s after the first.
+// After each click it checks in the record or the deal's trace (which never
+// steer its aim) that exactly the card aimed at was selected, unselected or
+// played. The clock runs faster than the frames (the trick delays and the
+// robots' pauses are timed), so a deal takes seconds.
+//
+// Cases: one whole deal of the offline session with a save ("Disk"), a
+// leave ("Home") and a resume from the main menu's "Saved" during its play,
+// the sort and redeal icons, every deal counting 91 and its scores summing
+// to zero (screenshots of each step); a saved game one deal from its end,
+// resumed with the session "savedGame", saved again and deleted with
+// "Delete" at the result. A whole game from its first deal, with a save and
+// a resume, runs only with VIVAR_PLAY_WHOLE_GAME=1 and prints its deals and
 // duration.
 // gtest before Xlib: Xlib defines None and Bool as macros.
 #include <gtest/gtest.h>
 // clang-format off
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 // clang-format on
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,19 +42,21 @@
 #include "core/framework/framework_input.h"
 #include "game/card_rules.h"
 #include "game/context/vivar_context.h"
+#include "game/contracts.h"
 #include "game/deal_phases.h"
 #include "game/game_record.h"
-#include "game/seats.h"
-#include "menus/menus_classes.h"
-#include "game/netsync/net_service.h"
 #include "game/game_setup.h"
 #include "game/layout/table_layout.h"
 #include "game/lobby_row.h"
+#include "game/netsync/net_service.h"
 #include "game/project/mgr_project.h"
 #include "game/project/vivar_fade.h"
 #include "game/project/vivar_project.h"
 #include "game/screen/deal_frame.h"
 #include "game/screen/game_session.h"
+#include "game/screen/menu_game.h"
+#include "game/seats.h"
+#include "menus/menus_classes.h"
 #include "platform/gl/gl_table.h"
 #include "platform/window/glfw.h"
 #include "platform/window/glfw_backend.h"
@@ -56,18 +67,17 @@
 #include "tests/app/deal_seen.h"
 #include "tests/app/in_process_program.h"
 #include "tests/app/mode_shown.h"
+#include "tests/app/person_aim.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
 #include "tests/support/x11_xtest.h"
 
 namespace {
 
-// What the driver knows: copied from the trace each frame.
+// What the deal's trace shows, copied each frame: the checks read it.
 DealSeen g_Seen;
 
-void Trace(const VivarDealScreen& s) {
-  DealSeenUpdate(g_Seen, s);
-}
+void Trace(const VivarDealScreen& s) { DealSeenUpdate(g_Seen, s); }
 
 uint32_t Seed() {
   static uint32_t seed = 31337;
@@ -76,22 +86,38 @@ uint32_t Seed() {
 
 // Seconds the game's clock moves on beyond each frame's own time.
 constexpr double kClockBoost = 1.0;
+// How long a person holds a click, in turn; 0 is a press and release that
+// reach the program between two frames.
+constexpr int kHoldsMs[] = {0, 30, 150};
+// Seconds from the click that raises a card to the click that plays it.
+constexpr double kPlayIntervals[] = {0.1, 0.35, 0.5, 2.0};
+// A deal's cards count 91 points.
+constexpr int kDealPoints = 91;
+// The defenders' bonus when the taker won no trick (not taken from the taker).
+constexpr int kNoTrickBonus = 200;
+
+bool InResult(uint32_t phase) { return phase >= VivarPhaseResult && phase <= VivarPhaseResultLast; }
 
 // What the driver does beside playing, and what it saw.
 struct Drive {
-  const char* shotPrefix = nullptr;  // screenshots "<prefix>_<phase>_x11.png"
+  const char* shotPrefix = nullptr;  // screenshots "<prefix>_<step>_x11.png"
   bool saveOnce = false;             // "Disk" once during the play
+  bool resumeAfterSave = false;      // then "Home" and the main menu's "Saved"
   bool deleteAtResult = false;       // "Delete" in place of the result's "Ok"
+  bool useTools = false;             // the sort icon once a deal, the redeal icon once
   int frameLimit = 60 * 60 * 2;
   // Seen:
-  int clicks = 0, cardsPlayed = 0, deals = 0, saves = 0, saveTries = 0, deletes = 0;
+  int clicks = 0, cardClicks = 0, cardsPlayed = 0, deals = 0, saves = 0, saveTries = 0, deletes = 0, resumes = 0;
+  int sorts = 0, redeals = 0, discardUnselects = 0, petiteBids = 0;
+  int countsChecked = 0;
   int resultTextPixels = -1;  // bright pixels where the result text stands
   int buttonBandPixels = -1;  // bright pixels beside the result buttons' captions
   int32_t bidStripStart = 0, bidStripBase = -1;  // the strip's place and rest in the bidding picture
   VivarGameRecord atSave{};   // the record when "Disk" was clicked
   int savedOk = 0;            // the context's saved game read back then equals it
   uint32_t playersAfterDelete = 99;  // the saved game's player count after "Delete"
-  bool shotBid = false, shotDiscard = false, shotPlay = false, shotResult = false;
+  float headingScaleAtSave = 0, headingScaleResumed = 0;
+  bool shotBid = false, shotDecl = false, shotDiscard = false, shotPlay = false, shotResult = false;
   double seconds = 0.0;
 };
 
@@ -101,6 +127,8 @@ class DealX11 : public testing::Test {
     display_ = XOpenDisplay(nullptr);
     if (!display_) return;
     CopyResourcesBesideTest();
+    // A new player: the start asks for a nickname, which the driver types.
+    std::filesystem::remove(std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vivar.bin");
     ready_ = StartProgramInProcess(VIVAR_BINARY_DIR "/app/vivar");
     vrBigFileMount(VIVAR_BINARY_DIR "/app/resource.dat");
   }
@@ -108,6 +136,8 @@ class DealX11 : public testing::Test {
     if (!display_) GTEST_SKIP() << "no X display";
     ASSERT_TRUE(ready_);
     g_Seen = DealSeen();
+    // No promotion screen on the way out: the level is the one announced.
+    g_VivarContext.levelShown = g_VivarContext.level;
   }
   void TearDown() override {
     g_VivarDealTrace = nullptr;
@@ -122,14 +152,19 @@ class DealX11 : public testing::Test {
   static int FramesUntil(Done done, int limit = 600) {
     return ::FramesUntil(done, limit, Frame);
   }
-  static bool Shown(const char* type) {
-    return ModeShown(type);
+  // Frames for a person's pause of `seconds` (at least one frame).
+  static void FramesFor(double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    do Frame();
+    while (std::chrono::steady_clock::now() < until);
   }
+  static bool Shown(const char* type) { return ModeShown(type); }
   static bool Settled() { return g_MgrProject && g_MgrProject->GetSwitchStep() == 0 && vivar_FadeSettled(); }
   static std::string ShownType() {
     zov_cTask* current = g_MgrProject ? g_MgrProject->GetCurrentTask() : nullptr;
     return current ? current->GetTypeName() : "";
   }
+  static MenuGame* Game() { return g_MgrProject ? dynamic_cast<MenuGame*>(g_MgrProject->GetCurrentTask()) : nullptr; }
   static vrDisplayMode Mode() {
     vrDisplayMode mode;
     vadurov_GetDisplayMode(&mode);
@@ -155,28 +190,62 @@ class DealX11 : public testing::Test {
       if (rgba[i] > 200 && rgba[i + 1] > 200 && rgba[i + 2] > 200) ++n;
     return n;
   }
-  // A click at a place of the virtual screen (3072 x 4096 stretched over
-  // the window).
-  void Click(float vx, float vy) {
+
+  // A person's click at a place of the virtual screen (3072 x 4096
+  // stretched over the window): the pointer goes there, then the button is
+  // pressed and, after holdMs of frames (none: press and release reach the
+  // program between two frames), released; the frames after it run.
+  void ClickAt(AimPoint p, int holdMs) {
     Window w = FindNamedWindow(display_, DefaultRootWindow(display_), "Pellucon 2.9.9.6");
     ASSERT_NE(0u, w);
     XWindowAttributes a;
     XGetWindowAttributes(display_, w, &a);
-    // The move and the press, seen by the input poll, then one frame held
-    // there (a zone tests the pointer only while it is held, so a press
-    // and release that reach the program in one frame would click whatever
-    // zone the pointer was last held in), then the release seen.
-    X11Click(
-        display_, X11ToRoot(display_, w, VirtualStretched(a.width, a.height, vx, vy)), [] {},
-        [] {
-          FramesUntil([] { return (g_InputDevices[0].current & ZOV_INPUT_POINTER_BIT) != 0; }, 60);
-          FramesUntil([] { return false; }, 1);
-        },
-        [] { FramesUntil([] { return (g_InputDevices[0].current & ZOV_INPUT_POINTER_BIT) == 0; }, 60); });
+    const X11Point at = X11ToRoot(display_, w, VirtualStretched(a.width, a.height, p.x, p.y));
+    XTestFakeMotionEvent(display_, -1, at.x, at.y, 0);
+    XSync(display_, False);
+    Frame();
+    XTestFakeButtonEvent(display_, 1, True, 0);
+    XSync(display_, False);
+    if (holdMs > 0) FramesFor(holdMs / 1000.0);
+    XTestFakeButtonEvent(display_, 1, False, 0);
+    XSync(display_, False);
+    // The press read, held and released (a quick click too), and the
+    // click's frame.
+    FramesUntil([] { return false; }, 4);
   }
-  void ClickFixed(VivarFixedItem item) {
-    VivarScaledPlace p = VivarFixedPlace(item, VivarPortrait);
-    Click(static_cast<float>(p.x), static_cast<float>(p.y));
+  int NextHold() { return kHoldsMs[holdTurn_++ % (sizeof kHoldsMs / sizeof kHoldsMs[0])]; }
+  void ClickItem(zov_cTask* item, Drive& d) {
+    ASSERT_TRUE(Drawn(item));
+    ClickAt(DrawnPlace(item), NextHold());
+    ++d.clicks;
+  }
+  // Keys typed as a person types them: each tapped (its press and release
+  // may reach the program between two frames), 50 ms from one to the next.
+  void Type(const std::vector<const char*>& keysyms) {
+    Window w = FindNamedWindow(display_, DefaultRootWindow(display_), "Pellucon 2.9.9.6");
+    ASSERT_NE(0u, w);
+    XSetInputFocus(display_, w, RevertToParent, CurrentTime);
+    for (const char* k : keysyms)
+      ASSERT_TRUE(X11TapKey(display_, k, [] {}, [] { FramesFor(0.05); })) << k;
+  }
+  // From the start screens to the main menu as a new player: the nickname
+  // typed letter by letter (every letter must arrive), "Return".
+  void ToTheMainMenu() {
+    FramesUntil([] { return (Shown("MenuPseudo") || Shown("MenuDonate") || Shown("MenuPrincipal")) && Settled(); }, 1800);
+    if (Shown("MenuPseudo")) {
+      Type({"p", "e", "r", "s", "o", "n", "a", "b", "c", "d", "e", "f"});
+      Type({"Return"});
+      FramesUntil([] { return !Shown("MenuPseudo") && Settled(); });
+      // The nickname is kept in capitals, its free places shown as "_".
+      const std::string nick = g_VivarContext.nickname;
+      EXPECT_EQ(nick.substr(0, nick.find('_')), "PERSONABCDEF") << "letters typed at 50 ms a key were lost";
+    }
+    FramesUntil([] { return (Shown("MenuDonate") || Shown("MenuPrincipal")) && Settled(); });
+    if (Shown("MenuDonate")) {
+      ClickAt({1536.0f, 3448.0f}, 30);  // its "Ok"
+      FramesUntil([] { return Shown("MenuPrincipal") && Settled(); });
+    }
+    ASSERT_TRUE(Shown("MenuPrincipal")) << ShownType();
   }
   std::string ShotName(const Drive& d, const char* what) { return std::string(d.shotPrefix) + "_" + what + "_x11.png"; }
 
@@ -197,134 +266,319 @@ class DealX11 : public testing::Test {
     params.SetField("Player", "0");
     g_MgrProject->RequestMode("MenuGame", &params, 0);
     params.Release();
-    FramesUntil([] { return Shown("MenuGame"); });
+    FramesUntil([] { return Shown("MenuGame") && Settled(); });
   }
 
-  // Plays by clicks on seat 0's turns until the game asks for its end switch.
+  static std::vector<int> Selected() {
+    std::vector<int> on;
+    for (int i = 0; i < 24; ++i)
+      if (cardSelection[i]) on.push_back(i);
+    return on;
+  }
+
+  // The hand as drawn: one item per card of the record's hand, every one
+  // showing a part of itself inside the window.
+  void ExpectHandLaidOut(const char* when) {
+    MenuGame* game = Game();
+    ASSERT_NE(nullptr, game) << when;
+    std::vector<DrawnCard> cards = DrawnCards(game->handItems, 24);
+    EXPECT_EQ(static_cast<int>(cards.size()), VivarStripCardCount(g_VivarGame.hands[g_LocalSeat & 3])) << when;
+    for (size_t i = 0; i < cards.size(); ++i) {
+      EXPECT_GE(VisibleWidth(cards, i), 100.0f) << when << ": card " << i << " is out of sight";
+      EXPECT_GE(cards[i].right, 0.0f) << when;
+    }
+  }
+
+  // Every card of the deal in the piles, the taker's and the defence's
+  // counts making 91; the scores of the deal summing to zero but for the
+  // defenders' bonus when the taker won no trick.
+  void ExpectDealCounts(Drive& d) {
+    const VivarGameRecord& g = g_VivarGame;
+    int cards = 0;
+    std::vector<uint8_t> taker, defence;
+    for (int seat = 0; seat < 4; ++seat) {
+      cards += g.pileCounts[seat];
+      std::vector<uint8_t>& into = seat == static_cast<int>(g.taker) ? taker : defence;
+      into.insert(into.end(), g.wonPiles[seat], g.wonPiles[seat] + std::min<int>(g.pileCounts[seat], 78));
+    }
+    EXPECT_EQ(cards, 78) << "deal " << d.deals;
+    const int points = VivarCountPoints(taker.data(), taker.size()) + VivarCountPoints(defence.data(), defence.size());
+    EXPECT_EQ(points, kDealPoints) << "deal " << d.deals << ": the taker " << VivarCountPoints(taker.data(), taker.size());
+    EXPECT_EQ(static_cast<int>(g.takerPoints), VivarCountPoints(taker.data(), taker.size())) << "deal " << d.deals;
+    int sum = 0;
+    for (int seat = 0; seat < 4; ++seat) sum += g.dealPoints[seat];
+    const size_t takerTrickless = g.contract == VivarGardeContre ? 0 : 6;
+    const bool noTrick = g.takerMargin < 0 && taker.size() == takerTrickless;
+    EXPECT_EQ(sum, noTrick ? 3 * kNoTrickBonus : 0) << "deal " << d.deals;
+    ++d.countsChecked;
+  }
+
+  // "Disk" during the play: the context's saved game is the record then.
+  bool SaveByDisk(Drive& d) {
+    MenuGame* game = Game();
+    if (!game || !Drawn(game->saveButton)) return false;
+    ++d.saveTries;
+    d.atSave = g_VivarGame;
+    d.headingScaleAtSave = game->partText->GetRenderNode()->GetScaleX();
+    ClickItem(game->saveButton, d);
+    if (g_Seen.saveNotice == 0) return false;
+    ++d.saves;
+    VivarGameRecord saved;
+    if (VivarRecordFromBytes(&saved, g_VivarContext.savedGame)) {
+      uint8_t a[VivarRecordSize], b[VivarRecordSize];
+      VivarRecordToBytes(saved, a);
+      VivarRecordToBytes(d.atSave, b);
+      d.savedOk = std::memcmp(a, b, VivarRecordSize) == 0 && saved.phase == VivarPhasePlay;
+    }
+    return true;
+  }
+
+  // "Home", then the main menu's "Saved": the game goes on from the save,
+  // its hand laid out at once, the seat names at their places, the heading
+  // as before.
+  void LeaveAndResume(Drive& d) {
+    MenuGame* game = Game();
+    ASSERT_NE(nullptr, game);
+    ClickItem(game->homeButton, d);
+    FramesUntil([] { return Shown("MenuPrincipal") && Settled(); });
+    ASSERT_TRUE(Shown("MenuPrincipal")) << ShownType();
+    zov_cTask* saved = nullptr;
+    for (zov_cTask* t = g_MgrProject->GetCurrentTask()->GetFirstChild(); t; t = t->GetNextSibling())
+      if (std::strcmp(t->GetName().Text(), "Saved") == 0) saved = t;
+    ASSERT_NE(nullptr, saved) << "no \"Saved\" on the main menu";
+    if (d.shotPrefix) EXPECT_EQ("", Shot(ShotName(d, "menu")));
+    g_VivarDealTrace = Trace;
+    ClickItem(saved, d);
+    FramesUntil([] { return Shown("MenuGame") && Settled(); });
+    ASSERT_TRUE(Shown("MenuGame")) << ShownType();
+    EXPECT_EQ(g_RestoredGame, 1u);
+    ++d.resumes;
+    uint8_t a[VivarRecordSize], b[VivarRecordSize];
+    VivarRecordToBytes(g_VivarGame, a);
+    VivarRecordToBytes(d.atSave, b);
+    // The seats' identifiers become the robots' on a resume; the rest is the save.
+    EXPECT_EQ(0, std::memcmp(a + VivarRecordOffset::wonPiles, b + VivarRecordOffset::wonPiles,
+                             VivarRecordSize - VivarRecordOffset::wonPiles));
+    EXPECT_EQ(0, std::memcmp(g_VivarGame.hands, d.atSave.hands, sizeof d.atSave.hands));
+    ExpectHandLaidOut("the first frame of the resumed game");
+    game = Game();
+    d.headingScaleResumed = game->partText->GetRenderNode()->GetScaleX();
+    EXPECT_FLOAT_EQ(d.headingScaleResumed, d.headingScaleAtSave) << "the heading's size changed with the resume";
+    // Nothing of the table stands in the top-left corner (the home button's
+    // place): the seat names are at their seats.
+    for (zov_cTask* name : game->playerInfos)
+      if (Drawn(name)) {
+        AimPoint p = DrawnPlace(name);
+        EXPECT_FALSE(p.x < 400.0f && p.y < 400.0f) << "a seat name in the corner at " << p.x << "," << p.y;
+      }
+    if (d.shotPrefix) EXPECT_EQ("", Shot(ShotName(d, "resumed")));
+  }
+
+  // A card of the hand or a grid clicked as a person does: aimed at the
+  // middle of its visible part. Returns the drawn card.
+  DrawnCard ClickCard(int place, Drive& d, int holdMs) {
+    MenuGame* game = Game();
+    std::vector<DrawnCard> cards = DrawnCards(game->handItems, 24);
+    for (size_t i = 0; i < cards.size(); ++i)
+      if (cards[i].place == place) {
+        ClickAt(VisibleMiddle(cards, i), holdMs);
+        ++d.clicks;
+        ++d.cardClicks;
+        return cards[i];
+      }
+    ADD_FAILURE() << "place " << place << " is not drawn";
+    return {};
+  }
+
+  void Bid(Drive& d) {
+    MenuGame* game = Game();
+    // The strip slides in on the player's turn: a person waits for it.
+    int32_t last = g_Seen.stripStart + 1;
+    FramesUntil(
+        [&last] {
+          bool still = g_Seen.stripStart == last;
+          last = g_Seen.stripStart;
+          return still;
+        },
+        150);
+    if (d.shotPrefix && !d.shotBid) {
+      d.bidStripStart = g_Seen.stripStart;
+      d.bidStripBase = g_Seen.stripBase;
+      EXPECT_EQ("", Shot(ShotName(d, "bidding")));
+      d.shotBid = true;
+    }
+    // Every bid offered shows as offered (not as pressed by an earlier click).
+    for (zov_cTask* b : {game->passButton, game->petiteButton, game->gardeButton})
+      if (Drawn(b)) {
+        auto* button = dynamic_cast<VivarGameButton*>(b);
+        auto* part = button ? dynamic_cast<zov_c2DItemEx*>(button->GetPart()) : nullptr;
+        auto* frames = part ? dynamic_cast<zov_cFrameSetEx*>(part->GetFrameSet()) : nullptr;
+        ASSERT_NE(nullptr, frames);
+        EXPECT_EQ(frames->GetFrame(), 1) << b->GetName().Text() << " looks pressed in deal " << d.deals;
+      }
+    if (d.useTools && d.redeals == 0 && Drawn(game->redealButton)) {
+      uint8_t before[18];
+      std::memcpy(before, g_VivarGame.hands[0], 18);
+      ClickItem(game->redealButton, d);
+      EXPECT_NE(0, std::memcmp(before, g_VivarGame.hands[0], 18)) << "the redeal icon dealt nothing";
+      ++d.redeals;
+    }
+    if (d.useTools && Drawn(game->sortButton) && !std::is_sorted(g_VivarGame.hands[0], g_VivarGame.hands[0] + 18)) {
+      if (d.shotPrefix && d.sorts == 0) EXPECT_EQ("", Shot(ShotName(d, "unsorted")));
+      ClickItem(game->sortButton, d);
+      EXPECT_TRUE(std::is_sorted(g_VivarGame.hands[0], g_VivarGame.hands[0] + 18)) << "the sort icon sorted nothing";
+      FramesUntil([] { return false; }, 2);
+      EXPECT_FALSE(Drawn(Game()->sortButton));
+      ExpectHandLaidOut("the sorted hand");
+      if (d.shotPrefix && d.sorts == 0) EXPECT_EQ("", Shot(ShotName(d, "sorted")));
+      ++d.sorts;
+    }
+    // A Petite every other deal, else a Garde when it may be bid, else a pass.
+    zov_cTask* bid = game->passButton;
+    if (d.deals % 2 == 0 && Drawn(game->petiteButton))
+      bid = game->petiteButton, ++d.petiteBids;
+    else if (Drawn(game->gardeButton))
+      bid = game->gardeButton;
+    ClickItem(bid, d);
+  }
+
+  void Discard(Drive& d) {
+    if (d.shotPrefix && !d.shotDiscard) EXPECT_EQ("", Shot(ShotName(d, "discard_grid")));
+    // Each low card in turn, each click checked to choose exactly that
+    // card; once a game the first chosen is clicked again and let go.
+    for (int place = 0; place < 24 && g_Seen.selected < 6 && g_Seen.phase == VivarPhaseDiscard; ++place) {
+      const uint8_t card = g_Seen.discard[place];
+      if (VivarCardSortKey(card) >= 63 || cardSelection[place]) continue;
+      std::vector<int> before = Selected();
+      DrawnCard drawn = ClickCard(place, d, NextHold());
+      EXPECT_EQ(drawn.card, card) << "the grid shows another card than the list";
+      std::vector<int> expected = before;
+      expected.push_back(place);
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(Selected(), expected) << "a click on grid place " << place;
+      if (d.discardUnselects == 0 && Selected() == expected) {
+        ClickCard(place, d, NextHold());
+        EXPECT_EQ(Selected(), before) << "a second click on grid place " << place;
+        ++d.discardUnselects;
+        --place;  // chosen again on the next round
+      }
+    }
+    MenuGame* game = Game();
+    if (g_Seen.selected == 6 && Drawn(game->okButton)) {
+      if (d.shotPrefix && !d.shotDiscard) {
+        EXPECT_EQ("", Shot(ShotName(d, "discard")));
+        d.shotDiscard = true;
+      }
+      ClickItem(game->okButton, d);
+    }
+  }
+
+  void PlayACard(Drive& d) {
+    const bool leading = g_Seen.leader == g_Seen.currentPlayer;
+    int place = -1;
+    for (int k = 0; k < 18 && place < 0; ++k) {
+      const uint8_t c = g_VivarGame.hands[0][k];
+      if (c && (leading ? c != VivarCardExcuse || g_VivarGame.cardsLeft <= 1 : VivarIsLegalPlay(c, 0))) place = k;
+    }
+    // A person plays the last card of the hand now and then (the one at the
+    // window's edge) and otherwise the first it may.
+    for (int k = 17; k > place && d.cardsPlayed % 3 == 2; --k) {
+      const uint8_t c = g_VivarGame.hands[0][k];
+      if (c && (leading ? c != VivarCardExcuse : VivarIsLegalPlay(c, 0))) {
+        place = k;
+        break;
+      }
+    }
+    if (place < 0) return;
+    if (d.shotPrefix && !d.shotPlay && d.cardsPlayed == 3) {
+      EXPECT_EQ("", Shot(ShotName(d, "play")));
+      d.shotPlay = true;
+    }
+    ExpectHandLaidOut("the player's turn");
+    const uint8_t card = g_VivarGame.hands[0][place];
+    DrawnCard drawn = ClickCard(place, d, NextHold());
+    EXPECT_EQ(drawn.card, card) << "the strip shows another card than the hand";
+    EXPECT_EQ(Selected(), std::vector<int>{place}) << "a first click on hand place " << place;
+    const double interval = kPlayIntervals[d.cardsPlayed % (sizeof kPlayIntervals / sizeof kPlayIntervals[0])];
+    FramesFor(interval);
+    ClickCard(place, d, NextHold());
+    EXPECT_EQ(g_VivarGame.trick[0], card) << "a second click " << interval << " s after the first on hand place "
+                                          << place << " did not play it";
+    EXPECT_TRUE(Selected().empty());
+    ++d.cardsPlayed;
+  }
+
+  void Result(Drive& d) {
+    MenuGame* game = Game();
+    if (d.resultTextPixels < 0) {
+      FramesUntil([] { return false; }, 10);
+      // Left of the buttons, where only the score lines are light.
+      d.resultTextPixels = BrightPixels(20, 400, 600, 2600);
+      // Left of the captions, from the top of "Delete" to the foot of "Ok":
+      // nothing light (no score line runs under the buttons).
+      VivarScaledPlace del = VivarFixedPlace(VivarFixResultDelete, VivarPortrait);
+      VivarScaledPlace ok = VivarFixedPlace(VivarFixResultOk, VivarPortrait);
+      d.buttonBandPixels = BrightPixels(20, static_cast<float>(del.y - 110), 1250, static_cast<float>(ok.y + 110));
+      if (d.shotPrefix) {
+        EXPECT_EQ("", Shot(ShotName(d, "result")));
+        d.shotResult = true;
+      }
+    }
+    if (d.deleteAtResult && Drawn(game->deleteButton)) {
+      ClickItem(game->deleteButton, d);
+      ++d.deletes;
+      std::memcpy(&d.playersAfterDelete, g_VivarContext.savedGame + VivarRecordOffset::playerCount, 4);
+    } else {
+      ClickItem(game->okButton, d);
+    }
+  }
+
+  // Plays as a person on seat 0's turns until the game asks for its end switch.
   void Play(Drive& d) {
     double start = glfwGetTime();
     int startFrames = g_Seen.frames;
     uint32_t lastPhase = 99;
     for (int guard = 0; guard < d.frameLimit && !g_ScreenSwitchRequested; ++guard) {
       Frame();
-      uint32_t phase = g_Seen.phase;
-      if (phase >= VivarPhaseResult && phase <= VivarPhaseResultLast &&
-          !(lastPhase >= VivarPhaseResult && lastPhase <= VivarPhaseResultLast))
+      if (::testing::Test::HasFatalFailure()) return;
+      const uint32_t phase = g_Seen.phase;
+      if (InResult(phase) && !InResult(lastPhase)) {
         ++d.deals;
+        ExpectDealCounts(d);
+      }
       lastPhase = phase;
-      if (g_Seen.currentPlayer != 0) continue;
-      if (phase == VivarPhaseBidding && g_Seen.shown[VivarButtonPass]) {
-        if (d.shotPrefix && !d.shotBid) {
-          // The strip slides in on the player's turn: the picture once it
-          // is at rest.
-          int32_t last = g_Seen.stripStart + 1;
-          FramesUntil(
-              [&last] {
-                bool still = g_Seen.stripStart == last;
-                last = g_Seen.stripStart;
-                return still;
-              },
-              150);
-          d.bidStripStart = g_Seen.stripStart;
-          d.bidStripBase = g_Seen.stripBase;
-          EXPECT_EQ("", Shot(ShotName(d, "bidding")));
-          d.shotBid = true;
+      MenuGame* game = Game();
+      if (!game || g_Seen.currentPlayer != 0 || !Settled()) continue;
+      if (phase == VivarPhaseBidding && Drawn(game->passButton)) {
+        Bid(d);
+      } else if (phase >= VivarPhaseDeclarationTurn && phase <= VivarPhaseDeclarationTurnLast && Drawn(game->okButton)) {
+        if (d.shotPrefix && !d.shotDecl) {
+          EXPECT_EQ("", Shot(ShotName(d, "declaration")));
+          d.shotDecl = true;
         }
-        // A Garde once a deal when it may be bid, else a pass.
-        ClickFixed(g_Seen.shown[VivarButtonGarde] ? VivarFixBid2 : VivarFixBid0);
-        ++d.clicks;
-      } else if (phase >= VivarPhaseDeclarationTurn && phase <= VivarPhaseDeclarationTurnLast &&
-                 g_Seen.shown[VivarButtonOk]) {
-        ClickFixed(VivarFixDeclOk);
-        ++d.clicks;
-      } else if (phase == VivarPhaseDiscard) {
-        VivarCardPlace places[24];
-        VivarLayoutGridPlaces(g_Seen.discard, 24, VivarPortrait, nullptr, places);
-        for (int i = 0; i < 24 && g_Seen.selected < 6; ++i)
-          if (VivarCardSortKey(g_Seen.discard[i]) < 63 && g_Seen.selected <= i) {
-            // The card's visible left part: the next card of the row covers
-            // the rest (a card is 592 units wide, the row's step 200).
-            Click(places[i].x - (i % 12 == 11 ? 0.0f : 196.0f), places[i].y);
-            ++d.clicks;
-          }
-        if (g_Seen.shown[VivarButtonOk]) {
-          if (d.shotPrefix && !d.shotDiscard) {
-            EXPECT_EQ("", Shot(ShotName(d, "discard")));
-            d.shotDiscard = true;
-          }
-          ClickFixed(VivarFixDiscardOk);
-          ++d.clicks;
-        }
+        ClickItem(game->okButton, d);
+      } else if (phase == VivarPhaseDiscard && g_Seen.taker == 0) {
+        Discard(d);
       } else if (phase == VivarPhasePlay) {
         // "Disk" is offered from the frame after the turn came.
-        bool saveNow = d.saveOnce && d.saves == 0 && d.saveTries < 3 && d.cardsPlayed >= 2;
-        if (saveNow) FramesUntil([] { return g_Seen.shown[VivarButtonSave] != 0; }, 3);
-        if (saveNow && g_Seen.shown[VivarButtonSave]) {
-          ++d.saveTries;
-          d.atSave = g_VivarGame;
-          ClickFixed(VivarFixSave);
-          ++d.clicks;
-          if (g_Seen.saveNotice == 0) continue;  // missed: tried again next frame
-          ++d.saves;
-          VivarGameRecord saved;
-          if (VivarRecordFromBytes(&saved, g_VivarContext.savedGame)) {
-            uint8_t a[VivarRecordSize], b[VivarRecordSize];
-            VivarRecordToBytes(saved, a);
-            VivarRecordToBytes(d.atSave, b);
-            d.savedOk = std::memcmp(a, b, VivarRecordSize) == 0 && saved.phase == VivarPhasePlay;
-          }
+        if (d.saveOnce && d.saves == 0 && d.saveTries < 3 && d.cardsPlayed >= 2) {
+          FramesUntil([] { return g_Seen.shown[VivarButtonSave] != 0; }, 3);
+          if (SaveByDisk(d) && d.resumeAfterSave) LeaveAndResume(d);
           continue;
         }
-        VivarCardPlace places[24];
-        int n = VivarLayoutStripPlaces(g_Seen.hand, g_Seen.stripStart, g_Seen.stripSpacing, VivarPortrait, nullptr,
-                                       false, places);
-        bool leading = g_Seen.leader == g_Seen.currentPlayer;
-        for (int k = 0; k < n; ++k) {
-          uint8_t c = places[k].card;
-          if (leading || VivarIsLegalPlay(c, 0)) {
-            if (d.shotPrefix && !d.shotPlay && d.cardsPlayed == 3) {
-              EXPECT_EQ("", Shot(ShotName(d, "play")));
-              d.shotPlay = true;
-            }
-            // Aim at the card's visible left part (a card is 592 units
-            // wide at the hand's scale): the next card covers the rest.
-            float x = places[k].x - 290.0f + g_Seen.stripSpacing / 2.0f;
-            Click(x, places[k].y);
-            Click(x, places[k].y - 80.0f);  // raised once selected
-            d.clicks += 2;
-            ++d.cardsPlayed;
-            break;
-          }
-        }
-      } else if (phase >= VivarPhaseResult && phase <= VivarPhaseResultLast && g_Seen.shown[VivarButtonOk]) {
-        if (d.resultTextPixels < 0) {
-          FramesUntil([] { return false; }, 10);
-          // Left of the buttons, where only the score lines are light.
-          d.resultTextPixels = BrightPixels(20, 400, 600, 2600);
-          // Left of the captions, from the top of "Delete" to the foot of
-          // "Ok": nothing light (no score line runs under the buttons).
-          VivarScaledPlace del = VivarFixedPlace(VivarFixResultDelete, VivarPortrait);
-          VivarScaledPlace ok = VivarFixedPlace(VivarFixResultOk, VivarPortrait);
-          d.buttonBandPixels = BrightPixels(20, static_cast<float>(del.y - 110), 1250, static_cast<float>(ok.y + 110));
-          if (d.shotPrefix) {
-            EXPECT_EQ("", Shot(ShotName(d, "result")));
-            d.shotResult = true;
-          }
-        }
-        if (d.deleteAtResult && g_Seen.shown[VivarButtonDelete]) {
-          ClickFixed(VivarFixResultDelete);
-          ++d.deletes;
-          std::memcpy(&d.playersAfterDelete, g_VivarContext.savedGame + VivarRecordOffset::playerCount, 4);
-        } else {
-          ClickFixed(VivarFixResultOk);
-        }
-        ++d.clicks;
+        PlayACard(d);
+      } else if (InResult(phase) && Drawn(game->okButton)) {
+        Result(d);
+      } else if (phase == VivarPhaseShowPoignee || (phase >= VivarPhasePoigneeSeen && Drawn(game->okButton))) {
+        // A poignée is never declared by this player; the others' are seen.
+        if (Drawn(game->okButton)) ClickItem(game->okButton, d);
       }
     }
     d.seconds = glfwGetTime() - start;
-    std::printf("by clicks: %d deals, %d clicks, %d cards played, %.1f s of game clock, %d traced frames, %d light "
-                "pixels in the result's place\n",
-                d.deals, d.clicks, d.cardsPlayed, d.seconds, g_Seen.frames - startFrames, d.resultTextPixels);
+    std::printf("as a person: %d deals, %d clicks (%d on cards), %d cards played, %d saves, %d resumes, %.1f s of game "
+                "clock, %d traced frames\n",
+                d.deals, d.clicks, d.cardClicks, d.cardsPlayed, d.saves, d.resumes, d.seconds,
+                g_Seen.frames - startFrames);
   }
 
   // The end of the game asks once for the main menu (or the promotion
@@ -341,24 +595,34 @@ class DealX11 : public testing::Test {
 
   static Display* display_;
   static bool ready_;
+  int holdTurn_ = 0;
 };
 Display* DealX11::display_ = nullptr;
 bool DealX11::ready_ = false;
 
-TEST_F(DealX11, AWholeDealByClicksToTheEndOfTheGame) {
-  g_NetEnabled = 0;
-  FramesUntil([] { return Settled(); });
+TEST_F(DealX11, AWholeDealAsAPersonWithASaveAndAResume) {
+  ToTheMainMenu();
   ASSERT_NE(nullptr, g_MgrProject);
+  g_NetEnabled = 0;
   SoloRecord();
   g_VivarGame.endByScore = 0;
   g_VivarGame.dealsToPlay = 1;
+  g_VivarGame.dealer = 0;
+  g_VivarGame.leader = g_VivarGame.currentPlayer = 0;
   OpenGame(kVivarOfflineSession);
   ASSERT_TRUE(Shown("MenuGame"));
   Drive d;
   d.shotPrefix = "deal";
+  d.saveOnce = d.resumeAfterSave = d.useTools = true;
   Play(d);
   ExpectEndSwitch("deal_end_x11.png");
   EXPECT_EQ(d.deals, 1);
+  EXPECT_EQ(d.countsChecked, 1);
+  EXPECT_EQ(d.saves, 1);
+  EXPECT_EQ(d.savedOk, 1);
+  EXPECT_EQ(d.resumes, 1);
+  EXPECT_EQ(d.redeals, 1);
+  EXPECT_GE(d.sorts, 1);
   EXPECT_TRUE(d.shotBid);
   EXPECT_TRUE(d.shotPlay);
   EXPECT_TRUE(d.shotResult);
@@ -373,7 +637,7 @@ TEST_F(DealX11, AWholeDealByClicksToTheEndOfTheGame) {
 // during the play saves the record as it stands; "Delete" at the result
 // empties the saved game and acknowledges; the game ends after that deal.
 TEST_F(DealX11, ASavedGameResumedSavedAndDeletedToItsEnd) {
-  FramesUntil([] { return Settled(); });
+  ToTheMainMenu();
   ASSERT_NE(nullptr, g_MgrProject);
   SoloRecord();
   g_VivarGame.endByScore = 0;
@@ -410,28 +674,37 @@ TEST_F(DealX11, ASavedGameResumedSavedAndDeletedToItsEnd) {
   EXPECT_EQ(players, 0u) << "the saved game was written again after its deletion";
   ExpectEndSwitch("saved_end_x11.png");
   EXPECT_EQ(d.deals, 1);
+  EXPECT_EQ(d.countsChecked, 1);
   EXPECT_GT(d.resultTextPixels, 400);
   EXPECT_EQ(d.buttonBandPixels, 0) << "the result's lines run under its buttons";
 }
 
-// By hand: VIVAR_DEAL_WHOLE_GAME=1 plays a whole game of the solo row from
-// its first deal (the row's end by score), printing its deals and time.
+// By hand: VIVAR_PLAY_WHOLE_GAME=1 plays a whole game of the solo row from
+// its first deal (the row's end by score) as a person, with a save and a
+// resume from the main menu, printing its deals and time.
 TEST_F(DealX11, AWholeGameFromItsFirstDeal) {
-  const char* on = std::getenv("VIVAR_DEAL_WHOLE_GAME");
-  if (!on || std::strcmp(on, "1") != 0) GTEST_SKIP() << "set VIVAR_DEAL_WHOLE_GAME=1 to play a whole game";
-  FramesUntil([] { return Settled(); });
+  const char* on = std::getenv("VIVAR_PLAY_WHOLE_GAME");
+  if (!on || std::strcmp(on, "1") != 0) GTEST_SKIP() << "set VIVAR_PLAY_WHOLE_GAME=1 to play a whole game";
+  ToTheMainMenu();
+  ASSERT_NE(nullptr, g_MgrProject);
+  g_NetEnabled = 0;
   SoloRecord();
   OpenGame(kVivarOfflineSession);
   ASSERT_TRUE(Shown("MenuGame"));
   Drive d;
+  d.shotPrefix = "game";
+  d.saveOnce = d.resumeAfterSave = d.useTools = true;
   d.frameLimit = 60 * 60 * 60;
   const auto wallStart = std::chrono::steady_clock::now();
   Play(d);
   ExpectEndSwitch("game_end_x11.png");
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  std::printf("whole game: %d deals, %d cards played by the player, %.1f s of game clock, %.1f s wall\n", d.deals,
-              d.cardsPlayed, d.seconds, wall);
+  std::printf("whole game: %d deals (%d counted), %d cards played by the player, %d card clicks, %d Petite bids, "
+              "%.1f s of game clock, %.1f s wall\n",
+              d.deals, d.countsChecked, d.cardsPlayed, d.cardClicks, d.petiteBids, d.seconds, wall);
   EXPECT_GE(d.deals, 1);
+  EXPECT_EQ(d.countsChecked, d.deals);
+  EXPECT_EQ(d.resumes, 1);
 }
 
 }  // namespace

@@ -170,6 +170,22 @@ TEST(TableLayout, GridOkClearsTheGridAndTheChelem) {
   }
 }
 
+// The declarations' Ok stands clear of the chien shown face up, of the
+// poignée buttons above it and of the hand's strip below it.
+TEST(TableLayout, DeclarationOkClearsTheChienThePoigneesAndTheHand) {
+  const float halfCard = 1080.0f / 2.0f, halfButton = 100.0f, handTop = 3296.0f - 1072.0f / 2.0f;
+  const uint8_t chien[6] = {1, 2, 3, 4, 5, 6};
+  for (int o : {VivarPortrait, VivarLandscape}) {
+    VivarCardPlace out[6];
+    const int n = VivarLayoutChienPlaces(chien, o, out);
+    const float ok = static_cast<float>(VivarFixedPlace(VivarFixDeclOk, o).y);
+    for (int i = 0; i < n; ++i) EXPECT_GT(ok - halfButton, out[i].y + halfCard) << o << " card " << i;
+    const float poignee = static_cast<float>(VivarFixedPlace(VivarFixDeclDouble, o).y);
+    EXPECT_GT(std::abs(ok - poignee), 2.0f * halfButton) << o;
+    if (o == VivarPortrait) EXPECT_LT(ok + halfButton, handTop);
+  }
+}
+
 TEST(TableLayout, FixedPlaces) {
   struct Case {
     VivarFixedItem item;
@@ -185,6 +201,7 @@ TEST(TableLayout, FixedPlaces) {
       {VivarFixDiscardChelem, VivarLandscape, 1536, 3458, 0}, {VivarFixReorg, VivarLandscape, -240, 2132, 0},
       {VivarFixResultPartText, VivarLandscape, 1536, 820, 1.8f}, {VivarFixResultOk, VivarPortrait, 1536, 3548, 0},
       {VivarFixResultText, VivarPortrait, 20, 1768, 1.6f},  {VivarFixPoigneeOk, VivarLandscape, 1536, 2628, 0},
+      {VivarFixPlayPartText, VivarPortrait, 1536, 32, 1.6f},
   };
   for (const Case& c : cases) {
     VivarScaledPlace p = VivarFixedPlace(c.item, c.orientation);

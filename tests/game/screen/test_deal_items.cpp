@@ -8,6 +8,12 @@
 #include "game/project/item_access.h"
 #include "game/screen/deal_frame.h"
 #include "game/screen/deal_items.h"
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "scene/input/button.h"
+#include "scene/input/input_zone.h"
 #include "scene/items/item_2d.h"
 #include "scene/task/creator.h"
 #include "scene/task/factory.h"
@@ -276,6 +282,89 @@ TEST_F(DealItems, ClicksOnItemsReachTheHandler) {
   ASSERT_EQ(log.switches.size(), 1u);
 }
 
+
+// The root of card buttons: each click it receives goes to the deal's
+// handler, as the game screen's do.
+class ClickRoot : public scenetest::RecTask {
+ public:
+  using RecTask::RecTask;
+  int OnButton(zov_cTask* button) override {
+    if (onClick) onClick(button);
+    return 1;
+  }
+  std::function<void(zov_cTask*)> onClick;
+};
+
+// Cards overlap on the strip and in the grid's rows, and one release reaches
+// every card whose zone holds the pointer. The card drawn in front (the
+// later place) takes the click and the others' clicks of that release are
+// ignored: one click, one card.
+TEST_F(DealItems, OneClickReachesOnlyTheCardDrawnInFront) {
+  ClickRoot root(&recCreator_, "cards", nullptr);
+  root.logMessages = false;
+  VivarDealItems cards = items;
+  for (auto& card : cards.handItems) {
+    card = root.CreateChild("card", "Button", 1, nullptr, 0, 0);
+    // The card buttons' zone: the sideways frame's width and height.
+    static_cast<zov_cButton*>(card)->GetInput()->SetHitBox(-268, -148, 268, 148);
+  }
+  root.onClick = [&](zov_cTask* b) { VivarDealClick(s, cards, b); };
+  auto click = [&](float x, float y) {
+    root.SendMessage(ZOV_MSG_POINTER_PRESSED, zov_WordOfInt(static_cast<int>(x)), zov_WordOfInt(static_cast<int>(y)), 0, 1);
+    root.SendMessage(ZOV_MSG_POINTER_HELD, zov_WordOfInt(static_cast<int>(x)), zov_WordOfInt(static_cast<int>(y)), 0, 1);
+    root.SendMessage(ZOV_MSG_POINTER_RELEASED, zov_WordOfInt(static_cast<int>(x)), zov_WordOfInt(static_cast<int>(y)), 0, 1);
+    VivarDealFrame(s, 10.0, false);  // the update clears the click's flag
+    VivarApplyDealItems(s, texts, cards, shown);
+  };
+  auto selected = [] {
+    std::vector<int> on;
+    for (int i = 0; i < 24; ++i)
+      if (cardSelection[i]) on.push_back(i);
+    return on;
+  };
+  // The play: aimed at the visible part of a card (left of the next one),
+  // the first click raises it alone, the second plays it.
+  g_VivarGame.phase = VivarPhasePlay;
+  g_VivarGame.leader = g_VivarGame.currentPlayer = 0;
+  s.table.evalDone = 1;
+  VivarDealFrame(s, 10.0, false);
+  VivarApplyDealItems(s, texts, cards, shown);
+  const float half = 296.0f, step = static_cast<float>(s.strip.stripSpacing);
+  for (int place : {0, 7, 16}) {
+    SCOPED_TRACE(place);
+    std::memset(cardSelection, 0, sizeof cardSelection);
+    const float x = X(cards.handItems[place]) - half + step / 2.0f, y = Y(cards.handItems[place]);
+    click(x, y);
+    EXPECT_EQ(selected(), std::vector<int>{place});
+    EXPECT_EQ(g_VivarGame.phase, static_cast<uint32_t>(VivarPhasePlay));
+  }
+  const uint8_t card = g_VivarGame.hands[0][16];
+  click(X(cards.handItems[16]) - half + step / 2.0f, Y(cards.handItems[16]));  // raised: still under the pointer
+  EXPECT_EQ(g_VivarGame.trick[0], card);
+  EXPECT_EQ(g_VivarGame.hands[0][17], 0);
+  EXPECT_TRUE(selected().empty());
+
+  // The discard: one click selects or unselects exactly one card.
+  g_VivarGame.phase = VivarPhaseDiscard;
+  g_VivarGame.taker = g_VivarGame.currentPlayer = 0;
+  for (int i = 0; i < 24; ++i) s.table.discardList[i] = static_cast<uint8_t>(i + 1);  // low cards: all may go
+  s.table.selectionCount = 0;
+  std::memset(cardSelection, 0, sizeof cardSelection);
+  VivarDealFrame(s, 10.0, false);
+  VivarApplyDealItems(s, texts, cards, shown);
+  const float gridStep = 200.0f;
+  for (int place : {5, 11, 12}) {
+    SCOPED_TRACE(place);
+    const float x = X(cards.handItems[place]) - half + gridStep / 2.0f, y = Y(cards.handItems[place]);
+    click(x, y);
+    EXPECT_EQ(selected(), std::vector<int>{place});
+    EXPECT_EQ(s.table.selectionCount, 1);
+    click(x, y - 80.0f);  // raised once chosen
+    EXPECT_TRUE(selected().empty());
+    EXPECT_EQ(s.table.selectionCount, 0);
+  }
+  root.Destroy();
+}
 }  // namespace
 
 namespace {

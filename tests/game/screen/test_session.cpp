@@ -142,3 +142,31 @@ TEST_F(SessionTest, BuildOnlyMakesTheMutexAndResetsTheState) {
 }
 
 }  // namespace
+
+namespace {
+// The won piles' counts: a resumed game keeps those of its saved record (the
+// cards already won and the discard count at the end of the deal); every
+// other way in starts with empty piles.
+TEST_F(SessionTest, OnlyAResumedGameKeepsItsWonPiles) {
+  VivarGameRecord saved;
+  VivarRecordClear(&saved);
+  saved.playerCount = 4;
+  const uint8_t counts[4] = {10, 4, 8, 0};
+  std::memcpy(saved.pileCounts, counts, 4);
+  uint8_t bytes[VivarRecordSize];
+  VivarRecordToBytes(saved, bytes);
+  struct Case {
+    const char* session;
+    bool kept;
+  };
+  for (const Case& c : {Case{"savedGame", true}, Case{"0xffffffff", false}, Case{"0xeeeeeeeb", false}}) {
+    SCOPED_TRACE(c.session);
+    std::memcpy(g_VivarGame.pileCounts, counts, 4);  // what was left in the record before
+    VivarSessionOpen open = Open(c.session);
+    open.savedGame = bytes;
+    vivar_GameSessionOpen(open);
+    for (int seat = 0; seat < 4; ++seat) EXPECT_EQ(g_VivarGame.pileCounts[seat], c.kept ? counts[seat] : 0) << seat;
+    vivar_GameSessionClose();
+  }
+}
+}  // namespace
