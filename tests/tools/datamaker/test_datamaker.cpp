@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "tools/datamaker/frameset.h"
 #include "tools/datamaker/glyphs.h"
 #include "tools/datamaker/sounds.h"
+#include "tools/datamaker/sprites.h"
 
 namespace dm = datamaker;
 
@@ -318,6 +320,70 @@ TEST(DataMakerFonts, LettersHangFromTheirBoxAndNoneIsCut) {
         EXPECT_NEAR((top + bottom) / 2.0, 48, 6);
       }
     }
+  }
+  dm::GlyphsDone();
+}
+
+// The manual's pictures with words come in each dictionary's language
+// under "<name><suffix>", French also under the plain name, and a long
+// word gets smaller letters rather than crossing its button.
+TEST(DataMakerPictures, WordedPicturesInEachLanguageWithTheirWordsInside) {
+  std::string error;
+  ASSERT_TRUE(dm::GlyphsInit(&error)) << error;
+  const std::string table =
+      "KEY\tFR\tEN\tGE\n"
+      "TR008\tPasse\tPass\tDieses Wort ist viel zu lang\n"
+      "TR009\tPetite\tPetite\n"
+      "TR010\tGarde\tGarde\n"
+      "TR011\tGarde sans\tGarde sans\n"
+      "TR012\tGarde contre\tGarde contre\n"
+      "TR018\tJoueur\tPlayer\n"
+      "TR044\t4 donnes\t4 deals\n"
+      "TR045\t10 donnes\t10 deals\n"
+      "TR046\t500 points\t500 points\n"
+      "TR099\t- il manque\t- waiting for\tnoch einmal ein sehr, sehr langer Text\n"
+      "TR100\tjoueurs\tplayers\n";
+  std::vector<dm::Dictionary> dicos;
+  ASSERT_TRUE(dm::ReadDictionaries(table, "FR FR -\nEN EN -\nGE GE EN\n", &dicos, &error)) << error;
+  const std::vector<dm::SpriteSet> sets = dm::WordedPictureSprites(dicos);
+  std::map<std::string, const dm::Canvas*> by;
+  for (const dm::SpriteSet& s : sets) {
+    ASSERT_EQ(s.frames.size(), 1u) << s.name;
+    by[s.name] = &s.frames[0].picture;
+  }
+  std::vector<std::string> names;
+  for (const auto& b : by) names.push_back(b.first);
+  EXPECT_EQ(names, (std::vector<std::string>{"contrat", "contratEN", "contratFR", "contratGE", "lobby", "lobbyEN",
+                                             "lobbyFR", "lobbyGE"}));
+  auto same = [](const dm::Canvas& a, const dm::Canvas& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y)
+      for (int x = 0; x < a.Width(); ++x)
+        if (std::memcmp(&a.At(x, y), &b.At(x, y), sizeof(dm::Color)) != 0) return false;
+    return true;
+  };
+  EXPECT_TRUE(same(*by["contrat"], *by["contratFR"]));
+  EXPECT_TRUE(same(*by["lobby"], *by["lobbyFR"]));
+  EXPECT_FALSE(same(*by["contratFR"], *by["contratEN"]));  // "Passe", "Pass"
+  EXPECT_FALSE(same(*by["lobbyFR"], *by["lobbyEN"]));
+  // White letters only between the ends of the pills: the pass button
+  // spans x 140..372 (text within 156..356), the lobby rows 20..492.
+  struct Band {
+    const char* picture;
+    int top, bottom, left, right;
+  } const bands[] = {{"contratGE", 40, 64, 150, 362}, {"lobbyGE", 40, 84, 30, 482}, {"lobbyEN", 232, 276, 30, 482}};
+  for (const Band& b : bands) {
+    SCOPED_TRACE(b.picture);
+    const dm::Canvas& c = *by[b.picture];
+    int inked = 0;
+    for (int y = b.top; y < b.bottom; ++y)
+      for (int x = 0; x < c.Width(); ++x) {
+        const dm::Color& p = c.At(x, y);
+        if (p.a < 0.99f || p.r < 0.99f || p.g < 0.99f || p.b < 0.99f) continue;  // the letters, not the panel
+        ++inked;
+        EXPECT_TRUE(x >= b.left && x <= b.right) << "letter at " << x << ", " << y;
+      }
+    EXPECT_GT(inked, 50);
   }
   dm::GlyphsDone();
 }

@@ -62,6 +62,9 @@ std::map<std::string, int> FrameSets() {
         "ingame",     "coupe",      "lobby",       "poignee",      "game_belote",  "game_solitaire",
         "game_dames", "game_bataille", "game_rami"})
     sets[one] = 1;
+  // The manual's pictures with words, one per language.
+  for (const char* suffix : {"FR", "EN", "IT", "SP", "PO", "GE", "DA", "NO", "SW", "NL"})
+    for (const char* worded : {"contrat", "lobby"}) sets[std::string(worded) + suffix] = 1;
   return sets;
 }
 
