@@ -2,6 +2,7 @@
 #include "tools/datamaker/dico.h"
 
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "tools/datamaker/frameset.h"
@@ -55,6 +56,7 @@ bool ToLatin1(const std::string& s, std::string* out, std::string* error) {
 bool ReadTable(const std::string& text, Table* out, std::string* error) {
   out->columns.clear();
   out->rows.clear();
+  std::set<std::string> keys;
   int number = 0;
   for (const std::string& line : Lines(text)) {
     ++number;
@@ -74,6 +76,11 @@ bool ReadTable(const std::string& text, Table* out, std::string* error) {
     if (cells.size() < 2 || cells.size() > out->columns.size()) {
       *error = "line " + std::to_string(number) + ": " + std::to_string(cells.size()) + " cells, " +
                std::to_string(out->columns.size()) + " columns";
+      return false;
+    }
+    // A second row of a key would shadow the first in every language.
+    if (!keys.insert(cells[0]).second) {
+      *error = "line " + std::to_string(number) + ": " + cells[0] + " twice";
       return false;
     }
     out->rows.push_back(cells);

@@ -22,7 +22,7 @@ bool ToLatin1(const std::string& utf8, std::string* out, std::string* error);
 
 // The source table: its column names (the key's first) and its rows, each
 // as written (a row may hold fewer cells than there are columns, never
-// more), texts in Latin-1 with their escapes.
+// more, and each key once), texts in Latin-1 with their escapes.
 struct Table {
   std::vector<std::string> columns;
   std::vector<std::vector<std::string>> rows;

@@ -96,6 +96,7 @@ TEST(DataMakerText, LanguagesTakeTheirColumnAndBadSourcesAreRefused) {
   } bad[] = {
       {table + "TR004\n", "FR FR -\n", "line 6"},                              // a key alone
       {table + "TR004\ta\tb\tc\td\n", "FR FR -\n", "line 6"},                 // a tab too many
+      {table + "TR001\tSi\tYes\n", "FR FR -\n", "TR001 twice"},
       {table, "GE GE -\n", "TR002: no text in GE"},                           // no text, no fallback
       {table, "IT IT -\n", "no such column"},
       {table, "GE GE IT\n", "no such column"},                                 // unknown fallback
