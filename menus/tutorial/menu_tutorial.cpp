@@ -1,6 +1,8 @@
 #include "menus/tutorial/menu_tutorial.h"
 
+#include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "game/chat/vivar_chat.h"
 #include "game/context/vivar_context.h"
@@ -12,6 +14,7 @@
 #include "platform/window/glfw.h"
 #include "scene/device/fade_words.h"
 #include "scene/items/item_2d_ex.h"
+#include "scene/resources/dictionary.h"
 #include "scene/primitives/movable_2d.h"
 
 zov_cCreatorOf<MenuTutorial> g_MenuTutorialCreator("MenuTutorial");
@@ -31,9 +34,18 @@ const struct {
 const float kCardX[3] = {400, 1536, 2672};
 const int32_t kQuarterTurn = 1024;
 
+// The pictures that hold words come in each dictionary language, named
+// with its suffix ("contratGE"); the others serve every language.
+std::string PictureInLanguage(const char* sprite) {
+  const char* suffix = core_DicoLanguageSuffix(core_DicoGetLanguage());
+  for (const char* worded : {"contrat", "lobby"})
+    if (suffix && std::strcmp(sprite, worded) == 0) return std::string(sprite) + suffix;
+  return sprite;
+}
+
 zov_cTask* MakePicture(MenuBase* screen, const char* item, const char* sprite, const char* frame) {
   core_cParam params;
-  params.SetField("Spr", sprite);
+  params.SetField("Spr", PictureInLanguage(sprite).c_str());
   if (frame) params.SetField("Frame", frame);
   return screen->CreateChild(item, "2DItemEx", 1, &params, 1, 0);
 }

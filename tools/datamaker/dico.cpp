@@ -2,6 +2,7 @@
 #include "tools/datamaker/dico.h"
 
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "tools/datamaker/frameset.h"
@@ -52,13 +53,12 @@ bool ToLatin1(const std::string& s, std::string* out, std::string* error) {
   return true;
 }
 
-bool ReadDictionaries(const std::string& table, const std::string& languages, std::vector<Dictionary>* out,
-                      std::string* error) {
-  out->clear();
-  std::vector<std::string> header;
-  std::vector<std::vector<std::string>> rows;
+bool ReadTable(const std::string& text, Table* out, std::string* error) {
+  out->columns.clear();
+  out->rows.clear();
+  std::set<std::string> keys;
   int number = 0;
-  for (const std::string& line : Lines(table)) {
+  for (const std::string& line : Lines(text)) {
     ++number;
     if (line.empty() || line[0] == '#') continue;
     std::string latin;
@@ -67,37 +67,87 @@ bool ReadDictionaries(const std::string& table, const std::string& languages, st
       return false;
     }
     std::vector<std::string> cells = SplitTabs(latin);
-    if (header.empty()) {
-      header = cells;
+    if (out->columns.empty()) {
+      out->columns = cells;
       continue;
     }
-    if (cells.size() != header.size()) {
+    // A row added before its translations ends early; a longer one is a
+    // misplaced tab.
+    if (cells.size() < 2 || cells.size() > out->columns.size()) {
       *error = "line " + std::to_string(number) + ": " + std::to_string(cells.size()) + " cells, " +
-               std::to_string(header.size()) + " columns";
+               std::to_string(out->columns.size()) + " columns";
       return false;
     }
-    rows.push_back(cells);
+    // A second row of a key would shadow the first in every language.
+    if (!keys.insert(cells[0]).second) {
+      *error = "line " + std::to_string(number) + ": " + cells[0] + " twice";
+      return false;
+    }
+    out->rows.push_back(cells);
   }
-  if (header.size() < 2) {
+  if (out->columns.size() < 2) {
     *error = "the table names no language column";
     return false;
   }
-  for (const std::string& line : Lines(languages)) {
+  return true;
+}
+
+bool ReadLanguages(const std::string& text, std::vector<Language>* out, std::string* error) {
+  out->clear();
+  for (const std::string& line : Lines(text)) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream words(line);
-    Dictionary d;
-    words >> d.suffix >> d.column;
-    size_t column = 0;
-    for (size_t i = 1; i < header.size(); ++i)
-      if (header[i] == d.column) column = i;
-    if (d.suffix.empty() || column == 0) {
-      *error = "language \"" + line + "\": no such column";
+    Language l;
+    words >> l.suffix >> l.column >> l.fallback;
+    if (l.fallback == "-") l.fallback.clear();
+    if (l.column.empty()) {
+      *error = "language \"" + line + "\": no column";
       return false;
     }
-    for (const auto& row : rows) d.texts.emplace_back(row[0], row[column]);
-    out->push_back(d);
+    out->push_back(l);
   }
   return !out->empty() || (*error = "no language listed", false);
+}
+
+const std::string& Cell(const Table& table, size_t row, const std::string& column) {
+  static const std::string none;
+  const std::vector<std::string>& cells = table.rows[row];
+  for (size_t i = 1; i < table.columns.size() && i < cells.size(); ++i)
+    if (table.columns[i] == column) return cells[i];
+  return none;
+}
+
+bool ReadDictionaries(const std::string& table, const std::string& languages, std::vector<Dictionary>* out,
+                      std::string* error) {
+  out->clear();
+  Table t;
+  std::vector<Language> listed;
+  if (!ReadTable(table, &t, error) || !ReadLanguages(languages, &listed, error)) return false;
+  auto named = [&](const std::string& column) {
+    for (size_t i = 1; i < t.columns.size(); ++i)
+      if (t.columns[i] == column) return true;
+    return false;
+  };
+  for (const Language& l : listed) {
+    if (!named(l.column) || (!l.fallback.empty() && !named(l.fallback))) {
+      *error = "language \"" + l.suffix + "\": no such column";
+      return false;
+    }
+    Dictionary d;
+    d.suffix = l.suffix;
+    d.column = l.column;
+    for (size_t r = 0; r < t.rows.size(); ++r) {
+      const std::string* text = &Cell(t, r, l.column);
+      if (text->empty() && !l.fallback.empty()) text = &Cell(t, r, l.fallback);
+      if (text->empty()) {
+        *error = t.rows[r][0] + ": no text in " + l.column + (l.fallback.empty() ? "" : " nor " + l.fallback);
+        return false;
+      }
+      d.texts.emplace_back(t.rows[r][0], *text);
+    }
+    out->push_back(d);
+  }
+  return true;
 }
 
 bool WriteDictionary(const std::string& folder, const Dictionary& d, std::string* error) {

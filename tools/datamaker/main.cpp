@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
   std::vector<SpriteSet> sets;
   for (auto* make : {ButtonSprites, BackdropSprites, IconSprites, PictureSprites})
     for (SpriteSet& s : make()) sets.push_back(std::move(s));
+  for (SpriteSet& s : WordedPictureSprites(dictionaries)) sets.push_back(std::move(s));
   const Canvas splash = DrawSplash();
   const Canvas sheet = argc == 5 ? DrawContactSheet(sets, cards, fonts) : Canvas();
   // The largest pictures first, so that no long job starts last.

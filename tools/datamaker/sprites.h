@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/datamaker/dico.h"
 #include "tools/datamaker/frameset.h"
 
 namespace datamaker {
@@ -18,6 +19,11 @@ std::vector<SpriteSet> ButtonSprites();    // buttons, ticks, keys, "Interface"
 std::vector<SpriteSet> BackdropSprites();  // the five backdrops and their tiles
 std::vector<SpriteSet> IconSprites();      // single-frame icons and markers
 std::vector<SpriteSet> PictureSprites();   // logo, levels, lessons, game icons
+// The manual's pictures that hold words ("contrat", "lobby"), drawn in each
+// dictionary's language as "<name><suffix>" ("contratGE"); the French ones
+// also under the plain name.
+std::vector<SpriteSet> WordedPictureSprites(const std::vector<Dictionary>& dictionaries);
+const std::vector<std::string>& WordedPictures();
 // The icon sprites of the other card games shown by the "others" screen.
 const std::vector<std::string>& OtherGameIcons();
 

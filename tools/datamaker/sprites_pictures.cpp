@@ -1,6 +1,9 @@
 // Larger pictures: the logo, the level medals, the lesson pictures of the
-// manual and the icons of the other card games.
+// manual and the icons of the other card games. The manual's pictures that
+// hold words are drawn in each language from its dictionary.
 #include <cmath>
+#include <cstdio>
+#include <functional>
 
 #include "tools/datamaker/cards.h"
 #include "tools/datamaker/draw_kit.h"
@@ -10,6 +13,16 @@ namespace datamaker {
 namespace {
 const Color kWhite = Rgb(0xffffff);
 SpriteSet One(const std::string& name, Canvas c) { return SpriteSet{name, {Centred(std::move(c))}}; }
+
+// A dictionary's words by key, as code points.
+using Words = std::function<std::u32string(const char*)>;
+
+// A dictionary text (Latin-1 bytes) as code points.
+std::u32string Latin1ToUtf32(const std::string& latin1) {
+  std::u32string out;
+  for (unsigned char c : latin1) out.push_back(c);
+  return out;
+}
 
 // A card at half size (75 x 135), turned and placed.
 void SmallCard(Canvas* c, int card, float cx, float cy, float angle, float scale = 0.5f) {
@@ -80,20 +93,26 @@ Canvas Panel(int width, int height) {
   return c;
 }
 
-void MiniButton(Canvas* c, float cx, float cy, const char* text, Color colour) {
+// The largest size up to the given one at which the text keeps within
+// the width (a longer language's words get smaller letters).
+int FittingSize(Face face, int pixels, const std::u32string& text, float width) {
+  while (pixels > 12 && TextWidth(face, pixels, text) > width) --pixels;
+  return pixels;
+}
+
+void MiniButton(Canvas* c, float cx, float cy, const std::u32string& text, Color colour) {
   Canvas b(232, 60);
   Pill(&b, 24, colour, false, 4);
-  DrawTextOutlined(&b, Face::Bold, 26, Utf32(text), 116, 30, kWhite, Shade(colour, 0.4f), 1);
+  DrawTextOutlined(&b, Face::Bold, FittingSize(Face::Bold, 26, text, 200), text, 116, 30, kWhite,
+                   Shade(colour, 0.4f), 1);
   c->Draw(b, static_cast<int>(cx - 116), static_cast<int>(cy - 30));
 }
 
-Canvas Contract() {
+// The bidding buttons: "TR008" (pass) then the four contracts.
+Canvas Contract(const Words& words) {
   Canvas c = Panel(512, 320);
-  MiniButton(&c, 256, 52, "Passe", Rgb(0xc8322c));
-  MiniButton(&c, 256, 106, "Petite", Rgb(0xc8322c));
-  MiniButton(&c, 256, 160, "Garde", Rgb(0xc8322c));
-  MiniButton(&c, 256, 214, "Garde sans", Rgb(0xc8322c));
-  MiniButton(&c, 256, 268, "Garde contre", Rgb(0xc8322c));
+  const char* const keys[5] = {"TR008", "TR009", "TR010", "TR011", "TR012"};
+  for (int i = 0; i < 5; ++i) MiniButton(&c, 256, 52 + i * 54.0f, words(keys[i]), Rgb(0xc8322c));
   return c;
 }
 
@@ -129,18 +148,29 @@ Canvas Cup() {
   return c;
 }
 
-Canvas Lobby() {
+// Three tables of the lobby list, each with the head of its row's text as
+// the lobby writes it: the game's length, "TR099", the free seats and
+// "TR018" for one seat, "TR100" for more.
+Canvas Lobby(const Words& words) {
   Canvas c(512, 320);
   Shape p = RoundRect(256, 160, 248, 152, 20);
   c.Shadow(p, 0, 5, 8, 0.4f);
   c.Fill(p, Linear({0, 0}, Rgb(0xf4f6fa), {0, 320}, Rgb(0xd9dee8)));
   c.Fill(Ring(p, 2), Rgb(0x55607a));
-  const char* rows[3] = {"500 points - 1 Joueur", "4 donnes - 2 joueurs", "10 donnes - 3 joueurs"};
+  const struct {
+    const char* length;
+    int free;
+  } rows[3] = {{"TR046", 1}, {"TR044", 2}, {"TR045", 3}};
   for (int i = 0; i < 3; ++i) {
+    char count[16];
+    std::snprintf(count, sizeof count, " %d ", rows[i].free);
+    const std::u32string text = words(rows[i].length) + U" " + words("TR099") + Utf32(count) +
+                                words(rows[i].free == 1 ? "TR018" : "TR100");
     float y = 62 + i * 96.0f;
     Canvas b(472, 84);
     Pill(&b, 22, Rgb(0x2d6fd0), false, 4);
-    DrawTextOutlined(&b, Face::Bold, 26, Utf32(rows[i]), 236, 42, kWhite, Rgb(0x10306a), 1);
+    DrawTextOutlined(&b, Face::Bold, FittingSize(Face::Bold, 26, text, 432), text, 236, 42, kWhite,
+                     Rgb(0x10306a), 1);
     c.Draw(b, 20, static_cast<int>(y - 42));
   }
   return c;
@@ -196,13 +226,36 @@ std::vector<SpriteSet> PictureSprites() {
   out.push_back(One("logo", Logo()));
   const char* const levels[4] = {"novice", "amateur", "confirme", "maitre"};
   for (int i = 0; i < 4; ++i) out.push_back(One(levels[i], Medal(i + 1)));
-  out.push_back(One("contrat", Contract()));
   out.push_back(One("chien", Chien()));
   out.push_back(One("ingame", InGame()));
   out.push_back(One("coupe", Cup()));
-  out.push_back(One("lobby", Lobby()));
   out.push_back(One("poignee", Poignee()));
   for (int i = 0; i < 5; ++i) out.push_back(One(OtherGameIcons()[i], GameIcon(i)));
+  return out;
+}
+
+const std::vector<std::string>& WordedPictures() {
+  static const std::vector<std::string> names = {"contrat", "lobby"};
+  return names;
+}
+
+std::vector<SpriteSet> WordedPictureSprites(const std::vector<Dictionary>& dictionaries) {
+  std::vector<SpriteSet> out;
+  for (const Dictionary& d : dictionaries) {
+    // A key the dictionary lacks shows as its key, as the game shows it.
+    const Words words = [&d](const char* key) {
+      for (const auto& t : d.texts)
+        if (t.first == key) return Latin1ToUtf32(t.second);
+      return Utf32(key);
+    };
+    std::vector<SpriteSet> drawn = {One("contrat", Contract(words)), One("lobby", Lobby(words))};
+    for (SpriteSet& s : drawn) {
+      // French is also the picture under its plain name.
+      if (d.suffix == "FR") out.push_back(SpriteSet{s.name, s.frames});
+      s.name += d.suffix;
+      out.push_back(std::move(s));
+    }
+  }
   return out;
 }
 

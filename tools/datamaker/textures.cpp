@@ -23,9 +23,10 @@ uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround((v < 0 ? 0 : v >
 
 Canvas DrawSplash() {
   Canvas c = DrawBackdrop("tapis", 1024, 1024);
-  // The visible part: the left 768 columns. From the top: the title, its
-  // subtitle on the felt just under it, the fan of cards, and "Chargement..."
-  // at the foot.
+  // The visible part: the left 768 columns. From the top: the title, the
+  // four suits on the felt just under it, the fan of cards, and three dots
+  // at the foot while the game loads. One picture serves every language:
+  // it holds no words but the game's name.
   const float cx = 384;
   for (int i = 0; i < 5; ++i) {
     static const int cards[5] = {78, 57, 1, 77, 70};
@@ -39,8 +40,8 @@ Canvas DrawSplash() {
       if (dx * dx + dy * dy <= 17)
         DrawTextCentred(&c, Face::CondensedBold, 190, Utf32("VIVAR"), cx + dx, 240.0f + dy, Rgb(0x3a1a00));
   DrawTextCentred(&c, Face::CondensedBold, 190, Utf32("VIVAR"), cx, 240, Rgb(0xf6c845));
-  DrawTextCentred(&c, Face::Bold, 40, Utf32("Le jeu de cartes"), cx, 362, Rgb(0xffffff));
-  DrawTextCentred(&c, Face::Sans, 34, Utf32("Chargement..."), cx, 940, Color{1, 1, 1, 0.85f});
+  DrawTextCentred(&c, Face::Sans, 44, U"\u2660   \u2665   \u2666   \u2663", cx, 362, Rgb(0xffffff));
+  for (int i = -1; i <= 1; ++i) c.Fill(Circle(cx + i * 34.0f, 940, 7), Color{1, 1, 1, 0.85f});
   return c;
 }
 

@@ -5,6 +5,7 @@
 #include "menus/tutorial/menu_tutorial.h"
 
 #include "../screen_fixture.h"
+#include "scene/resources/dictionary.h"
 #include "scene/text/text_item.h"
 
 namespace {
@@ -109,6 +110,29 @@ TEST_F(TutorialScreen, HomeAndEscapeLeaveOnce) {
   screen->OnButton(screen->homeButton);
   EscapeFrames(2);
   EXPECT_EQ(parent->Screens(), std::vector<std::string>{"MenuPrincipal"});
+}
+
+// The pictures with words show the dictionary language's own; the others
+// are the same in every language.
+TEST_F(TutorialScreen, PicturesWithWordsAreTheLanguagesOwn) {
+  const struct {
+    int language;
+    const char* contrat;
+    const char* lobby;
+  } cases[] = {{0, "contratFR", "lobbyFR"}, {1, "contratEN", "lobbyEN"}, {5, "contratGE", "lobbyGE"},
+               {9, "contratNL", "lobbyNL"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    ASSERT_TRUE(core_DicoSelectLanguage(c.language));
+    OpenManual(0);
+    EXPECT_EQ(Param(screen->pictures[MenuTutorial::Contrat], "Spr"), c.contrat);
+    EXPECT_EQ(Param(screen->pictures[MenuTutorial::Lobby], "Spr"), c.lobby);
+    EXPECT_EQ(Param(screen->pictures[MenuTutorial::Chien], "Spr"), "chien");
+    TearDown();
+    parent = nullptr;
+    scene = nullptr;
+  }
+  core_DicoSelectLanguage(0);
 }
 
 }  // namespace

@@ -63,6 +63,9 @@ std::vector<std::pair<std::string, int>> FrameSets() {
         "ingame",     "coupe",      "lobby",       "poignee",      "game_belote",  "game_solitaire",
         "game_dames", "game_bataille", "game_rami"})
     sets.push_back({one, 1});
+  // The manual's pictures with words, one per language.
+  for (const char* suffix : {"FR", "EN", "IT", "SP", "PO", "GE", "DA", "NO", "SW", "NL"})
+    for (const char* worded : {"contrat", "lobby"}) sets.push_back({std::string(worded) + suffix, 1});
   return sets;
 }
 
@@ -191,7 +194,7 @@ TEST_F(ContactSheetX11, EveryFrameOfEveryFrameSet) {
   std::vector<std::pair<std::string, int>> frames;
   for (const auto& set : FrameSets())
     for (int f = 0; f < set.second; ++f) frames.push_back({set.first, f});
-  ASSERT_EQ(frames.size(), 12u + 16 * 2 + 58);
+  ASSERT_EQ(frames.size(), 12u + 16 * 2 + 58 + 2 * 10);
   const int kColumns = 6, kRows = 6, kCell = 128, kCellY = 160, kFit = 108;
   int page = 0;
   for (size_t first = 0; first < frames.size(); first += kColumns * kRows, ++page) {

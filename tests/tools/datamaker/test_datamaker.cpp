@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,12 +20,27 @@
 #include "tools/datamaker/frameset.h"
 #include "tools/datamaker/glyphs.h"
 #include "tools/datamaker/sounds.h"
+#include "tools/datamaker/sprites.h"
 
 namespace dm = datamaker;
 
 namespace {
 uint32_t U32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+bool ReadFile(const char* path, std::string* out) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  *out = all.str();
+  return in.good() || in.eof();
+}
+
+size_t Count(const std::string& text, const std::string& piece) {
+  size_t n = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
+  return n;
+}
 }  // namespace
 
 TEST(DataMakerText, Latin1KeepsWhatTheFontsHoldAndRefusesTheRest) {
@@ -40,17 +58,23 @@ TEST(DataMakerText, Latin1KeepsWhatTheFontsHoldAndRefusesTheRest) {
 TEST(DataMakerText, LanguagesTakeTheirColumnAndBadSourcesAreRefused) {
   const std::string table =
       "# comment\n"
-      "KEY\tFR\tEN\n"
-      "TR001\tOui\tYes\n"
-      "TR002\tL\xC3\xA0\\n-bas\tOver\\\\there\n";
+      "KEY\tFR\tEN\tGE\n"
+      "TR001\tOui\tYes\tJa\n"
+      "TR002\tL\xC3\xA0\\n-bas\tOver\\\\there\t\n"
+      "TR003\tNon\tNo\n";
   std::vector<dm::Dictionary> dicos;
   std::string error;
-  ASSERT_TRUE(dm::ReadDictionaries(table, "FR FR\nGE EN  not translated yet\n", &dicos, &error)) << error;
-  ASSERT_EQ(dicos.size(), 2u);
+  ASSERT_TRUE(dm::ReadDictionaries(table, "FR FR -\nGE GE EN  German\nIT EN -  Italian\n", &dicos, &error))
+      << error;
+  ASSERT_EQ(dicos.size(), 3u);
   EXPECT_EQ(dicos[0].suffix, "FR");
   EXPECT_EQ(dicos[0].texts[1].second, "L\xE0\\n-bas");
   EXPECT_EQ(dicos[1].suffix, "GE");
-  EXPECT_EQ(dicos[1].texts[0].second, "Yes");
+  EXPECT_EQ(dicos[1].texts[0].second, "Ja");
+  // An empty cell and a row ending early both take the fallback's text.
+  EXPECT_EQ(dicos[1].texts[1].second, "Over\\\\there");
+  EXPECT_EQ(dicos[1].texts[2].second, "No");
+  EXPECT_EQ(dicos[2].texts[0].second, "Yes");
   // Escapes resolved: the line end and the backslash are used bytes.
   const std::string used = dm::UsedBytes(dicos);
   EXPECT_NE(used.find('\n'), std::string::npos);
@@ -58,12 +82,106 @@ TEST(DataMakerText, LanguagesTakeTheirColumnAndBadSourcesAreRefused) {
   EXPECT_NE(used.find('\xE0'), std::string::npos);
   EXPECT_EQ(used.find('\t'), std::string::npos);
 
-  EXPECT_FALSE(dm::ReadDictionaries(table + "TR003\tSeul\n", "FR FR\n", &dicos, &error));
-  EXPECT_NE(error.find("line 5"), std::string::npos) << error;
-  EXPECT_FALSE(dm::ReadDictionaries(table, "IT IT\n", &dicos, &error));
-  EXPECT_NE(error.find("no such column"), std::string::npos) << error;
-  EXPECT_FALSE(dm::ReadDictionaries(table, "# none\n", &dicos, &error));
-  EXPECT_FALSE(dm::ReadDictionaries("TR001\n", "FR FR\n", &dicos, &error));
+  // The source table keeps what is written: the raw cells tell a missing
+  // translation from a present one.
+  dm::Table raw;
+  ASSERT_TRUE(dm::ReadTable(table, &raw, &error)) << error;
+  EXPECT_EQ(dm::Cell(raw, 0, "GE"), "Ja");
+  EXPECT_EQ(dm::Cell(raw, 1, "GE"), "");
+  EXPECT_EQ(dm::Cell(raw, 2, "GE"), "");
+  EXPECT_EQ(dm::Cell(raw, 2, "EN"), "No");
+
+  struct Bad {
+    std::string table, languages, says;
+  } bad[] = {
+      {table + "TR004\n", "FR FR -\n", "line 6"},                              // a key alone
+      {table + "TR004\ta\tb\tc\td\n", "FR FR -\n", "line 6"},                 // a tab too many
+      {table + "TR001\tSi\tYes\n", "FR FR -\n", "TR001 twice"},
+      {table, "GE GE -\n", "TR002: no text in GE"},                           // no text, no fallback
+      {table, "IT IT -\n", "no such column"},
+      {table, "GE GE IT\n", "no such column"},                                 // unknown fallback
+      {table, "# none\n", "no language listed"},
+      {"TR001\n", "FR FR -\n", "no language column"},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.languages + " / " + b.says);
+    EXPECT_FALSE(dm::ReadDictionaries(b.table, b.languages, &dicos, &error));
+    EXPECT_NE(error.find(b.says), std::string::npos) << error;
+  }
+}
+
+// The game's own dictionary: each of the ten languages reads its own
+// column, every key has a text there, and no text is left in English
+// unless the language writes it the same way.
+TEST(DataMakerText, EveryKeyIsTranslatedIntoEachLanguage) {
+  std::string table, languages, error;
+  ASSERT_TRUE(ReadFile(VIVAR_SOURCE_DIR "/data/dico/Dico.tsv", &table));
+  ASSERT_TRUE(ReadFile(VIVAR_SOURCE_DIR "/data/dico/languages.txt", &languages));
+  dm::Table t;
+  std::vector<dm::Language> listed;
+  ASSERT_TRUE(dm::ReadTable(table, &t, &error)) << error;
+  ASSERT_TRUE(dm::ReadLanguages(languages, &listed, &error)) << error;
+  std::vector<std::string> suffixes;
+  for (const dm::Language& l : listed) {
+    EXPECT_EQ(l.column, l.suffix) << "language " << l.suffix << " reads another language's column";
+    suffixes.push_back(l.suffix);
+  }
+  std::sort(suffixes.begin(), suffixes.end());
+  EXPECT_EQ(suffixes, (std::vector<std::string>{"DA", "EN", "FR", "GE", "IT", "NL", "NO", "PO", "SP", "SW"}));
+
+  // Texts that stay as in English, and why.
+  struct Same {
+    std::vector<std::string> keys, languages;  // no languages: all of them
+    const char* why;
+  } const same[] = {
+      {{"TR009", "TR010", "TR011", "TR012", "TR071", "TR072", "TR073", "TR075"},
+       {},
+       "the contracts and the poign\xE9" "e keep their French names in every language"},
+      {{"TR017"}, {}, "\"Ok\" is the same word"},
+      {{"TR019", "TR109"}, {}, "no words: a colon, a format"},
+      {{"TR151", "TR152", "TR153", "TR154", "TR155", "TR156"}, {}, "each language's name is written in it"},
+      {{"TR008"}, {"NO", "SW"}, "\"Pass\" is the Scandinavian word"},
+      {{"TR037"}, {"SP"}, "\"Triple\" is the Spanish word"},
+      {{"TR057"}, {"SP", "PO"}, "\"Total\" is the Spanish and Portuguese word"},
+      {{"TR132"}, {"GE", "NL"}, "\"Amateur\" is the German and Dutch word"},
+      {{"TR185"}, {"SP", "PO"}, "\"Manual\" is the Spanish and Portuguese word"},
+      {{"TR216"}, {"GE", "IT", "SP", "NL", "DA"}, "\"Chat\" is the word these languages use"},
+  };
+  auto allowed = [&](const std::string& key, const std::string& language) {
+    for (const Same& s : same)
+      if (std::count(s.keys.begin(), s.keys.end(), key) &&
+          (s.languages.empty() || std::count(s.languages.begin(), s.languages.end(), language)))
+        return true;
+    return false;
+  };
+  ASSERT_FALSE(t.rows.empty());
+  for (size_t r = 0; r < t.rows.size(); ++r) {
+    const std::string& key = t.rows[r][0];
+    const std::string& english = dm::Cell(t, r, "EN");
+    EXPECT_FALSE(english.empty()) << key << " has no English text";
+    for (const dm::Language& l : listed) {
+      if (l.column == "EN") continue;
+      const std::string& text = dm::Cell(t, r, l.column);
+      EXPECT_FALSE(text.empty()) << key << " has no text in " << l.column;
+      if (l.column != "FR" && !text.empty())
+        EXPECT_TRUE(text != english || allowed(key, l.column)) << key << " is English in " << l.column << ": " << text;
+      // A format or font switch the English text holds, the translation
+      // holds as often.
+      for (const char* escape : {"%s", "%d", "\\n", "\\1", "\\2", "\\3", "\\4"})
+        EXPECT_EQ(Count(text, escape), Count(english, escape)) << key << " in " << l.column << ": " << escape;
+    }
+  }
+  // Every allowed text is still the English one somewhere: a stale entry
+  // would hide the next untranslated text.
+  for (const Same& s : same)
+    for (const std::string& key : s.keys) {
+      bool seen = false;
+      for (size_t r = 0; r < t.rows.size(); ++r)
+        if (t.rows[r][0] == key)
+          for (const dm::Language& l : listed)
+            seen |= l.column != "EN" && l.column != "FR" && dm::Cell(t, r, l.column) == dm::Cell(t, r, "EN");
+      EXPECT_TRUE(seen) << key << " (" << s.why << ") no longer needs its place in the list";
+    }
 }
 
 TEST(DataMakerFrames, DescriptionReadsBackThroughTheParameterFileReader) {
@@ -203,6 +321,70 @@ TEST(DataMakerFonts, LettersHangFromTheirBoxAndNoneIsCut) {
         EXPECT_NEAR((top + bottom) / 2.0, 48, 6);
       }
     }
+  }
+  dm::GlyphsDone();
+}
+
+// The manual's pictures with words come in each dictionary's language
+// under "<name><suffix>", French also under the plain name, and a long
+// word gets smaller letters rather than crossing its button.
+TEST(DataMakerPictures, WordedPicturesInEachLanguageWithTheirWordsInside) {
+  std::string error;
+  ASSERT_TRUE(dm::GlyphsInit(&error)) << error;
+  const std::string table =
+      "KEY\tFR\tEN\tGE\n"
+      "TR008\tPasse\tPass\tDieses Wort ist viel zu lang\n"
+      "TR009\tPetite\tPetite\n"
+      "TR010\tGarde\tGarde\n"
+      "TR011\tGarde sans\tGarde sans\n"
+      "TR012\tGarde contre\tGarde contre\n"
+      "TR018\tJoueur\tPlayer\n"
+      "TR044\t4 donnes\t4 deals\n"
+      "TR045\t10 donnes\t10 deals\n"
+      "TR046\t500 points\t500 points\n"
+      "TR099\t- il manque\t- waiting for\tnoch einmal ein sehr, sehr langer Text\n"
+      "TR100\tjoueurs\tplayers\n";
+  std::vector<dm::Dictionary> dicos;
+  ASSERT_TRUE(dm::ReadDictionaries(table, "FR FR -\nEN EN -\nGE GE EN\n", &dicos, &error)) << error;
+  const std::vector<dm::SpriteSet> sets = dm::WordedPictureSprites(dicos);
+  std::map<std::string, const dm::Canvas*> by;
+  for (const dm::SpriteSet& s : sets) {
+    ASSERT_EQ(s.frames.size(), 1u) << s.name;
+    by[s.name] = &s.frames[0].picture;
+  }
+  std::vector<std::string> names;
+  for (const auto& b : by) names.push_back(b.first);
+  EXPECT_EQ(names, (std::vector<std::string>{"contrat", "contratEN", "contratFR", "contratGE", "lobby", "lobbyEN",
+                                             "lobbyFR", "lobbyGE"}));
+  auto same = [](const dm::Canvas& a, const dm::Canvas& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y)
+      for (int x = 0; x < a.Width(); ++x)
+        if (std::memcmp(&a.At(x, y), &b.At(x, y), sizeof(dm::Color)) != 0) return false;
+    return true;
+  };
+  EXPECT_TRUE(same(*by["contrat"], *by["contratFR"]));
+  EXPECT_TRUE(same(*by["lobby"], *by["lobbyFR"]));
+  EXPECT_FALSE(same(*by["contratFR"], *by["contratEN"]));  // "Passe", "Pass"
+  EXPECT_FALSE(same(*by["lobbyFR"], *by["lobbyEN"]));
+  // White letters only between the ends of the pills: the pass button
+  // spans x 140..372 (text within 156..356), the lobby rows 20..492.
+  struct Band {
+    const char* picture;
+    int top, bottom, left, right;
+  } const bands[] = {{"contratGE", 40, 64, 150, 362}, {"lobbyGE", 40, 84, 30, 482}, {"lobbyEN", 232, 276, 30, 482}};
+  for (const Band& b : bands) {
+    SCOPED_TRACE(b.picture);
+    const dm::Canvas& c = *by[b.picture];
+    int inked = 0;
+    for (int y = b.top; y < b.bottom; ++y)
+      for (int x = 0; x < c.Width(); ++x) {
+        const dm::Color& p = c.At(x, y);
+        if (p.a < 0.99f || p.r < 0.99f || p.g < 0.99f || p.b < 0.99f) continue;  // the letters, not the panel
+        ++inked;
+        EXPECT_TRUE(x >= b.left && x <= b.right) << "letter at " << x << ", " << y;
+      }
+    EXPECT_GT(inked, 50);
   }
   dm::GlyphsDone();
 }

@@ -62,6 +62,9 @@ std::map<std::string, int> FrameSets() {
         "ingame",     "coupe",      "lobby",       "poignee",      "game_belote",  "game_solitaire",
         "game_dames", "game_bataille", "game_rami"})
     sets[one] = 1;
+  // The manual's pictures with words, one per language.
+  for (const char* suffix : {"FR", "EN", "IT", "SP", "PO", "GE", "DA", "NO", "SW", "NL"})
+    for (const char* worded : {"contrat", "lobby"}) sets[std::string(worded) + suffix] = 1;
   return sets;
 }
 
@@ -364,8 +367,8 @@ class FontWidths : public zov_cGlyphSource {
 }  // namespace
 
 // Texts that the screens show on one line (no text zone, or one wider than
-// the window) at their scale, in every language with a column of its own,
-// fit the 3072-unit window with a margin: the layout of the text item over
+// the window) at their scale, in every language, fit the 3072-unit window
+// with a margin: the layout of the text item over
 // the fonts' own widths, letter spacing 6.
 TEST_F(GameData, OneLineTextsFitTheWindow) {
   core_cParamFile list;
@@ -389,7 +392,7 @@ TEST_F(GameData, OneLineTextsFitTheWindow) {
       {"TR146", 2.8f, "connect screen"},   {"TR148", 2.4f, "connect screen"},
       {"TR140", 2.4f, "error 2"},          {"TR141", 2.4f, "error 3"},
   };
-  for (int language : {0, 1}) {
+  for (int language = 0; language < 10; ++language) {
     ASSERT_TRUE(core_DicoLoad("Dico", language));
     for (const Shown& s : shown) {
       const char* text = core_DicoGetText(s.key);
