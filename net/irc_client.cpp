@@ -50,7 +50,8 @@ IrcClient::IrcClient()
       m_DropAfter(kQuietDropSeconds),
       m_LastHeard(0.0),
       m_PingSent(false),
-      m_LastPoll{} {
+      m_LastPoll{},
+      m_Polls(0) {
   m_Host[0] = 0;
   m_Pending[0] = 0;
   m_IdentBindAddress[0] = 0;
@@ -323,6 +324,7 @@ void IrcClient::WatchSilence(double now) {
 
 bool IrcClient::Poll() {
   m_LastPoll = IrcPollStats{};
+  ++m_Polls;
   const double start = Clock();
   IrcLineBuffer record;
   bool result = true;

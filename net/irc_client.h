@@ -92,6 +92,8 @@ class IrcClient {
   // more disconnect. A value of 0 or less turns the watch off.
   void SetKeepAlive(double pingAfter, double dropAfter);
   const IrcPollStats& LastPoll() const { return m_LastPoll; }
+  // How many polls ran since the client was made.
+  unsigned long Polls() const { return m_Polls; }
   // The client's steady clock, in seconds.
   static double Clock();
   // Text of an error numeric; "Unknown error" (and false) for one not known,
@@ -179,5 +181,6 @@ class IrcClient {
   double m_LastHeard;
   bool m_PingSent;
   IrcPollStats m_LastPoll;
+  unsigned long m_Polls;
   char m_IdentBindAddress[64];
 };
