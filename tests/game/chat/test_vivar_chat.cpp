@@ -186,7 +186,7 @@ TEST_F(ChatUpkeep, PollEveryFrameReconnectBackOffFadeBusyAndTaskUpdate) {
     At(due - 0.01);
     EXPECT_FALSE(g_VivarChat.Reconnecting()) << "not before its time";
     g_ChatLogin.nick[0] = 0;
-    At(due);
+    At(due + 0.001);  // the set clock may read a tick short of it
     gaps.push_back(due - last);
     last = due;
     for (int i = 0; i < 100000 && g_VivarChat.Reconnecting(); ++i) std::this_thread::yield();

@@ -134,7 +134,7 @@ class ChatReconnect : public testing::Test {
   template <class Done>
   bool FramesAt(double t, Done done) {
     for (int i = 0; i < 5000; ++i) {
-      glfwSetTime(t);
+      glfwSetTime(t + 0.001);  // the set clock may read a tick short of t
       g_VivarChat.Update();
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
