@@ -49,7 +49,7 @@ IrcClient::IrcClient()
       m_PingAfter(kQuietPingSeconds),
       m_DropAfter(kQuietDropSeconds),
       m_LastHeard(0.0),
-      m_PingSent(false),
+      m_PingSentAt(0.0),
       m_LastPoll{},
       m_Polls(0) {
   m_Host[0] = 0;
@@ -104,7 +104,7 @@ void IrcClient::ConnectedThrough(host_Socket handle) {
   m_Skipping = false;
   m_InboxStart = m_InboxEnd = 0;
   m_LastHeard = Clock();
-  m_PingSent = false;
+  m_PingSentAt = 0.0;
 }
 
 bool IrcClient::Connect(const char* host, int port, IrcLogin* login) {
@@ -126,7 +126,7 @@ bool IrcClient::Connect(const char* host, int port, IrcLogin* login) {
   m_Skipping = false;
   m_InboxStart = m_InboxEnd = 0;
   m_LastHeard = Clock();
-  m_PingSent = false;
+  m_PingSentAt = 0.0;
 
   if (!m_ServerSocket.Create()) {
     ReportSocketError(NETSOCK_NOT_CREATED);
@@ -313,11 +313,12 @@ bool IrcClient::TakeLine(bool* dropped) {
 
 void IrcClient::WatchSilence(double now) {
   if (!m_Connected || m_PingAfter <= 0.0) return;
-  const double quiet = now - m_LastHeard;
-  if (quiet > m_PingAfter + (m_DropAfter > 0.0 ? m_DropAfter : 0.0) && m_PingSent) {
-    LinkLost("The server has not answered for too long: disconnected.");
-  } else if (quiet > m_PingAfter && !m_PingSent) {
-    m_PingSent = true;
+  if (m_PingSentAt > 0.0) {
+    // Measured from the PING, so that a frame loop that stood still does
+    // not drop a link before the server could answer.
+    if (now - m_PingSentAt > m_DropAfter) LinkLost("The server has not answered for too long: disconnected.");
+  } else if (now - m_LastHeard > m_PingAfter) {
+    m_PingSentAt = now;
     SendFormatted("PING :%s", m_Host);
   }
 }
@@ -351,7 +352,7 @@ bool IrcClient::Poll() {
       m_InboxEnd = static_cast<size_t>(n);
       m_LastPoll.bytesRead += m_InboxEnd;
       m_LastHeard = Clock();
-      m_PingSent = false;
+      m_PingSentAt = 0.0;
     }
     bool dropped = false;
     if (!TakeLine(&dropped)) continue;

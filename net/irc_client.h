@@ -89,7 +89,8 @@ class IrcClient {
   // may spend.
   void SetPollBudget(size_t bytes, double seconds);
   // pingAfter seconds without a byte from the server send "PING"; dropAfter
-  // more disconnect. A value of 0 or less turns the watch off.
+  // seconds after that PING without a byte disconnect. A pingAfter of 0 or
+  // less turns the watch off.
   void SetKeepAlive(double pingAfter, double dropAfter);
   const IrcPollStats& LastPoll() const { return m_LastPoll; }
   // How many polls ran since the client was made.
@@ -179,7 +180,8 @@ class IrcClient {
   double m_PingAfter;
   double m_DropAfter;
   double m_LastHeard;
-  bool m_PingSent;
+  // When the keep-alive PING went out, 0 while none waits for an answer.
+  double m_PingSentAt;
   IrcPollStats m_LastPoll;
   unsigned long m_Polls;
   char m_IdentBindAddress[64];

@@ -215,4 +215,16 @@ TEST(IrcClientPoll, SilentServerGetsAPingThenIsDropped) {
   EXPECT_EQ(client.Sent(), "PING :\n") << "one more PING before giving up";
   EXPECT_EQ(client.Joined(), "OnErrorLogMessage(The server has not answered for too long: disconnected.) OnDisconnect()");
 }
+
+TEST(IrcClientPoll, AfterAStallThePingGetsItsTimeBeforeTheDrop) {
+  PairedClient client;
+  client.SetKeepAlive(0.05, 0.5);
+  // The frames stood still past the PING and the drop times together.
+  const double start = IrcClient::Clock();
+  while (IrcClient::Clock() - start < 0.6) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(client.Poll());
+  EXPECT_TRUE(client.Poll());
+  EXPECT_TRUE(client.IsConnected()) << "dropped before the server could answer";
+  EXPECT_EQ(client.Sent(), "PING :\n");
+}
 }  // namespace
