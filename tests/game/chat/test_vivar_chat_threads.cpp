@@ -1,10 +1,12 @@
 // The chat lock: a login thread connects, joins and disconnects again and
 // again (to a port that refuses it) while the main thread polls, sends and
-// reads the flags, as the screens do during a login. Run under
-// ThreadSanitizer with the threads tests.
+// reads the flags, as the screens do during a login; and the upkeep's
+// reconnect workers (refused too) beside the frames that start them. Run
+// under ThreadSanitizer with the threads tests.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 #include "game/chat/vivar_chat.h"
 #include "game/context/vivar_context.h"
@@ -46,6 +48,42 @@ TEST(ChatLock, LoginThreadBesideMainThreadPolls) {
   EXPECT_EQ(1, glfwWaitThread(id, GLFW_WAIT));
   EXPECT_EQ(polls, skipped) << "never connected: no poll went out";
   vivar_ChatReset();
+  VivarChat::FreeLock();
+  glfwTerminate();
+  glfw_SetBackend(nullptr);
+}
+
+// A little past a time: the clock's set time may read a tick short of it.
+const double kPast = 0.001;
+
+TEST(ChatLock, ReconnectWorkersBesideTheFrames) {
+  glfw_NullBackend host;
+  glfw_SetBackend(&host);
+  ASSERT_EQ(1, glfwInit());
+  VivarChat::InitLock();
+  vivar_ChatReset();
+  vivar_SetServiceHost("127.0.0.1");
+  g_ChatPort = 1;
+  vivar_ContextSetDefaults(&g_VivarContext, "LINUXtest");
+  EXPECT_FALSE(g_VivarChat.Connect());
+  // The program's clock jumps to each retry time: each new retry time
+  // after the first means a worker was started.
+  int workers = -1;
+  double due = 0.0;
+  for (int frame = 0; frame < 1000000 && workers < 20; ++frame) {
+    glfwSetTime(due + kPast);
+    g_VivarChat.Update();
+    if (g_VivarChat.RetryAt() != due) {
+      ++workers;
+      due = g_VivarChat.RetryAt();
+    }
+    EXPECT_FALSE(g_VivarChat.Say("hello"));
+    EXPECT_EQ(0, g_ChatLogged.load());
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(20, workers);
+  vivar_ChatReset();
+  EXPECT_FALSE(g_VivarChat.Reconnecting());
   VivarChat::FreeLock();
   glfwTerminate();
   glfw_SetBackend(nullptr);
