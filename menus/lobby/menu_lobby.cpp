@@ -14,6 +14,7 @@
 #include "game/project/vivar_project.h"
 #include "game/project/vivar_sound.h"
 #include "game/widgets/vivar_widgets.h"
+#include "menus/connect/service_rejoin.h"
 #include "menus/creation/menu_creation.h"
 #include "menus/lobby/lobby_delete_own_table.h"
 #include "menus/lobby/lobby_internal.h"
@@ -154,13 +155,6 @@ bool MenuLobby::Create(int restart) {
   for (auto& family : ticks)
     for (zov_cTask* tick : family) Show(tick, false);
 
-  if (g_LobbyHostMode != 0) lobby_CreateTable(g_LobbyHostMode);  // the local row when offline
-  lobby_ReadWaiting(g_LobbyPlayerId);
-  ShowOwnTable();
-  if (g_NetEnabled.load() != 0) {
-    char count[LobbyValueSize];
-    lobby_Send("doDivivivizGetTextFromSQL(connexions)", count, sizeof count);  // kept, not shown
-  }
   // The shared on-screen keyboard stays hidden, out of the chat's way.
   if (g_GameKeyboard) {
     gui_SetItemActive(g_GameKeyboard, 0);
@@ -169,8 +163,31 @@ bool MenuLobby::Create(int restart) {
     else
       gui_SetItemPosition(g_GameKeyboard, 1536.0f, 2756.0f);
   }
-  lobby_StartSession();
+  // A service lost earlier is asked again first: the table and the list
+  // wait for its answer (the screen draws meanwhile and may be left), so
+  // that a table made now is on the service when it answers.
+  awaitService = g_NetEnabled.load() == 0 && menus_RejoinStart() ? 1 : 0;
+  if (awaitService)
+    Show(quitButton, true);
+  else
+    BeginSession();
   return true;
+}
+
+void MenuLobby::BeginSession() {
+  // The last session's description (a seat list before a game) is not
+  // this table's.
+  lobby_Lock();
+  g_LobbyOwnTableText[0] = 0;
+  lobby_Unlock();
+  if (g_LobbyHostMode != 0) lobby_CreateTable(g_LobbyHostMode);  // the local row when offline
+  lobby_ReadWaiting(g_LobbyPlayerId);
+  ShowOwnTable();
+  if (g_NetEnabled.load() != 0) {
+    char count[LobbyValueSize];
+    lobby_Send("doDivivivizGetTextFromSQL(connexions)", count, sizeof count);  // kept, not shown
+  }
+  lobby_StartSession();
 }
 
 void MenuLobby::Switch(const char* target, const core_cParam* params) {
@@ -288,17 +305,15 @@ void MenuLobby::ShowSeats() {
     float scale = land ? 0.6f : 0.8f;
     gui_SetItemPosition(tick, 2672.0f, y);
     gui_SetItemScale(tick, scale, scale);
-    if (seat == g_LocalSeat) {
-      tickFrames[seat] = g_LobbyOwnReady ? 1 : 0;
-      if (auto* own = dynamic_cast<VivarTickButton*>(tick)) own->SetTicked(g_LobbyOwnReady ? 1 : 0);
-      if (!g_LobbyOwnReady) {
-        gui_SetItemPosition(readyHint, 2672.0f, y + (land ? 30.0f : 90.0f));
-        Show(readyHint, true);
-      }
-    } else {
-      tickFrames[seat] = g_LobbyReady[seat] ? 1 : 0;
+    // The button draws its own frame from its ticked state every frame, so
+    // each seat's readiness goes through that state (a frame set from here
+    // was overwritten before it was drawn).
+    const bool ready = seat == g_LocalSeat ? g_LobbyOwnReady != 0 : g_LobbyReady[seat] != 0;
+    if (auto* shown = dynamic_cast<VivarTickButton*>(tick)) shown->SetTicked(ready ? 1 : 0);
+    if (seat == g_LocalSeat && !ready) {
+      gui_SetItemPosition(readyHint, 2672.0f, y + (land ? 30.0f : 90.0f));
+      Show(readyHint, true);
     }
-    if (auto* shown = dynamic_cast<VivarTickButton*>(tick)) shown->SetFrame(tickFrames[seat]);
   }
 }
 
@@ -367,9 +382,14 @@ void MenuLobby::Tick() {
 
 int MenuLobby::Update() {
   LayOut();
-  ShowSeats();
+  menus_RejoinUpkeep();
+  if (awaitService && !menus_RejoinPending() && !leaving) {
+    awaitService = 0;
+    BeginSession();
+  }
+  if (!awaitService) ShowSeats();
   ServeChat();
-  Tick();
+  if (!awaitService) Tick();
   return MenuBase::Update();
 }
 
