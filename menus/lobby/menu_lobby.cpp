@@ -46,6 +46,9 @@ int lobby_TickKind(const char* id) {
 
 namespace {
 const char* const kSoloSession = "0xffffffff";
+const float LobbyFieldScaleX = 8.8f;  // the typing field's sprite is 340 units wide
+const float LobbyHintRight = 3024.0f; // the ready hint's right end
+const float LobbyCaptionScale = 1.4f; // a list button's caption: five lines fit
 
 // The selected language's word for a key, the key when it has none.
 const char* DicoWord(const char* key) {
@@ -113,11 +116,14 @@ bool MenuLobby::Create(int restart) {
   forum = Make(this, "Forum", "VivarButton", core_cParam(button).SetField("Spr", "Button_forum"));
   core_cParam text;
   text.SetField("Fnt", "fira");
-  chatInputText = Make(this, "Text1", "2DText", core_cParam(text).SetField("Text", chatInput.text));
-  readyHint = Make(this, "Text1", "2DText", core_cParam(text).SetField("DicoText", "TR187"));
+  // The typing field first: made after the line typed, it was drawn over it.
+  textBox = Make(this, "TextBox", "2DItemEx", core_cParam().SetField("Spr", "textbox"));
+  chatInputText = Make(this, "Text1", "2DText",
+                       core_cParam(text).SetField("Text", chatInput.text).SetField("JustifyX", "2"));
+  // The hint ends short of the screen's right edge, under the tick.
+  readyHint = Make(this, "Text1", "2DText", core_cParam(text).SetField("DicoText", "TR187").SetField("JustifyX", "1"));
   for (int k = 0; k < LobbyChatShown; ++k)
     chatLines[k] = Make(this, "Texti", "2DText", core_cParam(text).SetField("Text", "    "));
-  textBox = Make(this, "TextBox", "2DItemEx", core_cParam().SetField("Spr", "textbox"));
   startButton = Make(this, "Jouer", "VivarMainButtonBleu", core_cParam().SetField("Text", "TR005"));
   quitButton = Make(this, "Quitter", "VivarMainButton", core_cParam().SetField("Text", "TR006"));
   // The table text runs over five lines (the state, then a seat a line),
@@ -137,8 +143,10 @@ bool MenuLobby::Create(int restart) {
   }
   for (int k = 0; k < LobbyPlatformKinds; ++k)
     for (int s = 0; s < 4; ++s)
+      // The tick button takes its picture from "Sprite" (without it, every
+      // seat showed the plain box, no platform).
       ticks[k][s] = Make(this, kLobbyTickSprites[k], "VivarTickButton",
-                         core_cParam(button).SetField("Spr", kLobbyTickSprites[k]));
+                         core_cParam(button).SetField("Spr", kLobbyTickSprites[k]).SetField("Sprite", kLobbyTickSprites[k]));
   hintText = Make(this, "TextP", "2DText", core_cParam(text).SetField("DicoText", "TR211"));
   gui_SetItemScale(hintText, 1.2f, 1.2f);
   Show(hintText, false);
@@ -244,6 +252,9 @@ void MenuLobby::MakeTableButtons() {
     if (auto* button = dynamic_cast<VivarLobbyButton*>(tableButtons[slot])) {
       button->SetRow(tableRows[slot]);
       button->SetText(caption);
+      // A table's five lines stay within its button (at the caption's own
+      // size the last one lay over the chat lines below it).
+      gui_SetItemScale(button->GetCaption(), LobbyCaptionScale, LobbyCaptionScale);
     }
     Show(tableButtons[slot], false);
   }
@@ -267,7 +278,11 @@ void MenuLobby::LayOut() {
   gui_SetItemPosition(quitButton, 1536.0f, land ? 3276.0f : 3496.0f);
   gui_SetItemPosition(startButton, 1536.0f, land ? 3336.0f : 3496.0f);
   gui_SetItemPosition(textBox, 1536.0f, land ? 1980.0f : 2160.0f);
+  // The field spans the screen, wide enough for a whole line at the chat
+  // lines' size.
+  gui_SetItemScale(textBox, LobbyFieldScaleX, 1.0f);
   gui_SetItemPosition(chatInputText, 1536.0f, land ? 1914.0f : 2084.0f);
+  gui_SetItemScale(chatInputText, land ? 1.2f : 1.4f, land ? 1.2f : 1.4f);
   gui_SetItemPosition(tableText, 1536.0f, land ? 940.0f : 100.0f);
   float tableScale = land ? 3.2f : 2.4f;
   gui_SetItemScale(tableText, tableScale, tableScale);
@@ -311,7 +326,7 @@ void MenuLobby::ShowSeats() {
     const bool ready = seat == g_LocalSeat ? g_LobbyOwnReady != 0 : g_LobbyReady[seat] != 0;
     if (auto* shown = dynamic_cast<VivarTickButton*>(tick)) shown->SetTicked(ready ? 1 : 0);
     if (seat == g_LocalSeat && !ready) {
-      gui_SetItemPosition(readyHint, 2672.0f, y + (land ? 30.0f : 90.0f));
+      gui_SetItemPosition(readyHint, LobbyHintRight, y + (land ? 30.0f : 90.0f));
       Show(readyHint, true);
     }
   }
