@@ -1,5 +1,6 @@
 #include "net/irc_client.h"
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,9 @@ void CopyCut(char* out, size_t size, const char* text) {
   if (n) std::memcpy(out, text, n);
   out[n] = 0;
 }
+
+// The socket layer's number for a send that would have to wait.
+const int kWouldBlock = 10035;
 }  // namespace
 
 void IrcLogin::Clear() {
@@ -32,7 +36,21 @@ void IrcLineBuffer::Clear() {
   count = 0;
 }
 
-IrcClient::IrcClient() : m_Login(nullptr), m_Port(0), m_Connected(0), m_PendingLength(0) {
+IrcClient::IrcClient()
+    : m_Login(nullptr),
+      m_Port(0),
+      m_Connected(0),
+      m_PendingLength(0),
+      m_Skipping(false),
+      m_InboxStart(0),
+      m_InboxEnd(0),
+      m_PollBytes(PollByteBudget),
+      m_PollSeconds(kPollSeconds),
+      m_PingAfter(kQuietPingSeconds),
+      m_DropAfter(kQuietDropSeconds),
+      m_LastHeard(0.0),
+      m_PingSent(false),
+      m_LastPoll{} {
   m_Host[0] = 0;
   m_Pending[0] = 0;
   m_IdentBindAddress[0] = 0;
@@ -70,8 +88,22 @@ void IrcClient::Disconnect() {
   m_Port = 0;
   std::memset(m_Host, 0, sizeof m_Host);
   m_PendingLength = 0;
+  m_Skipping = false;
+  m_InboxStart = m_InboxEnd = 0;
   OnDisconnect();
   m_Connected = 0;
+}
+
+void IrcClient::ConnectedThrough(host_Socket handle) {
+  Disconnect();
+  m_ServerSocket.Attach(handle);
+  m_ServerSocket.SetBlocking(false);
+  m_Connected = 1;
+  m_PendingLength = 0;
+  m_Skipping = false;
+  m_InboxStart = m_InboxEnd = 0;
+  m_LastHeard = Clock();
+  m_PingSent = false;
 }
 
 bool IrcClient::Connect(const char* host, int port, IrcLogin* login) {
@@ -90,6 +122,10 @@ bool IrcClient::Connect(const char* host, int port, IrcLogin* login) {
   CopyCut(m_Host, sizeof m_Host, host);
   m_Connected = 1;
   m_PendingLength = 0;
+  m_Skipping = false;
+  m_InboxStart = m_InboxEnd = 0;
+  m_LastHeard = Clock();
+  m_PingSent = false;
 
   if (!m_ServerSocket.Create()) {
     ReportSocketError(NETSOCK_NOT_CREATED);
@@ -110,6 +146,8 @@ bool IrcClient::Connect(const char* host, int port, IrcLogin* login) {
   if (login->password[0]) SendFormatted("PASS %s", login->password);
   SendFormatted("USER %s 0 * :%s", login->nick, login->realname);
   SendFormatted("NICK %s", login->nick);
+  // A link that broke during the login lines was disconnected by the send.
+  if (!m_Connected) return false;
 
   if (login->runIdentServer && !IdentServer()) {
     // A failed login must not leave the client marked as connected.
@@ -185,12 +223,19 @@ bool IrcClient::SendLine(char* text, size_t size) {
   if (length > size - 2) length = size - 2;
   text[length] = '\n';
   text[length + 1] = 0;
+  if (!m_Connected) return false;
   size_t total = length + 1;
   size_t sent = 0;
   while (sent < total) {
     long n = m_ServerSocket.Send(text + sent, total - sent);
-    if (n <= 0) return false;
-    sent += static_cast<size_t>(n);
+    if (n > 0) {
+      sent += static_cast<size_t>(n);
+      continue;
+    }
+    // A full send buffer only loses this line; any other failure is a
+    // broken link, and the owner must learn it is down.
+    if (n < 0 && host_SocketLastError() != kWouldBlock) LinkLost("Lost connection to the server while sending!");
+    return false;
   }
   return true;
 }
@@ -215,32 +260,118 @@ bool IrcClient::SendCommand(const char* text) {
   char line[LineSize + 1];
   std::memset(line, 0, sizeof line);
   CopyCut(line, LineSize, text + 1);
-  SendLine(line, sizeof line);
+  return SendLine(line, sizeof line);
+}
+
+double IrcClient::Clock() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void IrcClient::SetPollBudget(size_t bytes, double seconds) {
+  m_PollBytes = bytes > 0 ? bytes : 1;
+  m_PollSeconds = seconds > 0.0 ? seconds : 0.0;
+}
+
+void IrcClient::SetKeepAlive(double pingAfter, double dropAfter) {
+  m_PingAfter = pingAfter;
+  m_DropAfter = dropAfter;
+}
+
+void IrcClient::LinkLost(const char* why) {
+  if (!m_Connected) return;
+  OnErrorLogMessage(why);
+  Disconnect();
+}
+
+bool IrcClient::TakeLine(bool* dropped) {
+  *dropped = false;
+  const char* start = m_Inbox + m_InboxStart;
+  const size_t waiting = m_InboxEnd - m_InboxStart;
+  const char* feed = static_cast<const char*>(std::memchr(start, '\n', waiting));
+  const size_t take = feed ? static_cast<size_t>(feed - start) : waiting;
+  m_InboxStart += feed ? take + 1 : take;
+  if (!m_Skipping) {
+    if (static_cast<size_t>(m_PendingLength) + take < LineSize) {
+      std::memcpy(m_Pending + m_PendingLength, start, take);
+      m_PendingLength += static_cast<int>(take);
+    } else {
+      // Longer than the buffer: the whole line goes, up to its line feed.
+      m_Skipping = true;
+      m_PendingLength = 0;
+    }
+  }
+  if (!feed) return false;
+  if (m_Skipping) {
+    m_Skipping = false;
+    *dropped = true;
+  }
+  m_Pending[m_PendingLength] = 0;
   return true;
 }
 
+void IrcClient::WatchSilence(double now) {
+  if (!m_Connected || m_PingAfter <= 0.0) return;
+  const double quiet = now - m_LastHeard;
+  if (quiet > m_PingAfter + (m_DropAfter > 0.0 ? m_DropAfter : 0.0) && m_PingSent) {
+    LinkLost("The server has not answered for too long: disconnected.");
+  } else if (quiet > m_PingAfter && !m_PingSent) {
+    m_PingSent = true;
+    SendFormatted("PING :%s", m_Host);
+  }
+}
+
 bool IrcClient::Poll() {
+  m_LastPoll = IrcPollStats{};
+  const double start = Clock();
   IrcLineBuffer record;
-  while (m_ServerSocket.HasData()) {
-    char byte = 0;
-    long n = m_ServerSocket.Recv(&byte, 1);
-    if (n < 0) {
-      Disconnect();
-      return true;
+  bool result = true;
+  while (m_Connected) {
+    if (m_InboxStart == m_InboxEnd) {
+      m_InboxStart = m_InboxEnd = 0;
+      if (m_LastPoll.bytesRead >= m_PollBytes) {
+        m_LastPoll.budgetSpent = true;
+        break;
+      }
+      const int waiting = m_ServerSocket.Waiting();
+      if (waiting == NETSOCK_NOTHING_WAITING) break;
+      if (waiting != NETSOCK_DATA_WAITING) {
+        LinkLost(waiting == NETSOCK_PEER_CLOSED ? "Connection closed by the server!" : "Lost connection to the server!");
+        break;
+      }
+      size_t room = m_PollBytes - m_LastPoll.bytesRead;
+      if (room > sizeof m_Inbox) room = sizeof m_Inbox;
+      long n = m_ServerSocket.Recv(m_Inbox, room);
+      if (n <= 0) {
+        LinkLost("Lost connection to the server!");
+        break;
+      }
+      m_InboxEnd = static_cast<size_t>(n);
+      m_LastPoll.bytesRead += m_InboxEnd;
+      m_LastHeard = Clock();
+      m_PingSent = false;
     }
-    if (n == 0) return true;
-    if (byte != 10) {
-      // A line longer than the buffer is cut; the rest waits for its line feed.
-      if (m_PendingLength < LineSize - 1) m_Pending[m_PendingLength++] = byte;
+    bool dropped = false;
+    if (!TakeLine(&dropped)) continue;
+    if (dropped) {
+      ++m_LastPoll.linesDropped;
       continue;
     }
-    m_Pending[m_PendingLength] = 0;
     char line[LineSize];
     std::memcpy(line, m_Pending, static_cast<size_t>(m_PendingLength) + 1);
     m_PendingLength = 0;
-    if (!ParseLine(line, sizeof line, &record)) return false;
-    if (!HandlePing(&record)) return false;
-    if (!Dispatch(line, sizeof line, &record)) return false;
+    ++m_LastPoll.linesHandled;
+    if (!ParseLine(line, sizeof line, &record) || !HandlePing(&record) || !Dispatch(line, sizeof line, &record)) {
+      result = false;
+      break;
+    }
+    if (Clock() - start >= m_PollSeconds) {
+      m_LastPoll.budgetSpent = true;
+      break;
+    }
   }
-  return true;
+  const double end = Clock();
+  m_LastPoll.seconds = end - start;
+  WatchSilence(end);
+  return result;
 }

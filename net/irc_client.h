@@ -2,6 +2,13 @@
 // reads the server's lines when polled, answers PING itself and hands every
 // line it understands to one of its virtual callbacks. The base callbacks log
 // their name and text to standard output; a subclass overrides what it needs.
+//
+// A poll runs inside a frame, so it spends a bounded number of bytes and a
+// bounded time on the server (SetPollBudget): what it leaves waiting is read
+// by the next poll. A line longer than the line buffer is dropped whole and
+// the lines after it go on. A link the server closed, or one silent for too
+// long (SetKeepAlive: a PING goes out first), is noticed by the poll and
+// disconnected, so that the owner can connect again.
 #pragma once
 #include <cstddef>
 
@@ -37,9 +44,26 @@ class IrcLineBuffer {
   int count;
 };
 
+// What the last IrcClient::Poll did.
+struct IrcPollStats {
+  size_t bytesRead;   // taken from the socket
+  int linesHandled;   // complete lines handed on
+  int linesDropped;   // over-long lines whose end came in this poll
+  bool budgetSpent;   // stopped by the byte or time budget, not for want of bytes
+  double seconds;     // time spent, by the client's clock
+};
+
 class IrcClient {
  public:
-  enum { LineSize = 512, HostSize = 4096, LogSize = 4096 };
+  enum { LineSize = 512, HostSize = 4096, LogSize = 4096, InboxSize = 4096 };
+  // A poll's defaults: a few frames' worth of a busy channel, within about
+  // 2 ms of a frame.
+  enum { PollByteBudget = 16384 };
+  static constexpr double kPollSeconds = 0.002;
+  // Silence after which a PING asks the server for a sign of life, and the
+  // further silence after which the link is taken as dead.
+  static constexpr double kQuietPingSeconds = 60.0;
+  static constexpr double kQuietDropSeconds = 30.0;
 
   IrcClient();
 
@@ -52,10 +76,24 @@ class IrcClient {
   void Disconnect();
   bool IsConnected() const { return m_Connected != 0; }
   static bool IsChannelName(const char* text);
+  // False when the line could not go out whole; a broken link (not a full
+  // send buffer) is disconnected as well.
   bool SendLine(char* text, size_t size);
   bool PrivMsg(const char* target, const char* text);
   bool SendCommand(const char* text);
+  // Reads and handles the complete lines waiting, within the poll budget.
+  // A read error or the server's end of the link, or a silence past the
+  // keep-alive, disconnects. False only when a handler refused a line.
   bool Poll();
+  // Bytes (at least 1) and seconds (at least 0: one line at most) one poll
+  // may spend.
+  void SetPollBudget(size_t bytes, double seconds);
+  // pingAfter seconds without a byte from the server send "PING"; dropAfter
+  // more disconnect. A value of 0 or less turns the watch off.
+  void SetKeepAlive(double pingAfter, double dropAfter);
+  const IrcPollStats& LastPoll() const { return m_LastPoll; }
+  // The client's steady clock, in seconds.
+  static double Clock();
   // Text of an error numeric; "Unknown error" (and false) for one not known,
   // nothing written (and false) for a code below 1.
   static bool ErrorText(int code, char* out, size_t size);
@@ -104,11 +142,19 @@ class IrcClient {
  protected:
   // The link to the server, for subclasses that bring a socket of their own.
   NetSocket& ServerSocket() { return m_ServerSocket; }
+  // Takes over a link made elsewhere (non-blocking from now on) and counts
+  // as connected, without a login: for subclasses and tests.
+  void ConnectedThrough(host_Socket handle);
 
  private:
   IrcClient(const IrcClient&) = delete;
   IrcClient& operator=(const IrcClient&) = delete;
   void ReportSocketError(int code);
+  void LinkLost(const char* why);
+  // Takes bytes from the inbox into the pending line; true when a line
+  // feed ended it (the line is then in m_Pending, or dropped when too long).
+  bool TakeLine(bool* dropped);
+  void WatchSilence(double now);
   bool SendFormatted(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   IrcLogin* m_Login;
@@ -120,5 +166,18 @@ class IrcClient {
   // A line whose line feed has not come yet waits here for the next poll.
   char m_Pending[LineSize];
   int m_PendingLength;
+  // Set while the bytes of a line too long for m_Pending are skipped.
+  bool m_Skipping;
+  // Bytes received and not yet taken into lines.
+  char m_Inbox[InboxSize];
+  size_t m_InboxStart;
+  size_t m_InboxEnd;
+  size_t m_PollBytes;
+  double m_PollSeconds;
+  double m_PingAfter;
+  double m_DropAfter;
+  double m_LastHeard;
+  bool m_PingSent;
+  IrcPollStats m_LastPoll;
   char m_IdentBindAddress[64];
 };

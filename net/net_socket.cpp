@@ -10,6 +10,8 @@ void CopyText(char* out, size_t size, const char* text) {
 }
 
 const int kAddressFamilyIPv4 = 2;
+// The socket layer's number for "nothing to read yet" on a non-blocking socket.
+const int kWouldBlock = 10035;
 }  // namespace
 
 NetSocket::NetSocket() : m_Handle(host_NoSocket), m_BoundPort(0) { std::memset(&m_Address, 0, sizeof m_Address); }
@@ -86,6 +88,15 @@ bool NetSocket::IsReadable() { return host_SocketSelectRead(m_Handle, 1) != 0; }
 bool NetSocket::HasData() {
   char byte;
   return host_SocketPeek(m_Handle, &byte, 1) > 0;
+}
+
+int NetSocket::Waiting() {
+  if (m_Handle == host_NoSocket) return NETSOCK_READ_FAILED;
+  char byte;
+  long n = host_SocketPeek(m_Handle, &byte, 1);
+  if (n > 0) return NETSOCK_DATA_WAITING;
+  if (n == 0) return NETSOCK_PEER_CLOSED;
+  return host_SocketLastError() == kWouldBlock ? NETSOCK_NOTHING_WAITING : NETSOCK_READ_FAILED;
 }
 
 long NetSocket::Recv(void* buffer, size_t size) { return host_SocketRecv(m_Handle, buffer, size); }

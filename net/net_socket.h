@@ -21,6 +21,14 @@ enum {
   NETSOCK_SUCCESS = 9
 };
 
+// What NetSocket::Waiting finds on a socket.
+enum {
+  NETSOCK_NOTHING_WAITING = 0,
+  NETSOCK_DATA_WAITING = 1,
+  NETSOCK_PEER_CLOSED = 2,
+  NETSOCK_READ_FAILED = 3
+};
+
 // IPv4 address as the socket layer keeps it: family, port, address.
 struct NetSocketAddress {
   int family;
@@ -48,6 +56,10 @@ class NetSocket {
   bool Accept(NetSocket* peer);
   bool IsReadable();
   bool HasData();
+  // What a read would find now, without waiting or taking anything: bytes
+  // (NETSOCK_DATA_WAITING), nothing yet, the peer's orderly end, or a broken
+  // link. HasData cannot tell the last three apart.
+  int Waiting();
   long Recv(void* buffer, size_t size);
   long Drain();
   long Send(const void* buffer, size_t size);

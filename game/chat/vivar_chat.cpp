@@ -31,10 +31,8 @@ int g_ChatPort = VivarChatPort;
 
 namespace {
 const char kChannel[] = "#vivar";
-// Seconds without a poll after which the link is taken as dead.
-const double kReconnectGap = 90.0;
-// The upkeep polls at most once a second.
-const double kPollGap = 1.0;
+// The note on the chat line for a line that did not go out.
+const char kNotSentKey[] = "CHAT_01";
 
 GLFWmutex g_ChatLock = nullptr;
 
@@ -94,6 +92,7 @@ void VivarChat::InitLock() {
 }
 
 void VivarChat::FreeLock() {
+  g_VivarChat.StopKeepingUp();
   glfwDestroyMutex(g_ChatLock);
   g_ChatLock = nullptr;
 }
@@ -103,11 +102,16 @@ void VivarChat::PushHistory() {
 }
 
 bool VivarChat::Connect() {
+  m_Wanted = 1;
+  return ConnectKeeping(true);
+}
+
+bool VivarChat::ConnectKeeping(bool freshHistory) {
   ChatLock lock;
   g_ChatLogged = 0;
   g_ChatNoIdent = 0;
   if (g_ChatConnected) return true;
-  std::memset(history, 0, sizeof history);
+  if (freshHistory) std::memset(history, 0, sizeof history);
   const char* nickname = g_VivarContext.nickname;
   char base[VivarContextNameSize];
   CopyCut(base, sizeof base, nickname);
@@ -131,6 +135,7 @@ bool VivarChat::Connect() {
 }
 
 bool VivarChat::Poll() {
+  if (m_FramePolled) return IsConnected();
   if (!glfwTryLockMutex(g_ChatLock)) return false;
   bool polled = IsConnected() && IrcClient::Poll();
   glfwUnlockMutex(g_ChatLock);
@@ -143,9 +148,13 @@ bool VivarChat::SendInput(const char* text) {
   return SendCommand(text);
 }
 
-void VivarChat::Say(const char* text) {
-  ChatLock lock;
-  if (IsConnected() && text) PrivMsg(g_ChatChannel, text);
+bool VivarChat::Say(const char* text) {
+  if (!text) return false;
+  // The main thread says lines: it never waits on a login or a reconnect.
+  if (!glfwTryLockMutex(g_ChatLock)) return false;
+  bool sent = IsConnected() && PrivMsg(g_ChatChannel, text);
+  glfwUnlockMutex(g_ChatLock);
+  return sent;
 }
 
 void VivarChat::Disconnect() {
@@ -153,6 +162,52 @@ void VivarChat::Disconnect() {
   IrcClient::Disconnect();
   IrcClient::CleanupWinsock();
   g_ChatConnected = 0;
+}
+
+void VivarChat::NoteNotSent() {
+  PushHistory();
+  const char* note = core_DicoGetText(kNotSentKey);
+  CopyCut(history[0], HistoryLineSize, note ? note : kNotSentKey);
+}
+
+void VivarChat::ReconnectThread(void* arg) {
+  VivarChat* chat = static_cast<VivarChat*>(arg);
+  if (chat->ConnectKeeping(false)) chat->JoinSequence();
+  chat->m_Reconnecting = 0;
+}
+
+void VivarChat::KeepLinkUp(double now) {
+  if (m_ReconnectThread >= 0 && !m_Reconnecting) {
+    glfwWaitThread(m_ReconnectThread, GLFW_WAIT);
+    m_ReconnectThread = -1;
+  }
+  if (!m_Wanted || m_Reconnecting) return;
+  if (g_ChatConnected) {
+    // The channel answered: the next outage starts the back-off over.
+    if (g_ChatLogged) m_Backoff = kRetryFirstSeconds;
+    m_RetryAt = 0.0;
+    return;
+  }
+  if (m_RetryAt <= 0.0) {
+    m_RetryAt = now + m_Backoff;
+    return;
+  }
+  if (now < m_RetryAt) return;
+  m_Backoff = m_Backoff * 2.0 < kRetryMostSeconds ? m_Backoff * 2.0 : kRetryMostSeconds;
+  m_RetryAt = now + m_Backoff;
+  // The connect may wait for the request time-out: a worker does it.
+  m_Reconnecting = 1;
+  m_ReconnectThread = glfwCreateThread(ReconnectThread, this);
+  if (m_ReconnectThread < 0) ReconnectThread(this);
+}
+
+void VivarChat::StopKeepingUp() {
+  m_Wanted = 0;
+  if (m_ReconnectThread >= 0) glfwWaitThread(m_ReconnectThread, GLFW_WAIT);
+  m_ReconnectThread = -1;
+  m_Reconnecting = 0;
+  m_RetryAt = 0.0;
+  m_Backoff = kRetryFirstSeconds;
 }
 
 void VivarChat::JoinSequence() {
@@ -220,35 +275,31 @@ void VivarChat::OnList(const char* text) { vivar_ChatSetStatus("%s\n", text ? te
 void VivarChat::OnUsersStart(const char* text) { vivar_ChatSetStatus("%s\n", text ? text : ""); }
 void VivarChat::OnUsers(const char* text) { vivar_ChatSetStatus("%s\n", text ? text : ""); }
 void VivarChat::OnInfo(const char* text) { vivar_ChatSetStatus("%s\n", text ? text : ""); }
-void VivarChat::OnDisconnect() { vivar_ChatSetStatus("%s", "Disconnected from Irc!\n"); }
+void VivarChat::OnDisconnect() {
+  vivar_ChatSetStatus("%s", "Disconnected from Irc!\n");
+  // Also when the poll found the link gone: the screens and the upkeep
+  // must see it down.
+  g_ChatConnected = 0;
+  g_ChatLogged = 0;
+}
 
 void VivarChat::Update() {
   double now = glfwGetTime();
-  if (!g_GameScreenActive && !g_LobbyActive) {
-    if (now - g_ChatLastTime > kPollGap) {
-      if (now - g_ChatLastTime > kReconnectGap) {
-        Disconnect();
-        Connect();
-        JoinSequence();
-      }
-      g_ChatLastTime = now;
-      Poll();
-    }
-  } else {
-    if (now - g_ChatLastTime > kReconnectGap) {
-      Disconnect();
-      Connect();
-      JoinSequence();
-    }
-    g_ChatLastTime = now;
-  }
+  KeepLinkUp(now);
+  // Every frame on every screen, so that the server's PING is answered;
+  // the poll's budget keeps a flood from stalling the frame.
+  g_ChatLastTime = now;
+  Poll();
   vivar_FadeStep();
   // Nothing starts a busy countdown: the flag is cleared every frame.
   g_VivarInputBusy = 0;
+  m_FramePolled = true;
   core_DispatchInput();
+  m_FramePolled = false;
 }
 
 void vivar_ChatReset() {
+  g_VivarChat.StopKeepingUp();
   if (g_VivarChat.IsConnected()) g_VivarChat.Disconnect();
   std::memset(g_VivarChat.history, 0, sizeof g_VivarChat.history);
   g_ChatStatus[0] = 0;

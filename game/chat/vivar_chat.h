@@ -1,16 +1,23 @@
 // The game's one chat client, g_VivarChat: it joins "#vivar" on the service
 // host, keeps the last 15 channel lines for the chat screen (line 0 the
 // newest), greets the channel once per run and shows the service's broadcast
-// message. Screens poll it once a frame; VivarChat::Update is the game's
-// per-frame upkeep (reconnect after long pauses, the fade step, the input
-// dispatch and task update).
+// message. VivarChat::Update is the game's per-frame upkeep: one bounded
+// poll of the chat on every screen (the screens' own polls in that frame
+// then do nothing more), the link kept up, the fade step, the input
+// dispatch and task update.
 //
-// Threads: the login thread connects and joins while the main thread polls.
-// One lock guards the client: Connect, Disconnect, SendInput and Say take it
-// (they wait), Poll only tries it and skips the poll when another thread
-// holds it, so a frame never waits on a login. InitLock makes the lock once
-// the window layer's threads are up; without it there is one thread and no
-// lock is needed.
+// Keeping the link up: once the program has asked for the chat (Connect),
+// a link that the poll found closed, broken or silent is connected and
+// joined to "#vivar" again by a worker, after a back-off that doubles from
+// kRetryFirstSeconds to kRetryMostSeconds and starts over once the channel
+// answered.
+//
+// Threads: the login thread and the reconnect worker connect and join
+// while the main thread polls. One lock guards the client: Connect,
+// Disconnect and SendInput take it (they wait), Poll and Say only try it
+// (a busy lock skips the poll and fails the line), so a frame never waits
+// on a login. InitLock makes the lock once the window layer's threads are
+// up; without it there is one thread and no lock is needed.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -20,6 +27,8 @@
 class VivarChat : public IrcClient {
  public:
   enum { HistoryLines = 15, HistoryLineSize = 1023, NickLength = 14 };
+  static constexpr double kRetryFirstSeconds = 1.0;
+  static constexpr double kRetryMostSeconds = 30.0;
 
   VivarChat();
   ~VivarChat() override;
@@ -29,12 +38,16 @@ class VivarChat : public IrcClient {
 
   // Logs into the chat server with a nick made from the context's nickname
   // (see vivar_ChatNick) unless already connected; true when connected.
+  // From then on the link is kept up (see above).
   bool Connect();
   // Polls the server when connected; false when not connected or when the
-  // lock is held by another thread (the poll is skipped).
+  // lock is held by another thread (the poll is skipped). Inside a frame
+  // whose upkeep has polled already it only tells whether it is connected.
   bool Poll();
   bool SendInput(const char* text);
-  void Say(const char* text);
+  // Says the line on the channel; false when it did not go out (not
+  // connected, the link broke, or a login holds the lock).
+  bool Say(const char* text);
   void Disconnect();
   void JoinChannel();
   // The join sequence the login thread and the reconnect run: "/join",
@@ -55,8 +68,31 @@ class VivarChat : public IrcClient {
 
   // Moves lines 0..13 down to 1..14 (line 14 is lost).
   void PushHistory();
+  // Pushes the history and tells on line 0 that the player's line did not
+  // go out (dictionary text "CHAT_01").
+  void NoteNotSent();
+
+  // Waits for a running reconnect and stops keeping the link up.
+  void StopKeepingUp();
+  // True while a reconnect worker runs.
+  bool Reconnecting() const { return m_Reconnecting.load() != 0; }
+  // When the next reconnect may start (the window layer's clock), 0 when none is due.
+  double RetryAt() const { return m_RetryAt; }
 
   char history[HistoryLines][HistoryLineSize];
+
+ private:
+  bool ConnectKeeping(bool freshHistory);
+  void KeepLinkUp(double now);
+  static void ReconnectThread(void* arg);
+
+  std::atomic<uint8_t> m_Wanted{0};
+  std::atomic<uint8_t> m_Reconnecting{0};
+  int m_ReconnectThread = -1;
+  double m_RetryAt = 0.0;
+  double m_Backoff = kRetryFirstSeconds;
+  // Set while the screens run inside the upkeep that polled this frame.
+  bool m_FramePolled = false;
 };
 
 extern VivarChat g_VivarChat;

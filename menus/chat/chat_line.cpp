@@ -39,7 +39,7 @@ bool menus_ChatLineEnter(MenuChatLine* line, VivarChat* chat, const char* you, c
     if (i < MenuChatLineLength && line->text[i] != ' ') blank = false;
   }
   if (blank) return false;
-  if (g_ChatLogged) chat->Say(lower);
+  const bool wentOut = g_ChatLogged && chat->Say(lower);
   chat->PushHistory();
   char built[2 * VivarChat::HistoryLineSize];
   int n = std::snprintf(built, sizeof built, "<%s> %s", you ? you : "", lower);
@@ -47,6 +47,7 @@ bool menus_ChatLineEnter(MenuChatLine* line, VivarChat* chat, const char* you, c
   if (keep > VivarChat::HistoryLineSize - 1) keep = VivarChat::HistoryLineSize - 1;
   std::memcpy(chat->history[0], built, keep);
   chat->history[0][keep] = 0;
+  if (!wentOut) chat->NoteNotSent();
   vivar_PlayEffect(VivarSfxMessage);
   if (sent && sentSize) std::snprintf(sent, sentSize, "%s", lower);
   menus_ChatLineClear(line);

@@ -2,7 +2,8 @@
 // number typed; the keys it takes, Backspace, and Enter, which sends a line
 // that holds anything but blanks in lower case to the channel and echoes
 // it at the top of the history as "<you> line" (the server does not echo
-// one's own lines). Main thread.
+// one's own lines); a line that did not go out gets a note above it.
+// Main thread.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +32,9 @@ bool menus_ChatLineType(MenuChatLine* line, int32_t code);
 // Backspace/Delete: the last character becomes a blank; nothing at 0.
 bool menus_ChatLineErase(MenuChatLine* line);
 // Enter: a line of blanks is neither sent nor cleared (false). Otherwise
-// the lower-case line is said on chat's channel, the history moves down,
-// line 0 becomes "<%s> %s" of you and the line, sound effect 2 plays and
-// the typed line is cleared (true). sent (may be null) gets the line.
+// the lower-case line is said on chat's channel (when it is logged in),
+// the history moves down, line 0 becomes "<%s> %s" of you and the line,
+// and when the line did not go out the history moves once more for the
+// note (VivarChat::NoteNotSent); sound effect 2 plays and the typed line
+// is cleared (true). sent (may be null) gets the line.
 bool menus_ChatLineEnter(MenuChatLine* line, VivarChat* chat, const char* you, char* sent, size_t sentSize);

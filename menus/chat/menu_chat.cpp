@@ -109,7 +109,9 @@ int MenuChat::Update() {
   gui_SetItemNodeActive(typedText, 1);
   gui_SetItemNodeActive(textBox, 1);
   if (g_GameKeyboard) gui_SetItemActive(g_GameKeyboard, 1);
-  if (g_ChatLogged) ServeKeys();
+  // Keys are taken also while the link is down: a line typed then is told
+  // as not sent, never lost without a word.
+  ServeKeys();
   g_VivarChat.Poll();
   for (int i = 0; i < VivarChat::HistoryLines; ++i) menus_SetText(lines[i], g_VivarChat.history[i]);
   return MenuBase::Update();

@@ -1,6 +1,7 @@
 // "MenuChat": the chat channel's last 15 lines and a typed line of up to 40
-// characters sent with Enter (see chat_line.h). Typing and sending work
-// only while the client is logged into the channel. Escape (while
+// characters sent with Enter (see chat_line.h). A line entered while the
+// client is not in the channel is shown with a note that it was not sent.
+// Escape (while
 // "Quitter" shows, once) and "Quitter" return to the main menu. Main
 // thread.
 #pragma once

@@ -43,12 +43,13 @@ int lobby_ChatSendLine(LobbyChatInput* input, LobbyDico dico) {
   std::memcpy(line, input->text, sizeof line);
   line[input->length < LobbyChatInputMax ? input->length : LobbyChatInputMax] = 0;
   if (std::strspn(line, " ") == std::strlen(line)) return 0;
-  g_VivarChat.Say(line);
+  const bool sent = g_VivarChat.Say(line);
   // Every line moves down one, as the chat screen moves them; none is lost
   // in the middle of the history.
   g_VivarChat.PushHistory();
   const char* me = dico ? dico("TR110") : "TR110";
   std::snprintf(g_VivarChat.history[0], VivarChat::HistoryLineSize, "<%s> %s", me ? me : "TR110", line);
+  if (!sent) g_VivarChat.NoteNotSent();
   lobby_ChatReset(input);
   return 1;
 }

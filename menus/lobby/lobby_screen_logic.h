@@ -32,7 +32,8 @@ enum LobbyChatEdit { LobbyChatIgnored, LobbyChatChanged, LobbyChatSend };
 LobbyChatEdit lobby_ChatEditKey(LobbyChatInput* input, int key);
 // Sends the line when it holds anything but spaces: said on the channel,
 // the chat history moved down one line as the chat screen does, and line 0
-// "<TR110> line". 1 sent (the input is reset), 0 nothing to send.
+// "<TR110> line", with a note above it when the line did not go out
+// (VivarChat::NoteNotSent). 1 handled (the input is reset), 0 nothing to send.
 int lobby_ChatSendLine(LobbyChatInput* input, LobbyDico dico = nullptr);
 
 // What the screen remembers between ticks.

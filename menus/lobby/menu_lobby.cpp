@@ -335,8 +335,11 @@ void MenuLobby::ShowSeats() {
 void MenuLobby::ServeChat() {
   for (int k = 0; k < LobbyChatShown; ++k) SetText(chatLines[k], g_VivarChat.history[k]);
   if (g_ChatLogged) {
-    uint16_t keys[32];
+    uint16_t keys[36];
     uint16_t n = vrKeyGetTyped(keys, 32);
+    // Enter, Backspace and Delete have no character: the typed list has none of them.
+    for (int code : {GLFW_KEY_BACKSPACE, GLFW_KEY_DEL, GLFW_KEY_ENTER, GLFW_KEY_KP_ENTER})
+      if (vrKeyReleased(code)) keys[n++] = static_cast<uint16_t>(code);
     for (uint16_t i = 0; i < n; ++i) {
       LobbyChatEdit edit = lobby_ChatEditKey(&chatInput, keys[i]);
       if (edit == LobbyChatSend && lobby_ChatSendLine(&chatInput, lobby_Dico())) vivar_PlayEffect(LobbySoundMessage);

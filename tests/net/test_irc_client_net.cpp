@@ -1,8 +1,9 @@
 // The chat client against a scripted loopback server: the login lines, the
-// texts of each sending operation, PING, lines split across polls or too
-// long, a refused connection and the ident answer.
+// texts of each sending operation, PING, lines split across polls, a 10 MB
+// line dropped whole, a refused connection and the ident answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <future>
@@ -104,21 +105,29 @@ TEST(IrcClientNet, PingIsAnsweredAndSplitLinesAreJoined) {
   EXPECT_EQ(client.Joined(), "OnConnect() OnPing() OnChannelMessage(ann|bonjour\r) OnMOTD(Welcome\r)");
 }
 
-TEST(IrcClientNet, OverLongLineIsCutAndTheNextLineSurvives) {
+TEST(IrcClientNet, TenMegabyteLineIsDroppedWholeAndTheNextLineArrives) {
   ScriptedServer server([&](host_Socket s) {
     ScriptedServer::ReadLine(s);
     ScriptedServer::ReadLine(s);
-    ScriptedServer::SendAll(s, ":ann!a@h PRIVMSG #vivar :" + std::string(3000, 'x') + "\r\n:irc 001 bob :next\r\n");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ScriptedServer::SendAll(s, ":ann!a@h PRIVMSG #vivar :" + std::string(10 << 20, 'x') + "\r\n:irc 001 bob :next\r\n");
+    // Stays until the client has read it all and gone.
+    char c;
+    while (host_SocketWait(s, false, 30000) > 0 && host_SocketRecv(s, &c, 1) > 0) {
+    }
   });
   RecordingIrcClient client;
   IrcLogin login;
   FillLogin(&login, "bob", "Bob");
   ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), &login));
-  ASSERT_TRUE(PollUntil(client, "OnMOTD(next\r)"));
-  ASSERT_EQ(client.calls.size(), 3u);
-  // 511 bytes of the line are kept: 25 of them before the message text.
-  EXPECT_EQ(client.calls[1], "OnChannelMessage(ann|" + std::string(511 - 25, 'x') + ")");
+  size_t most = 0;
+  for (int polls = 0; polls < 100000 && !client.Saw("OnMOTD(next\r)"); ++polls) {
+    client.Poll();
+    most = std::max(most, client.LastPoll().bytesRead);
+    if (!client.LastPoll().budgetSpent) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(client.Joined(), "OnConnect() OnMOTD(next\r)");
+  EXPECT_LE(most, static_cast<size_t>(IrcClient::PollByteBudget));
+  client.Disconnect();
 }
 
 TEST(IrcClientNet, AConnectionNeverTakenTimesOutLikeAWebRequest) {

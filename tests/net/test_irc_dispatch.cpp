@@ -241,6 +241,6 @@ TEST(IrcClientState, NotConnectedAndBadArguments) {
   EXPECT_TRUE(client.Poll());
   EXPECT_FALSE(client.PrivMsg("#vivar", "hello"));
   EXPECT_FALSE(client.SendCommand("hello"));
-  EXPECT_TRUE(client.SendCommand("/join #vivar"));
+  EXPECT_FALSE(client.SendCommand("/join #vivar")) << "nothing went out";
 }
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/params/param.h"
@@ -106,16 +107,17 @@ TEST_F(ChatTexts, GreetingOncePerRunWithTheAdminLine) {
 TEST_F(ChatTexts, NotConnectedSendsNothing) {
   EXPECT_FALSE(g_VivarChat.SendInput("/join #vivar"));
   EXPECT_FALSE(g_VivarChat.Poll());
-  g_VivarChat.Say("hello");
+  EXPECT_FALSE(g_VivarChat.Say("hello"));
+  g_VivarChat.NoteNotSent();
+  EXPECT_STREQ("CHAT_01", g_VivarChat.history[0]) << "the note, by its key without a dictionary";
   g_VivarChat.OnErrorMessage(433, "Nickname is already in use");
   EXPECT_STREQ("ERROR (433): Nickname is already in use\n", g_ChatStatus);
 }
 }  // namespace
 
-// The per-frame upkeep over the window layer's clock: the poll at most once
-// a second outside the game and lobby screens, the clock kept every frame
-// inside them, a reconnect after a 90-second stall, the fade step, the busy
-// flag cleared and the task tree updated.
+// The per-frame upkeep over the window layer's clock: a poll every frame on
+// every screen, reconnects with a doubling back-off once the chat was asked
+// for, the fade step, the busy flag cleared and the task tree updated.
 namespace {
 class CountingRoot : public zov_cTask {
  public:
@@ -159,27 +161,42 @@ class ChatUpkeep : public ChatTexts {
   CountingRoot* root_ = nullptr;
 };
 
-TEST_F(ChatUpkeep, PollCadenceReconnectFadeBusyAndTaskUpdate) {
-  At(0.5);
-  EXPECT_DOUBLE_EQ(0.0, g_ChatLastTime) << "less than a second: no poll";
-  At(1.5);
-  EXPECT_NEAR(1.5, g_ChatLastTime, 0.01);
-  At(1.8);
-  EXPECT_NEAR(1.5, g_ChatLastTime, 0.01);
-  g_LobbyActive = 1;
-  At(1.9);
-  EXPECT_NEAR(1.9, g_ChatLastTime, 0.01) << "inside the lobby the clock is kept every frame";
-  g_LobbyActive = 0;
+TEST_F(ChatUpkeep, PollEveryFrameReconnectBackOffFadeBusyAndTaskUpdate) {
+  for (uint8_t* screen : {&g_LobbyActive, &g_GameScreenActive}) {
+    At(0.5);
+    EXPECT_NEAR(0.5, g_ChatLastTime, 0.01);
+    *screen = 1;
+    At(0.6);
+    EXPECT_NEAR(0.6, g_ChatLastTime, 0.01) << "polled inside the lobby and the game screen too";
+    *screen = 0;
+  }
   EXPECT_EQ(4, root_->updates);
+  EXPECT_DOUBLE_EQ(0.0, g_VivarChat.RetryAt()) << "never asked for: nothing to keep up";
 
-  // After a 90-second stall the client logs in again (here to a port that
-  // refuses it): a nick is made, the link stays down.
+  // Asked for, and refused: the upkeep tries again after 1, 2, 4... s, at
+  // most 30 s apart, each time on a worker and with a new nick.
   g_ChatPort = 1;
-  g_ChatLogin.nick[0] = 0;
-  At(200.0);
-  EXPECT_EQ('v', g_ChatLogin.nick[0]);
-  EXPECT_EQ(0, g_ChatConnected);
-  EXPECT_NEAR(200.0, g_ChatLastTime, 0.01);
+  glfwSetTime(10.0);
+  EXPECT_FALSE(g_VivarChat.Connect());
+  At(10.0);
+  double last = 10.0;
+  std::vector<double> gaps;
+  for (int attempt = 0; attempt < 7; ++attempt) {
+    const double due = g_VivarChat.RetryAt();
+    At(due - 0.01);
+    EXPECT_FALSE(g_VivarChat.Reconnecting()) << "not before its time";
+    g_ChatLogin.nick[0] = 0;
+    At(due);
+    gaps.push_back(due - last);
+    last = due;
+    for (int i = 0; i < 100000 && g_VivarChat.Reconnecting(); ++i) std::this_thread::yield();
+    EXPECT_FALSE(g_VivarChat.Reconnecting());
+    EXPECT_EQ('v', g_ChatLogin.nick[0]) << "a login was tried";
+    EXPECT_EQ(0, g_ChatConnected);
+  }
+  const double expected[] = {1, 2, 4, 8, 16, 30, 30};
+  ASSERT_EQ(gaps.size(), 7u);
+  for (int i = 0; i < 7; ++i) EXPECT_NEAR(expected[i], gaps[i], 0.01) << i;
 
   VivarStartTransition(1.0f, 2, core_cColor{1, 1, 1});
   g_VivarInputBusy = 1;

@@ -65,9 +65,11 @@ TEST(ChatLine, LineEchoedInLowerCaseAtTheTop) {
   EXPECT_TRUE(menus_ChatLineEnter(&line, &chat, "vous", sent, sizeof sent));
   std::string expected = "bonjour a tous!" + std::string(25, ' ');
   EXPECT_EQ(std::string(sent), expected);
-  EXPECT_EQ(std::string(chat.history[0]), "<vous> " + expected);
-  EXPECT_STREQ(chat.history[1], "line 0");
-  EXPECT_STREQ(chat.history[14], "line 13");
+  // This client has no server: the note that the line did not go out tops it.
+  EXPECT_STREQ(chat.history[0], "CHAT_01");
+  EXPECT_EQ(std::string(chat.history[1]), "<vous> " + expected);
+  EXPECT_STREQ(chat.history[2], "line 0");
+  EXPECT_STREQ(chat.history[14], "line 12");
   EXPECT_EQ(line.length, 0);
   EXPECT_EQ(std::string(line.text), std::string(40, ' '));
 }

@@ -1,7 +1,7 @@
-// The chat screen without a server: keys do nothing while the client is not
-// in the channel; once it is, typed keys fill the line and Enter echoes it
-// at the top in lower case; the history shows in the 15 line items; Escape
-// leaves once and only while "Quitter" shows.
+// The chat screen without a server: typed keys fill the line and Enter
+// echoes it in lower case, with the note that it did not go out (there is
+// no server); the history shows in the 15 line items; Escape leaves once
+// and only while "Quitter" shows.
 #include "menus/chat/menu_chat.h"
 
 #include <cstring>
@@ -37,26 +37,26 @@ class ChatScreen : public ScreenTest<MenuChat> {
   }
 };
 
-TEST_F(ChatScreen, KeysWaitForTheChannel) {
-  Key('A');
-  EXPECT_EQ(screen->typed.length, 0);
-  EXPECT_EQ(Text(screen->typedText), std::string(40, ' '));
-}
-
-TEST_F(ChatScreen, TypedLineEchoedInLowerCase) {
-  g_ChatLogged = 1;
-  for (int code : {'S', 'A', 'L', 'U', 'T'}) Key(code);
-  EXPECT_EQ(screen->typed.length, 5);
-  Key(MenuKeyBackspace);
-  EXPECT_EQ(screen->typed.length, 4);
-  Key(MenuKeyEnter);
-  std::string expected = "<TR110> salu" + std::string(36, ' ');
-  EXPECT_EQ(std::string(g_VivarChat.history[0]), expected);
-  screen->Update();
-  EXPECT_EQ(Text(screen->lines[0]), expected);
-  EXPECT_EQ(Text(screen->typedText), std::string(40, ' '));
-  Key(MenuKeyEnter);  // an all-blank line is not sent
-  EXPECT_STREQ(g_VivarChat.history[1], "");
+TEST_F(ChatScreen, TypedLineEchoedInLowerCaseAndToldNotSent) {
+  // Logged or not, a line that cannot go out is shown and said to be unsent.
+  for (uint8_t logged : {0, 1}) {
+    std::memset(g_VivarChat.history, 0, sizeof g_VivarChat.history);
+    g_ChatLogged = logged;
+    for (int code : {'S', 'A', 'L', 'U', 'T'}) Key(code);
+    EXPECT_EQ(screen->typed.length, 5);
+    Key(MenuKeyBackspace);
+    EXPECT_EQ(screen->typed.length, 4);
+    Key(MenuKeyEnter);
+    std::string expected = "<TR110> salu" + std::string(36, ' ');
+    EXPECT_EQ(std::string(g_VivarChat.history[1]), expected);
+    EXPECT_STREQ(g_VivarChat.history[0], "CHAT_01");
+    screen->Update();
+    EXPECT_EQ(Text(screen->lines[1]), expected);
+    EXPECT_EQ(Text(screen->lines[0]), "CHAT_01");
+    EXPECT_EQ(Text(screen->typedText), std::string(40, ' '));
+    Key(MenuKeyEnter);  // an all-blank line is not sent
+    EXPECT_STREQ(g_VivarChat.history[2], "");
+  }
 }
 
 TEST_F(ChatScreen, EscapeOnceAndOnlyWhileQuitterShows) {

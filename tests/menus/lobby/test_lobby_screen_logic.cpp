@@ -57,9 +57,11 @@ TEST_F(LobbyScreenLogic, ASentLineMovesTheWholeHistoryDown) {
   lobby_ChatReset(&input);
   for (char c : std::string("salut")) lobby_ChatEditKey(&input, c);
   ASSERT_EQ(lobby_ChatSendLine(&input, [](const char*) { return "Moi"; }), 1);
-  EXPECT_STREQ(g_VivarChat.history[0], "<Moi> salut");
-  for (int i = 1; i < VivarChat::HistoryLines; ++i)
-    EXPECT_EQ(std::string(g_VivarChat.history[i]), "line " + std::to_string(i - 1)) << i;  // line 3 kept
+  // No chat server here: the line did not go out, and the note above it says so.
+  EXPECT_STREQ(g_VivarChat.history[0], "CHAT_01");
+  EXPECT_STREQ(g_VivarChat.history[1], "<Moi> salut");
+  for (int i = 2; i < VivarChat::HistoryLines; ++i)
+    EXPECT_EQ(std::string(g_VivarChat.history[i]), "line " + std::to_string(i - 2)) << i;  // line 3 kept
   EXPECT_EQ(input.length, 0);
   EXPECT_EQ(std::string(input.text), std::string(40, ' '));
 }
