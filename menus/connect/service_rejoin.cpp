@@ -15,6 +15,7 @@ struct RejoinCopy {
 };
 MenuWorkerCopy<RejoinCopy> s_Rejoin;
 int s_Answered = 0;
+bool s_Reached = false;
 }  // namespace
 
 bool menus_RejoinExchange(const MenuRejoinInput& in, const std::atomic<int>* run) {
@@ -46,9 +47,13 @@ bool menus_RejoinUpkeep() {
   if (taken.answered) {
     g_NetEnabled = 1;
     ++s_Answered;
+    s_Reached = true;
     core_Trace("service answers again\n");
   }
   return true;
 }
 
 int menus_RejoinAnswered() { return s_Answered; }
+
+bool menus_ServiceReached() { return s_Reached; }
+void menus_MarkServiceReached(bool reached) { s_Reached = reached; }

@@ -33,3 +33,7 @@ bool menus_RejoinPending();
 bool menus_RejoinUpkeep();
 // How many rejoins answered since the start (tests, diagnostics).
 int menus_RejoinAnswered();
+// Main thread: true once the service answered in this run, at the login or
+// at a rejoin (the login's result marks it: menus_MarkServiceReached).
+bool menus_ServiceReached();
+void menus_MarkServiceReached(bool reached);

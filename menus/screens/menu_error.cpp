@@ -11,6 +11,7 @@
 #include "game/stats/net_game_thread.h"
 #include "game/stats/player_stats.h"
 #include "menus/connect/menu_request.h"
+#include "menus/connect/service_rejoin.h"
 #include "menus/errors/error_cleanup.h"
 #include "menus/errors/error_messages.h"
 #include "menus/lobby/lobby_delete_own_table.h"
@@ -84,7 +85,7 @@ bool MenuError::Create(int restart) {
 }
 
 void MenuError::Leave() {
-  if (menus_ErrorEndsProgram(m_Error)) menus_QuitProgram();
+  if (menus_ErrorEndsProgramAfter(m_Error, menus_ServiceReached())) menus_QuitProgram();
   else menus_GoTo(this, "MenuPrincipal");
 }
 

@@ -1,6 +1,7 @@
 // The start screens under a recording parent, with no display: the error
 // screen's message by number, its Ok and Escape (the program's end for 1
-// to 3, Escape acting once), built while its request waits on a silent
+// to 3 unless the service answered earlier in the run, Escape acting
+// once), built while its request waits on a silent
 // service; the support pause on an injected clock (the
 // countdown, Ok only after 29 s, the day's click counted once at 10 s and
 // sent only while the service is in use, the way on by "Create"); the
@@ -18,6 +19,7 @@
 #include "game/netsync/net_service.h"
 #include "game/stats/player_stats.h"
 #include "menus/connect/menu_request.h"
+#include "menus/connect/service_rejoin.h"
 #include "menus/info/info_links.h"
 #include "menus/screens/menu_error.h"
 #include "menus/screens/menu_promo.h"
@@ -102,11 +104,13 @@ TEST_F(ErrorScreen, MessageOkAndEscapeByNumber) {
     const char* messy;
     const char* text;
     bool okShown, ends;
+    bool serviceReached = false;  // the service answered earlier in the run
   } cases[] = {
       {1, nullptr, "TR125", true, true},       {2, nullptr, "TR140", true, true},
       {3, nullptr, "TR141", true, true},       {5, nullptr, "TR189", false, false},
       {9, nullptr, "ERR_33", true, false},     {-1, "ERR_12", "TR031\nERR_12", true, false},
       {4, "ERR_03", "TR031\nERR_03", true, false},
+      {3, nullptr, "TR141", true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
@@ -115,6 +119,7 @@ TEST_F(ErrorScreen, MessageOkAndEscapeByNumber) {
     if (c.messy) params.SetField("Messy", c.messy);
     g_Exits.clear();
     g_Sent.clear();
+    menus_MarkServiceReached(c.serviceReached);
     // A silent service holds the screen's request: the screen is built
     // all the same, and the request goes out once the service answers.
     HoldRequests(true);
@@ -137,6 +142,7 @@ TEST_F(ErrorScreen, MessageOkAndEscapeByNumber) {
       EXPECT_EQ(parent->Screens(), (std::vector<std::string>{"MenuPrincipal", "MenuPrincipal"}));
     }
     EXPECT_FALSE(Shown("Connect"));  // kept hidden
+    menus_MarkServiceReached(false);
     ScreenTest<MenuError>::TearDown();
     parent = nullptr;
     screen = nullptr;
