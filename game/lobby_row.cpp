@@ -12,6 +12,7 @@ const char* const kLobbySoloRowFormat =
 const char* const kLobbyRobotRow =
     "P500J41PROBOT0________ID0xffffffff2PROBOT1________ID0xfffffffe3PROBOT2________ID0xfffffffd"
     "4Pnone__________IDfree";
+const char* const kLobbyFullTableKey = "TBL_01";
 
 char g_LobbySeatNames[4][95];
 
@@ -170,6 +171,12 @@ int lobby_FormatTableText(char* out, size_t size, const char* row, LobbyDico dic
 
 int lobby_FormatOwnTableText(char* out, size_t size, const char* row, LobbyDico dico) {
   int occupied = ScanSeats(row);
+  // A full table waits for nobody.
+  if (occupied >= 4) {
+    std::snprintf(out, size, "%s\n%s\n%s\n%s\n%s\n", Text(dico, kLobbyFullTableKey), g_LobbySeatNames[0],
+                  g_LobbySeatNames[1], g_LobbySeatNames[2], g_LobbySeatNames[3]);
+    return occupied;
+  }
   std::snprintf(out, size, "%s %u %s.\n%s\n%s\n%s\n%s\n", Text(dico, "TR103"), static_cast<unsigned>(4 - occupied),
                 Text(dico, occupied >= 3 ? "TR018" : "TR100"), g_LobbySeatNames[0], g_LobbySeatNames[1],
                 g_LobbySeatNames[2], g_LobbySeatNames[3]);

@@ -8,6 +8,8 @@
 // The fixed rows of the games against the robots.
 extern const char* const kLobbySoloRowFormat;   // formatted with nickname and identifier
 extern const char* const kLobbyRobotRow;        // stored in the first table button
+// The own table's first line once all four seats are taken.
+extern const char* const kLobbyFullTableKey;
 
 // Each seat's display name ("---" for an empty seat), filled by the builders.
 extern char g_LobbySeatNames[4][95];

@@ -10,6 +10,7 @@
 #include "game/project/item_access.h"
 #include "game/project/vivar_project.h"
 #include "game/screen/game_session.h"
+#include "game/stats/failure_reasons.h"
 #include "game/stats/net_game_thread.h"
 #include "platform/window/glfw.h"
 #include "scene/items/item_2d.h"
@@ -58,6 +59,8 @@ void RequestScreen(void* context, const char* type) {
   if (g_ScreenSwitchRequested) return;
   g_ScreenSwitchRequested = 1;
   core_cParam params;
+  // The game's row could not be read: the error screen says so.
+  if (std::strcmp(type, "MenuError") == 0) params.SetField("Messy", vivar_DicoTextOrKey(kVivarReasonNoService));
   screen->SendToParent(ZOV_MSG_SWITCH_MODE, zov_WordOf(type), zov_WordOf(&params), 0);
 }
 

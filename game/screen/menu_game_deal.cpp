@@ -14,6 +14,7 @@
 #include "game/project/vivar_sound.h"
 #include "game/screen/game_session.h"
 #include "game/screen/menu_game.h"
+#include "game/stats/failure_reasons.h"
 #include "game/stats/net_game_thread.h"
 #include "game/stats/player_stats.h"
 #include "game/tutorial/tutorial_export.h"
@@ -59,6 +60,9 @@ void SwitchScreen(void* user, const char* name, int value) {
   g_ScreenSwitchRequested = 1;
   core_cParam params;
   if (value >= 0) menu_ParamSetInt(params, std::strcmp(name, "MenuError") == 0 ? "Error" : "Promu", value);
+  // A failure with no reason of its own: the record could not be read.
+  if (value < 0 && std::strcmp(name, "MenuError") == 0)
+    params.SetField("Messy", vivar_DicoTextOrKey(kVivarReasonRecordUnread));
   Screen(user)->SendToParent(ZOV_MSG_SWITCH_MODE, zov_WordOf(name), zov_WordOf(&params), 0);
 }
 

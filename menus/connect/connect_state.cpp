@@ -8,6 +8,7 @@
 #include "game/project/service_texts.h"
 #include "game/stats/player_stats.h"
 #include "menus/connect/connect_login.h"
+#include "menus/connect/service_rejoin.h"
 #include "menus/pseudo/nickname_exchange.h"
 
 int32_t g_ConnectDone = 0;
@@ -28,6 +29,7 @@ void Copy(char (&to)[N], const char* from) {
 
 void menus_ApplyLogin(const MenuLoginResult& r) {
   g_NetEnabled = r.netEnabled ? 1u : 0u;
+  if (r.netEnabled) menus_MarkServiceReached(true);
   Copy(g_Today, r.today);
   Copy(g_AdMode, r.adMode);
   Copy(g_WebSiteLink, r.webSite);

@@ -4,6 +4,7 @@
 #include "game/context/vivar_context.h"
 #include "game/project/item_access.h"
 #include "game/project/vivar_project.h"
+#include "menus/connect/service_rejoin.h"
 #include "platform/input/key_set.h"
 #include "platform/window/glfw.h"
 #include "scene/device/fade_words.h"
@@ -53,6 +54,9 @@ bool MenuCreation::Create(int restart) {
   quitButton = CreateChild("Quitter", "VivarMainButton", 1, &quit, 1, 0);
   gui_SetItemPosition(quitButton, 1536.0f, kMenuCreationPortraitY[4]);
   g_CreationLeaving = 0;
+  // A service lost earlier is asked again while the length is chosen; the
+  // lobby takes the answer.
+  menus_RejoinStart();
   return true;
 }
 

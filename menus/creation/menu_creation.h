@@ -4,7 +4,8 @@
 // points, 4 first to 1000 points); "Quitter" and Escape go back to
 // "MenuPrincipal". The item names "Manche10" and "Manche4" do not match
 // their lengths: the dictionary text and the "Create" value decide.
-// Main thread only.
+// Opened while the service is not in use, it starts the login's ping again
+// (service_rejoin.h) for the lobby that follows. Main thread only.
 #pragma once
 #include "game/project/menu_base.h"
 #include "scene/task/creator.h"

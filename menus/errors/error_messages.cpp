@@ -47,3 +47,8 @@ void menus_ErrorText(const MenuErrorMessage& message, const char* messy, const c
 bool menus_ErrorEndsProgram(int number) {
   return number == MenuErrorNoNetwork || number == MenuErrorOrientation || number == MenuErrorNoService;
 }
+
+bool menus_ErrorEndsProgramAfter(int number, bool serviceReached) {
+  if (number == MenuErrorNoService && serviceReached) return false;
+  return menus_ErrorEndsProgram(number);
+}

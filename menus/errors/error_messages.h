@@ -41,3 +41,8 @@ void menus_ErrorText(const MenuErrorMessage& message, const char* messy, const c
 // True when Ok or Escape on this error ends the program (errors 1 to 3);
 // false: they go back to "MenuPrincipal".
 bool menus_ErrorEndsProgram(int number);
+// The same once the service answered in this run: a lost service (3) then
+// goes back to "MenuPrincipal", from where the program comes online again
+// without a new start (service_rejoin.h); only a service never reached
+// ends the program.
+bool menus_ErrorEndsProgramAfter(int number, bool serviceReached);

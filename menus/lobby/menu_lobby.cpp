@@ -14,6 +14,7 @@
 #include "game/project/vivar_project.h"
 #include "game/project/vivar_sound.h"
 #include "game/widgets/vivar_widgets.h"
+#include "menus/connect/service_rejoin.h"
 #include "menus/creation/menu_creation.h"
 #include "menus/lobby/lobby_delete_own_table.h"
 #include "menus/lobby/lobby_internal.h"
@@ -45,6 +46,9 @@ int lobby_TickKind(const char* id) {
 
 namespace {
 const char* const kSoloSession = "0xffffffff";
+const float LobbyFieldScaleX = 8.8f;  // the typing field's sprite is 340 units wide
+const float LobbyHintRight = 3024.0f; // the ready hint's right end
+const float LobbyCaptionScale = 1.4f; // a list button's caption: five lines fit
 
 // The selected language's word for a key, the key when it has none.
 const char* DicoWord(const char* key) {
@@ -112,11 +116,14 @@ bool MenuLobby::Create(int restart) {
   forum = Make(this, "Forum", "VivarButton", core_cParam(button).SetField("Spr", "Button_forum"));
   core_cParam text;
   text.SetField("Fnt", "fira");
-  chatInputText = Make(this, "Text1", "2DText", core_cParam(text).SetField("Text", chatInput.text));
-  readyHint = Make(this, "Text1", "2DText", core_cParam(text).SetField("DicoText", "TR187"));
+  // The typing field first: made after the line typed, it was drawn over it.
+  textBox = Make(this, "TextBox", "2DItemEx", core_cParam().SetField("Spr", "textbox"));
+  chatInputText = Make(this, "Text1", "2DText",
+                       core_cParam(text).SetField("Text", chatInput.text).SetField("JustifyX", "2"));
+  // The hint ends short of the screen's right edge, under the tick.
+  readyHint = Make(this, "Text1", "2DText", core_cParam(text).SetField("DicoText", "TR187").SetField("JustifyX", "1"));
   for (int k = 0; k < LobbyChatShown; ++k)
     chatLines[k] = Make(this, "Texti", "2DText", core_cParam(text).SetField("Text", "    "));
-  textBox = Make(this, "TextBox", "2DItemEx", core_cParam().SetField("Spr", "textbox"));
   startButton = Make(this, "Jouer", "VivarMainButtonBleu", core_cParam().SetField("Text", "TR005"));
   quitButton = Make(this, "Quitter", "VivarMainButton", core_cParam().SetField("Text", "TR006"));
   // The table text runs over five lines (the state, then a seat a line),
@@ -136,8 +143,10 @@ bool MenuLobby::Create(int restart) {
   }
   for (int k = 0; k < LobbyPlatformKinds; ++k)
     for (int s = 0; s < 4; ++s)
+      // The tick button takes its picture from "Sprite" (without it, every
+      // seat showed the plain box, no platform).
       ticks[k][s] = Make(this, kLobbyTickSprites[k], "VivarTickButton",
-                         core_cParam(button).SetField("Spr", kLobbyTickSprites[k]));
+                         core_cParam(button).SetField("Spr", kLobbyTickSprites[k]).SetField("Sprite", kLobbyTickSprites[k]));
   hintText = Make(this, "TextP", "2DText", core_cParam(text).SetField("DicoText", "TR211"));
   gui_SetItemScale(hintText, 1.2f, 1.2f);
   Show(hintText, false);
@@ -154,13 +163,6 @@ bool MenuLobby::Create(int restart) {
   for (auto& family : ticks)
     for (zov_cTask* tick : family) Show(tick, false);
 
-  if (g_LobbyHostMode != 0) lobby_CreateTable(g_LobbyHostMode);  // the local row when offline
-  lobby_ReadWaiting(g_LobbyPlayerId);
-  ShowOwnTable();
-  if (g_NetEnabled.load() != 0) {
-    char count[LobbyValueSize];
-    lobby_Send("doDivivivizGetTextFromSQL(connexions)", count, sizeof count);  // kept, not shown
-  }
   // The shared on-screen keyboard stays hidden, out of the chat's way.
   if (g_GameKeyboard) {
     gui_SetItemActive(g_GameKeyboard, 0);
@@ -169,8 +171,31 @@ bool MenuLobby::Create(int restart) {
     else
       gui_SetItemPosition(g_GameKeyboard, 1536.0f, 2756.0f);
   }
-  lobby_StartSession();
+  // A service lost earlier is asked again first: the table and the list
+  // wait for its answer (the screen draws meanwhile and may be left), so
+  // that a table made now is on the service when it answers.
+  awaitService = g_NetEnabled.load() == 0 && menus_RejoinStart() ? 1 : 0;
+  if (awaitService)
+    Show(quitButton, true);
+  else
+    BeginSession();
   return true;
+}
+
+void MenuLobby::BeginSession() {
+  // The last session's description (a seat list before a game) is not
+  // this table's.
+  lobby_Lock();
+  g_LobbyOwnTableText[0] = 0;
+  lobby_Unlock();
+  if (g_LobbyHostMode != 0) lobby_CreateTable(g_LobbyHostMode);  // the local row when offline
+  lobby_ReadWaiting(g_LobbyPlayerId);
+  ShowOwnTable();
+  if (g_NetEnabled.load() != 0) {
+    char count[LobbyValueSize];
+    lobby_Send("doDivivivizGetTextFromSQL(connexions)", count, sizeof count);  // kept, not shown
+  }
+  lobby_StartSession();
 }
 
 void MenuLobby::Switch(const char* target, const core_cParam* params) {
@@ -227,6 +252,9 @@ void MenuLobby::MakeTableButtons() {
     if (auto* button = dynamic_cast<VivarLobbyButton*>(tableButtons[slot])) {
       button->SetRow(tableRows[slot]);
       button->SetText(caption);
+      // A table's five lines stay within its button (at the caption's own
+      // size the last one lay over the chat lines below it).
+      gui_SetItemScale(button->GetCaption(), LobbyCaptionScale, LobbyCaptionScale);
     }
     Show(tableButtons[slot], false);
   }
@@ -250,7 +278,11 @@ void MenuLobby::LayOut() {
   gui_SetItemPosition(quitButton, 1536.0f, land ? 3276.0f : 3496.0f);
   gui_SetItemPosition(startButton, 1536.0f, land ? 3336.0f : 3496.0f);
   gui_SetItemPosition(textBox, 1536.0f, land ? 1980.0f : 2160.0f);
+  // The field spans the screen, wide enough for a whole line at the chat
+  // lines' size.
+  gui_SetItemScale(textBox, LobbyFieldScaleX, 1.0f);
   gui_SetItemPosition(chatInputText, 1536.0f, land ? 1914.0f : 2084.0f);
+  gui_SetItemScale(chatInputText, land ? 1.2f : 1.4f, land ? 1.2f : 1.4f);
   gui_SetItemPosition(tableText, 1536.0f, land ? 940.0f : 100.0f);
   float tableScale = land ? 3.2f : 2.4f;
   gui_SetItemScale(tableText, tableScale, tableScale);
@@ -288,17 +320,15 @@ void MenuLobby::ShowSeats() {
     float scale = land ? 0.6f : 0.8f;
     gui_SetItemPosition(tick, 2672.0f, y);
     gui_SetItemScale(tick, scale, scale);
-    if (seat == g_LocalSeat) {
-      tickFrames[seat] = g_LobbyOwnReady ? 1 : 0;
-      if (auto* own = dynamic_cast<VivarTickButton*>(tick)) own->SetTicked(g_LobbyOwnReady ? 1 : 0);
-      if (!g_LobbyOwnReady) {
-        gui_SetItemPosition(readyHint, 2672.0f, y + (land ? 30.0f : 90.0f));
-        Show(readyHint, true);
-      }
-    } else {
-      tickFrames[seat] = g_LobbyReady[seat] ? 1 : 0;
+    // The button draws its own frame from its ticked state every frame, so
+    // each seat's readiness goes through that state (a frame set from here
+    // was overwritten before it was drawn).
+    const bool ready = seat == g_LocalSeat ? g_LobbyOwnReady != 0 : g_LobbyReady[seat] != 0;
+    if (auto* shown = dynamic_cast<VivarTickButton*>(tick)) shown->SetTicked(ready ? 1 : 0);
+    if (seat == g_LocalSeat && !ready) {
+      gui_SetItemPosition(readyHint, LobbyHintRight, y + (land ? 30.0f : 90.0f));
+      Show(readyHint, true);
     }
-    if (auto* shown = dynamic_cast<VivarTickButton*>(tick)) shown->SetFrame(tickFrames[seat]);
   }
 }
 
@@ -370,9 +400,14 @@ void MenuLobby::Tick() {
 
 int MenuLobby::Update() {
   LayOut();
-  ShowSeats();
+  menus_RejoinUpkeep();
+  if (awaitService && !menus_RejoinPending() && !leaving) {
+    awaitService = 0;
+    BeginSession();
+  }
+  if (!awaitService) ShowSeats();
   ServeChat();
-  Tick();
+  if (!awaitService) Tick();
   return MenuBase::Update();
 }
 

@@ -4,7 +4,9 @@
 // start; with "Create" 1..4 it makes the player the host of a new table
 // that fills with guests or robots until everyone is ready and the host
 // starts. A chat panel on the lobby's channel sits beside the tables. The
-// lobby thread runs while the screen is open. Main thread.
+// lobby thread runs while the screen is open. Opened while the service is
+// not in use, the screen runs the login's ping again first and begins once
+// it has the answer, online when the service answered. Main thread.
 #pragma once
 #include "game/project/menu_base.h"
 #include "menus/lobby/lobby_screen_logic.h"
@@ -45,8 +47,8 @@ class MenuLobby : public MenuBase {
   zov_cTask* sub[3] = {};
   zov_cTask* ticks[LobbyPlatformKinds][4] = {};
   zov_cTask* hintText = nullptr;      // "TextP"
-  int tickFrames[4] = {};             // the frame each seat's tick shows: ready or not
   uint8_t leaving = 0;
+  uint8_t awaitService = 0;  // the session waits for the service's answer to a ping
   LobbyScreenState screen;
   // The list's buttons and the rows they stand for.
   zov_cTask* tableButtons[LobbyListSlots] = {};
@@ -59,6 +61,8 @@ class MenuLobby : public MenuBase {
   void MakeTableButtons();
   void DestroyTableButtons();
   void StartRobotGame();
+  // The table made or read and the lobby thread started.
+  void BeginSession();
   void LayOut();
   void ShowSeats();
   void ServeChat();

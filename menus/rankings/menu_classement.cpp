@@ -6,7 +6,9 @@
 #include "game/context/vivar_context.h"
 #include "game/netsync/net_service.h"
 #include "game/project/item_access.h"
+#include "game/stats/failure_reasons.h"
 #include "menus/common/screen_items.h"
+#include "menus/connect/service_rejoin.h"
 #include "menus/rankings/rank_fetch.h"
 #include "platform/input/key_set.h"
 #include "platform/window/glfw.h"
@@ -42,11 +44,14 @@ void menus_SetRankOpenDelay(double seconds) { s_OpenDelay = seconds < 0 ? 0 : se
 MenuClassement::MenuClassement(zov_cCreator* creator, const char* name, const core_cParam* params)
     : MenuBase(creator, name, params), logo(nullptr), rankText(nullptr), levelItem(nullptr), subtitle(nullptr),
       title(nullptr), headLeft(nullptr), headRight(nullptr), waitText1(nullptr), waitText3(nullptr),
-      waitText2(nullptr), nameTexts{}, scoreTexts{}, okButton(nullptr), icons{}, blinkOn(0), blinkCounter(16) {}
+      waitText2(nullptr), nameTexts{}, scoreTexts{}, okButton(nullptr), icons{}, blinkOn(0), blinkCounter(16),
+      awaitService(0) {}
 
 bool MenuClassement::Create(int restart) {
   g_RankBuilt = 0;
-  if (g_NetEnabled.load() == 0) menus_SwitchTo(this, "MenuError");
+  // The service lost earlier is asked again before the screen gives up.
+  awaitService = g_NetEnabled.load() == 0 && menus_RejoinStart() ? 1 : 0;
+  if (g_NetEnabled.load() == 0 && !awaitService) ToError();
   g_FadeEnabled = 1;
   blinkOn = 0;
   blinkCounter = 16;
@@ -60,14 +65,28 @@ bool MenuClassement::Create(int restart) {
   waitText3 = menus_MakeText(this, "Connect", "fira", 1536.0f, 1848.0f, 2.0f, "TR148");
   for (zov_cTask* text : {waitText1, waitText2, waitText3}) Zone(text, 2000, 1000);
   for (zov_cTask* text : {title, subtitle, waitText1, waitText2, waitText3}) gui_SetItemNodeActive(text, 1);
+  g_RankLeaving = 0;
+  if (awaitService) {
+    g_RankDone = 0;  // the loading page stays while the ping runs
+    return true;
+  }
   if (s_OpenDelay > 0) glfwSleep(s_OpenDelay);
+  StartFetch();
+  return true;
+}
+
+void MenuClassement::StartFetch() {
   MenuRankInput in{};
   std::snprintf(in.host, sizeof in.host, "%s", vivar_NetServiceHost());
   std::snprintf(in.playerId, sizeof in.playerId, "%s", g_VivarContext.playerId);
   in.netEnabled = g_NetEnabled.load() != 0;
   menus_RankStart(in);
-  g_RankLeaving = 0;
-  return true;
+}
+
+void MenuClassement::ToError() {
+  core_cParam params;
+  params.SetField("Messy", vivar_DicoTextOrKey(kVivarReasonRankings));
+  menus_SwitchTo(this, "MenuError", &params);
 }
 
 void MenuClassement::BuildTable() {
@@ -121,7 +140,18 @@ int MenuClassement::Update() {
     g_RankLeaving = 1;
     menus_SwitchTo(this, "MenuPrincipal");
   }
-  // The fetch's figures reach the context here when nothing else took them.
+  // The ping's answer and the fetch's figures reach the program here when
+  // nothing else took them.
+  menus_RejoinUpkeep();
+  if (awaitService && !menus_RejoinPending()) {
+    awaitService = 0;
+    if (g_NetEnabled.load() != 0) {
+      StartFetch();
+    } else if (!g_RankLeaving) {
+      g_RankLeaving = 1;
+      ToError();
+    }
+  }
   menus_RankUpkeep();
   if (g_RankDone == 0) {
     if (--blinkCounter < 1) {

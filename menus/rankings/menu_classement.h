@@ -3,7 +3,10 @@
 // upkeep raised g_RankDone) the table is built once: the first three rows,
 // the player's own line between the lines just above and below, the level
 // as a word and a picture. Escape leaves at once (once), even while the
-// fetch runs; "Ok" returns to the main menu. Main thread.
+// fetch runs; "Ok" returns to the main menu. Opened while the service is
+// not in use, it first runs the login's ping again (service_rejoin.h) and
+// fetches once the service answers, or shows the error screen with the
+// reason when it does not. Main thread.
 #pragma once
 #include <cstdint>
 
@@ -42,9 +45,13 @@ class MenuClassement : public MenuBase {
   zov_cTask* icons[MenuRankLines];
   int32_t blinkOn;
   int32_t blinkCounter;
+  uint8_t awaitService;  // the fetch waits for the service's answer to a ping
 
  private:
   void BuildTable();
+  void StartFetch();
+  // The error screen with the reason: the rankings could not be fetched.
+  void ToError();
 };
 
 // How long Create holds the main thread before the fetch starts (1 s; tests

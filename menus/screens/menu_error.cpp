@@ -11,6 +11,8 @@
 #include "game/stats/net_game_thread.h"
 #include "game/stats/player_stats.h"
 #include "menus/connect/menu_request.h"
+#include "menus/connect/service_rejoin.h"
+#include "menus/errors/error_cleanup.h"
 #include "menus/errors/error_messages.h"
 #include "menus/lobby/lobby_delete_own_table.h"
 #include "menus/screens/screen_kit.h"
@@ -66,16 +68,24 @@ bool MenuError::Create(int restart) {
   }
   if (message.okHidden && m_Ok) gui_SetItemActive(m_Ok, 0);
 
-  menus_SendF(vivar_NetServiceHost(), nullptr, 0, "doDivivivizDeleteSingleEntrySQL(%s,identifier='%s')", "game",
-              g_VivarContext.playerId);
-  menus_DeleteOwnTable();
+  // The network game's thread stops here; the rows go from a worker (the
+  // screen is drawn meanwhile, a silent service costing no frame).
+  const bool netEnabled = g_NetEnabled != 0;
+  const bool netGameActive = netEnabled && g_NetThreadId != -1;
+  if (netGameActive) vivar_NetThreadStop();
+  MenuErrorCleanup cleanup{};
+  std::snprintf(cleanup.host, sizeof cleanup.host, "%s", vivar_NetServiceHost());
+  std::snprintf(cleanup.playerId, sizeof cleanup.playerId, "%s", g_VivarContext.playerId);
+  cleanup.lobbyRow = netEnabled;
+  menus_ErrorCleanupStart(cleanup);
+  if (netGameActive) vivar_UpdatePlayerStats();
   m_Flag = 0;
   g_ErrorEscapeHandled = 0;
   return true;
 }
 
 void MenuError::Leave() {
-  if (menus_ErrorEndsProgram(m_Error)) menus_QuitProgram();
+  if (menus_ErrorEndsProgramAfter(m_Error, menus_ServiceReached())) menus_QuitProgram();
   else menus_GoTo(this, "MenuPrincipal");
 }
 

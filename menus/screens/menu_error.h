@@ -1,6 +1,6 @@
 // "MenuError": the failure the player must see, by an "Error" number or a
 // "Messy" code under the general message. Building it removes the player's
-// "game" row and own lobby table. Its Ok (and Escape) ends the program for
+// "game" row and own lobby table (from a worker: the screen shows at once). Its Ok (and Escape) ends the program for
 // errors 1 to 3, else goes back to the main menu. Main thread only.
 #pragma once
 #include "game/project/menu_base.h"

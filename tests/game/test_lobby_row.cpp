@@ -81,6 +81,9 @@ TEST(LobbyRow, DescriptionTexts) {
   EXPECT_STREQ(text, "TR045 TR099 2 TR100.\nAce\nBob\n---\n---\n");
   EXPECT_EQ(lobby_FormatOwnTableText(text, sizeof text, twoFree), 2);
   EXPECT_STREQ(text, "TR103 2 TR100.\nAce\nBob\n---\n---\n");
+  const char* full = "M101PAceID0123ab2PBobID:WIN32aa3PCyID:LINbb4PDeeID:OSXcc";
+  EXPECT_EQ(lobby_FormatOwnTableText(text, sizeof text, full), 4);
+  EXPECT_STREQ(text, "TBL_01\nAce\nBob\nCy\nDee\n");  // not "waiting for 0"
   EXPECT_EQ(lobby_FormatSeatList(text, sizeof text, twoFree), 2);
   EXPECT_STREQ(text, "TR033\nAce\nBob\n---\n---");
 

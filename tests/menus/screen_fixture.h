@@ -28,7 +28,8 @@ struct Switch {
   std::string screen;
   int page, error;
   bool empty;
-  int create;  // "Create", -1 when absent
+  int create;         // "Create", -1 when absent
+  std::string messy;  // "Messy", empty when absent
 };
 
 class Parent : public zov_cTask {
@@ -41,7 +42,8 @@ class Parent : public zov_cTask {
     if (code == ZOV_MSG_SWITCH_MODE) {
       const core_cParam* p = zov_ObjectOf<const core_cParam>(b);
       switches.push_back({zov_ObjectOf<const char>(a), p->GetInt("Page", -1), p->GetInt("Error", -1),
-                          p->GetInt("Page", -1) == -1 && p->GetInt("Error", -1) == -1, p->GetInt("Create", -1)});
+                          p->GetInt("Page", -1) == -1 && p->GetInt("Error", -1) == -1, p->GetInt("Create", -1),
+                          p->GetString("Messy", "")});
     }
     return 1;
   }

@@ -131,6 +131,10 @@ TEST(ErrorMessages, ByNumber) {
     EXPECT_EQ(m.setZone, c.zone) << c.error;
     EXPECT_EQ(m.okHidden, c.okHidden) << c.error;
     EXPECT_EQ(menus_ErrorEndsProgram(m.number), c.ends) << c.error;
+    // Once the service answered in this run, a lost service leads back to
+    // the main menu; the others are as before.
+    EXPECT_EQ(menus_ErrorEndsProgramAfter(m.number, false), c.ends) << c.error;
+    EXPECT_EQ(menus_ErrorEndsProgramAfter(m.number, true), c.ends && m.number != MenuErrorNoService) << c.error;
     EXPECT_NE(DicoText(m.key), nullptr) << "the dictionary lacks " << m.key;
   }
   EXPECT_FLOAT_EQ(menus_ErrorMessage(0, true).zoneWidth, 1536.0f);

@@ -1,13 +1,17 @@
 // The start screens under a recording parent, with no display: the error
 // screen's message by number, its Ok and Escape (the program's end for 1
-// to 3, Escape acting once); the support pause on an injected clock (the
+// to 3 unless the service answered earlier in the run, Escape acting
+// once), built while its request waits on a silent
+// service; the support pause on an injected clock (the
 // countdown, Ok only after 29 s, the day's click counted once at 10 s and
 // sent only while the service is in use, the way on by "Create"); the
 // promotion screen marks the level as announced and saves it, and shows
 // nothing for a level beyond 4.
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,10 +19,12 @@
 #include "game/netsync/net_service.h"
 #include "game/stats/player_stats.h"
 #include "menus/connect/menu_request.h"
+#include "menus/connect/service_rejoin.h"
 #include "menus/info/info_links.h"
 #include "menus/screens/menu_error.h"
 #include "menus/screens/menu_promo.h"
 #include "menus/screens/menu_support.h"
+#include "menus/workers/worker_copy.h"
 #include "platform/posix/host_dirs.h"
 #include "scene/text/text_item.h"
 #include "screen_fixture.h"
@@ -34,11 +40,28 @@ zov_cCreatorOf<MenuPromo> g_PromoCreator("MenuPromo");
 std::vector<int> g_Exits;
 void RecordExit(int code) { g_Exits.push_back(code); }
 
-// Every command the screens send, none answered.
+// Every command the screens send, none answered. While g_Hold is set a
+// command waits (a silent service), whatever thread sends it.
+std::mutex g_SentLock;
+std::condition_variable g_SentWake;
+bool g_Hold = false;
 std::vector<std::string> g_Sent;
 int RecordSend(const char*, const char* command, char*, int, size_t) {
+  std::unique_lock<std::mutex> hold(g_SentLock);
+  g_SentWake.wait(hold, [] { return !g_Hold; });
   g_Sent.push_back(command);
   return 1;
+}
+void HoldRequests(bool on) {
+  {
+    std::lock_guard<std::mutex> hold(g_SentLock);
+    g_Hold = on;
+  }
+  g_SentWake.notify_all();
+}
+std::vector<std::string> Sent() {
+  std::lock_guard<std::mutex> hold(g_SentLock);
+  return g_Sent;
 }
 
 double g_Now = 0.0;
@@ -81,11 +104,13 @@ TEST_F(ErrorScreen, MessageOkAndEscapeByNumber) {
     const char* messy;
     const char* text;
     bool okShown, ends;
+    bool serviceReached = false;  // the service answered earlier in the run
   } cases[] = {
       {1, nullptr, "TR125", true, true},       {2, nullptr, "TR140", true, true},
       {3, nullptr, "TR141", true, true},       {5, nullptr, "TR189", false, false},
       {9, nullptr, "ERR_33", true, false},     {-1, "ERR_12", "TR031\nERR_12", true, false},
       {4, "ERR_03", "TR031\nERR_03", true, false},
+      {3, nullptr, "TR141", true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
@@ -94,12 +119,18 @@ TEST_F(ErrorScreen, MessageOkAndEscapeByNumber) {
     if (c.messy) params.SetField("Messy", c.messy);
     g_Exits.clear();
     g_Sent.clear();
+    menus_MarkServiceReached(c.serviceReached);
+    // A silent service holds the screen's request: the screen is built
+    // all the same, and the request goes out once the service answers.
+    HoldRequests(true);
     Open(&g_ErrorCreator, "MenuError", &params);
     EXPECT_EQ(Text("Error"), c.text);
     EXPECT_EQ(Shown("Ok"), c.okShown);
+    EXPECT_TRUE(Sent().empty());
+    HoldRequests(false);
+    ASSERT_TRUE(menus_WaitWorkers(10.0));
     // The player's "game" row goes, whatever the service says.
-    ASSERT_FALSE(g_Sent.empty());
-    EXPECT_EQ(g_Sent[0], "doDivivivizDeleteSingleEntrySQL(game,identifier='LINstart')");
+    EXPECT_EQ(Sent(), std::vector<std::string>{"doDivivivizDeleteSingleEntrySQL(game,identifier='LINstart')"});
 
     screen->OnButton(Item("Ok"));
     EscapeFrames(3);
@@ -111,6 +142,7 @@ TEST_F(ErrorScreen, MessageOkAndEscapeByNumber) {
       EXPECT_EQ(parent->Screens(), (std::vector<std::string>{"MenuPrincipal", "MenuPrincipal"}));
     }
     EXPECT_FALSE(Shown("Connect"));  // kept hidden
+    menus_MarkServiceReached(false);
     ScreenTest<MenuError>::TearDown();
     parent = nullptr;
     screen = nullptr;

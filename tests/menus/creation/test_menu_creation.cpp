@@ -1,16 +1,23 @@
 // The game length screen: each length button asks for the lobby with its
 // "Create" value, "Quitter" and Escape for the main menu (Escape once),
-// and the buttons' places by orientation.
+// and the buttons' places by orientation; opened without the service it
+// pings the service again.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/params/param.h"
 #include "game/context/vivar_context.h"
 #include "game/project/item_access.h"
+#include "game/netsync/net_service.h"
 #include "game/project/vivar_project.h"
+#include "menus/connect/menu_request.h"
+#include "menus/connect/service_rejoin.h"
 #include "menus/creation/menu_creation.h"
+#include "menus/workers/worker_copy.h"
+#include "net/web_request.h"
 #include "platform/input/key_set.h"
 #include "platform/window/glfw.h"
 #include "platform/window/glfw_null_backend.h"
@@ -50,9 +57,22 @@ class StandInButton : public zov_c2DNode {
 zov_cCreatorOf<Parent> g_ParentCreator("CreationParent");
 zov_cCreatorOf<StandInButton> g_ButtonCreator("VivarMainButton");
 
+// The service as a program that lost it finds it: nothing answers. The
+// commands asked are kept.
+std::mutex g_AskedLock;
+std::vector<std::string> g_Asked;
+int NoService(const char*, const char* command, char*, int, size_t) {
+  std::lock_guard<std::mutex> hold(g_AskedLock);
+  g_Asked.push_back(command);
+  return WEB_CONNECT_FAILED;
+}
+
 class CreationScreen : public testing::Test {
  protected:
   void SetUp() override {
+    menus_SetSender(&NoService);
+    g_Asked.clear();
+    g_NetEnabled = 0;
     core_ParamPoolInit(2000, 0);
     glfw_SetBackend(&host);
     ASSERT_EQ(1, glfwInit());
@@ -80,6 +100,9 @@ class CreationScreen : public testing::Test {
     core_ClearCreatorList();
     glfwTerminate();
     glfw_SetBackend(nullptr);
+    EXPECT_TRUE(menus_WaitWorkers(10.0));
+    menus_RejoinUpkeep();
+    menus_SetSender(nullptr);
   }
   float Y(zov_cTask* item) { return item->GetRenderNode() ? item->GetRenderNode()->GetPosY() : -1.0f; }
 
@@ -103,6 +126,17 @@ TEST_F(CreationScreen, EachLengthOpensTheLobbyWithItsCreateValue) {
   core_cString text;
   gui_GetItemParamString(screen->lengthButtons[0], &text, "Text", "");
   EXPECT_STREQ(text.Text(), "TR044");  // "Manche10" is the four-deal game
+}
+
+// Opened while the service is not in use, the screen pings it again for
+// the lobby that follows; unanswered, the program stays offline.
+TEST_F(CreationScreen, WithoutTheServiceItPingsAgain) {
+  EXPECT_TRUE(menus_RejoinPending());
+  ASSERT_TRUE(menus_WaitWorkers(10.0));
+  EXPECT_TRUE(menus_RejoinUpkeep());
+  EXPECT_EQ(g_NetEnabled.load(), 0u);
+  std::lock_guard<std::mutex> hold(g_AskedLock);
+  EXPECT_EQ(g_Asked, std::vector<std::string>{"ping"});
 }
 
 TEST_F(CreationScreen, EscapeInTwoFramesSwitchesOnce) {

@@ -15,10 +15,13 @@
 #include "game/netsync/net_service.h"
 #include "game/project/item_access.h"
 #include "game/project/vivar_project.h"
+#include "game/widgets/vivar_widgets.h"
+#include "menus/connect/menu_request.h"
 #include "menus/lobby/lobby_protocol.h"
 #include "menus/lobby/lobby_state.h"
 #include "menus/lobby/lobby_thread.h"
 #include "menus/lobby/menu_lobby.h"
+#include "net/web_request.h"
 #include "platform/window/glfw.h"
 #include "platform/window/glfw_null_backend.h"
 #include "scene/items/node_2d.h"
@@ -55,12 +58,15 @@ class StandIn : public zov_c2DNode {
 };
 
 zov_cCreatorOf<Parent> g_ParentCreator("LobbyParent");
+// The game's own tick button: it draws its frame from its ticked state.
+zov_cCreatorOf<VivarTickButton> g_TickCreator("VivarTickButton");
 zov_cCreatorOf<StandIn> g_Buttons[] = {zov_cCreatorOf<StandIn>("VivarButton"),
                                        zov_cCreatorOf<StandIn>("VivarMainButton"),
                                        zov_cCreatorOf<StandIn>("VivarMainButtonBleu"),
-                                       zov_cCreatorOf<StandIn>("VivarTickButton"),
                                        zov_cCreatorOf<StandIn>("VivarLobbyButton")};
 void NoSleep(double) {}
+// The service is not there: no request is answered.
+int NoService(const char*, const char*, char*, int, size_t) { return WEB_CONNECT_FAILED; }
 
 class LobbyScreen : public testing::Test {
  protected:
@@ -73,6 +79,7 @@ class LobbyScreen : public testing::Test {
     core_RegisterCreators();
     core_RegisterCreator(&g_ParentCreator);
     for (auto& c : g_Buttons) core_RegisterCreator(&c);
+    core_RegisterCreator(&g_TickCreator);
     core_RegisterCreator(&g_MenuLobbyCreator);
     vivar_ContextSetDefaults(&g_VivarContext, "LINUXtest");
     std::strcpy(g_VivarContext.nickname, "Anna");
@@ -80,6 +87,7 @@ class LobbyScreen : public testing::Test {
     g_NetEnabled = 0;
     lobby_ResetState();
     lobby_SetSleep(NoSleep);
+    menus_SetSender(&NoService);
     scene = new zov_c2DScene();
     core_SetCurrentScene(scene);
     parent = static_cast<Parent*>(core_CreateItem("Root", "LobbyParent", nullptr));
@@ -91,15 +99,24 @@ class LobbyScreen : public testing::Test {
     core_SetCurrentScene(nullptr);
     delete scene;
     lobby_SetSleep(nullptr);
+    menus_SetSender(nullptr);
     lobby_ResetState();
     core_ClearCreatorList();
     glfwTerminate();
     glfw_SetBackend(nullptr);
   }
+  // The screen, once its ping of the service (not in use) has its answer:
+  // none, so it goes on offline.
   MenuLobby* Open(int create) {
     core_cParam params;
     menu_ParamSetInt(params, "Create", create);
-    return static_cast<MenuLobby*>(parent->CreateChild("Lobby", "MenuLobby", 1, &params, 1, 0));
+    auto* lobby = static_cast<MenuLobby*>(parent->CreateChild("Lobby", "MenuLobby", 1, &params, 1, 0));
+    for (int i = 0; lobby && i < 5000 && lobby->awaitService; ++i) {
+      lobby->Update();
+      if (lobby->awaitService) glfwSleep(0.002);
+    }
+    EXPECT_TRUE(lobby && !lobby->awaitService);
+    return lobby;
   }
   // One frame whose 4-second tick comes at once.
   static void TickNow(MenuLobby* lobby) {
@@ -168,6 +185,34 @@ TEST_F(LobbyScreen, HostFillsWithRobotsTicksReadyAndStarts) {
   EXPECT_EQ(parent->sessions[0], "0xffffffff");
   EXPECT_STREQ(g_VivarGame.seatNames[1], "ROBOT0");
   EXPECT_EQ(g_VivarGame.dealsToPlay, 4);
+}
+
+// Each seat's platform tick shows that seat's readiness, the player's own
+// and the others' alike, after the button's own update has drawn it.
+TEST_F(LobbyScreen, EverySeatsTickShowsItsReadiness) {
+  MenuLobby* lobby = Open(1);
+  ASSERT_NE(lobby, nullptr);
+  lobby_StopThread();  // the seats are set here, not read
+  const char* ids[4] = {"LINUXhost", "WIN32a", "OSXb", "ANDc"};
+  const int ready[4] = {0, 1, 0, 1};
+  for (int s = 0; s < 4; ++s) {
+    std::snprintf(g_LobbySeatIds[s], sizeof g_LobbySeatIds[s], "%s", ids[s]);
+    g_LobbyReady[s] = ready[s];
+  }
+  g_LocalSeat = 0;
+  for (int ownReady = 0; ownReady <= 1; ++ownReady) {
+    g_LobbyOwnReady = ownReady;
+    lobby->Update();
+    for (int s = 0; s < 4; ++s) {
+      auto* tick = dynamic_cast<VivarTickButton*>(lobby->ticks[lobby_TickKind(ids[s])][s]);
+      ASSERT_NE(tick, nullptr) << s;
+      EXPECT_TRUE(Shown(tick)) << s;
+      tick->Update();  // the button's own frame from its state
+      const bool expected = s == 0 ? ownReady != 0 : ready[s] != 0;
+      EXPECT_EQ(tick->IsTicked() != 0, expected) << s;
+      EXPECT_EQ(Shown(lobby->readyHint), ownReady == 0);
+    }
+  }
 }
 
 TEST_F(LobbyScreen, QuitterLeavesForTheMainMenu) {

@@ -1,6 +1,6 @@
 // The lobby screen of a host against the local web service: its table row
 // made at the screen's build, a guest seen by the thread, and the row gone
-// when the host leaves.
+// when the host leaves; after a lost service, made once a new ping answers.
 #include <cstring>
 
 #include "core/params/param.h"
@@ -9,6 +9,7 @@
 #include "game/project/vivar_project.h"
 #include "lobby_fixture.h"
 #include "menus/connect/menu_request.h"
+#include "menus/connect/service_rejoin.h"
 #include "menus/lobby/menu_lobby.h"
 #include "platform/window/glfw_null_backend.h"
 #include "scene/items/node_2d.h"
@@ -98,6 +99,28 @@ TEST_F(HostLobby, TheTableLivesWhileTheHostStays) {
   lobby->OnButton(lobby->quitButton);
   EXPECT_EQ(parent->screens, std::vector<std::string>{"MenuPrincipal"});
   EXPECT_NE(Ask(F("doDivivivizGetEntrySQL(lobby,waiting,where identifier0='%s')", kHostId)), WEB_OK);
+  EXPECT_TRUE(Error().empty());
+}
+
+// A program that lost the service during a game (g_NetEnabled 0) opens the
+// lobby as a host: the screen pings the service again, comes back online
+// and makes its table on the service, where the others see it.
+TEST_F(HostLobby, AfterALostServiceTheLobbyPingsAndIsOnlineAgain) {
+  g_NetEnabled = 0;
+  core_cParam params;
+  menu_ParamSetInt(params, "Create", 2);
+  auto* lobby = static_cast<MenuLobby*>(parent->CreateChild("Lobby", "MenuLobby", 1, &params, 1, 0));
+  ASSERT_NE(lobby, nullptr);
+  // Nothing made before the answer.
+  EXPECT_NE(Ask(F("doDivivivizGetEntrySQL(lobby,waiting,where identifier0='%s')", kHostId)), WEB_OK);
+  for (int i = 0; i < 5000 && lobby->awaitService; ++i) {
+    lobby->Update();
+    if (lobby->awaitService) glfwSleep(0.002);
+  }
+  ASSERT_FALSE(lobby->awaitService);
+  EXPECT_EQ(g_NetEnabled.load(), 1u);
+  EXPECT_EQ(menus_RejoinAnswered(), 1);
+  EXPECT_EQ(Column("waiting"), F("M101PAnnaID%s2PnoneID0x00003PnoneID0x00004PnoneID0x0000", kHostId));
   EXPECT_TRUE(Error().empty());
 }
 

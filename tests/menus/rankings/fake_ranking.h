@@ -1,5 +1,5 @@
 // A ranking service in memory for the rankings tests: answers the four
-// commands of the fetch over a table kept in descending score order, fails
+// commands of the fetch (and the ping and row deletes of a rejoin) over a table kept in descending score order, fails
 // the commands a test names, and counts what was asked.
 #pragma once
 #include <cstdio>
@@ -59,6 +59,10 @@ struct FakeRanking {
     return -1;
   }
   bool Answer(const std::string& c, std::string* out) const {
+    if (c == "ping" || c.compare(0, 31, "doDivivivizDeleteSingleEntrySQL") == 0) {
+      *out = "ok";
+      return true;
+    }
     char column[32], id[256];
     int col = 0, row = 0;
     if (std::sscanf(c.c_str(), "doDivivivizGetEntrySQL(players3,%31[^,],where id='%255[^']')", column, id) == 2) {

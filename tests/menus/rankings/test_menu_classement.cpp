@@ -2,7 +2,8 @@
 // blinking line, the table built once when the figures are in (top three,
 // own line, neighbours, level line and picture), Escape during loading
 // leaves at once and once, the figures still reach the context and the
-// store; without the service it asks for the error screen.
+// store; without the service it pings it again first and, with no
+// answer, asks for the error screen with the reason.
 #include "menus/rankings/menu_classement.h"
 
 #include <chrono>
@@ -13,6 +14,8 @@
 #include "core/files/save_store.h"
 #include "fake_ranking.h"
 #include "game/netsync/net_service.h"
+#include "game/stats/failure_reasons.h"
+#include "menus/connect/service_rejoin.h"
 #include "menus/rankings/rank_fetch.h"
 #include "menus/workers/worker_copy.h"
 #include "platform/posix/host_dirs.h"
@@ -126,12 +129,40 @@ TEST_F(RankScreen, EscapeWhileLoadingLeavesOnceAndTheFiguresStillArrive) {
   EXPECT_EQ(g_RankDone, 1);
 }
 
-TEST_F(RankScreen, WithoutTheServiceTheErrorScreen) {
+// Opened after the service was lost, the screen pings it again: an answer
+// brings the program back online and the figures are fetched; silence
+// ends on the error screen with the reason, after the ping alone.
+struct RejoinCase {
+  bool answers;
+  std::vector<std::string> screens;
+};
+class RankRejoin : public RankScreen, public testing::WithParamInterface<RejoinCase> {};
+
+TEST_P(RankRejoin, WithoutTheServiceItPingsAgainFirst) {
+  const RejoinCase& c = GetParam();
+  FakeRanking::Get().rows = {{"LINme", "Moi", 500, 2}};
+  if (!c.answers) FakeRanking::Get().failing.insert("ping");
   g_NetEnabled = 0;
   Open(&g_MenuClassementCreator, "MenuClassement");
-  EXPECT_EQ(parent->Screens(), std::vector<std::string>{"MenuError"});
-  UntilBuilt();  // stored figures, nothing asked
-  EXPECT_TRUE(FakeRanking::Get().asked.empty());
+  EXPECT_TRUE(parent->Screens().empty());  // nothing decided before the answer
+  for (int i = 0; i < 5000 && screen->awaitService; ++i) {
+    screen->Update();
+    if (screen->awaitService) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_FALSE(screen->awaitService);
+  EXPECT_EQ(parent->Screens(), c.screens);
+  EXPECT_EQ(g_NetEnabled.load(), c.answers ? 1u : 0u);
+  if (c.answers) {
+    UntilBuilt();
+    EXPECT_EQ(Text(screen->scoreTexts[MenuRankOwn]), "500");
+    EXPECT_TRUE(FakeRanking::Get().AskedPrefix("doDivivivizDeleteSingleEntrySQL(game,identifier='LINme"));
+    EXPECT_TRUE(FakeRanking::Get().AskedPrefix("doDivivivizDeleteSingleEntrySQL(lobby,identifier0='LINme"));
+  } else {
+    EXPECT_EQ(parent->switches[0].messy, kVivarReasonRankings);  // no dictionary loaded: the key
+    EXPECT_EQ(FakeRanking::Get().asked, std::vector<std::string>{"ping"});
+  }
 }
+INSTANTIATE_TEST_SUITE_P(Answers, RankRejoin,
+                         testing::Values(RejoinCase{true, {}}, RejoinCase{false, {"MenuError"}}));
 
 }  // namespace
