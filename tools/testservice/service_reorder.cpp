@@ -5,7 +5,9 @@
 //   1. an empty copy is made; from now on every write to the table is made
 //      on the copy too (rows inserted meanwhile get rowids after every
 //      sorted row, in the order written);
-//   2. the rows' rowids and sort values are read, a slice at a time;
+//   2. the rows' rowids and sort values are read, a slice at a time (a
+//      slice ends once it has run 2 ms and a request waits; with nobody
+//      waiting it goes on up to 50 ms);
 //   3. they are sorted with no lock held;
 //   4. the rows are copied in that order, a slice at a time, with their
 //      values as they stand when copied;
@@ -14,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <thread>
@@ -35,8 +38,14 @@ const int kGiveWayMs = 2;
 const int kRowsPerLook = 64;
 const int kRowsPerDelete = 512;
 
-bool SliceOver(Clock::time_point start) {
-  return Clock::now() - start >= std::chrono::milliseconds(ServiceStore::ReorderSliceMs);
+// With nobody waiting a slice goes on, up to this long.
+const int kQuietSliceMs = 50;
+
+// A slice ends after ReorderSliceMs once a request waits for its turn.
+bool SliceOver(Clock::time_point start, const std::atomic<int>& waiting) {
+  const Clock::duration spent = Clock::now() - start;
+  return spent >= std::chrono::milliseconds(kQuietSliceMs) ||
+         (spent >= std::chrono::milliseconds(ServiceStore::ReorderSliceMs) && waiting.load() > 0);
 }
 
 std::string ExecReply(sqlite3* db, const std::string& sql) {
@@ -123,7 +132,7 @@ std::string ServiceStore::RebuildSorted(const ServiceRequest& q) {
       if (r != SQLITE_ROW) break;
       last = s.Int(0);
       if (!m_Rebuild.inserted.count(last)) rows.emplace_back(s.Real(1), last);
-      if (n % kRowsPerLook == 0 && SliceOver(start)) break;
+      if (n % kRowsPerLook == 0 && SliceOver(start, m_Waiting)) break;
     }
     if (r == SQLITE_DONE) break;
     if (r != SQLITE_ROW) {
@@ -162,7 +171,7 @@ std::string ServiceStore::RebuildSorted(const ServiceRequest& q) {
       s.BindInt(2, rowid);
       int r = s.Step();
       if (r != SQLITE_DONE) reply = Service_StepError(m_Db, r);
-      if (n % kRowsPerLook == 0 && SliceOver(start)) {
+      if (n % kRowsPerLook == 0 && SliceOver(start, m_Waiting)) {
         ++next;
         break;
       }
@@ -199,7 +208,7 @@ std::string ServiceStore::RebuildSorted(const ServiceRequest& q) {
   for (bool empty = false; !empty;) {
     std::unique_lock<std::mutex> turn = SliceTurn();
     const Clock::time_point start = Clock::now();
-    while (!empty && !SliceOver(start)) {
+    while (!empty && !SliceOver(start, m_Waiting)) {
       if (sqlite3_exec(m_Db, clearSql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return "ok";  // dropped at the next open
       empty = sqlite3_changes(m_Db) == 0;
     }

@@ -36,7 +36,8 @@ class ServiceStore {
   // next one run.
   std::string Answer(const std::string& command);
 
-  enum { ReorderSliceMs = 2 };  // the longest a reorder holds the lock at a time
+  // The longest a reorder holds the lock while a request waits for it.
+  enum { ReorderSliceMs = 2 };
 
  private:
   ServiceStore(const ServiceStore&) = delete;
