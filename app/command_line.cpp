@@ -26,15 +26,21 @@ int vrSplitCommandLine(char* text, char** list, int maxArgs) {
   return argc;
 }
 
-int vrMain(int argc, char** argv) {
-  // The server option leaves the list before the profile rule counts it.
+int vrTakeProgramOptions(int argc, char** argv) {
   vrServerChoice server;
   argc = vrChooseServerFromProcess(argc, argv, &server);
   if (argc < 0) {
     std::fprintf(stderr, "vivar: %s\n", server.error);
-    return VR_EXIT_BAD_OPTION;
+    return -1;
   }
   if (server.source != VR_SERVER_BUILT_IN) vivar_SetServiceHost(server.host);
+  return argc;
+}
+
+int vrMain(int argc, char** argv) {
+  // The server option leaves the list before the profile rule counts it.
+  argc = vrTakeProgramOptions(argc, argv);
+  if (argc < 0) return VR_EXIT_BAD_OPTION;
   if (doDivivivizUserInit(argc, argv)) {
     while (glfwGetWindowParam(GLFW_OPENED)) doDivivivizFrame();
   }

@@ -26,7 +26,11 @@ int vrSplitCommandLine(char* text, char** list, int maxArgs);
 // The process entry: splits the command line, then runs vrMain; returns
 // what vrMain returns.
 int WinMain(void* instance, void* previous, char* commandLine, int showFlag);
-// Takes the server option out of the list (app/server_option.h), then runs
+// Takes the program's own options out of argv (the server host,
+// app/server_option.h) and puts them in place; the new argument count, or
+// -1 after printing the reason on standard error when one is refused.
+int vrTakeProgramOptions(int argc, char** argv);
+// Takes the program's options out of the list (vrTakeProgramOptions), then runs
 // start-up, the frame loop and the shutdown, which ends the process. Returns
 // VR_EXIT_BAD_OPTION, with the reason on standard error, only when the
 // server option is refused.
