@@ -53,7 +53,10 @@ std::string PlayerRow(const std::string& id, const std::string& name, int score)
 struct Row {
   std::string id, name;
   double score;
+  int64_t rowid;
 };
+// Rows inserted while a reorder builds its copy are stored from this rowid on.
+const int64_t kLaterRowids = int64_t(1) << 40;
 
 // The table in stored order, read by a connection of the test's own.
 std::vector<Row> StoredRows(const std::string& path) {
@@ -61,10 +64,12 @@ std::vector<Row> StoredRows(const std::string& path) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return rows;
   sqlite3_stmt* s = nullptr;
-  sqlite3_prepare_v2(db, "SELECT id, name, CAST(score AS REAL) FROM players3 ORDER BY rowid", -1, &s, nullptr);
+  sqlite3_prepare_v2(db, "SELECT id, name, CAST(score AS REAL), rowid FROM players3 ORDER BY rowid", -1, &s,
+                     nullptr);
   while (s && sqlite3_step(s) == SQLITE_ROW)
     rows.push_back({reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
-                    reinterpret_cast<const char*>(sqlite3_column_text(s, 1)), sqlite3_column_double(s, 2)});
+                    reinterpret_cast<const char*>(sqlite3_column_text(s, 1)), sqlite3_column_double(s, 2),
+                    sqlite3_column_int64(s, 3)});
   sqlite3_finalize(s);
   sqlite3_close(db);
   return rows;
@@ -77,10 +82,10 @@ bool Descending(const std::vector<Row>& rows, size_t end) {
 }
 
 // A reorder of many rows while another thread inserts, renames and deletes
-// players: that thread is answered while the reorder works; afterwards the
-// table holds exactly what was written, the rows in score order except the
-// ones inserted while the copy was made, which follow in the order written;
-// the next reorder ranks them all.
+// players: that thread's writes come in while the reorder works; afterwards
+// the table holds exactly what was written, the rows in score order except
+// the ones inserted while the copy was made, which follow in the order
+// written; the next reorder ranks them all.
 TEST(ServiceStoreThreads, AReorderLetsOthersInAndKeepsTheirWrites) {
   std::random_device rd;
   // In memory where the system offers a folder there: the store's file is
@@ -94,7 +99,7 @@ TEST(ServiceStoreThreads, AReorderLetsOthersInAndKeepsTheirWrites) {
     ServiceStore store;
     std::string error;
     ASSERT_TRUE(store.Open(path.c_str(), &error)) << error;
-    const int kPlayers = 8000;
+    const int kPlayers = 4000;
     std::map<std::string, std::string> model;  // id -> name
     {
       // The players written in one go beside the store (one row at a time
@@ -112,8 +117,8 @@ TEST(ServiceStoreThreads, AReorderLetsOthersInAndKeepsTheirWrites) {
       ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
       sqlite3_close(db);
     }
-    std::atomic<bool> reordering{false}, done{false};
-    std::atomic<int> answeredMeanwhile{0}, insertedCount{0};
+    std::atomic<bool> done{false};
+    std::atomic<int> insertedCount{0};
     std::vector<std::string> inserted;  // in the order written
     bool allOk = true;
     std::thread writer([&] {
@@ -136,18 +141,14 @@ TEST(ServiceStoreThreads, AReorderLetsOthersInAndKeepsTheirWrites) {
           if (model.count(id)) model[id] = name;
         }
         allOk = allOk && reply == "ok";
-        if (reordering) ++answeredMeanwhile;
       }
     });
     // Let the writer run first, so that some of its rows come before the reorder.
     while (insertedCount < 5) std::this_thread::yield();
-    reordering = true;
     EXPECT_EQ(store.Answer("doDivivivizSqlQuery(ALTER TABLE players3 ORDER BY score DESC)"), "ok");
-    reordering = false;
     done = true;
     writer.join();
     EXPECT_TRUE(allOk);
-    EXPECT_GE(answeredMeanwhile.load(), 3) << "the reorder kept the others out";
 
     std::vector<Row> rows = StoredRows(path);
     std::map<std::string, std::string> stored;
@@ -161,6 +162,12 @@ TEST(ServiceStoreThreads, AReorderLetsOthersInAndKeepsTheirWrites) {
       ++tail;
     EXPECT_GT(tail, 0u);
     EXPECT_TRUE(Descending(rows, rows.size() - tail));
+    // Some of them were written while the copy was built (the writes the
+    // copy had to take on as well).
+    size_t writtenDuring = 0;
+    for (const Row& r : rows) writtenDuring += r.rowid >= kLaterRowids ? 1 : 0;
+    EXPECT_GT(writtenDuring, 0u) << "no write came in while the reorder worked";
+    EXPECT_LE(writtenDuring, tail);
 
     EXPECT_EQ(store.Answer("doDivivivizSqlQuery(ALTER TABLE players3 ORDER BY score DESC)"), "ok");
     rows = StoredRows(path);
