@@ -1,7 +1,10 @@
 // Process entry: the command line cut into words, then the main loop.
+#include <cstdio>
 #include <cstring>
 
 #include "app/framework.h"
+#include "app/server_option.h"
+#include "game/project/service_config.h"
 #include "platform/window/glfw.h"
 #include "platform/posix/host_dirs.h"
 
@@ -23,7 +26,21 @@ int vrSplitCommandLine(char* text, char** list, int maxArgs) {
   return argc;
 }
 
+int vrTakeProgramOptions(int argc, char** argv) {
+  vrServerChoice server;
+  argc = vrChooseServerFromProcess(argc, argv, &server);
+  if (argc < 0) {
+    std::fprintf(stderr, "vivar: %s\n", server.error);
+    return -1;
+  }
+  if (server.source != VR_SERVER_BUILT_IN) vivar_SetServiceHost(server.host);
+  return argc;
+}
+
 int vrMain(int argc, char** argv) {
+  // The server option leaves the list before the profile rule counts it.
+  argc = vrTakeProgramOptions(argc, argv);
+  if (argc < 0) return VR_EXIT_BAD_OPTION;
   if (doDivivivizUserInit(argc, argv)) {
     while (glfwGetWindowParam(GLFW_OPENED)) doDivivivizFrame();
   }
@@ -35,6 +52,6 @@ int WinMain(void* instance, void* previous, char* commandLine, int showFlag) {
   int argc = vrSplitCommandLine(commandLine, args, DODIVIVIVIZ_MAX_ARGS);
   if (!vrGetProgramPath(g_programPath, sizeof g_programPath)) g_programPath[0] = 0;
   args[0] = g_programPath;
-  vrMain(argc, args);
-  return 0;
+  // vrMain comes back only when the options were refused.
+  return vrMain(argc, args);
 }

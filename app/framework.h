@@ -16,14 +16,24 @@ extern doDivivivizCallback g_doDivivivizFrameCallback;
 enum {
   DODIVIVIVIZ_MAX_ARGS = 256,    // the program path and at most 255 arguments
   DODIVIVIVIZ_PATH_MAX = 260,    // characters of the program path
+  VR_EXIT_BAD_OPTION = 2,        // the process status when an option is refused
 };
 
 // Cuts text in place into blank-separated words: pointers from list[1] on,
 // at most maxArgs - 1 of them. Returns the argument count (words + 1); the
 // caller puts the program path in list[0].
 int vrSplitCommandLine(char* text, char** list, int maxArgs);
-// The process entry: splits the command line, then runs vrMain; returns 0.
+// The process entry: splits the command line, then runs vrMain; returns
+// what vrMain returns.
 int WinMain(void* instance, void* previous, char* commandLine, int showFlag);
+// Takes the program's own options out of argv (the server host,
+// app/server_option.h) and puts them in place; the new argument count, or
+// -1 after printing the reason on standard error when one is refused.
+int vrTakeProgramOptions(int argc, char** argv);
+// Takes the program's options out of the list (vrTakeProgramOptions), then runs
+// start-up, the frame loop and the shutdown, which ends the process. Returns
+// VR_EXIT_BAD_OPTION, with the reason on standard error, only when the
+// server option is refused.
 int vrMain(int argc, char** argv);
 
 int doDivivivizUserInit(int argc, char** argv);

@@ -2,8 +2,40 @@
 # Builds the game and starts it, with the local test service as its web
 # service (port 3500) and Debian's ngircd as its chat server (port 6665, a
 # configuration of its own in build/run). Without a display it runs under Xvfb.
+#
+#   run-game.sh [ARGS]                 the service and chat server on loopback
+#   run-game.sh --serve[=ADDRESS] ...  the service and chat server for other
+#                                      machines too (on ADDRESS, default every
+#                                      address), and the game
+#   run-game.sh --server HOST ...      only the game, against HOST's service
+# The other arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+listen=127.0.0.1
+server=""
+start_peers=1
+game_args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --serve) listen=0.0.0.0 ;;
+    --serve=*) listen=${1#--serve=} ;;
+    --server)
+      [ $# -ge 2 ] || { echo "run-game.sh: --server needs a host"; exit 2; }
+      server=$2; start_peers=0; shift ;;
+    --server=*) server=${1#--server=}; start_peers=0 ;;
+    *) game_args+=("$1") ;;
+  esac
+  shift
+done
+if [ -z "$listen" ] || [[ ! "$listen" =~ ^[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+$ ]]; then
+  echo "run-game.sh: --serve takes an IPv4 address of this machine (--serve=ADDRESS)"; exit 2
+fi
+# Served on one address of this machine: the game goes there as the others do.
+if [ "$start_peers" = 1 ] && [ "$listen" != 0.0.0.0 ] && [ "$listen" != 127.0.0.1 ]; then
+  server=$listen
+fi
+[ -n "$server" ] && game_args=(--server "$server" "${game_args[@]}")
 [ "${VIVAR_SKIP_DEPS:-0}" = 1 ] || bash tools/install-deps.sh
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.ccache}
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIVAR_TESTS=OFF >/dev/null
@@ -17,20 +49,22 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -p build/run
-if [ -x build/tools/testservice/vivar_testservice ]; then
-  build/tools/testservice/vivar_testservice --port 3500 --db build/run/vivar-service.db &
+if [ "$start_peers" = 1 ] && [ -x build/tools/testservice/vivar_testservice ]; then
+  build/tools/testservice/vivar_testservice --port 3500 --bind "$listen" --db build/run/vivar-service.db &
   service_pid=$!
 fi
 # The chat server: nicknames reach 14 letters, so the nick limit is 15.
-if [ -x /usr/sbin/ngircd ]; then
-  cat > build/run/ngircd.conf <<'CONF'
+if [ "$start_peers" = 0 ]; then
+  echo "the game plays against the service and chat server of $server"
+elif [ -x /usr/sbin/ngircd ]; then
+  cat > build/run/ngircd.conf <<CONF
 [Global]
 Name = irc.vivar.local
 Info = Vivar chat
 AdminInfo1 = Vivar
 AdminInfo2 = local
 AdminEMail = vivar@localhost
-Listen = 127.0.0.1
+Listen = $listen
 Ports = 6665
 MotdPhrase = "Bienvenue"
 [Limits]
@@ -56,7 +90,7 @@ fi
 cd build/app
 # Not exec: the exit trap must still stop the service when the game ends.
 if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1280x1200x24" ./vivar "$@"
+  xvfb-run -a -s "-screen 0 1280x1200x24" ./vivar "${game_args[@]}"
 else
-  ./vivar "$@"
+  ./vivar "${game_args[@]}"
 fi

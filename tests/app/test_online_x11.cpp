@@ -15,6 +15,10 @@
 //
 // The first deal is played by default; VIVAR_ONLINE_WHOLE_GAME=1 plays the
 // whole four-deal game and reports its duration.
+//
+// OnlineGameMachines plays the same deal with each program on a machine of
+// its own (a network namespace) against the service and chat server of a
+// third, chosen through the program's "--server" option.
 #include "online_driver.h"
 // (online_driver.h brings gtest before Xlib.)
 #include <fcntl.h>
@@ -23,14 +27,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sched.h>
+
 #include <chrono>
 #include <cstdarg>
-#include <thread>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <thread>
 #include <vector>
 
+#include "app/framework.h"
 #include "game/context/vivar_context.h"
 #include "game/netsync/net_game_sync.h"
 #include "game/netsync/net_service.h"
@@ -144,6 +153,13 @@ TEST_F(OnlineProgram, Plays) {
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   ASSERT_GT(n, 0);
   self[n] = 0;
+  // Another machine's service: chosen as a player does, by the program's option.
+  if (*Env("VIVAR_ONLINE_SERVER")) {
+    std::string option = "--server", host = Env("VIVAR_ONLINE_SERVER");
+    char* args[] = {self, &option[0], &host[0], nullptr};
+    ASSERT_EQ(vrTakeProgramOptions(3, args), 1);
+    ASSERT_STREQ(vivar_NetServiceHost(), host.c_str());
+  }
   ASSERT_TRUE(d.Start(self)) << "no display or no start";
 
   // A new player: the nickname screen after the login.
@@ -412,6 +428,24 @@ struct Program {
   }
 };
 
+// Runs fn on a thread of its own inside the named network namespace (here
+// when the name is empty): the sockets it makes and the children it starts
+// belong to that namespace. False when the namespace cannot be entered.
+bool InNetns(const std::string& name, const std::function<void()>& fn) {
+  if (name.empty()) {
+    fn();
+    return true;
+  }
+  bool entered = false;
+  std::thread([&] {
+    int fd = open(("/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+    entered = fd >= 0 && setns(fd, CLONE_NEWNET) == 0;
+    if (fd >= 0) close(fd);
+    if (entered) fn();
+  }).join();
+  return entered;
+}
+
 std::string Ask(int port, const std::string& command) {
   char reply[WEB_REPLY_SIZE] = "";
   return doDivivivizSendRequest("127.0.0.1", command.c_str(), reply, port) == WEB_OK ? reply : "";
@@ -451,6 +485,14 @@ class OnlineGame : public testing::Test {
   // threads still run), one has failed, or the limit has passed. The
   // seconds taken.
   double Run(const std::vector<std::string>& roles, double limit) {
+    return Run(roles, limit, {}, {}, [this](const std::string& mac) { SeedPlayer(service.Port(), mac); });
+  }
+  // The same with each program and its X server in a network namespace of
+  // its own (none when netns is empty), extra settings for every program,
+  // and the players' rows made by seed.
+  double Run(const std::vector<std::string>& roles, double limit, const std::vector<std::string>& netns,
+             const std::map<std::string, std::string>& extraEnv,
+             const std::function<void(const std::string& mac)>& seed) {
     char selfPath[4096];
     ssize_t n = readlink("/proc/self/exe", selfPath, sizeof selfPath - 1);
     if (n <= 0) return -1;
@@ -461,8 +503,9 @@ class OnlineGame : public testing::Test {
     programs.resize(roles.size());
     for (size_t i = 0; i < roles.size(); ++i) {
       const std::string mac = "0a:0b:0c:0d:0e:0" + std::to_string(i + 1);
-      SeedPlayer(service.Port(), mac);
-      EXPECT_TRUE(servers[i].Start()) << "Xvfb did not start";
+      seed(mac);
+      const std::string ns = i < netns.size() ? netns[i] : "";
+      InNetns(ns, [&] { EXPECT_TRUE(servers[i].Start()) << "Xvfb did not start"; });
       fs::path folder = root / roles[i];
       fs::create_directories(folder);
       for (const auto& [from, to] : {std::pair<fs::path, fs::path>{selfPath, folder / "vivar_online"},
@@ -471,12 +514,14 @@ class OnlineGame : public testing::Test {
         fs::create_hard_link(from, to, error);
         if (error) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
       }
-      programs[i].Start(folder, {{"DISPLAY", ":" + std::to_string(servers[i].number)},
-                                 {"VIVAR_ONLINE_ROLE", roles[i]},
-                                 {"VIVAR_ONLINE_SHOTS", shots.string()},
-                                 {"VIVAR_TEST_ADAPTER_ADDRESS", mac},
-                                 {"VIVAR_TEST_SERVICE_PORT", std::to_string(service.Port())},
-                                 {"VIVAR_TEST_CHAT_PORT", std::to_string(ircd.Port())}});
+      std::map<std::string, std::string> env = {{"DISPLAY", ":" + std::to_string(servers[i].number)},
+                                                {"VIVAR_ONLINE_ROLE", roles[i]},
+                                                {"VIVAR_ONLINE_SHOTS", shots.string()},
+                                                {"VIVAR_TEST_ADAPTER_ADDRESS", mac}};
+      if (service.Running()) env["VIVAR_TEST_SERVICE_PORT"] = std::to_string(service.Port());
+      if (ircd.Running()) env["VIVAR_TEST_CHAT_PORT"] = std::to_string(ircd.Port());
+      for (const auto& [name, value] : extraEnv) env[name] = value;
+      InNetns(ns, [&] { programs[i].Start(folder, env); });
     }
     auto begin = Clock::now();
     for (;;) {
@@ -534,4 +579,134 @@ TEST_F(OnlineGame, TheSoloRoadFromTheStart) {
   EXPECT_EQ(programs[0].Lines("home").size(), 1u) << programs[0].text;
 }
 
+
+// ---------------------------------------------------------------------------
+// Three machines: the service and the chat server in one network namespace,
+// each program (with its X server) in another, joined by veth pairs the test
+// makes. The service machine answers on 10.231.0.1 (its own, reached from
+// 10.231.1.2 and 10.231.2.2 through their links); nothing listens on the
+// programs' loopback, so they reach it only through "--server 10.231.0.1".
+// The addresses never leave these namespaces. Needs root and "ip netns".
+
+const char kServerAddress[] = "10.231.0.1";
+const int kServicePort = 3500, kChatPort = 6665;  // the programs' defaults
+
+bool Sh(const std::string& command) { return system((command + " > /dev/null 2>&1").c_str()) == 0; }
+
+bool Serves(int port) {
+  char reply[WEB_REPLY_SIZE];
+  return doDivivivizSendRequest("127.0.0.1", "ping", reply, port) == WEB_OK;
+}
+
+class OnlineGameMachines : public OnlineGame {
+ protected:
+  void SetUp() override {
+    if (!*Env("VIVAR_ONLINE_MACHINES")) GTEST_SKIP() << "run as test_app_online_machines_x11";
+    if (system("command -v Xvfb > /dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+    if (geteuid() != 0 || !Sh("command -v ip")) GTEST_SKIP() << "network namespaces need root and ip(8)";
+    signal(SIGPIPE, SIG_IGN);
+    RemoveStale();
+    const std::string stem = "vivar" + std::to_string(getpid());
+    names_ = {stem + "s", stem + "a", stem + "b"};
+    if (!Sh("ip netns add " + names_[0])) {
+      names_.clear();
+      GTEST_SKIP() << "network namespaces cannot be made here (ip netns add failed)";
+    }
+    const std::string& s = names_[0];
+    bool made = Sh("ip -n " + s + " link set lo up") &&
+                Sh("ip -n " + s + " addr add " + kServerAddress + "/32 dev lo");
+    for (int i = 1; i <= 2 && made; ++i) {
+      const std::string& c = names_[i];
+      const std::string net = "10.231." + std::to_string(i) + ".";
+      // The service machine's end "link<i>", the program machine's "link0".
+      const std::string end = "link" + std::to_string(i);
+      made = Sh("ip netns add " + c) &&
+             Sh("ip link add " + end + " netns " + s + " type veth peer name link0 netns " + c) &&
+             Sh("ip -n " + s + " addr add " + net + "1/24 dev " + end) &&
+             Sh("ip -n " + s + " link set dev " + end + " up") && Sh("ip -n " + c + " link set dev lo up") &&
+             Sh("ip -n " + c + " addr add " + net + "2/24 dev link0") && Sh("ip -n " + c + " link set dev link0 up") &&
+             Sh("ip -n " + c + " route add 10.231.0.0/16 via " + net + "1");
+    }
+    ASSERT_TRUE(made) << "the namespaces' links could not be made";
+    StartPeers();
+  }
+  void TearDown() override {
+    for (int* child : {&serviceChild_, &chatChild_})
+      if (*child > 0) host_ChildStop(*child, 3000);
+    // The names go now; each namespace ends with its last process.
+    for (const std::string& name : names_) Sh("ip netns del " + name);
+    std::error_code error;
+    // The peers' logs stay beside the configuration when the test failed.
+    for (const char* suffix : {"", ".log", ".service.log"})
+      if (!config_.empty() && !HasFailure()) fs::remove(config_ + suffix, error);
+    OnlineGame::TearDown();
+  }
+
+  // The service (every address, port 3500) and ngircd (6665) in the service
+  // machine's namespace, answering there.
+  void StartPeers() {
+    config_ = netpeers::TempPath("vivar-ngircd-machines") + ".conf";
+    std::ofstream(config_) << "[Global]\nName = irc.vivar.test\nInfo = Vivar test server\n"
+                              "AdminInfo1 = Vivar tests\nAdminInfo2 = namespaces\nAdminEMail = tests@vivar.invalid\n"
+                              "Listen = 0.0.0.0\nPorts = "
+                           << kChatPort
+                           << "\nMotdPhrase = \"Bienvenue\"\n[Limits]\nMaxNickLength = 15\n"
+                              "[Options]\nDNS = no\nIdent = no\nPAM = no\n[Channel]\nName = #vivar\nTopic = Bonjour\n";
+    const std::string service = std::string(VIVAR_BINARY_DIR) + "/tools/testservice/vivar_testservice";
+    const std::string port = std::to_string(kServicePort);
+    bool ready = false;
+    ASSERT_TRUE(InNetns(names_[0], [&] {
+      const char* serviceArgs[] = {service.c_str(), "--port", port.c_str(), "--bind", "0.0.0.0", "--db",
+                                   ":memory:", "--workers", "32", nullptr};
+      serviceChild_ = host_ChildStart(serviceArgs, (config_ + ".service.log").c_str());
+      const char* chatArgs[] = {"/usr/sbin/ngircd", "-n", "-f", config_.c_str(), nullptr};
+      chatChild_ = host_ChildStart(chatArgs, (config_ + ".log").c_str());
+      const auto end = Clock::now() + std::chrono::seconds(20);
+      while (!ready && Clock::now() < end) {
+        ready = Serves(kServicePort) && netpeers::CanConnect(kChatPort);
+        if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+    }));
+    ASSERT_TRUE(ready) << "the service or ngircd did not answer in their namespace";
+  }
+
+  // Namespaces of this test left by a run that was killed.
+  static void RemoveStale() {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/run/netns", error)) {
+      const std::string name = entry.path().filename().string();
+      if (name.compare(0, 5, "vivar") != 0 || name.size() < 7) continue;
+      const std::string pid = name.substr(5, name.size() - 6);
+      if (pid.find_first_not_of("0123456789") == std::string::npos && !fs::exists("/proc/" + pid))
+        Sh("ip netns del " + name);
+    }
+  }
+
+  std::vector<std::string> names_;  // the service machine's, then the two programs'
+  std::string config_;
+  int serviceChild_ = -1, chatChild_ = -1;
+};
+
+TEST_F(OnlineGameMachines, TwoMachinesPlayAtAThirdsService) {
+  // Each program's machine reaches the service machine, and has no service
+  // of its own.
+  for (int i = 1; i <= 2; ++i) {
+    bool reached = false, local = true;
+    InNetns(names_[i], [&] {
+      char reply[WEB_REPLY_SIZE];
+      reached = doDivivivizSendRequest(kServerAddress, "ping", reply, kServicePort) == WEB_OK;
+      local = netpeers::CanConnect(kServicePort) || netpeers::CanConnect(kChatPort);
+    });
+    ASSERT_TRUE(reached) << names_[i] << " does not reach " << kServerAddress;
+    ASSERT_FALSE(local) << names_[i];
+  }
+  const double seconds =
+      Run({"host", "guest"}, 900.0, {names_[1], names_[2]}, {{"VIVAR_ONLINE_SERVER", kServerAddress}},
+          [this](const std::string& mac) { InNetns(names_[0], [&] { SeedPlayer(kServicePort, mac); }); });
+  std::vector<std::string> tricks[2] = {programs[0].Lines("trick"), programs[1].Lines("trick")};
+  std::printf("two machines through --server %s: %.1f s, %zu and %zu tricks reported\n", kServerAddress, seconds,
+              tricks[0].size(), tricks[1].size());
+  EXPECT_GE(tricks[0].size(), 18u);
+  EXPECT_EQ(tricks[0], tricks[1]);
+}
 }  // namespace

@@ -1,11 +1,13 @@
 // The program without any X display: the window layer cannot start, so it
-// prints its fatal text and ends through the shutdown with status 0.
+// prints its fatal text and ends through the shutdown with status 0. A
+// refused server option ends it before start-up, with its reason.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 TEST(ProgramWithoutDisplay, ReportsTheFrameworkFailureAndEndsCleanly) {
@@ -39,5 +41,57 @@ TEST(ProgramWithoutDisplay, ReportsTheFrameworkFailureAndEndsCleanly) {
   EXPECT_LT(init, fatal);
   EXPECT_EQ(out.find("GLFW OPENWINDOW"), std::string::npos);
   EXPECT_EQ(out.find("core_ProfileGetName()"), std::string::npos);
+}
+
+// The program run with args and no display: its status and what it wrote on
+// both channels.
+int RunProgram(std::vector<std::string> args, std::string* out) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    dup2(fds[1], 2);
+    close(fds[0]);
+    close(fds[1]);
+    unsetenv("DISPLAY");
+    unsetenv("VIVAR_SERVER");
+    if (chdir(VIVAR_BINARY_DIR "/app") != 0) _exit(126);
+    args.insert(args.begin(), "vivar");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    execv(VIVAR_BINARY_DIR "/app/vivar", argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) out->append(buffer, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST(ProgramWithoutDisplay, TheServerOptionIsCheckedBeforeStartUp) {
+  const struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {{"--server"}, 2, "vivar: --server needs a host"},
+      {{"--server", "a2345678901234567890123456789012"}, 2, "longer than 31 characters"},
+      {{"Demo", "--server", "no;way"}, 2, "is not a host name"},
+      // A good host: start-up goes on to the missing display.
+      {{"--server", "10.231.0.1"}, 0, "fatal error: failed Framework initialisation!"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(RunProgram(c.args, &out), c.status) << out;
+    EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    EXPECT_EQ(out.find("Enter doDivivivizUserInit") == std::string::npos, c.status != 0) << out;
+  }
 }
 }  // namespace

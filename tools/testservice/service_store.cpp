@@ -4,10 +4,12 @@
 
 #include <ctime>
 
+#include "service_sql.h"
+
 namespace {
 const char* kConfigTable = "service_config";
 
-std::string Quoted(const char* name) { return std::string("\"") + name + "\""; }
+std::string Quoted(const char* name) { return Service_Quoted(name); }
 
 std::string Date(const char* format) {
   static std::mutex lock;
@@ -19,29 +21,7 @@ std::string Date(const char* format) {
   return text;
 }
 
-// One prepared statement, finalised when it goes out of scope.
-class Statement {
- public:
-  Statement(sqlite3* db, const std::string& sql) : m_Stmt(nullptr) {
-    m_Result = sqlite3_prepare_v2(db, sql.c_str(), -1, &m_Stmt, nullptr);
-  }
-  ~Statement() { sqlite3_finalize(m_Stmt); }
-  bool Ok() const { return m_Result == SQLITE_OK && m_Stmt; }
-  void Bind(int index, const std::string& text) {
-    sqlite3_bind_text(m_Stmt, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-  }
-  void BindInt(int index, long value) { sqlite3_bind_int64(m_Stmt, index, value); }
-  int Step() { return sqlite3_step(m_Stmt); }
-  std::string Text(int column) {
-    const unsigned char* t = sqlite3_column_text(m_Stmt, column);
-    return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(m_Stmt, column)) : std::string();
-  }
-  long long Int(int column) { return sqlite3_column_int64(m_Stmt, column); }
-
- private:
-  sqlite3_stmt* m_Stmt;
-  int m_Result;
-};
+typedef ServiceStatement Statement;
 
 std::string Where(const ServiceTable* table, const ServiceColumnValues& where, int firstIndex) {
   std::string sql;
@@ -56,11 +36,21 @@ void BindWhere(Statement& s, const ServiceColumnValues& where, int firstIndex) {
   for (size_t i = 0; i < where.size(); ++i) s.Bind(firstIndex + static_cast<int>(i), where[i].second);
 }
 
-std::string StepError(sqlite3* db, int result) {
+std::string StepError(sqlite3* db, int result) { return Service_StepError(db, result); }
+}  // namespace
+
+std::string Service_StepError(sqlite3* db, int result) {
   if (result == SQLITE_BUSY || result == SQLITE_LOCKED) return "timeout";
   return std::string("error: ") + sqlite3_errmsg(db);
 }
-}  // namespace
+
+std::string Service_CreateTableSql(const ServiceTable* table, const std::string& name) {
+  std::string sql = "CREATE TABLE IF NOT EXISTS " + Service_Quoted(name.c_str()) + " (";
+  for (int c = 0; c < table->columnCount; ++c)
+    sql += (c ? ", " : "") + Service_Quoted(table->columns[c]) + " TEXT NOT NULL DEFAULT ''";
+  if (table->key) sql += ", UNIQUE(" + Service_Quoted(table->key) + ")";
+  return sql + ")";
+}
 
 std::string Service_TodayIso() { return Date("%Y-%m-%d"); }
 std::string Service_TodayKey() { return Date("%d-%m-%Y"); }
@@ -95,12 +85,10 @@ bool ServiceStore::Open(const char* path, std::string* error) {
   Exec("PRAGMA synchronous=NORMAL", nullptr);
   for (int t = 0; t < Service_TableCount(); ++t) {
     const ServiceTable* table = Service_Table(t);
-    std::string sql = "CREATE TABLE IF NOT EXISTS " + Quoted(table->name) + " (";
-    for (int c = 0; c < table->columnCount; ++c)
-      sql += (c ? ", " : "") + Quoted(table->columns[c]) + " TEXT NOT NULL DEFAULT ''";
-    if (table->key) sql += ", UNIQUE(" + Quoted(table->key) + ")";
-    sql += ")";
-    if (!Exec(sql.c_str(), error)) return false;
+    if (!Exec(Service_CreateTableSql(table, table->name).c_str(), error)) return false;
+    // What a reorder cut short left behind.
+    for (const char* prefix : {"reorder_", "reorder_old_"})
+      Exec(("DROP TABLE IF EXISTS " + Quoted((prefix + std::string(table->name)).c_str())).c_str(), nullptr);
   }
   std::string sql = std::string("CREATE TABLE IF NOT EXISTS ") + kConfigTable +
                     " (\"key\" TEXT PRIMARY KEY, \"value\" TEXT NOT NULL DEFAULT '')";
@@ -139,7 +127,8 @@ std::string ServiceStore::Answer(const std::string& command) {
   std::string error;
   if (!Service_ParseCommand(command, &request, &error)) return "error: " + error;
   if (request.op == ServiceOp::Ping) return "pong";
-  std::lock_guard<std::mutex> guard(m_Lock);
+  if (request.op == ServiceOp::Reorder) return Reorder(request);
+  std::unique_lock<std::mutex> turn = RequestTurn();
   if (!m_Db) return "error: no database";
   EnsureToday();
   std::string reply = Execute(request);
@@ -184,13 +173,48 @@ std::string ServiceStore::Execute(const ServiceRequest& q) {
       if (r != SQLITE_ROW) return StepError(m_Db, r);
       return std::to_string(s.Int(0));
     }
+    case ServiceOp::Insert:
+    case ServiceOp::Update:
+    case ServiceOp::Delete: {
+      std::string reply = Write(q, q.table->name, 0);
+      if (reply == "ok" && m_Rebuild.table == q.table) Mirror(q);
+      return reply;
+    }
+    case ServiceOp::GetText: {
+      if (q.text == "Today") return Service_TodayIso();
+      Statement s(m_Db, std::string("SELECT \"value\" FROM ") + kConfigTable + " WHERE \"key\"=?1");
+      if (!s.Ok()) return StepError(m_Db, SQLITE_ERROR);
+      s.Bind(1, q.text);
+      int r = s.Step();
+      if (r == SQLITE_ROW) return s.Text(0);
+      return r == SQLITE_DONE ? "error: no such text" : StepError(m_Db, r);
+    }
+    case ServiceOp::Reorder:
+      return "error: a reorder takes turns of its own";
+  }
+  return "error: unknown request";
+}
+
+std::string ServiceStore::Write(const ServiceRequest& q, const std::string& name, int64_t rowid) {
+  const std::string table = Quoted(name.c_str());
+  switch (q.op) {
     case ServiceOp::Insert: {
-      std::string sql = "INSERT INTO " + table + " VALUES(";
-      for (size_t i = 0; i < q.values.size(); ++i) sql += (i ? ",?" : "?") + std::to_string(i + 1);
+      std::string sql = "INSERT INTO " + table;
+      int first = 1;
+      if (rowid > 0) {
+        sql += "(rowid";
+        for (int c = 0; c < q.table->columnCount; ++c) sql += "," + Quoted(q.table->columns[c]);
+        sql += ")";
+        first = 2;
+      }
+      sql += " VALUES(";
+      if (rowid > 0) sql += "?1,";
+      for (size_t i = 0; i < q.values.size(); ++i) sql += (i ? ",?" : "?") + std::to_string(i + first);
       sql += ")";
       Statement s(m_Db, sql);
       if (!s.Ok()) return StepError(m_Db, SQLITE_ERROR);
-      for (size_t i = 0; i < q.values.size(); ++i) s.Bind(static_cast<int>(i + 1), q.values[i]);
+      if (rowid > 0) s.BindInt(1, rowid);
+      for (size_t i = 0; i < q.values.size(); ++i) s.Bind(static_cast<int>(i) + first, q.values[i]);
       int r = s.Step();
       return r == SQLITE_DONE ? "ok" : StepError(m_Db, r);
     }
@@ -214,33 +238,25 @@ std::string ServiceStore::Execute(const ServiceRequest& q) {
       int r = s.Step();
       return r == SQLITE_DONE ? "ok" : StepError(m_Db, r);
     }
-    case ServiceOp::GetText: {
-      if (q.text == "Today") return Service_TodayIso();
-      Statement s(m_Db, std::string("SELECT \"value\" FROM ") + kConfigTable + " WHERE \"key\"=?1");
-      if (!s.Ok()) return StepError(m_Db, SQLITE_ERROR);
-      s.Bind(1, q.text);
-      int r = s.Step();
-      if (r == SQLITE_ROW) return s.Text(0);
-      return r == SQLITE_DONE ? "error: no such text" : StepError(m_Db, r);
-    }
-    case ServiceOp::Reorder: {
-      // Rows are kept in insertion order; rewriting them sorted makes a row's
-      // position its rank.
-      const std::string column = Quoted(q.table->columns[q.column]);
-      std::string error;
-      std::string order = "CAST(" + column + " AS REAL)" + (q.descending ? " DESC" : " ASC") + ", rowid";
-      if (!Exec("BEGIN IMMEDIATE", &error)) return "timeout";
-      bool ok = Exec("DROP TABLE IF EXISTS temp.reorder", &error) &&
-                Exec(("CREATE TEMP TABLE reorder AS SELECT * FROM " + table + " ORDER BY " + order).c_str(), &error) &&
-                Exec(("DELETE FROM " + table).c_str(), &error) &&
-                Exec(("INSERT INTO " + table + " SELECT * FROM temp.reorder ORDER BY rowid").c_str(), &error) &&
-                Exec("DROP TABLE temp.reorder", &error);
-      if (!ok) {
-        Exec("ROLLBACK", nullptr);
-        return "error: " + error;
-      }
-      return Exec("COMMIT", &error) ? "ok" : "error: " + error;
-    }
+    default:
+      return "error: not a write";
   }
-  return "error: unknown request";
+}
+
+void ServiceStore::Mirror(const ServiceRequest& q) {
+  if (m_Rebuild.failed) return;
+  int64_t rowid = 0;
+  if (q.op == ServiceOp::Insert) {
+    // Rows written meanwhile follow the sorted ones, in the order written.
+    m_Rebuild.inserted.insert(sqlite3_last_insert_rowid(m_Db));
+    rowid = m_Rebuild.nextLater++;
+  }
+  if (Write(q, m_Rebuild.copy, rowid) != "ok") m_Rebuild.failed = true;
+}
+
+std::unique_lock<std::mutex> ServiceStore::RequestTurn() {
+  ++m_Waiting;
+  std::unique_lock<std::mutex> turn(m_Lock);
+  --m_Waiting;
+  return turn;
 }

@@ -59,10 +59,50 @@ TEST_F(OpenUrl, TheLinkArrivesAsOneUntouchedArgument) {
   EXPECT_FALSE(fs::exists("pwned"));
 }
 
+// Links come from the web service: only web links go to the opener.
+TEST(WebLink, OnlyHttpAndHttpsWithAHost) {
+  const struct {
+    const char* link;
+    bool web;
+  } cases[] = {
+      {"http://example.org", true},
+      {"https://example.org/vivar?lang=fr&page=2", true},
+      {"HTTPS://Example.org/", true},
+      {"http://10.0.0.1:8080/x", true},
+      {"https://example.org/a b*c", true},
+      {nullptr, false},
+      {"", false},
+      {"--help", false},
+      {"-https://example.org/", false},
+      {"file:///etc/passwd", false},
+      {"FILE:///etc/passwd", false},
+      {"smb://server/share", false},
+      {"/usr/share/applications/evil.desktop", false},
+      {"evil.desktop", false},
+      {"javascript:alert(1)", false},
+      {"mailto:a@example.org", false},
+      {"ftp://example.org/", false},
+      {"http:", false},
+      {"http://", false},
+      {"http:///etc/passwd", false},
+      {"https:/example.org", false},
+      {"httpx://example.org", false},
+      {" https://example.org", false},
+      {"https://example.org/\nfile:///etc/passwd", false},
+      {"https://example.org/\x7f", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(host_IsWebLink(c.link), c.web) << (c.link ? c.link : "(null)");
+}
+
 TEST_F(OpenUrl, RefusesWhatItCannotOpen) {
   EXPECT_EQ(host_OpenUrl(nullptr), 0);
   EXPECT_EQ(host_OpenUrl(""), 0);
   EXPECT_EQ(host_OpenUrl("--help"), 0);  // would read as an option
+  EXPECT_EQ(host_OpenUrl("file:///etc/passwd"), 0);
+  EXPECT_EQ(host_OpenUrl("smb://server/share"), 0);
+  // The opener ran for none of them: the next link is the first it sees.
+  ASSERT_EQ(host_OpenUrl("https://example.org/after"), 1);
+  EXPECT_EQ(Received(), "1\nhttps://example.org/after\n");
   host_SetOpenUrlProgram((dir_ / "no-such-opener").c_str());
   EXPECT_EQ(host_OpenUrl("https://example.org/"), 0);
 }

@@ -1,0 +1,166 @@
+// The server the program talks to: "--server HOST" taken out of the
+// arguments before the profile rule reads them, else VIVAR_SERVER, else the
+// XDG config file, else the built-in host; a host that is missing, too long
+// or not a host name is refused with a reason.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/framework.h"
+#include "app/server_option.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const char kLongest[] = "a234567890123456789012345678901";  // 31 characters
+const char kTooLong[] = "a2345678901234567890123456789012";  // 32
+
+// A config folder of the test's own, holding "vivar/server" when asked.
+class ServerOption : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::absolute("server_option_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "xdg" / "vivar");
+    fs::create_directories(dir_ / "home" / ".config" / "vivar");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+  fs::path dir_;
+};
+
+struct Outcome {
+  int argc = -1;
+  std::vector<std::string> rest;  // the arguments left after the program path
+  std::string host;
+  vrServerSource source = VR_SERVER_BUILT_IN;
+  std::string profile;  // what the profile rule reads from what is left
+  std::string error;
+};
+
+Outcome Choose(std::vector<std::string> args, const vrServerPlaces& places) {
+  args.insert(args.begin(), "/opt/vivar/vivar");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  vrServerChoice choice;
+  Outcome out;
+  out.argc = vrChooseServer(static_cast<int>(args.size()), argv.data(), places, &choice);
+  out.host = choice.host;
+  out.source = choice.source;
+  out.error = choice.error;
+  if (out.argc >= 0) {
+    for (int i = 1; i < out.argc; ++i) out.rest.push_back(argv[i]);
+    EXPECT_EQ(argv[out.argc], nullptr);
+    const char* name = doDivivivizProfileNameFromArgs(out.argc, argv.data());
+    out.profile = name ? name : "";
+  }
+  return out;
+}
+}  // namespace
+
+TEST_F(ServerOption, TheCommandLineOptionLeavesTheProfileRuleAlone) {
+  const vrServerPlaces none = {nullptr, nullptr, nullptr};
+  const struct Case {
+    std::vector<std::string> args;
+    int argc;
+    std::vector<std::string> rest;
+    const char* host;
+    vrServerSource source;
+    const char* profile;
+  } cases[] = {
+      {{}, 1, {}, "", VR_SERVER_BUILT_IN, ""},
+      {{"Demo"}, 2, {"Demo"}, "", VR_SERVER_BUILT_IN, "Demo"},
+      {{"--server", "10.231.0.1"}, 1, {}, "10.231.0.1", VR_SERVER_COMMAND_LINE, ""},
+      {{"--server=play.example.org"}, 1, {}, "play.example.org", VR_SERVER_COMMAND_LINE, ""},
+      {{"Demo", "--server", "10.0.0.7"}, 2, {"Demo"}, "10.0.0.7", VR_SERVER_COMMAND_LINE, "Demo"},
+      {{"--server", "10.0.0.7", "Demo"}, 2, {"Demo"}, "10.0.0.7", VR_SERVER_COMMAND_LINE, "Demo"},
+      {{"Demo", "--server", "h", "x"}, 3, {"Demo", "x"}, "h", VR_SERVER_COMMAND_LINE, "Demo"},
+      {{"--server", "first", "--server", "second"}, 1, {}, "second", VR_SERVER_COMMAND_LINE, ""},
+      {{"--server", kLongest}, 1, {}, kLongest, VR_SERVER_COMMAND_LINE, ""},
+      {{"--server", "my-box_2.lan"}, 1, {}, "my-box_2.lan", VR_SERVER_COMMAND_LINE, ""},
+      // Not the option: a profile name that merely starts like it.
+      {{"--serverless"}, 2, {"--serverless"}, "", VR_SERVER_BUILT_IN, "--serverless"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = Choose(c.args, none);
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    EXPECT_EQ(o.argc, c.argc);
+    EXPECT_EQ(o.rest, c.rest);
+    EXPECT_EQ(o.host, c.host);
+    EXPECT_EQ(o.source, c.source);
+    EXPECT_EQ(o.profile, c.profile);
+    EXPECT_EQ(o.error, "");
+  }
+}
+
+TEST_F(ServerOption, AMissingLongOrBadHostIsRefusedWithItsReason) {
+  WriteFile(dir_ / "xdg" / "vivar" / "server", std::string(kTooLong) + "\n");
+  const std::string configHome = (dir_ / "xdg").string();
+  const struct Case {
+    std::vector<std::string> args;
+    const char* environment;
+    bool useFile;
+    const char* reason;  // a part of the error
+  } cases[] = {
+      {{"--server"}, nullptr, false, "needs a host"},
+      {{"Demo", "--server"}, nullptr, false, "needs a host"},
+      {{"--server="}, nullptr, false, "gives no server host"},
+      {{"--server", kTooLong}, nullptr, false, "longer than 31 characters"},
+      {{"--server", std::string(4000, 'x')}, nullptr, false, "longer than 31 characters"},
+      {{"--server", "-h"}, nullptr, false, "not a host name"},
+      {{"--server", "a;rm -rf"}, nullptr, false, "not a host name"},
+      {{"--server", "h\xc3\xa9te"}, nullptr, false, "not a host name"},
+      {{"--server", "[::1]"}, nullptr, false, "not a host name"},
+      {{}, "bad host", false, "VIVAR_SERVER"},
+      {{}, kTooLong, false, "VIVAR_SERVER"},
+      {{}, nullptr, true, "longer than 31 characters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args) + " env " + (c.environment ? c.environment : "-"));
+    const vrServerPlaces places = {c.environment, c.useFile ? configHome.c_str() : nullptr, nullptr};
+    Outcome o = Choose(c.args, places);
+    EXPECT_EQ(o.argc, -1);
+    EXPECT_NE(o.error.find(c.reason), std::string::npos) << o.error;
+    EXPECT_EQ(o.host, "");
+  }
+}
+
+TEST_F(ServerOption, CommandLineThenEnvironmentThenConfigFileThenBuiltIn) {
+  const std::string xdg = (dir_ / "xdg").string(), home = (dir_ / "home").string();
+  const std::string nowhere = (dir_ / "nowhere").string();
+  WriteFile(dir_ / "xdg" / "vivar" / "server", "# the table at home\n\n  xdg.example.org  \r\nignored\n");
+  WriteFile(dir_ / "home" / ".config" / "vivar" / "server", "home.example.org\n");
+  const struct Case {
+    std::vector<std::string> args;
+    const char* environment;
+    const char* configHome;
+    const char* home;
+    const char* host;
+    vrServerSource source;
+  } cases[] = {
+      {{"--server", "cli.example.org"}, "env.example.org", xdg.c_str(), home.c_str(), "cli.example.org",
+       VR_SERVER_COMMAND_LINE},
+      {{}, "env.example.org", xdg.c_str(), home.c_str(), "env.example.org", VR_SERVER_ENVIRONMENT},
+      {{}, "", xdg.c_str(), home.c_str(), "xdg.example.org", VR_SERVER_CONFIG_FILE},
+      {{}, nullptr, nullptr, home.c_str(), "home.example.org", VR_SERVER_CONFIG_FILE},
+      // A relative XDG_CONFIG_HOME does not count: ~/.config then.
+      {{}, nullptr, "relative/xdg", home.c_str(), "home.example.org", VR_SERVER_CONFIG_FILE},
+      {{}, nullptr, nowhere.c_str(), nullptr, "", VR_SERVER_BUILT_IN},
+      {{}, nullptr, nullptr, nullptr, "", VR_SERVER_BUILT_IN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("env ") + (c.environment ? c.environment : "-") + " xdg " +
+                 (c.configHome ? c.configHome : "-") + " home " + (c.home ? c.home : "-"));
+    Outcome o = Choose(c.args, {c.environment, c.configHome, c.home});
+    EXPECT_EQ(o.argc, 1);
+    EXPECT_EQ(o.host, c.host);
+    EXPECT_EQ(o.source, c.source);
+    EXPECT_EQ(o.error, "");
+  }
+}
