@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "app/framework.h"
+#include "app/resource_check.h"
 #include "platform/window/glfw.h"
 #include "platform/posix/host_dirs.h"
 
@@ -25,7 +26,10 @@ int vrSplitCommandLine(char* text, char** list, int maxArgs) {
 
 int vrMain(int argc, char** argv) {
   if (doDivivivizUserInit(argc, argv)) {
-    while (glfwGetWindowParam(GLFW_OPENED)) doDivivivizFrame();
+    while (glfwGetWindowParam(GLFW_OPENED)) {
+      doDivivivizFrame();
+      app_ResourceProblemFrame();
+    }
   }
   doDivivivizShutdown();
 }

@@ -25,8 +25,8 @@ class MenuPseudo : public MenuBase {
   }
   const MenuNickEdit& Edit() const { return m_Edit; }
   // Dictionary keys of the notices.
-  static constexpr const char* kSaveFailedKey = "SAVE_FAILED";
-  static constexpr const char* kUnreadableKey = "SAVE_UNREADABLE";
+  static constexpr const char* kSaveFailedKey = "SAVFAIL";
+  static constexpr const char* kUnreadableKey = "SAVUNRD";
 
  private:
   void Confirm();
