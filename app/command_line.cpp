@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/framework.h"
+#include "app/resource_check.h"
 #include "app/server_option.h"
 #include "game/project/service_config.h"
 #include "platform/window/glfw.h"
@@ -42,7 +43,10 @@ int vrMain(int argc, char** argv) {
   argc = vrTakeProgramOptions(argc, argv);
   if (argc < 0) return VR_EXIT_BAD_OPTION;
   if (doDivivivizUserInit(argc, argv)) {
-    while (glfwGetWindowParam(GLFW_OPENED)) doDivivivizFrame();
+    while (glfwGetWindowParam(GLFW_OPENED)) {
+      doDivivivizFrame();
+      app_ResourceProblemFrame();
+    }
   }
   doDivivivizShutdown();
 }

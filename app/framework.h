@@ -37,6 +37,9 @@ int vrTakeProgramOptions(int argc, char** argv);
 int vrMain(int argc, char** argv);
 
 int doDivivivizUserInit(int argc, char** argv);
+// The status the process ends with (0 unless start-up found a fault that
+// keeps the game from running).
+void doDivivivizSetExitStatus(int status);
 int doDivivivizInit();
 int doDivivivizSetCallbacks(doDivivivizCallback init, doDivivivizCallback frame);
 // Which profile name the arguments give (argv[0] is the program path):

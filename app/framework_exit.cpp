@@ -1,5 +1,6 @@
 // Shutdown: worker threads stopped, force feedback off, archives unmounted,
-// sounds faded, then the process ends with status 0.
+// sounds faded, then the process ends with its status (0 unless start-up
+// set another).
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,7 +13,10 @@
 namespace {
 // How long the shutdown waits, in all, for worker threads to stop.
 const double kWorkerStopBound = 2.0;
+int g_ExitStatus = 0;
 }  // namespace
+
+void doDivivivizSetExitStatus(int status) { g_ExitStatus = status; }
 
 void doDivivivizExit() {
   // Workers go first: nothing they use (archives, chat, the heap's
@@ -27,10 +31,10 @@ void doDivivivizExit() {
   if (left > 0) {
     std::fflush(stdout);
     std::fflush(stderr);
-    std::_Exit(0);
+    std::_Exit(g_ExitStatus);
   }
   glfwTerminate();
-  std::exit(0);
+  std::exit(g_ExitStatus);
 }
 
 void doDivivivizShutdown() { doDivivivizExit(); }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/framework.h"
+#include "app/resource_check.h"
 #include "app/game_services.h"
 #include "render/vadurov.h"
 #include "scene/resources/res_registry.h"
@@ -74,6 +75,9 @@ int doDivivivizUserInit(int argc, char** argv) {
 
   Trace("\nFrameworkINIT\n");
   std::fflush(stdout);
+  // Named on standard error before anything else can fail, so that a
+  // start with no display tells it too.
+  app_CheckResourceArchive();
   if (!doDivivivizInit()) {
     std::printf("\nfatal error: failed Framework initialisation!\n");
     std::printf("\n");
@@ -127,6 +131,7 @@ int doDivivivizUserInit(int argc, char** argv) {
   zov_SetShutdownCall(doDivivivizShutdown);
   vivar_RegisterCallbacks();
   if (g_doDivivivizInitCallback) g_doDivivivizInitCallback();
+  app_ShowResourceProblem();
   vrStartTrace("game start (window, start task, splash)");
   return 1;
 }

@@ -49,7 +49,72 @@ bool HeaderAcceptable(const vrBigFileHeader& h, uint32_t capacity) {
   return h.magic1 == VR_BIGFILE_MAGIC1 && h.magic2 == VR_BIGFILE_MAGIC2 &&
          (h.version == VR_BIGFILE_STORED || h.version == VR_BIGFILE_PACKED) && h.count <= capacity;
 }
+// The most an LZO1X-1 payload of one block may take.
+constexpr uint64_t kMaxPackedBlock = VR_BIGFILE_BLOCK + VR_BIGFILE_BLOCK / 16 + 64 + 3;
+// Entries a checked directory may hold: far more than any archive has.
+constexpr uint32_t kMaxCheckedEntries = 1u << 20;
+
+bool Fail(char* why, size_t size, const char* text) {
+  if (why && size) std::snprintf(why, size, "%s", text);
+  return false;
+}
+
+// One entry's bytes, from start + offset, within the archive's length.
+bool EntryFits(vrHostFile* f, const vrBigFileHeader& h, const vrBigFileEntry& e, long start, uint64_t length) {
+  if (h.version == VR_BIGFILE_STORED) return static_cast<uint64_t>(e.offset) + e.size <= length;
+  uint64_t pos = e.offset, left = e.size;
+  while (left > 0) {
+    uint8_t bytes[VR_BIGFILE_BLOCK_HEADER_SIZE];
+    if (pos + sizeof bytes > length || vrFileHostSeek(f, start + static_cast<long>(pos), 0) != 0 ||
+        vrFileHostRead(bytes, 1, sizeof bytes, f) != sizeof bytes)
+      return false;
+    vrBigFileBlockHeader b;
+    vrBigFileBlockHeaderRead(&b, bytes);
+    if (b.unpackedSize == 0 || b.unpackedSize > VR_BIGFILE_BLOCK || b.unpackedSize > left || b.packedSize == 0 ||
+        b.packedSize > kMaxPackedBlock)
+      return false;
+    pos += sizeof bytes + b.packedSize;
+    if (pos > length) return false;
+    left -= b.unpackedSize;
+  }
+  return true;
+}
 }  // namespace
+
+int vrBigFileCheckFile(const char* name, char* why, size_t whySize) {
+  if (why && whySize) why[0] = 0;
+  vrHostFile* f = name ? vrFileHostOpen(name) : nullptr;
+  if (!f) return Fail(why, whySize, "missing or unreadable");
+  long end = -1;
+  bool ok = vrFileHostSeek(f, 0, 2) == 0 && (end = vrFileHostTell(f)) >= 0 && vrFileHostSeek(f, 0, 0) == 0;
+  if (ok && end == 0) ok = Fail(why, whySize, "empty");
+  const long start = ok ? FindHeader(f) : -1;
+  if (ok && start < 0) ok = Fail(why, whySize, "no archive header");
+  uint8_t bytes[VR_BIGFILE_HEADER_SIZE];
+  vrBigFileHeader h{};
+  if (ok && (vrFileHostSeek(f, start, 0) != 0 || vrFileHostRead(bytes, 1, sizeof bytes, f) != sizeof bytes))
+    ok = Fail(why, whySize, "truncated header");
+  if (ok) {
+    vrBigFileHeaderRead(&h, bytes);
+    if (!HeaderAcceptable(h, kMaxCheckedEntries)) ok = Fail(why, whySize, "damaged header");
+  }
+  const uint64_t length = ok ? static_cast<uint64_t>(end - start) : 0;
+  if (ok && VR_BIGFILE_HEADER_SIZE + static_cast<uint64_t>(h.count) * VR_BIGFILE_ENTRY_SIZE > length)
+    ok = Fail(why, whySize, "truncated directory");
+  for (uint32_t i = 0; ok && i < h.count; ++i) {
+    uint8_t e[VR_BIGFILE_ENTRY_SIZE];
+    vrBigFileEntry entry;
+    const long at = start + static_cast<long>(VR_BIGFILE_HEADER_SIZE + static_cast<uint64_t>(i) * VR_BIGFILE_ENTRY_SIZE);
+    if (vrFileHostSeek(f, at, 0) != 0 || vrFileHostRead(e, 1, sizeof e, f) != sizeof e) {
+      ok = Fail(why, whySize, "truncated directory");
+      break;
+    }
+    vrBigFileEntryRead(&entry, e);
+    if (entry.key != 0 && !EntryFits(f, h, entry, start, length)) ok = Fail(why, whySize, "truncated or damaged data");
+  }
+  vrFileHostClose(f);
+  return ok ? 1 : 0;
+}
 
 vrFileLayerState& vrFileLayerGetState() { return g_State; }
 

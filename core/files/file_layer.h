@@ -4,6 +4,7 @@
 // innermost open file is read. Files are closed in the reverse order of
 // opening. Main thread only.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // A file handle: an opaque token for one open file, never reused, so that a
@@ -32,6 +33,12 @@ int vrBigFileInit(vrBigFileSettings* settings);
 void vrBigFileGetSettings(vrBigFileSettings* out);
 // Mounts the archive in a file; it may follow other data in that file.
 int vrBigFileMount(const char* name);
+// Checks an archive file whole before it is relied on: its header, its
+// directory, and that every entry (and, packed, every block of it) lies
+// within the file. 1 when sound; otherwise 0 with a short English reason in
+// why ("missing", "empty", "no archive header", "truncated"...).
+// Independent of the file layer's set-up; nothing is mounted.
+int vrBigFileCheckFile(const char* name, char* why, size_t whySize);
 // Mounts an archive held in memory (the program's own data); the bytes
 // must stay valid while it is mounted.
 int vrBigFileMountStatic(const void* data, uint32_t size);

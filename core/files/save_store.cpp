@@ -23,6 +23,11 @@ struct SaveStore {
   char path[1024] = {};
   bool initialised = false;
   uint8_t image[VR_MEMCARD_IMAGE_SIZE] = {};
+  // The file on disk, read back by a save to keep it as the previous
+  // generation, and the block it unpacks to (only looked at, never kept).
+  uint8_t kept[VR_MEMCARD_IMAGE_SIZE] = {};
+  uint8_t keptBlock[VR_MEMCARD_BLOCK_MAX] = {};
+  vrMemcardFound found = VR_MEMCARD_FOUND_NOTHING;
   vrMemcardRecord record = {};
   bool workFromBank = false;
   // Saves and loads from several threads (a screen's worker saving while the
@@ -50,17 +55,61 @@ void* TakeWorkBlock(SaveStore& s, uint32_t size) {
   return p ? p : core_MemAllocFromBottom(n);
 }
 
-int ReadImage(SaveStore& s) {
-  vrHostFile* f = vrFileHostOpen(s.path);
+int ReadImage(const char* path, uint8_t* image) {
+  vrHostFile* f = vrFileHostOpen(path);
   if (!f) return VR_MEMCARD_CANNOT_OPEN;
   int r = VR_MEMCARD_OK;
   uint8_t extra;
-  if (vrFileHostRead(s.image, 1, VR_MEMCARD_IMAGE_SIZE, f) != VR_MEMCARD_IMAGE_SIZE)
+  if (vrFileHostRead(image, 1, VR_MEMCARD_IMAGE_SIZE, f) != VR_MEMCARD_IMAGE_SIZE)
     r = VR_MEMCARD_BAD_FILE;  // truncated
   else if (vrFileHostRead(&extra, 1, 1, f) != 0)
     r = VR_MEMCARD_BAD_FILE;  // longer than an image: not ours
   vrFileHostClose(f);
   return r;
+}
+
+// Reads and unpacks the image at path into block (untouched on failure).
+int LoadFrom(SaveStore& s, const char* path, void* block) {
+  int r = ReadImage(path, s.image);
+  if (r != VR_MEMCARD_OK) return r;
+  return vrMemcardUnpackImage(s.image, block, s.callerSize) ? VR_MEMCARD_OK : VR_MEMCARD_BAD_FILE;
+}
+
+// "<file>.prev"; false when the name does not fit.
+bool PreviousPath(const SaveStore& s, char* out, size_t size) {
+  int n = std::snprintf(out, size, "%s%s", s.path, VR_MEMCARD_PREVIOUS_SUFFIX);
+  return n > 0 && static_cast<size_t>(n) < size;
+}
+
+// A file that is there but cannot be loaded is moved aside, never
+// overwritten; a trace names where it went.
+void MoveAsideIfPresent(const char* path) {
+  if (!host_SaveFilePresent(path)) return;
+  char moved[1200];
+  if (host_SaveFileMoveAside(path, moved, sizeof moved) == HOST_SAVE_OK)
+    std::printf("\nsave store: %s could not be read, moved aside to %s\n", path, moved);
+  else
+    std::printf("\nsave store: %s could not be read nor moved aside\n", path);
+  std::fflush(stdout);
+}
+
+// Before a save replaces the file: a good file becomes the previous
+// generation; a damaged one is moved aside. A previous generation that
+// cannot be written does not stop the save (the file itself is then still
+// replaced whole, as it always was).
+void KeepPreviousGeneration(SaveStore& s) {
+  if (!host_SaveFilePresent(s.path)) return;
+  char previous[1200];
+  const bool good = ReadImage(s.path, s.kept) == VR_MEMCARD_OK &&
+                    vrMemcardUnpackImage(s.kept, s.keptBlock, s.callerSize);
+  if (!good) {
+    MoveAsideIfPresent(s.path);
+    return;
+  }
+  // The unpack set the marker byte, which the check already covered: the
+  // bytes are the file's own.
+  if (PreviousPath(s, previous, sizeof previous))
+    host_SaveFileReplace(previous, s.kept, VR_MEMCARD_IMAGE_SIZE);
 }
 }  // namespace
 
@@ -81,9 +130,37 @@ int vrMemcardOpen(const char* name, void* block, uint32_t size, const char* user
     s.initialised = false;  // refused size: nothing to load into
     core_FileError(nullptr);
   }
+  s.found = VR_MEMCARD_FOUND_NOTHING;
+  if (s.initialised) host_SaveFileRemoveStaleTemps(s.path, VR_MEMCARD_STALE_TEMP_SECONDS);
   int r = vrMemcardLoad(block);
-  if (r != VR_MEMCARD_OK) core_FileError(nullptr);
+  if (r == VR_MEMCARD_OK) {
+    s.found = VR_MEMCARD_FOUND_CURRENT;
+    return r;
+  }
+  if (s.initialised && block) {
+    // The file is damaged or missing: its previous generation, when good.
+    char previous[1200];
+    const bool present = host_SaveFilePresent(s.path) != 0;
+    MoveAsideIfPresent(s.path);
+    if (PreviousPath(s, previous, sizeof previous)) {
+      if (LoadFrom(s, previous, block) == VR_MEMCARD_OK) {
+        s.found = VR_MEMCARD_FOUND_PREVIOUS;
+        return VR_MEMCARD_OK;
+      }
+      if (host_SaveFilePresent(previous)) {
+        MoveAsideIfPresent(previous);
+        s.found = VR_MEMCARD_FOUND_UNREADABLE;
+      }
+    }
+    if (present) s.found = VR_MEMCARD_FOUND_UNREADABLE;
+  }
+  core_FileError(nullptr);
   return r;
+}
+
+vrMemcardFound vrMemcardGetFound() {
+  std::lock_guard<std::recursive_mutex> guard(g_Store.lock);
+  return g_Store.found;
 }
 
 int vrMemcardSetSize(uint32_t* size) {
@@ -118,9 +195,7 @@ int vrMemcardLoad(void* block) {
   SaveStore& s = g_Store;
   if (!s.initialised) return VR_MEMCARD_NOT_READY;
   if (!block) return VR_MEMCARD_NULL_BLOCK;
-  int r = ReadImage(s);
-  if (r != VR_MEMCARD_OK) return r;
-  return vrMemcardUnpackImage(s.image, block, s.callerSize) ? VR_MEMCARD_OK : VR_MEMCARD_BAD_FILE;
+  return LoadFrom(s, s.path, block);
 }
 
 int vrMemcardSave(const void* block) {
@@ -129,6 +204,7 @@ int vrMemcardSave(const void* block) {
   if (!s.initialised) return VR_MEMCARD_NOT_READY;
   if (!block) return VR_MEMCARD_NULL_BLOCK;
   if (!vrMemcardPackImage(block, s.callerSize, s.image)) return VR_MEMCARD_CANNOT_WRITE;
+  KeepPreviousGeneration(s);
   switch (host_SaveFileReplace(s.path, s.image, VR_MEMCARD_IMAGE_SIZE)) {
     case HOST_SAVE_OK: return VR_MEMCARD_OK;
     case HOST_SAVE_CANNOT_CREATE: return VR_MEMCARD_CANNOT_OPEN;
@@ -151,4 +227,5 @@ void vrMemcardShutdown() {
   s.blockSize = s.callerSize = 0;
   s.block = nullptr;
   s.path[0] = 0;
+  s.found = VR_MEMCARD_FOUND_NOTHING;
 }

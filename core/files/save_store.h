@@ -5,6 +5,13 @@
 // crash during a save keeps the previous save. Every call may come from any
 // thread: saves and loads take turns, so a load never sees half a save and
 // the file is always one save whole.
+//
+// Nothing saved is lost to a damaged file: before a save replaces a good
+// file, that file is kept as the previous generation "<file>.prev" (the same
+// image); the store's open loads the previous generation when the file is
+// damaged, and a damaged file (or folder) is moved aside to
+// "<file>.damaged-<date>-<time>", never overwritten. The open also removes
+// the temporary files that saves cut by a crash left.
 #pragma once
 #include <cstdint>
 
@@ -27,12 +34,27 @@ struct vrMemcardRecord {
 };
 
 #define VR_MEMCARD_DEFAULT_NAME "memcard.bin"
+// Added to the file's name for its previous generation.
+#define VR_MEMCARD_PREVIOUS_SUFFIX ".prev"
+// A temporary file untouched this long is left from a save cut by a crash.
+enum { VR_MEMCARD_STALE_TEMP_SECONDS = 60 };
+
+// What the last vrMemcardOpen found.
+enum vrMemcardFound {
+  VR_MEMCARD_FOUND_NOTHING = 0,     // neither the file nor its previous generation: a first start
+  VR_MEMCARD_FOUND_CURRENT = 1,     // the file was loaded
+  VR_MEMCARD_FOUND_PREVIOUS = 2,    // the file was damaged (moved aside); its previous generation was loaded
+  VR_MEMCARD_FOUND_UNREADABLE = 3,  // saves were there but none could be read (moved aside)
+};
 
 // Prepares the one store record (with a working block of its own) for the
-// file name in the program's folder and loads the caller's block of size
-// bytes from it. 0 when loaded; otherwise calls the file-error handler with
-// null and returns the load's code (the block is then left as it was).
+// file name in the program's folder, removes stale temporary files of its
+// own and loads the caller's block of size bytes from the file, or from its
+// previous generation when the file is damaged (vrMemcardGetFound tells
+// which). 0 when loaded; otherwise calls the file-error handler with null
+// and returns the file's load code (the block is then left as it was).
 int vrMemcardOpen(const char* name, void* block, uint32_t size, const char* userName, uint32_t extra);
+vrMemcardFound vrMemcardGetFound();
 // Rounds *size up to a multiple of 32 and keeps it as the block size. 0 for
 // a null pointer or a size above 8,192 (refused: nothing changes), else 1.
 int vrMemcardSetSize(uint32_t* size);
@@ -40,7 +62,10 @@ int vrMemcardSetSize(uint32_t* size);
 // the file is the program's folder + name (or "memcard.bin"), the record's
 // block is cleared and the store is ready. 0 otherwise.
 int vrMemcardInit(const char* name, vrMemcardRecord* record);
+// Loads the file alone (no previous generation, nothing moved).
 int vrMemcardLoad(void* block);    // VR_MEMCARD_* code; block untouched on failure
+// Keeps a good file as the previous generation (a damaged one is moved
+// aside), then replaces the file. On failure the file is as it was.
 int vrMemcardSave(const void* block);
 int vrMemcardCommit(const void* block);  // same as vrMemcardSave
 

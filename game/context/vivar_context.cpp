@@ -12,6 +12,8 @@ VivarContext g_VivarContext;
 namespace {
 // The save store reads into and writes from this block.
 uint8_t g_ContextBlock[VivarContextSize];
+// Set by a start-up that found only unreadable saves; taken by a screen.
+bool g_UnreadableNotice = false;
 
 void Put32(uint8_t* p, uint32_t v) {
   p[0] = static_cast<uint8_t>(v);
@@ -136,10 +138,13 @@ VivarContextLoad vivar_LoadContext(const char* storeName, const char* deviceId, 
                                    uint32_t saveVersion) {
   vivar_ContextSetDefaults(&g_VivarContext, deviceId);
   vivar_ContextToBytes(g_VivarContext, g_ContextBlock);
+  g_UnreadableNotice = false;
   // A store that cannot be read leaves the block as it was: the defaults.
   if (vrMemcardOpen(storeName, g_ContextBlock, VivarContextSize, userName, saveVersion) != VR_MEMCARD_OK) {
     vivar_ContextToBytes(g_VivarContext, g_ContextBlock);
-    return VivarContextMissing;
+    if (vrMemcardGetFound() != VR_MEMCARD_FOUND_UNREADABLE) return VivarContextMissing;
+    g_UnreadableNotice = true;
+    return VivarContextUnreadable;
   }
   vivar_ContextFromBytes(&g_VivarContext, g_ContextBlock);
   if (vivar_ContextIsValid(g_VivarContext, deviceId)) return VivarContextLoaded;
@@ -151,6 +156,12 @@ VivarContextLoad vivar_LoadContext(const char* storeName, const char* deviceId, 
 int vivar_SaveContext() {
   vivar_ContextToBytes(g_VivarContext, g_ContextBlock);
   return vrMemcardSave(g_ContextBlock);
+}
+
+bool vivar_TakeUnreadableNotice() {
+  const bool notice = g_UnreadableNotice;
+  g_UnreadableNotice = false;
+  return notice;
 }
 
 uint32_t vivar_ContextSavedGameCount(const VivarContext& c) {

@@ -104,14 +104,22 @@ int vivar_ContextIsValid(const VivarContext& context, const char* deviceId);
 enum VivarContextLoad {
   VivarContextLoaded = 0,     // the store's context was kept
   VivarContextRejected = 1,   // loaded but foreign or of another version: defaults, rank names unset
-  VivarContextMissing = 2,    // no store, or a damaged one: defaults, rank names empty
+  VivarContextMissing = 2,    // no store: defaults, rank names empty
+  VivarContextUnreadable = 3, // saves were there but none could be read: defaults, rank names empty
 };
 // Start-up: defaults, then the save store storeName (in the program's
-// folder) opened over the block; the loaded context is kept only when it
-// passes the checks. userName and saveVersion go to the store as its record.
+// folder) opened over the block (its previous generation when the file is
+// damaged); the loaded context is kept only when it passes the checks.
+// userName and saveVersion go to the store as its record. When saves were
+// there but none could be read, the player is told once: see
+// vivar_TakeUnreadableNotice.
 VivarContextLoad vivar_LoadContext(const char* storeName, const char* deviceId, const char* userName,
                                    uint32_t saveVersion);
-// Writes the whole context to the save store; the store's result code.
+// Writes the whole context to the save store; the store's result code
+// (VR_MEMCARD_OK = 0 when the store holds it).
 int vivar_SaveContext();
+// True once after a start-up whose saves could not be read: the first
+// screen that can tell the player takes it.
+bool vivar_TakeUnreadableNotice();
 // The saved game's player count (4 when a saved game exists).
 uint32_t vivar_ContextSavedGameCount(const VivarContext& context);

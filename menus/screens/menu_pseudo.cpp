@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/files/save_store.h"
 #include "core/framework/system_info.h"
 #include "game/chat/vivar_chat.h"
 #include "game/context/vivar_context.h"
@@ -35,12 +36,45 @@ bool MenuPseudo::Create(int restart) {
     gui_SetItemPosition(g_GameKeyboard, menus_Landscape() ? 2048.0f : 1536.0f, 1800.0f);
   }
   m_Edit.validated = false;
+  m_SaveFailedShown = false;
+  if (vivar_TakeUnreadableNotice()) ShowNotice(kUnreadableKey);
   return true;
+}
+
+namespace {
+// The notice's text zone, in the font's units.
+const uint16_t kNoticeZoneWidth = 4000, kNoticeZoneHeight = 1000;
+}  // namespace
+
+// A smaller text between the title and the nickname.
+void MenuPseudo::ShowNotice(const char* key) {
+  if (!m_Notice) {
+    const float y = menus_Landscape() ? 880.0f : 420.0f;
+    m_Notice = menus_MakeFiraText(this, "Notice", 1536.0f, y, 2.0f, 2, 2, nullptr);
+    // Room for both lines of a notice.
+    if (m_Notice) m_Notice->SetZoneSize(kNoticeZoneWidth, kNoticeZoneHeight);
+    menus_ShowText(m_Notice, key);
+  } else {
+    menus_ShowText(m_Notice, key);
+  }
 }
 
 void MenuPseudo::Confirm() {
   menus_Bip();
   std::snprintf(g_VivarContext.nickname, sizeof g_VivarContext.nickname, "%.14s", m_Edit.text);
+  // The store first: the service learns only a nickname the store holds.
+  const bool saved = vivar_SaveContext() == VR_MEMCARD_OK;
+  if (!saved && !m_SaveFailedShown) {
+    m_SaveFailedShown = true;
+    m_Edit.validated = false;  // Enter again tries again
+    ShowNotice(kSaveFailedKey);
+    return;
+  }
+  if (saved) TellService();
+  menus_GoTo(this, "MenuPrincipal");
+}
+
+void MenuPseudo::TellService() {
   MenuNameInput in{};
   std::snprintf(in.host, sizeof in.host, "%s", vivar_NetServiceHost());
   std::snprintf(in.playerId, sizeof in.playerId, "%s", g_VivarContext.playerId);
@@ -55,8 +89,6 @@ void MenuPseudo::Confirm() {
     menus_RunNameExchange(in, &r);
     if (r.haveLevel) g_VivarContext.level = g_VivarContext.levelShown = r.level;
   }
-  vivar_SaveContext();
-  menus_GoTo(this, "MenuPrincipal");
 }
 
 int MenuPseudo::Update() {
@@ -84,5 +116,6 @@ void MenuPseudo::Stop() {
   menus_Release(this, &m_Logo);
   menus_ReleaseAs(this, &m_Title);
   menus_ReleaseAs(this, &m_NameText);
+  menus_ReleaseAs(this, &m_Notice);
   MenuBase::Stop();
 }

@@ -1,7 +1,11 @@
 // "MenuPseudo": the player types the nickname (on-screen keyboard or the
-// physical one). Confirming stores it in the context, saves the context,
-// starts the worker that writes it to the player's row and goes to the
-// main menu at once. Main thread only.
+// physical one). Confirming stores it in the context and saves the context;
+// once the store holds it, the worker that writes it to the player's row
+// starts, and the screen goes to the main menu at once. A save that fails
+// is shown on the screen, which stays: the next confirmation tries again
+// and goes on whatever the result, without telling the service a nickname
+// the store does not hold. The screen also tells the player, once, that
+// the saves found at start could not be read. Main thread only.
 #pragma once
 #include "game/project/menu_base.h"
 #include "menus/pseudo/nickname_edit.h"
@@ -20,9 +24,16 @@ class MenuPseudo : public MenuBase {
     return MenuBase::OnMessage(code, a, b, c);
   }
   const MenuNickEdit& Edit() const { return m_Edit; }
+  // Dictionary keys of the notices.
+  static constexpr const char* kSaveFailedKey = "SAVFAIL";
+  static constexpr const char* kUnreadableKey = "SAVUNRD";
 
  private:
   void Confirm();
+  void ShowNotice(const char* key);
+  void TellService();
+  zov_c2DText* m_Notice = nullptr;
+  bool m_SaveFailedShown = false;
   zov_cTask* m_Logo;
   zov_c2DText* m_Title;
   zov_c2DText* m_NameText;

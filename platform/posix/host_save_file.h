@@ -22,3 +22,15 @@ int host_SaveFileWriteTemp(const char* path, const void* data, size_t size, char
 int host_SaveFileCommit(const char* temp, const char* path);
 // Both steps.
 int host_SaveFileReplace(const char* path, const void* data, size_t size);
+
+// 1 when something (a file, a folder, anything) stands at path.
+int host_SaveFilePresent(const char* path);
+// Moves what stands at path aside to "<path>.damaged-YYYYMMDD-HHMMSS" (local
+// time; "-2", "-3"... added when that name is taken): never over another
+// file. Puts the new name in moved (when given). HOST_SAVE_OK or
+// HOST_SAVE_WRITE_FAILED.
+int host_SaveFileMoveAside(const char* path, char* moved, size_t moved_size);
+// Removes the temporary files of path ("<path>.tmp.XXXXXX") that no save has
+// touched for min_age_seconds: what saves cut by a crash left behind. A save
+// running now in another program is younger and kept. The count removed.
+int host_SaveFileRemoveStaleTemps(const char* path, int min_age_seconds);

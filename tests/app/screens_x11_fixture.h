@@ -117,6 +117,7 @@ class ScreensX11 : public testing::Test {
     const std::string mine = dir + "/" + self.filename().string();
     // A new player: the start screens ask for a nickname.
     std::filesystem::remove(dir + "/vivar.bin");
+    std::filesystem::remove(dir + "/vivar.bin.prev");
     std::error_code error;
     std::filesystem::copy_file(VIVAR_BINARY_DIR "/app/resource.dat", dir + "/resource.dat",
                                std::filesystem::copy_options::overwrite_existing, error);

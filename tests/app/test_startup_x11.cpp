@@ -1,7 +1,9 @@
 // The program under a real X server: it starts, presents cleared frames in
 // its window, and on the window manager's close request ends with status 0,
 // its start-up traces in order; asked for, the start-up trace marks its
-// phases in the start-up order on a clock that never goes back.
+// phases in the start-up order on a clock that never goes back. Without a
+// usable resource archive it names the file on standard error and in its
+// window, and ends with status 1.
 // gtest before Xlib: Xlib defines None and Bool as macros.
 #include <gtest/gtest.h>
 // clang-format off
@@ -13,6 +15,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -208,6 +212,92 @@ TEST_F(StartupX11, ProfileNameArgumentMountsOneArchiveSlot) {
     SendClose(display_, w);
     EXPECT_EQ(program.Wait(20.0), 0) << c.args[0];
     EXPECT_EQ(FirstMissing(program.text, {"\ncore_ProfileGetName()\n", c.slots}), -1) << c.args[0] << program.text;
+  }
+}
+
+std::vector<char> ReadAll(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::vector<char>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+// A missing, empty, truncated or altered resource archive: the line on
+// standard error naming the file, the message drawn in the window in place
+// of the first screen, status 1 once the window is closed; with no display
+// at all, the line and status 1 as well.
+TEST_F(StartupX11, AMissingOrDamagedResourceArchiveIsNamedAndEndsWithStatusOne) {
+  namespace fs = std::filesystem;
+  const std::vector<char> good = ReadAll(VIVAR_BINARY_DIR "/app/resource.dat");
+  ASSERT_GT(good.size(), 4096u);
+  struct Case {
+    const char* what;
+    bool present;
+    std::vector<char> bytes;
+    bool display;
+    const char* why;
+  };
+  std::vector<char> altered = good;
+  altered[8] ^= 0x40;  // the archive version
+  // The first used entry's offset (its key non-zero) far past the end.
+  std::vector<char> directory = good;
+  size_t entry = 16;
+  while (entry + 12 <= directory.size() && !(directory[entry] | directory[entry + 1] | directory[entry + 2] |
+                                             directory[entry + 3]))
+    entry += 12;
+  ASSERT_LT(entry + 12, directory.size());
+  directory[entry + 8 + 3] = 0x7F;
+  const std::vector<Case> cases = {
+      {"missing", false, {}, true, "(missing or unreadable)"},
+      {"empty", true, {}, true, "(empty)"},
+      {"truncated", true, std::vector<char>(good.begin(), good.begin() + good.size() / 2), true,
+       "(truncated or damaged data)"},
+      {"altered header", true, altered, true, "(damaged header)"},
+      {"altered directory", true, directory, true, "(truncated or damaged data)"},
+      {"missing, no display", false, {}, false, "(missing or unreadable)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = fs::absolute("archive_check");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::error_code linked;
+    fs::create_hard_link(VIVAR_BINARY_DIR "/app/vivar", folder / "vivar", linked);
+    if (linked) fs::copy_file(VIVAR_BINARY_DIR "/app/vivar", folder / "vivar");
+    fs::copy_file(VIVAR_BINARY_DIR "/app/_Profile.bin", folder / "_Profile.bin");
+    const std::string archive = (folder / "resource.dat").string();
+    if (c.present) std::ofstream(archive, std::ios::binary).write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
+
+    // Standard error joins standard output on the pipe.
+    ChildProgram program;
+    std::vector<std::pair<std::string, std::string>> env;
+    if (!c.display) env.push_back({"DISPLAY", ""});
+    program.Start("/bin/sh", folder.string(), {"-c", "exec ./vivar 2>&1"}, env);
+    const std::string line = "vivar: the resource archive " + archive + " cannot be used " + c.why;
+    EXPECT_TRUE(program.WaitFor(line, 60.0)) << program.text;
+    if (c.display) {
+      // The message in the window: letters over the cleared table.
+      Shot shot;
+      Window w = 0;
+      bool drawn = false;
+      const auto end = Clock::now() + std::chrono::seconds(60);
+      while (!drawn && Clock::now() < end) {
+        program.Drain();
+        if (!w) w = FindNamedWindow(display_, DefaultRootWindow(display_), "Pellucon 2.9.9.6");
+        if (w && Capture(display_, w, &shot) && shot.width > 0 && IsClearColour(shot.At(0, 0))) {
+          int letters = 0;
+          for (int y = shot.height / 3; y < shot.height * 2 / 3; ++y)
+            for (int x = 0; x < shot.width; ++x) letters += shot.At(x, y)[0] > 200;
+          drawn = letters > 200;
+        }
+        if (!drawn) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      ASSERT_TRUE(drawn) << program.text;
+      EXPECT_EQ(vrWritePNG((std::string("archive_") + std::to_string(&c - &cases[0]) + ".png").c_str(), shot.rgba,
+                           shot.width, shot.height),
+                "");
+      SendClose(display_, w);
+    }
+    EXPECT_EQ(program.Wait(60.0), 1) << program.text;
+    fs::remove_all(folder);
   }
 }
 }  // namespace

@@ -208,6 +208,7 @@ TEST_F(PromoScreen, TheLevelIsAnnouncedAndSavedEvenWhenLeftAtOnce) {
   if (!vrGetProgramDir(program)) program[0] = 0;
   const std::string store = std::string(program) + kStore;
   std::remove(store.c_str());
+  std::remove((store + ".prev").c_str());
   ASSERT_EQ(VivarContextMissing, vivar_LoadContext(kStore, "LINstart", "tests", 0));
   g_VivarContext.level = 4;
   g_VivarContext.levelShown = 3;
@@ -225,6 +226,7 @@ TEST_F(PromoScreen, TheLevelIsAnnouncedAndSavedEvenWhenLeftAtOnce) {
   EXPECT_EQ(g_VivarContext.levelShown, 4);
   vrMemcardShutdown();
   std::remove(store.c_str());
+  std::remove((store + ".prev").c_str());
 }
 
 TEST_F(PromoScreen, ALevelBeyondFourShowsNoWordAndNoPicture) {

@@ -144,6 +144,7 @@ class StartScreens : public testing::Test {
     if (!display_) GTEST_SKIP() << "no X display";
     // A fresh save store: the player has no nickname yet.
     std::filesystem::remove(VIVAR_BINARY_DIR "/app/vivar.bin");
+    std::filesystem::remove(VIVAR_BINARY_DIR "/app/vivar.bin.prev");
   }
   void TearDown() override {
     if (display_) XCloseDisplay(display_);

@@ -246,11 +246,17 @@ TEST_F(SaveStore, ASaveCutShortBeforeItsRenameKeepsThePreviousSave) {
   ASSERT_EQ(vrMemcardSave(third.data()), VR_MEMCARD_OK);
   ASSERT_EQ(vrMemcardLoad(back.data()), VR_MEMCARD_OK);
   EXPECT_EQ(back, third);
-  // Only the leftover of the cut-short save lies beside the file: the
-  // completed save left no temporary file behind.
+  // Only the leftover of the cut-short save lies beside the file and its
+  // previous generation (the first save): the completed save left no
+  // temporary file behind.
   int temps = 0;
-  for (const auto& e : fs::directory_iterator(abs_)) temps += e.path().filename() != "vivar.bin";
+  for (const auto& e : fs::directory_iterator(abs_))
+    temps += e.path().filename() != "vivar.bin" && e.path().filename() != "vivar.bin.prev";
   EXPECT_EQ(temps, 1);
+  std::vector<uint8_t> previous = filetest::ReadFile(file_ + ".prev"), plain(512);
+  ASSERT_EQ(previous.size(), 8198u);
+  ASSERT_EQ(vrMemcardUnpackImage(previous.data(), plain.data(), 512), 1);
+  EXPECT_EQ(plain, first);
   // Committing a temporary file that is gone fails and changes nothing.
   fs::remove(temp);
   EXPECT_EQ(host_SaveFileCommit(temp, file_.c_str()), HOST_SAVE_WRITE_FAILED);

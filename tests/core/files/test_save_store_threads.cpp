@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/files/save_store.h"
+#include "core/files/save_store_image.h"
 #include "platform/posix/host_dirs.h"
 
 namespace fs = std::filesystem;
@@ -74,10 +76,19 @@ TEST(SaveStoreThreads, ConcurrentSavesAndLoadsAlwaysSeeOneWholeSave) {
   std::vector<uint8_t> back(kSize);
   ASSERT_EQ(vrMemcardLoad(back.data()), VR_MEMCARD_OK);
   EXPECT_GE(WhoseBlock(back), 0);
-  // Nothing but the save itself is left in the folder.
+  // Nothing but the save itself and its previous generation (a whole save
+  // too) is left in the folder.
   int entries = 0;
-  for (const auto& e : fs::directory_iterator(abs)) entries += e.path().filename() != "vivar.bin" ? 100 : 1;
-  EXPECT_EQ(entries, 1);
+  for (const auto& e : fs::directory_iterator(abs))
+    entries += e.path().filename() == "vivar.bin" || e.path().filename() == "vivar.bin.prev" ? 1 : 100;
+  EXPECT_EQ(entries, 2);
+  std::vector<uint8_t> previous(VR_MEMCARD_IMAGE_SIZE);
+  std::FILE* f = std::fopen((abs + "/vivar.bin.prev").c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(std::fread(previous.data(), 1, previous.size(), f), previous.size());
+  std::fclose(f);
+  ASSERT_EQ(vrMemcardUnpackImage(previous.data(), back.data(), kSize), 1);
+  EXPECT_GE(WhoseBlock(back), 0);
   vrMemcardShutdown();
   fs::remove_all(abs);
 }

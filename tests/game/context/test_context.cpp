@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,19 @@ std::string StorePath() {
 
 class ContextStore : public testing::Test {
  protected:
-  void SetUp() override { std::remove(StorePath().c_str()); }
+  void SetUp() override {
+    std::remove(StorePath().c_str());
+    std::remove((StorePath() + ".prev").c_str());
+  }
   void TearDown() override {
     vrMemcardShutdown();
+    // What a damaged store was moved aside to.
+    const std::filesystem::path store(StorePath());
+    for (const auto& e : std::filesystem::directory_iterator(store.parent_path()))
+      if (e.path().filename().string().rfind(store.filename().string() + ".damaged-", 0) == 0)
+        std::filesystem::remove_all(e.path());
     std::remove(StorePath().c_str());
+    std::remove((StorePath() + ".prev").c_str());
   }
   // A stored context made on a device, with its fields changed by edit.
   template <class Edit>
@@ -146,6 +156,7 @@ TEST_F(ContextStore, ForeignIdentityOrOtherVersionGivesDefaultsWithUnsetRankName
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     std::remove(StorePath().c_str());
+    std::remove((StorePath() + ".prev").c_str());
     Store(k.storedBy, [&](VivarContext& c) {
       c.version = k.version;
       c.magic = k.magic;
@@ -176,7 +187,8 @@ TEST_F(ContextStore, ForeignIdentityOrOtherVersionGivesDefaultsWithUnsetRankName
 }
 
 // A missing or damaged store is never loaded: the defaults keep empty rank
-// names (unlike a rejected one).
+// names (unlike a rejected one). A damaged one with no previous generation
+// is told to the player.
 TEST_F(ContextStore, MissingOrDamagedStoreGivesDefaultsWithEmptyRankNames) {
   EXPECT_EQ(VivarContextMissing, vivar_LoadContext(kStore, kDevice, "tests", 0));
   EXPECT_STREQ("", g_VivarContext.rankTop[0].name);
@@ -191,7 +203,7 @@ TEST_F(ContextStore, MissingOrDamagedStoreGivesDefaultsWithEmptyRankNames) {
   std::fseek(f, 101, SEEK_SET);
   std::fputc(0x33, f);
   std::fclose(f);
-  EXPECT_EQ(VivarContextMissing, vivar_LoadContext(kStore, kDevice, "tests", 0));
+  EXPECT_EQ(VivarContextUnreadable, vivar_LoadContext(kStore, kDevice, "tests", 0));
   EXPECT_EQ(0, g_VivarContext.score);
   EXPECT_STREQ("", g_VivarContext.rankPrev.name);
   EXPECT_EQ(1, g_VivarContext.soundOn);

@@ -52,6 +52,7 @@ TEST(InfoRules, FormatTogglesAndSavesEachTime) {
   if (!vrGetProgramDir(dir)) dir[0] = 0;
   std::string path = std::string(dir) + kStore;
   std::remove(path.c_str());
+  std::remove((path + ".prev").c_str());
   ASSERT_EQ(VivarContextMissing, vivar_LoadContext(kStore, kDevice, "tests", 0));
   EXPECT_EQ(g_VivarContext.landscape, 0);
   EXPECT_STREQ(menus_FormatButtonText(g_VivarContext.landscape), "TR123");
@@ -67,6 +68,7 @@ TEST(InfoRules, FormatTogglesAndSavesEachTime) {
   EXPECT_EQ(g_VivarContext.landscape, 0);
   vrMemcardShutdown();
   std::remove(path.c_str());
+  std::remove((path + ".prev").c_str());
 }
 
 }  // namespace

@@ -112,6 +112,7 @@ TEST_F(OrientationScreen, FormatTogglesSavesAndAsksForMessageTwo) {
   if (!vrGetProgramDir(program)) program[0] = 0;
   std::string store = std::string(program) + kStore;
   std::remove(store.c_str());
+  std::remove((store + ".prev").c_str());
   ASSERT_EQ(VivarContextMissing, vivar_LoadContext(kStore, "LINinfo", "tests", 0));
   Open(&g_MenuScreenCreator, "MenuScreen");
   EXPECT_EQ(Param(screen->formatButton, "Text"), "TR123");
@@ -132,6 +133,7 @@ TEST_F(OrientationScreen, FormatTogglesSavesAndAsksForMessageTwo) {
   EXPECT_EQ(g_VivarContext.landscape, 1);
   vrMemcardShutdown();
   std::remove(store.c_str());
+  std::remove((store + ".prev").c_str());
   EscapeFrames(2);
   EXPECT_EQ(parent->Screens(), (std::vector<std::string>{"MenuError", "MenuPrincipal"}));
 }

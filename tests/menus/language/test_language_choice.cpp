@@ -30,6 +30,7 @@ class LanguageChoice : public testing::Test {
     if (!vrGetProgramDir(program)) program[0] = 0;
     store_ = std::string(program) + kStore;
     std::remove(store_.c_str());
+    std::remove((store_ + ".prev").c_str());
     ASSERT_EQ(VivarContextMissing, vivar_LoadContext(kStore, kDevice, "tests", 0));
     core_DicoUnload();
   }
@@ -37,6 +38,7 @@ class LanguageChoice : public testing::Test {
     core_DicoUnload();
     vrMemcardShutdown();
     std::remove(store_.c_str());
+    std::remove((store_ + ".prev").c_str());
     std::filesystem::remove_all(dir_);
   }
   void Write(const std::string& path, const std::string& source) {

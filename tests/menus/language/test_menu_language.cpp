@@ -32,6 +32,7 @@ class LanguageScreen : public ScreenTest<MenuLanguage> {
     if (!vrGetProgramDir(program)) program[0] = 0;
     store = std::string(program) + kStore;
     std::remove(store.c_str());
+    std::remove((store + ".prev").c_str());
     ASSERT_EQ(VivarContextMissing, vivar_LoadContext(kStore, kDevice, "tests", 0));
     core_DicoUnload();
   }
@@ -41,6 +42,7 @@ class LanguageScreen : public ScreenTest<MenuLanguage> {
     core_DicoUnload();
     vrMemcardShutdown();
     std::remove(store.c_str());
+    std::remove((store + ".prev").c_str());
     std::filesystem::remove_all(dir);
   }
   void Write(const std::string& path, const std::string& source) {

@@ -25,12 +25,14 @@ class ParametersScreen : public ScreenTest<MenuParameters> {
     if (!vrGetProgramDir(dir)) dir[0] = 0;
     path = std::string(dir) + kStore;
     std::remove(path.c_str());
+    std::remove((path + ".prev").c_str());
     ASSERT_EQ(VivarContextMissing, vivar_LoadContext(kStore, kDevice, "tests", 0));
   }
   void TearDown() override {
     ScreenTest<MenuParameters>::TearDown();
     vrMemcardShutdown();
     std::remove(path.c_str());
+    std::remove((path + ".prev").c_str());
   }
   std::string PaceText() {
     zov_c2DText* text = dynamic_cast<zov_c2DText*>(screen->paceText);

@@ -35,6 +35,7 @@ class RankScreen : public ScreenTest<MenuClassement> {
     if (!vrGetProgramDir(dir)) dir[0] = 0;
     path = std::string(dir) + kStore;
     std::remove(path.c_str());
+    std::remove((path + ".prev").c_str());
     ASSERT_EQ(VivarContextMissing, vivar_LoadContext(kStore, kDevice, "tests", 0));
     std::snprintf(g_VivarContext.nickname, sizeof g_VivarContext.nickname, "Moi");
     FakeRanking::Get().Reset();
@@ -53,6 +54,7 @@ class RankScreen : public ScreenTest<MenuClassement> {
     menus_SetRankOpenDelay(1.0);
     vrMemcardShutdown();
     std::remove(path.c_str());
+    std::remove((path + ".prev").c_str());
   }
   std::string Text(zov_cTask* item) {
     zov_c2DText* text = dynamic_cast<zov_c2DText*>(item);

@@ -66,6 +66,7 @@ class RankFetchNet : public testing::Test {
   }
   void SetUp() override {
     std::remove(StorePath().c_str());
+    std::remove((StorePath() + ".prev").c_str());
     menus_SetServicePorts(service->Port(), service->Port() + 1);
     ASSERT_EQ(VivarContextMissing, vivar_LoadContext(kStore, kDevice, "tests", 0));
     g_RankDone = 0;
@@ -77,6 +78,7 @@ class RankFetchNet : public testing::Test {
     menus_SetServicePorts(0, 0);
     vrMemcardShutdown();
     std::remove(StorePath().c_str());
+    std::remove((StorePath() + ".prev").c_str());
   }
   // Opens the fetch for identifier id and runs frames until it is in.
   void FetchAs(const std::string& id) {

@@ -1,0 +1,21 @@
+// The resource archive beside the program ("resource.dat": cards, sprites,
+// the splash, sound effects): without it the game cannot be played. Start-up
+// checks the file whole before anything relies on it; when it is missing or
+// damaged the program names it on standard error, shows it in the window
+// once the window is up (in place of the first screen), and ends with
+// status 1 when the player closes the window, presses Escape or Enter, or
+// clicks. The program's other archives stay optional. Main thread only.
+#pragma once
+
+// Exit status of a program whose resource archive cannot be used.
+enum { APP_RESOURCE_EXIT_STATUS = 1 };
+
+// Checks the archive in the program's folder; on failure prints the line
+// on standard error and sets the program's exit status. True when sound.
+bool app_CheckResourceArchive();
+// After the game's start-up: when the check failed and the window is open,
+// the first screen is dropped and the message shown instead.
+void app_ShowResourceProblem();
+// Once a frame: when the message is shown, closes the window on the
+// player's key (Escape, Enter) or click.
+void app_ResourceProblemFrame();
