@@ -16,7 +16,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   fonts-dejavu-core \
   fonts-dejavu-extra \
   libx11-dev libxrandr-dev libxtst-dev libxext-dev libgl-dev libgl1-mesa-dri libglx-mesa0 \
-  xvfb xauth x11-utils \
+  xvfb xauth x11-utils imagemagick \
   libopenal-dev libopenal1 \
   ngircd sqlite3 libsqlite3-dev python3 \
   xdg-utils >/dev/null

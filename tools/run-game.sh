@@ -43,9 +43,11 @@ cmake --build build -j"$(nproc)"
 
 service_pid=""
 ircd_pid=""
+xvfb_pid=""
 cleanup() {
   [ -n "$service_pid" ] && kill "$service_pid" 2>/dev/null || true
   [ -n "$ircd_pid" ] && kill "$ircd_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
 mkdir -p build/run
@@ -88,9 +90,16 @@ if [ ! -x "$game" ]; then
   echo "the game program is not built yet ($game)"; exit 1
 fi
 cd build/app
-# Not exec: the exit trap must still stop the service when the game ends.
+# Without a display, an Xvfb of our own on the first free display number,
+# named so that a screenshot can be taken of it.
 if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1280x1200x24" ./vivar "${game_args[@]}"
-else
-  ./vivar "${game_args[@]}"
+  exec {displayfd}<> <(:)
+  Xvfb -displayfd "$displayfd" -screen 0 1280x1200x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  read -r -t 30 number <&"$displayfd" || { echo "Xvfb did not start"; exit 1; }
+  export DISPLAY=:$number
+  echo "no display: the game runs on Xvfb display $DISPLAY; a screenshot:"
+  echo "  import -window root -display $DISPLAY shot.png"
 fi
+# Not exec: the exit trap must still stop the service when the game ends.
+./vivar "${game_args[@]}"

@@ -83,26 +83,52 @@ TEST(IrcClientNet, TextsOfPrivMsgAndCommands) {
 
 TEST(IrcClientNet, PingIsAnsweredAndSplitLinesAreJoined) {
   std::promise<std::string> pong;
+  // The server sends each piece once the client has read the one before, so
+  // the client always sees a line cut in the middle, however loaded the
+  // machine.
+  std::promise<void> pieceRead[3];
+  auto await = [](std::promise<void>& p) {
+    return p.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  };
+  const std::string ping = "PING :irc.test\r\n";
+  const std::string pieces[3] = {":ann!a@h PRIVMSG #vivar :bon", "jour\r\n:irc.test 001 bob :", "Welcome\r\n"};
   ScriptedServer server([&](host_Socket s) {
     ScriptedServer::ReadLine(s);
     ScriptedServer::ReadLine(s);
-    ScriptedServer::SendAll(s, "PING :irc.test\r\n");
+    ScriptedServer::SendAll(s, ping);
     pong.set_value(ScriptedServer::ReadLine(s));
-    ScriptedServer::SendAll(s, ":ann!a@h PRIVMSG #vivar :bon");
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    ScriptedServer::SendAll(s, "jour\r\n:irc.test 001 bob :");
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    ScriptedServer::SendAll(s, "Welcome\r\n");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int piece = 0; piece < 3; ++piece) {
+      ScriptedServer::SendAll(s, pieces[piece]);
+      if (!await(pieceRead[piece])) return;  // stays open until it is read
+    }
   });
   RecordingIrcClient client;
   IrcLogin login;
   FillLogin(&login, "bob", "Bob");
   ASSERT_TRUE(client.Connect("127.0.0.1", server.Port(), &login));
-  ASSERT_TRUE(PollUntil(client, "OnPing()"));
+  // Polls until the client has taken `total` bytes from the socket in all
+  // (the poll that answers the PING may read on into the first piece).
+  size_t taken = 0;
+  auto pollUntilTaken = [&](size_t total) {
+    for (int polls = 0; polls < 30000 && taken < total; ++polls) {
+      client.Poll();
+      taken += client.LastPoll().bytesRead;
+      if (taken < total) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return taken >= total;
+  };
+  size_t total = ping.size();
+  ASSERT_TRUE(pollUntilTaken(total));
+  EXPECT_EQ(client.Joined(), "OnConnect() OnPing()");
   EXPECT_EQ(pong.get_future().get(), "PONG :irc.test\r");
-  ASSERT_TRUE(PollUntil(client, "OnMOTD(Welcome\r)"));
-  EXPECT_EQ(client.Joined(), "OnConnect() OnPing() OnChannelMessage(ann|bonjour\r) OnMOTD(Welcome\r)");
+  const char* joinedAfter[3] = {"OnConnect() OnPing()", "OnConnect() OnPing() OnChannelMessage(ann|bonjour\r)",
+                                "OnConnect() OnPing() OnChannelMessage(ann|bonjour\r) OnMOTD(Welcome\r)"};
+  for (int piece = 0; piece < 3; ++piece) {
+    total += pieces[piece].size();
+    ASSERT_TRUE(pollUntilTaken(total)) << "piece " << piece;
+    EXPECT_EQ(client.Joined(), joinedAfter[piece]) << "piece " << piece;
+    pieceRead[piece].set_value();
+  }
 }
 
 TEST(IrcClientNet, TenMegabyteLineIsDroppedWholeAndTheNextLineArrives) {
