@@ -5,8 +5,9 @@
 // a player's row written, a configuration text) and 200 idle connections
 // that never send. Figures: requests answered per second, and the 50th, 99th
 // percentile and slowest latency of the active clients' requests, the
-// reorders answered and their slowest. The service runs in this process on a
-// loopback port over a database in memory; each case runs 10 s of load.
+// reorders answered and their slowest; and one reorder with nothing else to
+// answer. The service runs in this process on a loopback port over a
+// database in memory; each load case runs 10 s.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -177,6 +178,22 @@ void BM_ServiceUnderLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_ServiceUnderLoad)->ArgName("reorder_every_second")->Arg(0)->Arg(1)->Iterations(1)->Unit(
     benchmark::kMillisecond)->UseRealTime();
+
+// One reorder of the 300,000 players with nothing else to answer: the time
+// the statement's sender waits for its reply.
+void BM_ReorderAlone(benchmark::State& state) {
+  Service& service = TheService();
+  if (!service.up) {
+    state.SkipWithError("the local web service did not start");
+    return;
+  }
+  char reply[WEB_REPLY_SIZE];
+  int failed = 0;
+  for (auto _ : state)
+    if (doDivivivizSendRequest("127.0.0.1", kReorder, reply, service.server.Port()) != WEB_OK) ++failed;
+  state.counters["failed"] = failed;
+}
+BENCHMARK(BM_ReorderAlone)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -505,7 +505,7 @@ class OnlineGame : public testing::Test {
       const std::string mac = "0a:0b:0c:0d:0e:0" + std::to_string(i + 1);
       seed(mac);
       const std::string ns = i < netns.size() ? netns[i] : "";
-      InNetns(ns, [&] { EXPECT_TRUE(servers[i].Start()) << "Xvfb did not start"; });
+      EXPECT_TRUE(InNetns(ns, [&] { EXPECT_TRUE(servers[i].Start()) << "Xvfb did not start"; })) << ns;
       fs::path folder = root / roles[i];
       fs::create_directories(folder);
       for (const auto& [from, to] : {std::pair<fs::path, fs::path>{selfPath, folder / "vivar_online"},
@@ -521,7 +521,7 @@ class OnlineGame : public testing::Test {
       if (service.Running()) env["VIVAR_TEST_SERVICE_PORT"] = std::to_string(service.Port());
       if (ircd.Running()) env["VIVAR_TEST_CHAT_PORT"] = std::to_string(ircd.Port());
       for (const auto& [name, value] : extraEnv) env[name] = value;
-      InNetns(ns, [&] { programs[i].Start(folder, env); });
+      EXPECT_TRUE(InNetns(ns, [&] { programs[i].Start(folder, env); })) << ns;
     }
     auto begin = Clock::now();
     for (;;) {
@@ -692,17 +692,19 @@ TEST_F(OnlineGameMachines, TwoMachinesPlayAtAThirdsService) {
   // of its own.
   for (int i = 1; i <= 2; ++i) {
     bool reached = false, local = true;
-    InNetns(names_[i], [&] {
+    ASSERT_TRUE(InNetns(names_[i], [&] {
       char reply[WEB_REPLY_SIZE];
       reached = doDivivivizSendRequest(kServerAddress, "ping", reply, kServicePort) == WEB_OK;
       local = netpeers::CanConnect(kServicePort) || netpeers::CanConnect(kChatPort);
-    });
+    })) << names_[i];
     ASSERT_TRUE(reached) << names_[i] << " does not reach " << kServerAddress;
     ASSERT_FALSE(local) << names_[i];
   }
   const double seconds =
       Run({"host", "guest"}, 900.0, {names_[1], names_[2]}, {{"VIVAR_ONLINE_SERVER", kServerAddress}},
-          [this](const std::string& mac) { InNetns(names_[0], [&] { SeedPlayer(kServicePort, mac); }); });
+          [this](const std::string& mac) {
+            EXPECT_TRUE(InNetns(names_[0], [&] { SeedPlayer(kServicePort, mac); })) << names_[0];
+          });
   std::vector<std::string> tricks[2] = {programs[0].Lines("trick"), programs[1].Lines("trick")};
   std::printf("two machines through --server %s: %.1f s, %zu and %zu tricks reported\n", kServerAddress, seconds,
               tricks[0].size(), tricks[1].size());

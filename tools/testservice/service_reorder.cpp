@@ -55,9 +55,13 @@ std::string ExecReply(sqlite3* db, const std::string& sql) {
 }  // namespace
 
 std::unique_lock<std::mutex> ServiceStore::SliceTurn() {
-  // Requests first: a reorder may wait, a player's request should not.
+  // Requests first: a reorder may wait, a player's request should not. The
+  // ones waiting now go ahead (those coming later wait for the next slice
+  // boundary), up to kGiveWayMs.
   const Clock::time_point until = Clock::now() + std::chrono::milliseconds(kGiveWayMs);
-  while (m_Waiting.load() > 0 && Clock::now() < until) std::this_thread::yield();
+  const int waiting = m_Waiting.load();
+  const uint64_t served = m_Turns.load() + static_cast<uint64_t>(waiting);
+  while (m_Waiting.load() > 0 && m_Turns.load() < served && Clock::now() < until) std::this_thread::yield();
   return std::unique_lock<std::mutex>(m_Lock);
 }
 

@@ -258,5 +258,6 @@ std::unique_lock<std::mutex> ServiceStore::RequestTurn() {
   ++m_Waiting;
   std::unique_lock<std::mutex> turn(m_Lock);
   --m_Waiting;
+  ++m_Turns;
   return turn;
 }

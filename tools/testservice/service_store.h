@@ -71,6 +71,7 @@ class ServiceStore {
   sqlite3* m_Db;
   std::mutex m_Lock;
   std::atomic<int> m_Waiting{0};  // requests waiting for m_Lock
+  std::atomic<uint64_t> m_Turns{0};  // requests that have had m_Lock
   std::string m_TodayKey;  // the date row made last, "DD-MM-YYYY"
   Rebuild m_Rebuild;
 
