@@ -1,0 +1,384 @@
+// Two programs at one online table through a service outage and a chat
+// server outage. The test starts the local web service (over a database
+// file) and ngircd, two X servers and two program processes (this binary
+// again as "OutagePlay.Plays", each with its own identity and folder), as
+// the two-program online test does. The host creates a four-deal table, the
+// guest joins it from the lobby's list, the host puts robots in the two
+// other seats, both tick ready (each sees the other's tick ticked) and the
+// host starts. Once both show the deal, the test stops the service for
+// 15 s: each program ends on the error screen, which must name the cause,
+// or goes on with the deal. With the service back, each leaves the error
+// screen by its Ok and opens the lobby again as a person does (the host
+// through "Create" and a length, the guest through "Play"): both must be
+// online again (the host's new table made on the restarted service and
+// listed in the guest's lobby). Then the chat server stops for 15 s; once
+// it is back, both programs must be on "#vivar" again (the test asks the
+// server itself). Screenshots: outage_host_*.png, outage_guest_*.png.
+#include "online_driver.h"
+// (online_driver.h brings gtest before Xlib.)
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdarg>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/context/vivar_context.h"
+#include "game/netsync/net_game_sync.h"
+#include "game/netsync/net_service.h"
+#include "game/project/item_access.h"
+#include "game/widgets/vivar_widgets.h"
+#include "menus/connect/service_date.h"
+#include "menus/connect/service_rejoin.h"
+#include "menus/lobby/lobby_state.h"
+#include "menus/lobby/menu_lobby.h"
+#include "scene/text/text_item.h"
+#include "tests/app/online_processes.h"
+
+namespace {
+namespace fs = std::filesystem;
+using online::Driver;
+using onlineproc::Clock;
+
+const char* Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// ---------------------------------------------------------------------------
+// The program process.
+
+void Report(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Report(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::printf("\n@@ [%.1f] ", glfwGetTime());
+  std::vprintf(format, args);
+  std::printf("\n");
+  std::fflush(stdout);
+  va_end(args);
+}
+
+// What the test said on the standard input so far.
+bool Heard(const char* word) {
+  static std::string said;
+  pollfd p = {0, POLLIN, 0};
+  while (poll(&p, 1, 0) > 0) {
+    char buffer[256];
+    ssize_t n = read(0, buffer, sizeof buffer);
+    if (n <= 0) break;
+    said.append(buffer, static_cast<size_t>(n));
+  }
+  return said.find(word) != std::string::npos;
+}
+
+std::string ItemText(zov_cTask* item) {
+  auto* text = dynamic_cast<zov_c2DText*>(item);
+  std::string s = text ? text->GetText().Text() : "";
+  std::replace(s.begin(), s.end(), '\n', '|');
+  return s;
+}
+
+bool Ticked(zov_cTask* tick) {
+  auto* t = dynamic_cast<VivarTickButton*>(tick);
+  return t && Driver::Active(t) && t->IsTicked();
+}
+
+class OutagePlay : public testing::Test {
+ protected:
+  std::string Shot(const char* what) {
+    return Driver::Shot(std::string(Env("VIVAR_OUTAGE_SHOTS")) + "/outage_" + Env("VIVAR_OUTAGE_ROLE") + "_" + what +
+                        ".png");
+  }
+  // The main menu's way to the lobby, through the support pause when the
+  // day's click is not counted (each game clears it).
+  void ToLobby(bool host) {
+    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuPrincipal"); }, 60)) << Driver::ShownName();
+    d.Frames(5);
+    d.Click(1536.0f, host ? 1848.0f : 1248.0f);  // "Create a table" or "Play"
+    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuSupport") || Driver::Shown("MenuCreation") ||
+                                      Driver::Shown("MenuLobby"); },
+                          30))
+        << Driver::ShownName();
+    if (Driver::Shown("MenuSupport")) {
+      zov_cTask* ok = Driver::Current()->FindByName("Ok");
+      ASSERT_TRUE(d.WaitFor([ok] { return Driver::Active(ok); }, 60)) << "the pause never ended";
+      d.ClickItem(ok);
+    }
+    if (host) {
+      ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuCreation"); }, 30)) << Driver::ShownName();
+      d.Frames(5);
+      d.Click(1536.0f, 548.0f);  // the top length: four deals
+    }
+    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuLobby"); }, 30)) << Driver::ShownName();
+  }
+  Driver d;
+};
+
+TEST_F(OutagePlay, Plays) {
+  const std::string role = Env("VIVAR_OUTAGE_ROLE");
+  if (role.empty()) GTEST_SKIP() << "run by OnlineOutage.TheServiceAndTheChatComeBack";
+  const bool host = role == "host";
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = 0;
+  ASSERT_TRUE(d.Start(self)) << "no display or no start";
+
+  ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuPseudo"); }, 120)) << Driver::ShownName();
+  d.Frames(10);
+  for (const char* k : host ? std::vector<const char*>{"a", "n", "n", "a"}
+                            : std::vector<const char*>{"b", "r", "u", "n", "o"})
+    d.Key(k);
+  d.Key("Return");
+  ToLobby(host);
+  auto* lobby = dynamic_cast<MenuLobby*>(Driver::Current());
+  ASSERT_NE(lobby, nullptr);
+  const int kind = lobby_TickKind(g_VivarContext.playerId);
+  ASSERT_GE(kind, 0);
+
+  // The table: the guest joins, the host adds robots, both tick ready and
+  // each sees the other's tick ticked.
+  if (host) {
+    ASSERT_TRUE(d.WaitFor([] { return g_LobbySeatedCount >= 2; }, 180)) << "no guest came";
+    for (int seat = 2; seat <= 3; ++seat) {
+      zov_cTask* add = lobby->add[seat - 1];
+      ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(add); }, 30)) << seat;
+      d.ClickItem(add);
+      ASSERT_TRUE(d.WaitFor([&] { return g_LobbySeatedCount >= seat + 1; }, 60)) << seat;
+    }
+    zov_cTask* own = lobby->ticks[kind][0];
+    ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(own); }, 30));
+    d.ClickItem(own);
+    ASSERT_TRUE(d.WaitFor([&] { return Ticked(lobby->ticks[kind][1]); }, 120)) << "the guest's tick never ticked";
+    ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(lobby->startButton); }, 120)) << "never all ready";
+    d.Frames(10);
+    EXPECT_EQ("", Shot("lobby"));
+    d.ClickItem(lobby->startButton);
+  } else {
+    ASSERT_TRUE(d.WaitFor([&] { return lobby->tableButtons[1] && Driver::Active(lobby->tableButtons[1]); }, 120))
+        << "the host's table never listed";
+    d.Frames(5);
+    EXPECT_EQ("", Shot("list"));
+    d.ClickItem(lobby->tableButtons[1]);
+    ASSERT_TRUE(d.WaitFor([] { return g_LobbyState.load() >= LobbySeated; }, 30)) << g_LobbyState.load();
+    zov_cTask* own = lobby->ticks[kind][g_LocalSeat & 3];
+    ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(own); }, 30));
+    d.ClickItem(own);
+    ASSERT_TRUE(d.WaitFor([&] { return Ticked(lobby->ticks[kind][0]) || !Driver::Shown("MenuLobby"); }, 180))
+        << "the host's tick never ticked";
+    if (Driver::Shown("MenuLobby")) {
+      d.Frames(5);
+      EXPECT_EQ("", Shot("lobby"));
+    }
+  }
+  ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuGame"); }, 120)) << Driver::ShownName();
+  d.Frames(30);
+  Report("game seat %d", g_LocalSeat);
+
+  // The service stops and comes back (the test's acts): by then the
+  // program shows the error screen, or the deal goes on.
+  ASSERT_TRUE(d.WaitFor([] { return Heard("back"); }, 300));
+  d.WaitFor([] { return Driver::Shown("MenuError") || (Driver::Shown("MenuGame") && !g_PingFailed.load()); }, 30);
+  if (Driver::Shown("MenuError")) {
+    d.Frames(10);
+    EXPECT_EQ("", Shot("error"));
+    Report("error net %u text %s", g_NetEnabled.load(), ItemText(Driver::Current()->FindByName("Error")).c_str());
+    d.ClickItem(Driver::Current()->FindByName("Ok"));
+    ToLobby(host);
+    lobby = dynamic_cast<MenuLobby*>(Driver::Current());
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_TRUE(d.WaitFor([&] { return !lobby->awaitService; }, 60)) << "the ping never answered";
+    if (host) {
+      // The new table on the restarted service: the guest lists it.
+      ASSERT_TRUE(d.WaitFor([] { return g_LobbySeatedCount >= 1; }, 60));
+    } else {
+      // The new table has free seats ("---"); the lost game's had none.
+      auto listed = [&] {
+        zov_cTask* b = lobby->tableButtons[1];
+        if (!b || !Driver::Active(b)) return false;
+        std::string caption = ItemText(b->FindByName("PartText"));
+        return caption.find("ANNA") != std::string::npos && caption.find("---") != std::string::npos;
+      };
+      ASSERT_TRUE(d.WaitFor(listed, 120)) << "the host's new table never listed";
+    }
+    d.Frames(10);
+    EXPECT_EQ("", Shot("online"));
+  } else {
+    ASSERT_TRUE(d.WaitFor([] { return g_PingFailed.load() == 0 && Driver::Shown("MenuGame"); }, 10));
+    Report("deal goes on");
+  }
+  Report("online net %u rejoins %d", g_NetEnabled.load(), menus_RejoinAnswered());
+
+  // The chat server goes and comes back (the test's act); the program
+  // lives on until the test says stop.
+  ASSERT_TRUE(d.WaitFor([] { return Heard("stop\n"); }, 600));
+  EXPECT_EQ("", Shot("end"));
+  Report("done %s", testing::Test::HasFailure() ? "failed" : "passed");
+  std::fflush(stdout);
+  _exit(testing::Test::HasFailure() ? 1 : 0);  // the program's threads still run
+}
+
+// ---------------------------------------------------------------------------
+// The test.
+
+std::string Ask(int port, const std::string& command) {
+  char reply[WEB_REPLY_SIZE] = "";
+  return doDivivivizSendRequest("127.0.0.1", command.c_str(), reply, port) == WEB_OK ? reply : "";
+}
+
+// The player's row as a player who counted today's support click has it,
+// so that the first road from the main menu goes straight on.
+bool SeedPlayer(int port, const std::string& mac) {
+  char today[MenuDateSize];
+  menus_DateFromServiceReply(Ask(port, "doDivivivizGetTextFromSQL(Today)").c_str(), "", today);
+  std::string id = "WIN32" + mac;
+  std::string row = "INSERT INTO players3 VALUES('" + id + "','NONE__________','1','1','1','1','0','0','0','" + today +
+                    "','0.0.0.0','01-01-1970','0','0','" + mac + "','" + today + "','1','1')";
+  return !Ask(port, "doDivivivizSqlQuery(" + row + ")").empty();
+}
+
+class OnlineOutage : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (system("command -v Xvfb > /dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+    signal(SIGPIPE, SIG_IGN);
+    root = netpeers::TempPath("vivar-outage");
+    fs::create_directories(root);
+    service = std::make_unique<onlineproc::ServiceOnPort>((root / "service.db").string());
+    ASSERT_TRUE(service->Start());
+    ASSERT_TRUE(chat.Start());
+  }
+  void TearDown() override {
+    programs.clear();
+    servers.clear();
+    service.reset();
+    chat.Stop();
+    std::error_code error;
+    fs::remove_all(root, error);
+  }
+  // Every program's output read; false when one has ended.
+  bool AllRunning() {
+    bool running = true;
+    for (onlineproc::Program& p : programs) running = !p.Ended() && running;
+    return running;
+  }
+  // Runs until every program reported what (then true), one ended without
+  // reporting it, or the limit has passed.
+  bool UntilAll(const std::string& what, double limit) {
+    for (auto end = Clock::now() + std::chrono::duration<double>(limit); Clock::now() < end;) {
+      bool all = true;
+      for (onlineproc::Program& p : programs) {
+        bool ended = p.Ended(), reported = !p.Lines(what).empty();
+        if (ended && !reported) return false;
+        all = all && reported;
+      }
+      if (all) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+  // An outage of the test's own making: seconds with the peer stopped,
+  // the programs' output read meanwhile.
+  void Outage(onlineproc::RestartablePeer& peer, double seconds) {
+    peer.Stop();
+    for (auto end = Clock::now() + std::chrono::duration<double>(seconds); Clock::now() < end;) {
+      AllRunning();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(peer.Restart()) << "the peer did not come back on its port";
+  }
+  std::string Output() const {
+    std::string all;
+    for (size_t i = 0; i < programs.size(); ++i) all += kRoles[i] + std::string(":\n") + programs[i].text + "\n";
+    return all;
+  }
+
+  static constexpr const char* kRoles[2] = {"host", "guest"};
+  fs::path root;
+  std::unique_ptr<onlineproc::ServiceOnPort> service;
+  onlineproc::ChatServerOnPort chat;
+  std::vector<onlineproc::XServer> servers;
+  std::vector<onlineproc::Program> programs;
+};
+
+TEST_F(OnlineOutage, TheServiceAndTheChatComeBack) {
+  char selfPath[4096];
+  ssize_t n = readlink("/proc/self/exe", selfPath, sizeof selfPath - 1);
+  ASSERT_GT(n, 0);
+  selfPath[n] = 0;
+  const fs::path shots = fs::path(selfPath).parent_path();
+  servers.resize(2);
+  programs.resize(2);
+  for (size_t i = 0; i < 2; ++i) {
+    const std::string mac = "0a:0b:0c:0d:0f:0" + std::to_string(i + 1);
+    ASSERT_TRUE(SeedPlayer(service->Port(), mac));
+    ASSERT_TRUE(servers[i].Start()) << "Xvfb did not start";
+    fs::path folder = root / kRoles[i];
+    fs::create_directories(folder);
+    for (const auto& [from, to] : {std::pair<fs::path, fs::path>{selfPath, folder / "vivar_outage"},
+                                   {VIVAR_BINARY_DIR "/app/resource.dat", folder / "resource.dat"}}) {
+      std::error_code error;
+      fs::create_hard_link(from, to, error);
+      if (error) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    }
+    ASSERT_TRUE(programs[i].Start(folder, folder / "vivar_outage", "OutagePlay.Plays",
+                                  {{"DISPLAY", ":" + std::to_string(servers[i].number)},
+                                   {"VIVAR_OUTAGE_ROLE", kRoles[i]},
+                                   {"VIVAR_OUTAGE_SHOTS", shots.string()},
+                                   {"VIVAR_TEST_ADAPTER_ADDRESS", mac},
+                                   {"VIVAR_TEST_SERVICE_PORT", std::to_string(service->Port())},
+                                   {"VIVAR_TEST_CHAT_PORT", std::to_string(chat.Port())}}));
+  }
+  ASSERT_TRUE(UntilAll("game", 600)) << "no deal began\n" << Output();
+
+  // The service's outage, mid-deal.
+  Outage(*service, 15.0);
+  for (onlineproc::Program& p : programs) p.Say("back");
+  ASSERT_TRUE(UntilAll("online", 300)) << Output();
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(kRoles[i]);
+    for (const char* what : {"error", "deal goes on", "online"})
+      for (const std::string& line : programs[i].Lines(what)) std::printf("%s: %s\n", kRoles[i], line.c_str());
+    // An error screen names its cause: never the general message alone.
+    for (const std::string& line : programs[i].Lines("error")) {
+      std::string text = line.substr(line.find(" text ") + 6);
+      EXPECT_NE(text.back(), ':') << line;
+      EXPECT_GT(text.size(), 8u) << line;
+    }
+    EXPECT_NE(programs[i].Lines("online net 1").size(), 0u) << programs[i].text;
+  }
+
+  // The chat server's outage; then both programs are on the channel again.
+  Outage(chat, 15.0);
+  bool both = false;
+  std::vector<std::string> names;
+  for (auto end = Clock::now() + std::chrono::seconds(240); !both && Clock::now() < end && AllRunning();) {
+    names = onlineproc::ChannelNames(chat.Port(), "#vivar");
+    auto has = [&names](const char* base) {
+      return std::any_of(names.begin(), names.end(), [base](const std::string& s) { return s.rfind(base, 0) == 0; });
+    };
+    both = has("ANNA") && has("BRUNO");
+    if (!both) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  std::string listed;
+  for (const std::string& s : names) listed += s + " ";
+  EXPECT_TRUE(both) << "on #vivar: " << listed << "\n" << Output();
+
+  for (onlineproc::Program& p : programs) p.Say("stop");
+  ASSERT_TRUE(UntilAll("done", 60)) << Output();
+  auto allEnded = [this] {
+    bool ended = true;
+    for (onlineproc::Program& p : programs) ended = p.Ended() && ended;
+    return ended;
+  };
+  for (auto end = Clock::now() + std::chrono::seconds(60); Clock::now() < end && !allEnded();)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(programs[i].status, 0) << kRoles[i] << ":\n" << programs[i].text;
+}
+
+}  // namespace
