@@ -297,7 +297,9 @@ class DealX11 : public testing::Test {
     int cards = 0;
     std::vector<uint8_t> taker, defence;
     for (int seat = 0; seat < 4; ++seat) {
-      cards += g.pileCounts[seat];
+      // A pile's empty entries stand beside the low card given for the
+      // Excuse (the Excuse's own place in the trick's winner's pile).
+      for (int i = 0; i < std::min<int>(g.pileCounts[seat], 78); ++i) cards += g.wonPiles[seat][i] != 0;
       std::vector<uint8_t>& into = seat == static_cast<int>(g.taker) ? taker : defence;
       into.insert(into.end(), g.wonPiles[seat], g.wonPiles[seat] + std::min<int>(g.pileCounts[seat], 78));
     }
