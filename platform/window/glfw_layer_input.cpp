@@ -1,5 +1,7 @@
 // Window layer input: the routines the window procedure reports through,
 // the polled key, button, mouse and wheel state, and the joystick queries.
+#include <cstdint>
+
 #include "platform/window/glfw.h"
 #include "platform/window/glfw_backend.h"
 #include "platform/window/glfw_layer_state.h"
@@ -7,28 +9,49 @@
 namespace {
 bool WindowUsable() { return g_glfw.initialized && g_glfw.win.opened; }
 
-// One read of a key or button, in the order things happened: an owed "up"
-// first, then the taps never read, then the state byte. A press not yet
-// read reads down once, and its release (state 2) then reads up; a press
-// read down while it was held reads up at once when it has been let go.
+// What the next read of a key or button gives, in the order things
+// happened: an owed "up" first, then the taps never read, then the state
+// byte. A press not yet read reads down once and its release (state 2) then
+// reads up; a press read down while held reads up as soon as it is let go.
+struct NextRead {
+  int down;          // the read gives down
+  bool fresh;        // a press not read down before
+  bool over;         // ...already let go: it reads up at the next read
+  uint32_t number;   // the fresh press's number
+};
+
+NextRead Peek(unsigned char state, const glfw_Pending& p) {
+  if (p.gap) return {GLFW_RELEASE, false, false, 0};
+  if (p.taps) return {GLFW_PRESS, true, true, p.tapNumber[0]};
+  if (state == GLFW_RELEASE || (state == GLFW_STICK && p.seen)) return {GLFW_RELEASE, false, false, 0};
+  if (p.seen) return {GLFW_PRESS, false, false, 0};
+  return {GLFW_PRESS, true, state == GLFW_STICK, p.pressNumber};
+}
+
+// The press owed after an owed "up", if any: its number.
+bool PressAfterGap(unsigned char state, const glfw_Pending& p, uint32_t* number) {
+  if (!p.gap) return false;
+  if (p.taps) *number = p.tapNumber[0];
+  else if (state != GLFW_RELEASE && !p.seen) *number = p.pressNumber;
+  else return false;
+  return true;
+}
+
 int ReadState(unsigned char& state, glfw_Pending& p) {
+  const NextRead next = Peek(state, p);
   if (p.gap) {
     p.gap = 0;
-    return GLFW_RELEASE;
-  }
-  if (p.taps) {
+  } else if (p.taps) {
     --p.taps;
+    for (int i = 0; i < p.taps; ++i) p.tapNumber[i] = p.tapNumber[i + 1];
     p.gap = 1;
-    return GLFW_PRESS;
-  }
-  if (state == GLFW_RELEASE) return GLFW_RELEASE;
-  if (state == GLFW_STICK && p.seen) {
+  } else if (state == GLFW_STICK && p.seen) {
     state = GLFW_RELEASE;
     p.seen = 0;
-    return GLFW_RELEASE;
+  } else if (state != GLFW_RELEASE) {
+    p.seen = 1;
   }
-  p.seen = 1;
-  return GLFW_PRESS;
+  return next.down;
 }
 
 // A press or release reported for a key or button. With sticky states a
@@ -36,22 +59,52 @@ int ReadState(unsigned char& state, glfw_Pending& p) {
 // a release not yet read keeps the older one owed: a whole tap when its
 // press was never read, else the read of its release. Returns whether the
 // press is a repeat of one already down.
-bool Report(unsigned char& state, glfw_Pending& p, int action, int sticky) {
+bool Report(unsigned char& state, glfw_Pending& p, int action, int sticky, uint32_t number) {
   if (action == GLFW_PRESS) {
     if (state == GLFW_PRESS) return true;
     if (state == GLFW_STICK) {
       if (p.seen)
         p.gap = 1;
       else if (p.taps < GLFW_TAPS_MAX)
-        ++p.taps;
+        p.tapNumber[p.taps++] = p.pressNumber;
     }
     state = GLFW_PRESS;
     p.seen = 0;
+    p.pressNumber = number;
   } else {
     state = sticky ? GLFW_STICK : GLFW_RELEASE;
     if (!sticky) p.seen = 0;
   }
   return false;
+}
+
+// Shift, control and alt are read as they come: a letter typed with shift
+// must find it down, whatever the order of their presses.
+bool Modifier(int key) { return key >= GLFW_KEY_LSHIFT && key <= GLFW_KEY_RALT; }
+
+// The latch's reading of the keys. Presses are handed out in the order they
+// came, since the key sets type a character when its key is let go and list
+// one frame's characters by key code: a fresh press waits for a later latch
+// while an earlier press of another key is still owed, or is let go already
+// and so reads up only at the next latch.
+void LatchKeys(glfw_InputState& in) {
+  uint32_t waitFrom = UINT32_MAX;  // presses from this number on wait
+  for (int key = 0; key < GLFW_KEY_COUNT; ++key) {
+    uint32_t number;
+    if (!Modifier(key) && PressAfterGap(in.key[key], in.keyPending[key], &number) && number < waitFrom)
+      waitFrom = number;
+  }
+  uint32_t firstOver = UINT32_MAX;
+  for (int key = 0; key < GLFW_KEY_COUNT; ++key) {
+    const NextRead next = Peek(in.key[key], in.keyPending[key]);
+    if (!Modifier(key) && next.fresh && next.over && next.number < waitFrom && next.number < firstOver)
+      firstOver = next.number;
+  }
+  for (int key = 0; key < GLFW_KEY_COUNT; ++key) {
+    const NextRead next = Peek(in.key[key], in.keyPending[key]);
+    const bool waits = !Modifier(key) && next.fresh && (next.number >= waitFrom || next.number > firstOver);
+    in.latch.key[key] = waits ? GLFW_RELEASE : static_cast<unsigned char>(ReadState(in.key[key], in.keyPending[key]));
+  }
 }
 }  // namespace
 
@@ -59,7 +112,9 @@ void glfw_InputKey(int key, int action) {
   if (key < 0 || key > GLFW_KEY_LAST) return;
   unsigned char& state = g_glfw.input.key[key];
   if (action == GLFW_RELEASE && state != GLFW_PRESS) return;
-  bool repeat = Report(state, g_glfw.input.keyPending[key], action, g_glfw.features.stickyKeys);
+  glfw_InputState& in = g_glfw.input;
+  if (action == GLFW_PRESS && state != GLFW_PRESS) ++in.pressCount;
+  bool repeat = Report(state, in.keyPending[key], action, g_glfw.features.stickyKeys, in.pressCount);
   GLFWkeyfun fn = g_glfw.callbacks.key;
   if (fn && !(repeat && !g_glfw.features.keyRepeat)) fn(key, action);
 }
@@ -82,7 +137,7 @@ void glfw_InputMouseClick(int button, int action) {
   unsigned char& state = g_glfw.input.mouseButton[button];
   // A release of a button that is not down changes nothing.
   if (action == GLFW_PRESS || state == GLFW_PRESS)
-    Report(state, g_glfw.input.buttonPending[button], action, g_glfw.features.stickyMouseButtons);
+    Report(state, g_glfw.input.buttonPending[button], action, g_glfw.features.stickyMouseButtons, 0);
   if (g_glfw.callbacks.mouseButton) g_glfw.callbacks.mouseButton(button, action);
 }
 
@@ -146,8 +201,7 @@ void glfwLatchInput(void) {
   glfw_InputState& in = g_glfw.input;
   glfw_Latch& latch = in.latch;
   latch.on = 1;
-  for (int key = 0; key < GLFW_KEY_COUNT; ++key)
-    latch.key[key] = static_cast<unsigned char>(ReadState(in.key[key], in.keyPending[key]));
+  LatchKeys(in);
   // The hit zones click on a release after a held frame: a press shows down
   // for two latches, the second one left unread so nothing is consumed.
   for (int b = 0; b < GLFW_MOUSE_BUTTON_COUNT; ++b) {

@@ -66,15 +66,19 @@ enum { GLFW_STICK = 2 };
 // What sticky mode still owes the readers of one key or button besides its
 // state byte, so that no press and no release is lost between two reads:
 // whole taps (a press and its release) that came before the press the state
-// byte holds and were never read, a read of "up" owed for a press that was
-// read down and released since, and whether the state byte's press has been
-// read down.
+// byte holds and were never read, oldest first; a read of "up" owed for a
+// press that was read down and released since; and whether the state
+// byte's press has been read down. Every key press gets the next number of
+// the layer's press count, so that a latch can hand presses out in the
+// order they came.
+enum { GLFW_TAPS_MAX = 8 };
 struct glfw_Pending {
   uint8_t taps;
   uint8_t gap;
   uint8_t seen;
+  uint32_t pressNumber;                // the state byte's press
+  uint32_t tapNumber[GLFW_TAPS_MAX];  // the owed taps' presses
 };
-enum { GLFW_TAPS_MAX = 255 };
 
 // The frame's reading taken by glfwLatchInput.
 struct glfw_Latch {
@@ -89,6 +93,7 @@ struct glfw_InputState {
   unsigned char mouseButton[GLFW_MOUSE_BUTTON_COUNT];
   glfw_Pending keyPending[GLFW_KEY_COUNT];
   glfw_Pending buttonPending[GLFW_MOUSE_BUTTON_COUNT];
+  uint32_t pressCount;  // key presses so far, numbering them
   glfw_Latch latch;
   int lastChar;  // for repeat detection
   int mouseX, mouseY;

@@ -20,7 +20,7 @@ namespace {
 using scenetest::Log;
 
 // Events of one frame, blank-separated: "a+" / "a-" the A key down / up
-// (likewise "b", "1"), "S+" / "S-" left shift, "L+" / "L-" the left button,
+// (likewise the other letters and "1"), "S+" / "S-" left shift, "L+" / "L-" the left button,
 // "F-" / "F+" the window losing / getting the focus. Frames are separated
 // by "|".
 struct Case {
@@ -38,7 +38,9 @@ const Case kCases[] = {
     {"button held over frames", "L+|||L-|", "PHHR-", "||||", 1},
     {"tap inside one frame", "a+ a-||", "---", "|a|", 0},
     {"two taps of one key in one frame", "a+ a- a+ a-||||", "-----", "|a||a|", 0},
-    {"two keys in one frame", "a+ a- b+ b-||", "---", "|ab|", 0},
+    {"two keys in one frame, in the order typed", "b+ b- a+ a-||", "---", "|b|a", 0},
+    {"a doubled letter, then the next one", "o+ o-|o+ o- l+ l-|||", "-----", "|o||o|l", 0},
+    {"keys held over each other", "a+ b+|a-|b-|", "----", "|a|b|", 0},
     {"key held over frames", "a+|||a-|", "-----", "|||a|", 0},
     {"key repeat while held", "a+|a+|a+ a+|a-|", "-----", "|||a|", 0},
     {"released and pressed again in one frame", "a+|a- a+|a-|", "----", "|a||a", 0},
@@ -58,8 +60,7 @@ class InputPath : public scenetest::InputWorld {
     glfwTerminate();
     glfw_SetBackend(&backend_);
     ASSERT_EQ(glfwInit(), 1);
-    winHost_.keys['A'].plain = 'a';
-    winHost_.keys['B'].plain = 'b';
+    for (char c = 'a'; c <= 'z'; ++c) winHost_.keys[c - 'a' + 'A'].plain = static_cast<unsigned>(c);
     winHost_.keys['1'].plain = '1';
     core_SetRootTask(root_);
     ASSERT_TRUE(core_AddInputListener(root_));
@@ -85,7 +86,7 @@ class InputPath : public scenetest::InputWorld {
     } else if (what == 'F') {
       winHost_.Post(WM_ACTIVATE, down ? WA_ACTIVE : WA_INACTIVE, 0);
     } else {
-      const int vk = what == 'S' ? VK_SHIFT : what == 'a' ? 'A' : what == 'b' ? 'B' : what;
+      const int vk = what == 'S' ? VK_SHIFT : (what >= 'a' && what <= 'z') ? what - 'a' + 'A' : what;
       // A shift held stays down when the pump asks the keyboard.
       if (what == 'S') winHost_.asyncDown[VK_LSHIFT] = down;
       winHost_.Post(down ? WM_KEYDOWN : WM_KEYUP, static_cast<uintptr_t>(vk), win_FakeHost::KeyData(0x2A));
