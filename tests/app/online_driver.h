@@ -215,7 +215,10 @@ class Driver {
       VivarLayoutGridPlaces(g_Seen.discard, 24, VivarPortrait, nullptr, places);
       for (int i = 0; i < 24 && g_Seen.selected < 6; ++i)
         if (VivarCardSortKey(g_Seen.discard[i]) < 63 && g_Seen.selected <= i) {
-          Click(places[i].x, places[i].y);
+          // The card's visible left part: the next card of the row is drawn
+          // over the rest and takes a click there (a card is 592 units
+          // wide, the row's step 200).
+          Click(places[i].x - (i % 12 == 11 ? 0.0f : 196.0f), places[i].y);
           ++clicks;
         }
       if (g_Seen.shown[VivarButtonOk]) {

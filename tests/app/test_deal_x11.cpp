@@ -117,7 +117,7 @@ struct Drive {
   int savedOk = 0;            // the context's saved game read back then equals it
   uint32_t playersAfterDelete = 99;  // the saved game's player count after "Delete"
   float headingScaleAtSave = 0, headingScaleResumed = 0;
-  bool shotBid = false, shotDecl = false, shotDiscard = false, shotPlay = false, shotResult = false;
+  bool shotBid = false, shotNextBid = false, shotDecl = false, shotDiscard = false, shotPlay = false, shotResult = false;
   double seconds = 0.0;
 };
 
@@ -297,7 +297,9 @@ class DealX11 : public testing::Test {
     int cards = 0;
     std::vector<uint8_t> taker, defence;
     for (int seat = 0; seat < 4; ++seat) {
-      cards += g.pileCounts[seat];
+      // A pile's empty entries stand beside the low card given for the
+      // Excuse (the Excuse's own place in the trick's winner's pile).
+      for (int i = 0; i < std::min<int>(g.pileCounts[seat], 78); ++i) cards += g.wonPiles[seat][i] != 0;
       std::vector<uint8_t>& into = seat == static_cast<int>(g.taker) ? taker : defence;
       into.insert(into.end(), g.wonPiles[seat], g.wonPiles[seat] + std::min<int>(g.pileCounts[seat], 78));
     }
@@ -406,6 +408,10 @@ class DealX11 : public testing::Test {
       d.bidStripBase = g_Seen.stripBase;
       EXPECT_EQ("", Shot(ShotName(d, "bidding")));
       d.shotBid = true;
+    }
+    if (d.shotPrefix && d.deals >= 1 && !d.shotNextBid) {
+      EXPECT_EQ("", Shot(ShotName(d, "bidding_next_deal")));
+      d.shotNextBid = true;
     }
     // Every bid offered shows as offered (not as pressed by an earlier click).
     for (zov_cTask* b : {game->passButton, game->petiteButton, game->gardeButton})

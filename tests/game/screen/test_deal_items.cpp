@@ -363,6 +363,13 @@ TEST_F(DealItems, OneClickReachesOnlyTheCardDrawnInFront) {
     EXPECT_TRUE(selected().empty());
     EXPECT_EQ(s.table.selectionCount, 0);
   }
+  // Whichever card's click of the release comes first, the card drawn in
+  // front under the pointer takes it.
+  const float x5 = X(cards.handItems[5]) - half + gridStep / 2.0f, y5 = Y(cards.handItems[5]);
+  root.SendMessage(ZOV_MSG_POINTER_HELD, zov_WordOfInt(static_cast<int>(x5)), zov_WordOfInt(static_cast<int>(y5)), 0, 1);
+  VivarDealClick(s, cards, cards.handItems[3]);
+  VivarDealClick(s, cards, cards.handItems[5]);
+  EXPECT_EQ(selected(), std::vector<int>{5});
   root.Destroy();
 }
 }  // namespace
