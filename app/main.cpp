@@ -6,12 +6,15 @@
 #include "app/framework.h"
 #include "core/framework/start_trace.h"
 #include "menus/menus_classes.h"
+#include "platform/sound/sound_library_quiet.h"
 #include "platform/window/glfw_backend.h"
 #include "platform/x11/x11_backend.h"
 
 int main(int argc, char** argv) {
   // Process start to here: loading, relocation and static initialisers.
   vrStartTrace("program entered");
+  // Before the GL driver's thread reads the environment.
+  vrSoundQuietLibraries();
   std::string line;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) line += ' ';

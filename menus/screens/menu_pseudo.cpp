@@ -49,8 +49,8 @@ const uint16_t kNoticeZoneWidth = 4000, kNoticeZoneHeight = 1000;
 // A smaller text between the title and the nickname.
 void MenuPseudo::ShowNotice(const char* key) {
   if (!m_Notice) {
-    const float y = menus_Landscape() ? 880.0f : 420.0f;
-    m_Notice = menus_MakeFiraText(this, "Notice", 1536.0f, y, 2.0f, 2, 2, nullptr);
+    const float y = menus_Landscape() ? 880.0f : 520.0f;
+    m_Notice = menus_MakeFiraText(this, "Notice", 1536.0f, y, 1.8f, 2, 2, nullptr);
     // Room for both lines of a notice.
     if (m_Notice) m_Notice->SetZoneSize(kNoticeZoneWidth, kNoticeZoneHeight);
     menus_ShowText(m_Notice, key);

@@ -208,3 +208,7 @@ int host_GetAdapterAddress(uint8_t address[6]) {
 
 void host_SetNetClassFolder(const char* folder) { Seams().netClass = folder ? folder : "/sys/class/net"; }
 void host_SetMachineIdFile(const char* file) { Seams().machineId = file ? file : "/etc/machine-id"; }
+
+void host_SetEnvDefault(const char* name, const char* value) {
+  if (name && value && !getenv(name)) setenv(name, value, 0);
+}

@@ -44,3 +44,8 @@ int host_ParseAdapterAddress(const char* text, uint8_t address[6]);
 // and the machine-identity file (default "/etc/machine-id"). Null restores.
 void host_SetNetClassFolder(const char* folder);
 void host_SetMachineIdFile(const char* file);
+
+// Sets the environment variable name to value unless it is set already
+// (the user's own choice wins). Call before other threads read the
+// environment.
+void host_SetEnvDefault(const char* name, const char* value);

@@ -1,5 +1,6 @@
 // The texture table: clearing, look-up by name, allocation, loading and
 // creation, release, and the small per-unit and screen calls.
+#include <cstdio>
 #include <cstring>
 
 #include "core/files/file_layer.h"
@@ -146,7 +147,11 @@ int vadurov_LoadTexture(const char* path, int minFilter, int magFilter, int wrap
   vadurov_TextureRecord* rec = TakeRecord(minFilter, magFilter, wrapS, wrapT);
   if (!rec) return -1;
   picImage picture = {};
-  if (!vadurov_TakePreparedTexture(path, kind, &picture) && !picLoad(path, &picture, 0, 0)) return -1;
+  if (!vadurov_TakePreparedTexture(path, kind, &picture) && !picLoad(path, &picture, 0, 0)) {
+    // Missing or damaged: named, so that a lost picture is not silent.
+    std::fprintf(stderr, "vivar: cannot load the picture %s\n", path);
+    return -1;
+  }
   if (!vadurov_UploadPicture(rec, &picture, kind, keep)) return -1;
   return Finish(rec, name);
 }

@@ -95,7 +95,9 @@ zov_cResource* zov_cFontList::GetOrCreate(const char* name, const core_cParam* p
 
 bool core_FontListLoad(const char* fileName) {
   if (!g_fontList) g_fontList = new (std::nothrow) zov_cFontList();
-  return g_fontList && g_fontList->Load(fileName);
+  if (g_fontList && g_fontList->Load(fileName)) return true;
+  std::fprintf(stderr, "vivar: cannot load the font list %s\n", fileName ? fileName : "");
+  return false;
 }
 
 void core_FontListFree() {

@@ -185,7 +185,9 @@ void zov_cGLTexture::LoadPicture(const core_cParam* params) {
     TakeDescription();
     return;
   }
-  // A picture that never loaded is no texture: width 0, number -1.
+  // A picture that never loaded is no texture: width 0, number -1; it is
+  // named, so that a lost picture (a sprite, a font's letters) is not silent.
+  std::fprintf(stderr, "vivar: cannot load the picture %s\n", path);
   m_Width = m_Height = 0;
   ReportFull();
 }

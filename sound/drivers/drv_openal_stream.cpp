@@ -2,6 +2,7 @@
 #include "sound/drivers/drv_openal_stream.h"
 
 #include "platform/gl/al_loader.h"
+#include "platform/sound/sound_library_quiet.h"
 #include "sound/drivers/driver_record_internal.h"
 #include "sound/mixer/mixer.h"
 
@@ -82,6 +83,9 @@ void Fill() {
 }
 
 BOOL IsPresent() {
+  // Without a device the libraries would print their own lines; the sound
+  // layer prints one instead.
+  vrSoundQuietLibraries();
   if (!g_al.loader() || !vrAL.alcOpenDevice) return 0;
   return OpenDevice() ? 1 : 0;
 }

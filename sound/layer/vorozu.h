@@ -29,13 +29,17 @@ struct VorozuMemory {
   void* memory;
 };
 
+// The one line of a start with no sound device.
+constexpr const char kVorozuNoDeviceLine[] = "no sound device: sound is off";
+
 // 0 for a null record or block; else carves pool 0 from the block, pool 1
 // right behind it, pool 2 over a 64 KB static area, selects pool 0, 1.
 int Vorozu_SetupMemory(VorozuMemory* record);
 // Registers the drivers and starts the library: mix rate (0: 22,050 Hz),
 // stereo, 16-bit and interpolation switches, music and effect voices (each
 // 0..64), the DirectSound buffer length. 1 when the library started and
-// has its voices and output, else 0.
+// has its voices and output, else 0. When no output device takes the
+// sound (the silent driver), kVorozuNoDeviceLine is printed once.
 int Vorozu_Init(uint16_t mixRate, int stereo, int sixteenBits, int interpolate, int musicVoices, int effectVoices,
                 int bufferLength);
 // Stops the library (MikMod_Exit).

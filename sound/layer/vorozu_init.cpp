@@ -1,4 +1,5 @@
 // Memory, start, stop and restart of the sound layer; the library globals.
+#include <cstdio>
 #include <cstring>
 
 #include "sound/drivers/drv_dsraw.h"
@@ -54,6 +55,12 @@ int Vorozu_Init(uint16_t mixRate, int stereo, int sixteenBits, int interpolate, 
     return 0;
   }
   g_Vorozu.started = true;
+  // No output device took the sound: the game goes on silently, and says
+  // so once (the libraries' own messages are kept off).
+  if (md_driver == &drv_nos) {
+    std::printf("\n%s\n", kVorozuNoDeviceLine);
+    std::fflush(stdout);
+  }
   MikMod_SetNumVoices(g_Vorozu.musicCap, g_Vorozu.effectCap);
   MikMod_EnableOutput();
   return 1;

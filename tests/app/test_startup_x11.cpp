@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -299,5 +300,34 @@ TEST_F(StartupX11, AMissingOrDamagedResourceArchiveIsNamedAndEndsWithStatusOne) 
     EXPECT_EQ(program.Wait(60.0), 1) << program.text;
     fs::remove_all(folder);
   }
+}
+
+// Without a sound device (or with one) the start prints at most one line
+// about sound, on either output: the libraries' own lines are kept off.
+TEST_F(StartupX11, AStartPrintsAtMostOneLineAboutSound) {
+  ChildProgram program;
+  program.Start("/bin/sh", VIVAR_BINARY_DIR "/app", {"-c", "exec ./vivar 2>&1"});
+  ASSERT_TRUE(program.WaitFor("\nEnd cManager", 60.0)) << program.text;
+  Window w = 0;
+  const auto end = Clock::now() + std::chrono::seconds(30);
+  while (!w && Clock::now() < end) {
+    w = FindNamedWindow(display_, DefaultRootWindow(display_), "Pellucon 2.9.9.6");
+    if (!w) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_NE(w, 0u) << program.text;
+  SendClose(display_, w);
+  EXPECT_EQ(program.Wait(30.0), 0) << program.text;
+  int lines = 0;
+  size_t at = 0;
+  while (at < program.text.size()) {
+    size_t next = program.text.find('\n', at);
+    if (next == std::string::npos) next = program.text.size();
+    std::string line = program.text.substr(at, next - at);
+    for (char& c : line) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    lines += line.find("sound") != std::string::npos || line.find("alsa") != std::string::npos ||
+             line.find("al lib") != std::string::npos || line.find("openal") != std::string::npos;
+    at = next + 1;
+  }
+  EXPECT_LE(lines, 1) << program.text;
 }
 }  // namespace

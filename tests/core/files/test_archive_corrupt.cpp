@@ -1,6 +1,9 @@
 // Damaged archives are refused cleanly: the mount fails, the open fails or a
 // read returns 0; nothing is read outside the archive or the block buffers.
+// The whole-file check of start-up refuses them up front.
 #include <functional>
+#include <set>
+#include <string>
 
 #include "tests/core/files/archive_test_util.h"
 
@@ -68,12 +71,22 @@ TEST_F(ArchiveCorruption, DamagedArchivesAreRefused) {
       {"stored archive cut", false, [](V& b, E, size_t, size_t) { b.resize(b.size() - 1); }, kOpenFails},
       {"stored offset past end", false, [](V& b, E, size_t, size_t) { Put(b, 24, 0xFFFFFFF0u); }, kOpenFails},
   };
+  // The start-up's whole-file check passes the sound archives and refuses
+  // every damage but those only the data's own decoding can see.
+  char why[64];
+  EXPECT_EQ(vrBigFileCheckFile(Path("p.data").c_str(), why, sizeof why), 1) << why;
+  EXPECT_EQ(vrBigFileCheckFile(Path("s.data").c_str(), why, sizeof why), 1) << why;
+  EXPECT_EQ(vrBigFileCheckFile(Path("none.data").c_str(), why, sizeof why), 0);
+  EXPECT_STREQ(why, "missing or unreadable");
+  const std::set<std::string> onlyTheDataShows = {"payload garbage", "count above capacity"};
   for (const Corruption& c : table) {
     for (bool inMemory : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (inMemory ? " (in memory)" : " (file)"));
       V bytes = c.packed ? packedBytes : storedBytes;
       c.change(bytes, pe, first, last);
       WriteFile(Path("bad.data"), bytes);
+      if (!inMemory && !onlyTheDataShows.count(c.what))
+        EXPECT_EQ(vrBigFileCheckFile(Path("bad.data").c_str(), why, sizeof why), 0);
       const int mounted = inMemory ? vrBigFileMountStatic(bytes.data(), static_cast<uint32_t>(bytes.size()))
                                    : vrBigFileMount(Path("bad.data").c_str());
       if (c.outcome == kMountFails) {
