@@ -20,9 +20,9 @@ namespace {
 using scenetest::Log;
 
 // Events of one frame, blank-separated: "a+" / "a-" the A key down / up
-// (likewise the other letters and "1"), "S+" / "S-" left shift, "L+" / "L-" the left button,
-// "F-" / "F+" the window losing / getting the focus. Frames are separated
-// by "|".
+// (likewise the other letters and "1"), "S+" / "S-" left shift, "L+" /
+// "L-" the left button, "F-" / "F+" the window losing / getting the focus.
+// Frames are separated by "|".
 struct Case {
   const char* name;
   const char* frames;
@@ -35,6 +35,7 @@ const Case kCases[] = {
     {"click inside one frame", "L+ L-|||", "PHR-", "|||", 1},
     {"click over one frame", "L+|L-||", "PHR-", "|||", 1},
     {"two clicks inside one frame", "L+ L- L+ L-||||||", "PHRPHR-", "||||||", 2},
+    {"a second click while the first is held", "L+ L-|L+ L-||||", "PHRPHR", "|||||", 2},
     {"button held over frames", "L+|||L-|", "PHHR-", "||||", 1},
     {"tap inside one frame", "a+ a-||", "---", "|a|", 0},
     {"two taps of one key in one frame", "a+ a- a+ a-||||", "-----", "|a||a|", 0},

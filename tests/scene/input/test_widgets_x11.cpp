@@ -304,7 +304,9 @@ TEST_F(ButtonX11, PressHeldFrameAndReleaseInsideGive36Then40Once) {
   button->Destroy();
 }
 
-TEST_F(ButtonX11, PressAndReleaseInOneFrameGiveNoClick) {
+// A click quicker than a frame still counts: the input update shows the
+// button pressed, then held, then released, so the zone clicks once.
+TEST_F(ButtonX11, PressAndReleaseInOneFrameGiveOneClick) {
   zov_cButton* button = MakeButton();
   ASSERT_NE(button, nullptr);
   PointerTo(-40, 590);
@@ -313,12 +315,9 @@ TEST_F(ButtonX11, PressAndReleaseInOneFrameGiveNoClick) {
   LeftButton(true);
   LeftButton(false);
   XSync(gl_.display(), False);
-  for (int i = 0; i < 5; ++i) {
-    GameViewFrame();
-    Present();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  for (int code : Screen::s_live->codes) EXPECT_NE(code, ZOV_MSG_BUTTON);
+  FramesUntil(2);  // pressed, held (entering the zone), released inside
+  for (int i = 0; i < 3; ++i) GameViewFrame(), Present();
+  EXPECT_EQ(Screen::s_live->codes, std::vector<int>({ZOV_MSG_ZONE_ENTERED, ZOV_MSG_BUTTON}));
   button->Destroy();
 }
 
