@@ -150,16 +150,15 @@ TEST_F(LobbyX11, TheRobotsButtonLeadsToASoloGame) {
   vrPixel corner = vrReadPixel(4, static_cast<int>(mode.height) - 1 - 4);
   EXPECT_FALSE(corner.r > 200 && corner.g > 200 && corner.b > 200)
       << int(corner.r) << "," << int(corner.g) << "," << int(corner.b);
-  // The chat's typing field ("TextBox" at (1536, 2160), drawn 340 x 100
-  // units): its dark slate inside, nothing of it in a band around it, so it
-  // stays clear of the second table button's place above it (that
+  // The chat's typing field ("TextBox" at (1536, 2160), its 340 x 100-unit
+  // sprite stretched across the screen, so the typed line fits in it): its
+  // dark slate from side to side, nothing of it in a band above and below,
+  // so it stays clear of the second table button's place above it (that
   // button's bottom edge lies at 2096).
-  const Area field = Pixels(1536 - 160, 2160 - 40, 1536 + 160, 2160 + 40);
+  const Area field = Pixels(200, 2160 - 40, 3072 - 200, 2160 + 40);
   EXPECT_GT(field.field * 10, field.total * 9) << field.field << " of " << field.total;
-  EXPECT_EQ(FieldOrLight(1536 - 200, 2160 - 100, 1536 + 200, 2160 - 56), 0) << "above the field";
-  EXPECT_EQ(FieldOrLight(1536 - 200, 2160 + 56, 1536 + 200, 2160 + 100), 0) << "below the field";
-  EXPECT_EQ(FieldOrLight(1536 - 220, 2160 - 40, 1536 - 180, 2160 + 40), 0) << "left of the field";
-  EXPECT_EQ(FieldOrLight(1536 + 180, 2160 - 40, 1536 + 220, 2160 + 40), 0) << "right of the field";
+  EXPECT_EQ(FieldOrLight(200, 2160 - 100, 3072 - 200, 2160 - 56), 0) << "above the field";
+  EXPECT_EQ(FieldOrLight(200, 2160 + 56, 3072 - 200, 2160 + 100), 0) << "below the field";
   Click(x, y);
   FramesUntil([] { return Shown("MenuGame"); }, 300);
   ASSERT_TRUE(Shown("MenuGame"));

@@ -38,9 +38,12 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// The support pause runs this many times as fast as the wall clock: its
-// 29 s take under 10 s.
-const int kSupportClockRate = 3;
+// The support pause runs this many times as fast as the wall clock. At the
+// pause's own pace the test's click between its 10th and 29th second lands
+// inside the pause even when a loaded machine answers the test's requests
+// slowly (three times as fast left it a window of 6 s, which a loaded
+// machine missed).
+const int kSupportClockRate = 1;
 double SupportSeconds(double s) { return s / kSupportClockRate; }
 
 void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
