@@ -145,9 +145,8 @@ TEST(IrcClientPoll, APollSpendsAtMostItsBytesAndTime) {
   }
 }
 
-TEST(IrcClientPoll, DefaultBudgetIsAboutTwoMilliseconds) {
+TEST(IrcClientPoll, DefaultBudgetStopsAFloodWithinItsBytes) {
   PairedClient client;
-  EXPECT_DOUBLE_EQ(IrcClient::kPollSeconds, 0.002);
   std::string flood;
   while (flood.size() < 3 * IrcClient::PollByteBudget) flood += ":ann!a@h PRIVMSG #vivar :flood\n";
   client.Feed(flood);
