@@ -68,6 +68,7 @@
 #include "tests/app/in_process_program.h"
 #include "tests/app/mode_shown.h"
 #include "tests/app/person_aim.h"
+#include "tests/net/net_peers.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
 #include "tests/support/x11_xtest.h"
@@ -127,8 +128,17 @@ class DealX11 : public testing::Test {
     display_ = XOpenDisplay(nullptr);
     if (!display_) return;
     CopyResourcesBesideTest();
+    // The start screens log in to a service and the chat of the test's own,
+    // as a player's start does (left to end with the process: the program
+    // holds its connections).
+    service_ = new netpeers::ServicePeer();
+    ircd_ = new netpeers::IrcdPeer();
+    if (!service_->Start() || !ircd_->Start()) return;
+    setenv("VIVAR_TEST_SERVICE_PORT", std::to_string(service_->Port()).c_str(), 1);
+    setenv("VIVAR_TEST_CHAT_PORT", std::to_string(ircd_->Port()).c_str(), 1);
     // A new player: the start asks for a nickname, which the driver types.
     std::filesystem::remove(std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vivar.bin");
+    std::filesystem::remove(std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vivar.bin.prev");
     ready_ = StartProgramInProcess(VIVAR_BINARY_DIR "/app/vivar");
     vrBigFileMount(VIVAR_BINARY_DIR "/app/resource.dat");
   }
@@ -601,6 +611,8 @@ class DealX11 : public testing::Test {
 
   static Display* display_;
   static bool ready_;
+  static inline netpeers::ServicePeer* service_ = nullptr;
+  static inline netpeers::IrcdPeer* ircd_ = nullptr;
   int holdTurn_ = 0;
 };
 Display* DealX11::display_ = nullptr;
