@@ -33,34 +33,37 @@ void SmallCard(Canvas* c, int card, float cx, float cy, float angle, float scale
 
 // The main menu draws the logo at 5.6 x 5.8 around (1536, 585) of the
 // 3072-unit screen, and the "new version" notice right-aligned at x 2712,
-// y 800 under it: the picture is 544 wide (3046 units) and keeps its lower
-// rows clear from the middle to the right, where that notice stands.
+// y 800 under it; in landscape around (1536, 854), where the screen shows
+// from y 512 down. So the picture is 544 wide (3046 units), its letters and
+// cards lie in rows 53 to 141 (from 512 in landscape), and its lower rows
+// stay clear from the middle to the right, where that notice stands.
 Canvas Logo() {
   const int w = 544, h = 224;
-  const float top = 72;  // the middle of the letters and cards
+  const float top = 97;  // the middle of the letters and cards
+  const int size = 106;
   Canvas c(w, h);
   for (int i = 0; i < 3; ++i)
-    SmallCard(&c, i == 0 ? 78 : i == 1 ? 77 : 57, 46 + i * 12.0f, top, (i - 1) * 0.28f, 0.42f);
+    SmallCard(&c, i == 0 ? 78 : i == 1 ? 77 : 57, 40 + i * 11.0f, top, (i - 1) * 0.28f, 0.29f);
   for (int i = 0; i < 3; ++i)
-    SmallCard(&c, i == 0 ? 14 : i == 1 ? 28 : 42, 474 + i * 12.0f, top, (i - 1) * 0.28f, 0.42f);
+    SmallCard(&c, i == 0 ? 14 : i == 1 ? 28 : 42, 482 + i * 11.0f, top, (i - 1) * 0.28f, 0.29f);
   Canvas text(w, h);
   for (int dy = 6; dy >= 1; --dy)
-    DrawTextCentred(&text, Face::CondensedBold, 124, Utf32("VIVAR"), w / 2.0f, top + dy, Rgb(0x3a1a00, 0.35f));
-  DrawTextCentred(&text, Face::CondensedBold, 124, Utf32("VIVAR"), w / 2.0f, top, kWhite);
+    DrawTextCentred(&text, Face::CondensedBold, size, Utf32("VIVAR"), w / 2.0f, top + dy, Rgb(0x3a1a00, 0.35f));
+  DrawTextCentred(&text, Face::CondensedBold, size, Utf32("VIVAR"), w / 2.0f, top, kWhite);
   // Gold letters: the white mask painted with a gradient, then an outline.
   Canvas gold(w, h);
   gold.Apply([&](int x, int y, const Color&) {
     const Color& m = text.At(x, y);
     if (m.a <= 0) return Color{0, 0, 0, 0};
     if (m.r < 0.5f) return m;  // the shadow
-    Color g = Mix(Rgb(0xfff1b0), Rgb(0xc9860c), (y - (top - 62)) / 130.0f);
+    Color g = Mix(Rgb(0xfff1b0), Rgb(0xc9860c), (y - (top - 45)) / 90.0f);
     g.a = m.a;
     return g;
   });
   for (int dy = -3; dy <= 3; ++dy)
     for (int dx = -3; dx <= 3; ++dx)
       if (dx * dx + dy * dy <= 10)
-        DrawTextCentred(&c, Face::CondensedBold, 124, Utf32("VIVAR"), w / 2.0f + dx, top + dy, Rgb(0x4a1e00));
+        DrawTextCentred(&c, Face::CondensedBold, size, Utf32("VIVAR"), w / 2.0f + dx, top + dy, Rgb(0x4a1e00));
   c.Draw(gold, 0, 0);
   return c;
 }
