@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/project/item_access.h"
+#include "game/widgets/caption_fit.h"
 #include "game/project/vivar_sound.h"
 #include "scene/input/input_zone.h"
 #include "scene/items/frame_set_ex.h"
@@ -53,11 +54,36 @@ zov_cTask* MakePart(zov_cTask* parent, const char* name, const char* sprite, con
   params.SetField("Frame", frame);
   return parent->CreateChild(name, "2DItemEx", 1, &params, 1, 0);
 }
+
+// The caption laid out by its own text item.
+class CaptionItemMeasure : public VivarCaptionMeasure {
+ public:
+  CaptionItemMeasure(zov_c2DText* caption, const char* text, uint16_t zoneHeight)
+      : m_Caption(caption), m_Text(text), m_ZoneHeight(zoneHeight) {}
+  void Measure(uint16_t zoneWidth, int32_t* width, int* lines) override {
+    m_Caption->SetZoneSize(zoneWidth, m_ZoneHeight);
+    m_Caption->SetText(m_Text, true);
+    *width = m_Caption->GetTextWidth();
+    *lines = m_Caption->GetLineCount();
+  }
+
+ private:
+  zov_c2DText* m_Caption;
+  const char* m_Text;
+  uint16_t m_ZoneHeight;
+};
 }  // namespace
 
 VivarCaptionButton::VivarCaptionButton(zov_cCreator* creator, const char* name, const core_cParam* params,
                                        const VivarCaptionStyle& style)
-    : zov_cButton(creator, name, params), m_Style(style), m_Part(nullptr), m_Caption(nullptr), m_Narrow(0) {}
+    : zov_cButton(creator, name, params),
+      m_Style(style),
+      m_Part(nullptr),
+      m_Caption(nullptr),
+      m_Narrow(0),
+      m_Fitted(0),
+      m_WidthParam(400),
+      m_Offset(0.0f) {}
 
 bool VivarCaptionButton::Create(int restart) {
   core_cString text;
@@ -77,9 +103,9 @@ bool VivarCaptionButton::Create(int restart) {
     SetScales(0.91f, 0.91f, 1.09f, 1.09f);
     return true;
   }
-  const int width = gui_GetItemParamInt(this, "Width", 400);
-  float unitX = 0.0f, offset = 0.0f;
-  MenuToScreenCoordsF(&unitX, &offset, 0.0f, m_Style.captionOffset);
+  m_WidthParam = gui_GetItemParamInt(this, "Width", 400);
+  float unitX = 0.0f;
+  MenuToScreenCoordsF(&unitX, &m_Offset, 0.0f, m_Style.captionOffset);
   m_Part = MakePart(this, "PartButton", m_Style.sprite, "1");
   gui_SetItemScale(m_Part, m_Style.spriteScale[0], m_Style.spriteScale[1]);
   core_cParam font;
@@ -90,17 +116,9 @@ bool VivarCaptionButton::Create(int restart) {
     caption->SetInterChar(6);
     if (m_Style.interLine) caption->SetInterLine(m_Style.interLine);
     gui_SetItemNodeActive(caption, 1);
-    caption->SetText(text.Text(), true);
-    int32_t limit = width + 96;
-    if (m_Style.limit == VivarCaptionStyle::SpriteFrameWidth) {
-      int32_t w = 0, h = 0;
-      limit = vivar_ItemFrameSize(m_Part, &w, &h) ? w : width + 96;
-    }
-    m_Narrow = m_Style.limit != VivarCaptionStyle::NoLimit && caption->GetTextWidth() > limit ? 1 : 0;
-    const float* scale = m_Narrow ? m_Style.narrowScale : m_Style.captionScale;
-    gui_SetItemScale(caption, scale[0], scale[1]);
-    gui_SetItemPosition(caption, 0.0f, m_Narrow ? offset * 0.5f : offset);
-    caption->SetZoneSize(m_Style.zone[0], m_Style.zone[1]);
+    FitCaption(text.Text());
+    // A family without a limit lays its later texts out in its own zone.
+    if (m_Style.limit == VivarCaptionStyle::NoLimit) caption->SetZoneSize(m_Style.zone[0], m_Style.zone[1]);
   }
   vivar_SetButtonHitBox(this, -m_Style.hitHalf[0], -m_Style.hitHalf[1], m_Style.hitHalf[0], m_Style.hitHalf[1]);
   gui_SetItemScale(this, 1.0f, 1.0f);
@@ -115,7 +133,27 @@ void VivarCaptionButton::OnClick() {
 }
 
 void VivarCaptionButton::SetText(const char* text) {
-  if (auto* caption = dynamic_cast<zov_c2DText*>(m_Caption)) caption->SetText(text ? text : "", true);
+  auto* caption = dynamic_cast<zov_c2DText*>(m_Caption);
+  if (!caption) return;
+  if (m_Style.limit == VivarCaptionStyle::NoLimit) {
+    caption->SetText(text ? text : "", true);
+    return;
+  }
+  FitCaption(text ? text : "");
+}
+
+void VivarCaptionButton::FitCaption(const char* text) {
+  auto* caption = dynamic_cast<zov_c2DText*>(m_Caption);
+  if (!caption) return;
+  int32_t frameW = 0, frameH = 0;
+  vivar_ItemFrameSize(m_Part, &frameW, &frameH);
+  CaptionItemMeasure measure(caption, text, m_Style.zone[1]);
+  const VivarCaptionFit fit =
+      vivar_FitCaption(m_Style, m_WidthParam, frameW, frameH, caption->GetFontHeight(), m_Offset, &measure);
+  m_Narrow = fit.narrow ? 1 : 0;
+  m_Fitted = fit.fitted ? 1 : 0;
+  gui_SetItemScale(caption, fit.scale[0], fit.scale[1]);
+  gui_SetItemPosition(caption, 0.0f, fit.y);
 }
 
 void VivarCaptionButton::SetFrame(int32_t n) { SetFrameOf(m_Part, n); }

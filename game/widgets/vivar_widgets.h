@@ -42,18 +42,27 @@ class VivarCaptionButton : public zov_cButton {
   bool Create(int restart) override;
   // Frame 0 of the sprite when captioned, the valid sound, the engine's click.
   void OnClick() override;
+  // A new caption, fitted to the face again (caption_fit.h).
   void SetText(const char* text);
   // Frame n of the button sprite child.
   void SetFrame(int32_t n);
   zov_cTask* GetPart() const { return m_Part; }
   zov_cTask* GetCaption() const { return m_Caption; }
   bool IsNarrow() const { return m_Narrow != 0; }
+  // Smaller than the family's look, or on two lines, to fit its face.
+  bool IsFitted() const { return m_Fitted != 0; }
 
  protected:
+  // Lays the caption out, scales and places it to fit the face.
+  void FitCaption(const char* text);
+
   const VivarCaptionStyle& m_Style;
   zov_cTask* m_Part;     // the button sprite (or the icon's picture)
   zov_cTask* m_Caption;  // the caption text; null for an icon button
   uint8_t m_Narrow;
+  uint8_t m_Fitted;
+  int32_t m_WidthParam;  // "Width"
+  float m_Offset;        // the family's caption place, the button's units
 };
 
 class VivarMainButton : public VivarCaptionButton {

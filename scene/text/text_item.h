@@ -81,6 +81,9 @@ class zov_c2DText : public zov_c2DNode {
   const core_cString& GetText() const { return m_Text; }
   int32_t GetTextWidth() const { return m_TextWidth; }
   int16_t GetTextHeight() const { return m_TextHeight; }
+  // Lines placed by the last layout, and the current font's line height.
+  int GetLineCount() const { return m_Layout.lines; }
+  int32_t GetFontHeight() const { return m_FontHeight; }
   uint16_t GetLettersShown() const { return m_LettersShown; }
   uint16_t GetLettersAllocated() const { return m_LettersAllocated; }
   zov_cRenderItem* GetLetter(int i) const { return i >= 0 && i < m_LettersAllocated ? m_Letters[i] : nullptr; }

@@ -115,9 +115,12 @@ class ScreensX11 : public testing::Test {
     const std::string dir = self.parent_path().string();
     // Files of this suite's own: the suites of this folder run at once.
     const std::string mine = dir + "/" + self.filename().string();
-    // A new player: the start screens ask for a nickname.
-    std::filesystem::remove(dir + "/vivar.bin");
-    std::filesystem::remove(dir + "/vivar.bin.prev");
+    // A new player: the start screens ask for a nickname (unless the suite
+    // starts from what an earlier start of its own saved).
+    if (!keepSave_) {
+      std::filesystem::remove(dir + "/vivar.bin");
+      std::filesystem::remove(dir + "/vivar.bin.prev");
+    }
     std::error_code error;
     std::filesystem::copy_file(VIVAR_BINARY_DIR "/app/resource.dat", dir + "/resource.dat",
                                std::filesystem::copy_options::overwrite_existing, error);
@@ -240,6 +243,7 @@ class ScreensX11 : public testing::Test {
   static inline Display* display_ = nullptr;
   static inline Window window_ = 0;
   static inline bool ready_ = false, serviceUp_ = false, ircdUp_ = false;
+  static inline bool keepSave_ = false;
   static inline netpeers::ServicePeer* service_ = nullptr;
   static inline netpeers::IrcdPeer* ircd_ = nullptr;
   static inline std::string opened_;

@@ -31,27 +31,39 @@ void SmallCard(Canvas* c, int card, float cx, float cy, float angle, float scale
   c->DrawTransformed(cache[card], cx, cy, scale, angle);
 }
 
+// The main menu draws the logo at 5.6 x 5.8 around (1536, 585) of the
+// 3072-unit screen, and the "new version" notice right-aligned at x 2712,
+// y 800 under it; in landscape around (1536, 854), where the screen shows
+// from y 512 down. So the picture is 544 wide (3046 units), its letters and
+// cards lie in rows 53 to 141 (from 512 in landscape), and its lower rows
+// stay clear from the middle to the right, where that notice stands.
 Canvas Logo() {
-  Canvas c(640, 224);
-  for (int i = 0; i < 3; ++i) SmallCard(&c, i == 0 ? 78 : i == 1 ? 77 : 57, 70 + i * 14.0f, 112, (i - 1) * 0.28f, 0.62f);
-  for (int i = 0; i < 3; ++i) SmallCard(&c, i == 0 ? 14 : i == 1 ? 28 : 42, 556 + i * 14.0f, 112, (i - 1) * 0.28f, 0.62f);
-  Canvas text(640, 224);
+  const int w = 544, h = 224;
+  const float top = 97;  // the middle of the letters and cards
+  const int size = 106;
+  Canvas c(w, h);
+  for (int i = 0; i < 3; ++i)
+    SmallCard(&c, i == 0 ? 78 : i == 1 ? 77 : 57, 40 + i * 11.0f, top, (i - 1) * 0.28f, 0.29f);
+  for (int i = 0; i < 3; ++i)
+    SmallCard(&c, i == 0 ? 14 : i == 1 ? 28 : 42, 482 + i * 11.0f, top, (i - 1) * 0.28f, 0.29f);
+  Canvas text(w, h);
   for (int dy = 6; dy >= 1; --dy)
-    DrawTextCentred(&text, Face::CondensedBold, 132, Utf32("VIVAR"), 320, 112 + dy, Rgb(0x3a1a00, 0.35f));
-  DrawTextCentred(&text, Face::CondensedBold, 132, Utf32("VIVAR"), 320, 112, kWhite);
+    DrawTextCentred(&text, Face::CondensedBold, size, Utf32("VIVAR"), w / 2.0f, top + dy, Rgb(0x3a1a00, 0.35f));
+  DrawTextCentred(&text, Face::CondensedBold, size, Utf32("VIVAR"), w / 2.0f, top, kWhite);
   // Gold letters: the white mask painted with a gradient, then an outline.
-  Canvas gold(640, 224);
+  Canvas gold(w, h);
   gold.Apply([&](int x, int y, const Color&) {
     const Color& m = text.At(x, y);
     if (m.a <= 0) return Color{0, 0, 0, 0};
     if (m.r < 0.5f) return m;  // the shadow
-    Color g = Mix(Rgb(0xfff1b0), Rgb(0xc9860c), (y - 50) / 130.0f);
+    Color g = Mix(Rgb(0xfff1b0), Rgb(0xc9860c), (y - (top - 45)) / 90.0f);
     g.a = m.a;
     return g;
   });
   for (int dy = -3; dy <= 3; ++dy)
     for (int dx = -3; dx <= 3; ++dx)
-      if (dx * dx + dy * dy <= 10) DrawTextCentred(&c, Face::CondensedBold, 132, Utf32("VIVAR"), 320.0f + dx, 112.0f + dy, Rgb(0x4a1e00));
+      if (dx * dx + dy * dy <= 10)
+        DrawTextCentred(&c, Face::CondensedBold, size, Utf32("VIVAR"), w / 2.0f + dx, top + dy, Rgb(0x4a1e00));
   c.Draw(gold, 0, 0);
   return c;
 }
@@ -131,20 +143,14 @@ Canvas InGame() {
   return c;
 }
 
-Canvas Cup() {
-  Canvas c(320, 320);
-  Color light = Rgb(0xfff1a0), dark = Rgb(0xb07a08);
-  Shape bowl = Union(Intersect(Ellipse(160, 96, 96, 110), RoundRect(160, 110, 100, 90, 0)),
-                     RoundRect(160, 28, 96, 8, 6));
-  Shape handles = Union(Ring(Circle(62, 100, 34), 8), Ring(Circle(258, 100, 34), 8));
-  Shape stem = Union(RoundRect(160, 214, 16, 26, 4), RoundRect(160, 262, 64, 16, 6));
-  Shape base = RoundRect(160, 292, 84, 14, 6);
-  Shape cup = Union(Union(bowl, handles), Union(stem, base));
-  c.Shadow(cup, 0, 6, 8, 0.45f);
-  c.Fill(cup, Linear({60, 0}, light, {260, 0}, dark));
-  c.Fill(Ellipse(120, 90, 18, 50), Color{1, 1, 1, 0.35f});
-  c.Fill(Star(160, 110, 30, 12, 5), Rgb(0xfff8d8));
-  c.Fill(Ring(cup, 1.5f), Rgb(0x6a4600));
+// The cut ("coupe"): a trick of hearts that a trump takes, the trump drawn
+// a little larger and higher as the card that wins.
+Canvas Cut() {
+  Canvas c = Panel(512, 320);
+  SmallCard(&c, 19, 130, 166, -0.12f, 0.6f);  // five of hearts, led
+  SmallCard(&c, 24, 212, 166, -0.04f, 0.6f);  // ten of hearts
+  SmallCard(&c, 27, 294, 166, 0.04f, 0.6f);   // queen of hearts
+  SmallCard(&c, 63, 384, 150, 0.12f, 0.68f);  // the 7 of trumps cuts
   return c;
 }
 
@@ -228,7 +234,7 @@ std::vector<SpriteSet> PictureSprites() {
   for (int i = 0; i < 4; ++i) out.push_back(One(levels[i], Medal(i + 1)));
   out.push_back(One("chien", Chien()));
   out.push_back(One("ingame", InGame()));
-  out.push_back(One("coupe", Cup()));
+  out.push_back(One("coupe", Cut()));
   out.push_back(One("poignee", Poignee()));
   for (int i = 0; i < 5; ++i) out.push_back(One(OtherGameIcons()[i], GameIcon(i)));
   return out;

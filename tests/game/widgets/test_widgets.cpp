@@ -75,6 +75,13 @@ class Widgets : public fontfiles::FontFiles {
                              "del", "ok", "black", "bouton_tick"})
       WriteFrameSet(name, 3);
     WriteFrameSet("Interface", 12);
+    // The button sprites at the game's own size, so that the captions here
+    // fit their faces with the family's look (caption_fit.h).
+    for (const char* name : {"bouton_rouge", "bouton_bleu", "bouton_vert"}) {
+      std::vector<uint8_t> e;
+      for (int i = 0; i < 3; ++i) scenefiles::Entry(&e, 0, 0, 0, 384, 128, 192, 64);
+      ASSERT_TRUE(scenefiles::WriteTex(Path(std::string(name) + ".tex"), {{"NbSprites", "3"}}, {Path("glyphs.tga")}, e));
+    }
     const std::string letters = " ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     WriteFonts({{"firaBold", int(letters.size()), letters},
                 {"fira", int(letters.size()), letters},
@@ -136,8 +143,8 @@ TEST_F(Widgets, CaptionedButtonsBySpriteFontAndWidth) {
        {-920, -200, 920, 200}},
       {"VivarLobbyButton", "Text=ABCDEFGHIJKLMNOP Width=0", "bouton_bleu", {7, 5}, {1.8f, 1.8f}, -100.0f,
        {-920, -200, 920, 200}},
-      // Limited by the sprite frame's width (frame 1: 5 wide).
-      {"VivarGameButton", "Text=AB Width=4000", "bouton_rouge", {3.8f, 1.7f}, {1.4f, 1.4f}, -40.0f,
+      // Limited by the sprite frame's width (frame 1: 384 wide; the text 569).
+      {"VivarGameButton", "Text=ABCDEFGHIJKLMNOPQRSTUVWXY Width=4000", "bouton_rouge", {3.8f, 1.7f}, {1.4f, 1.4f}, -40.0f,
        {-736, -110, 736, 110}},
       {"VivarPushButton", "Text=A", "bouton_vert", {2.2f, 1.2f}, {2, 2}, -80.0f, {-460, -100, 460, 100}},
   };
@@ -155,7 +162,26 @@ TEST_F(Widgets, CaptionedButtonsBySpriteFontAndWidth) {
     EXPECT_NEAR(k.captionY, caption->GetPosY(), 0.5f);
     EXPECT_EQ(k.hit, HitOf(b));
     EXPECT_TRUE(caption->IsVisible());
+    EXPECT_FALSE(b->IsFitted());
   }
+  // Wider than the face even at 60% (1,287 units, one word): smaller, on the
+  // face, its middle where the narrow look puts it (font height 72).
+  auto* b = Make<VivarCaptionButton>("VivarMainButton", "Text=abcdefghijklmnopqrstuvwxyz Width=0");
+  ASSERT_NE(nullptr, b);
+  EXPECT_TRUE(b->IsNarrow());
+  EXPECT_TRUE(b->IsFitted());
+  zov_c2DItem* caption = b->GetCaption()->GetRenderNode();
+  auto* text = dynamic_cast<zov_c2DText*>(b->GetCaption());
+  ASSERT_NE(nullptr, text);
+  EXPECT_EQ(1287, text->GetTextWidth());
+  EXPECT_NEAR(1287 * caption->GetScaleX(), 384 * 5 * 0.86f, 1.0f);
+  EXPECT_LT(caption->GetScaleX(), 2.4f);
+  EXPECT_NEAR(caption->GetPosY() + caption->GetScaleY() * 36, -95 + 2.4f * 36, 0.5f);
+  // A new caption that fits is shown with the family's look again.
+  b->SetText("OK");
+  EXPECT_FALSE(b->IsFitted());
+  EXPECT_FLOAT_EQ(4.0f, caption->GetScaleX());
+  EXPECT_NEAR(-190.0f, caption->GetPosY(), 0.5f);
 }
 
 TEST_F(Widgets, IconButtonShowsInterfaceFrames7And11AndReactsToItsFrame) {

@@ -1,0 +1,287 @@
+// Captions fitted to their buttons' faces: the rule over a measure of fixed
+// letter widths, then every caption of every screen in the ten languages,
+// laid out by the text layout over the game's own fonts (the glyph widths
+// of the build's archives) and its own dictionaries, on the sprite frame of
+// its button family.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/files/file_layer.h"
+#include "core/files/framework_files.h"
+#include "core/params/param.h"
+#include "core/params/param_file.h"
+#include "game/widgets/caption_fit.h"
+#include "scene/resources/dictionary.h"
+#include "scene/text/text_layout.h"
+
+namespace {
+
+// Glyph widths by character; an absent character draws frame 0, as the
+// fonts' sprite arrays do.
+class Glyphs : public zov_cGlyphSource {
+ public:
+  Glyphs() = default;
+  Glyphs(std::string characters, std::vector<int32_t> widths) : chars_(std::move(characters)), widths_(std::move(widths)) {}
+  int32_t GetGlyphWidth(uint8_t c) const override {
+    const size_t i = c ? chars_.find(static_cast<char>(c)) : std::string::npos;
+    return widths_.empty() ? 0 : widths_[i == std::string::npos || i >= widths_.size() ? 0 : i];
+  }
+  int32_t Widest() const { return widths_.empty() ? 0 : *std::max_element(widths_.begin(), widths_.end()); }
+  std::string chars_;
+  std::vector<int32_t> widths_;
+  int32_t height = 0;
+};
+
+// The caption as a widget lays it out: letter spacing 6, centred.
+class LayoutMeasure : public VivarCaptionMeasure {
+ public:
+  LayoutMeasure(const Glyphs& font, const char* text, int16_t interLine) : font_(font), text_(text) {
+    s_ = zov_DefaultLayoutSettings();
+    s_.fonts[0] = &font_;
+    s_.fontCount = 1;
+    s_.fontWidth = font.Widest();
+    s_.fontHeight = font.height;
+    s_.interChar = 6;
+    s_.interLine = interLine;
+    s_.spaceWidth = 6 + font.Widest() / 2;
+    s_.justifyX = ZOV_JUSTIFY_CENTRE;
+    s_.justifyY = ZOV_JUSTIFY_CENTRE;
+    s_.zoneHeight = 400;
+  }
+  void Measure(uint16_t zoneWidth, int32_t* width, int* lines) override {
+    s_.zoneWidth = zoneWidth;
+    zov_LayoutText(text_, s_, &result_);
+    *width = result_.width;
+    *lines = result_.lines;
+    ++calls;
+  }
+  zov_TextLayoutResult result_;
+  int calls = 0;
+
+ private:
+  const Glyphs& font_;
+  const char* text_;
+  zov_TextLayoutSettings s_;
+};
+
+// Every letter 40 wide, line height 100.
+Glyphs FixedFont() {
+  Glyphs g("abcdefghijklmnopqrstuvwxyz", std::vector<int32_t>(26, 40));
+  g.height = 100;
+  return g;
+}
+
+TEST(CaptionFit, RuleOverFixedLetters) {
+  // The main button's frame: 384 x 128, its face 1651 x 322; caption offset
+  // -190. A letter advances 46; a blank 26.
+  const Glyphs font = FixedFont();
+  struct Case {
+    const char* text;
+    bool narrow, fitted;
+    int lines;
+    float scale;  // across
+  } cases[] = {
+      {"ok", false, false, 1, 4.0f},                    // 92 wide: the family's look
+      {"abcdefghijk", true, false, 1, 2.4f},            // 506 > 496: narrow, 1214 on the face
+      {"abcdefghijklmnopqrstu", true, true, 1, 0.0f},   // one word, 966: smaller on one line
+      {"abcdefghijklmn opqrstuvwxyz", true, true, 2, 0.0f},  // two words: two lines
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    LayoutMeasure m(font, c.text, 0);
+    const VivarCaptionFit fit = vivar_FitCaption(kVivarMainButtonStyle, 400, 384, 128, font.height, -190.0f, &m);
+    EXPECT_EQ(fit.narrow, c.narrow);
+    EXPECT_EQ(fit.fitted, c.fitted);
+    EXPECT_EQ(fit.lines, c.lines);
+    EXPECT_EQ(fit.scale[0], fit.scale[1]);
+    // The measure is left at the fit's layout.
+    EXPECT_EQ(m.result_.lines, fit.lines);
+    EXPECT_EQ(m.result_.width, fit.width);
+    float faceW = 0, faceH = 0;
+    vivar_CaptionFace(kVivarMainButtonStyle, 384, 128, &faceW, &faceH);
+    if (c.scale > 0) {
+      EXPECT_FLOAT_EQ(fit.scale[0], c.scale);
+      EXPECT_FLOAT_EQ(fit.y, c.narrow ? -95.0f : -190.0f);
+    } else {
+      EXPECT_LE(fit.width * fit.scale[0], faceW + 0.01f);
+      // Its middle stays where the narrow look puts it: -95 + 2.4 x 50.
+      EXPECT_NEAR(fit.y + fit.scale[1] * 50.0f, 25.0f, 0.01f);
+    }
+    if (c.lines == 2) {
+      EXPECT_GT(fit.zoneWidth, 0);
+      EXPECT_LE(fit.scale[1] * (100 + 75), faceH + 0.01f);
+      // Larger than the same words on one line would be.
+      EXPECT_GT(fit.scale[0], faceW / (26 * 46 + 26 - 6 + 0.0f));
+    } else {
+      EXPECT_EQ(fit.zoneWidth, 0);
+    }
+  }
+}
+
+TEST(CaptionFit, FamilyWithoutLimitKeepsItsLook) {
+  const Glyphs font = FixedFont();
+  LayoutMeasure m(font, "abcdefghijklmnopqrstuvwxyz abcdefghijklmnopqrstuvwxyz", -20);
+  const VivarCaptionFit fit = vivar_FitCaption(kVivarLobbyButtonStyle, 400, 384, 128, font.height, -100.0f, &m);
+  EXPECT_FALSE(fit.fitted);
+  EXPECT_FLOAT_EQ(fit.scale[0], 1.8f);
+  EXPECT_FLOAT_EQ(fit.y, -100.0f);
+  EXPECT_EQ(m.calls, 1);
+}
+
+// A button sprite frame or a font read from the game's archives by hand:
+// frame-set descriptions have no engine reader (24-byte frame entries,
+// width and height at bytes 12 and 14).
+std::vector<std::pair<int32_t, int32_t>> FrameSizes(const std::string& name) {
+  std::vector<std::pair<int32_t, int32_t>> sizes;
+  core_cParamFile file;
+  if (!file.Load(core_cString((name + ".tex").c_str()), 0) || !file.GetRoot()) return sizes;
+  const core_cParamNode* root = file.GetRoot();
+  const int count = root->GetInt("NbSprites", 0);
+  const core_cParamNode* sprites = root->GetFirstChild() ? root->GetFirstChild()->Find("Sprite", 0) : nullptr;
+  if (!sprites || sprites->GetDataSize() != static_cast<uint32_t>(count) * 24) return sizes;
+  for (int i = 0; i < count; ++i) {
+    const unsigned char* e = sprites->GetData() + i * 24;
+    sizes.push_back({e[12] | e[13] << 8, e[14] | e[15] << 8});
+  }
+  return sizes;
+}
+
+class GameCaptions : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    core_ParamPoolInit(20000, 1);
+    settings_ = vrBigFileSettings{2048, 2, {300, 2048}, 40, 0, nullptr};
+    ASSERT_EQ(vrBigFileCheckSettings(&settings_), 1);
+    memory_ = new std::vector<uint8_t>(settings_.memorySize, 0);
+    settings_.memory = memory_->data();
+    ASSERT_EQ(vrBigFileInit(&settings_), 1);
+  }
+  static void TearDownTestSuite() {
+    vrBigFileUnmountAll();
+    delete memory_;
+  }
+  void SetUp() override {
+    vrBigFileUnmountAll();
+    ASSERT_EQ(vrBigFileMount(VIVAR_STATIC_ARCHIVE_FILE), 1);
+    ASSERT_EQ(vrBigFileMount(VIVAR_RESOURCE_ARCHIVE_FILE), 1);
+  }
+  void TearDown() override { core_DicoUnload(); }
+  // A font of "Fontes.bin" by label: its characters and frames.
+  static Glyphs Font(const char* label) {
+    Glyphs g;
+    core_cParamFile list;
+    if (list.Load(core_cString("Fontes.bin"), 0) != 1 || !list.GetRoot()) return g;
+    for (const core_cParamNode* e = list.GetRoot()->GetFirstChild(); e; e = e->GetNext()) {
+      if (e->GetString("Label", "") != std::string(label)) continue;
+      g.chars_.assign(reinterpret_cast<const char*>(e->GetData()), e->GetDataSize());
+      for (const auto& size : FrameSizes(label)) {
+        g.widths_.push_back(size.first);
+        g.height = std::max(g.height, size.second);
+      }
+    }
+    return g;
+  }
+  static vrBigFileSettings settings_;
+  static std::vector<uint8_t>* memory_;
+};
+vrBigFileSettings GameCaptions::settings_;
+std::vector<uint8_t>* GameCaptions::memory_;
+
+// Every caption of every screen, by family (the keys the screens give their
+// captioned buttons), in every language: it stays on its face, at no less
+// than half its family's narrow scale, and a caption that fits the family's
+// look keeps it.
+TEST_F(GameCaptions, EveryCaptionFitsItsButtonInEveryLanguage) {
+  struct Family {
+    const VivarCaptionStyle* style;
+    const char* name;
+    std::vector<const char*> keys;
+  } families[] = {
+      {&kVivarMainButtonStyle, "VivarMainButton",
+       {// main menu, start screens, errors, options and manual choice
+        "TR005", "TR003", "TR119", "TR145", "TR006", "TR017", "TR147", "TR004", "TR120", "TR150", "TR142",
+        "TR185", "TR184", "TR166",
+        // table settings, orientation, chat, manuals, information
+        "TR121", "TR157", "TR122", "TR123", "TR165", "TR159",
+        // game length, languages
+        "TR044", "TR045", "TR046", "TR047", "TR151", "TR152", "TR153", "TR154", "TR155", "TR156"}},
+      {&kVivarMainButtonBleuStyle, "VivarMainButtonBleu", {"TR005", "TR113"}},
+      {&kVivarGameButtonStyle, "VivarGameButton",
+       {"TR017", "TR209", "TR213", "TR008", "TR009", "TR010", "TR011", "TR012"}},
+      {&kVivarPushButtonStyle, "VivarPushButton", {"TR034", "TR035", "TR036", "TR037"}},
+  };
+  const Glyphs fonts[2] = {Font("firaBold"), Font("fira")};
+  for (const Glyphs& f : fonts) {
+    ASSERT_FALSE(f.widths_.empty());
+    ASSERT_GT(f.height, 0);
+  }
+  const char* const languages[10] = {"FR", "EN", "IT", "SP", "PO", "GE", "DA", "NO", "SW", "NL"};
+  int fitted = 0;
+  for (int language = 0; language < 10; ++language) {
+    ASSERT_TRUE(core_DicoLoad("Dico", language)) << languages[language];
+    for (const Family& family : families) {
+      const VivarCaptionStyle& style = *family.style;
+      const Glyphs& font = std::string(style.font) == "fira" ? fonts[1] : fonts[0];
+      const auto frames = FrameSizes(style.sprite);
+      ASSERT_FALSE(frames.empty()) << style.sprite;
+      const int32_t frameW = frames[1].first, frameH = frames[1].second;
+      float faceW = 0, faceH = 0;
+      vivar_CaptionFace(style, frameW, frameH, &faceW, &faceH);
+      const float offset = 4096.0f * style.captionOffset;
+      for (const char* key : family.keys) {
+        const char* text = core_DicoGetText(key);
+        ASSERT_NE(text, nullptr) << key;
+        SCOPED_TRACE(std::string(languages[language]) + " " + family.name + " " + key + ": \"" + text + "\"");
+        LayoutMeasure m(font, text, style.interLine);
+        const VivarCaptionFit fit = vivar_FitCaption(style, 400, frameW, frameH, font.height, offset, &m);
+        EXPECT_LE(fit.width * fit.scale[0], faceW + 0.01f);
+        EXPECT_LE(fit.scale[1] * ((fit.lines - 1) * (font.height + style.interLine) +
+                                  font.height * VivarCaptionInkPercent / 100.0f),
+                  faceH + 0.01f);
+        EXPECT_GE(fit.scale[0], style.narrowScale[0] / 2) << "too small to read";
+        const float* look = fit.narrow ? style.narrowScale : style.captionScale;
+        if (fit.width * look[0] <= faceW && fit.lines == 1) EXPECT_FALSE(fit.fitted);
+        fitted += fit.fitted;
+      }
+    }
+  }
+  // Some captions need a fit (the long English ones among them, below).
+  EXPECT_GT(fitted, 0);
+}
+
+// The three English captions that crossed their buttons' edges at the
+// family's look now get a fit.
+TEST_F(GameCaptions, LongEnglishCaptionsAreFitted) {
+  ASSERT_TRUE(core_DicoLoad("Dico", 1));
+  const Glyphs bold = Font("firaBold");
+  struct Case {
+    const char* key;
+    const VivarCaptionStyle* style;
+  } cases[] = {{"TR123", &kVivarMainButtonStyle},
+               {"TR047", &kVivarMainButtonStyle},
+               {"TR113", &kVivarMainButtonBleuStyle}};
+  for (const Case& c : cases) {
+    const char* text = core_DicoGetText(c.key);
+    SCOPED_TRACE(std::string(c.key) + " " + text);
+    const auto frames = FrameSizes(c.style->sprite);
+    ASSERT_GT(frames.size(), 1u);
+    LayoutMeasure line(bold, text, 0);
+    int32_t oneLine = 0;
+    int lines = 0;
+    line.Measure(0, &oneLine, &lines);
+    LayoutMeasure m(bold, text, 0);
+    const VivarCaptionFit fit = vivar_FitCaption(*c.style, 400, frames[1].first, frames[1].second, bold.height,
+                                                 4096.0f * c.style->captionOffset, &m);
+    float faceW = 0, faceH = 0;
+    vivar_CaptionFace(*c.style, frames[1].first, frames[1].second, &faceW, &faceH);
+    const float* look = fit.narrow ? c.style->narrowScale : c.style->captionScale;
+    EXPECT_GT(oneLine * look[0], faceW) << "fits the family's look";
+    EXPECT_TRUE(fit.fitted);
+  }
+}
+
+}  // namespace
