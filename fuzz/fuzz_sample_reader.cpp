@@ -2,7 +2,10 @@
 // and stored ADPCM blocks of arbitrary content loaded and mixed.
 // Input: byte 0 the input format bits, byte 1 the output format bits and the
 // mode, bytes 2-4 the length (at most 70,000 samples, past two IT blocks),
-// byte 5 the scale factor; the rest is the file's data.
+// byte 5 the scale factor; the rest is the file's data. The length is also
+// held to 8 samples a data byte (IT packing takes at least one bit a sample,
+// the other forms a byte or more): past that every form has run out of data,
+// and reading on would only spend the target's time.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -50,8 +53,9 @@ void InitReader(BytesReader* r, const uint8_t* data, size_t size) {
   r->base.Eof = [](MREADER* m) -> BOOL { return Of(m)->pos >= Of(m)->size; };
 }
 
-alignas(16) uint8_t g_general[1 << 20];
-alignas(16) uint8_t g_samples[4 << 20];
+// Small pools: the mixed samples are at most 5,000 long.
+alignas(16) uint8_t g_general[256 << 10];
+alignas(16) uint8_t g_samples[1 << 20];
 
 void SetUpSound() {
   std::memset(g_SoundPools, 0, sizeof(g_SoundPools));
@@ -78,6 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const UWORD outfmt = data[1] & (SF_16BITS | SF_SIGNED);
   const bool mix = (data[1] & 0x80) != 0;
   ULONG length = (data[2] | (data[3] << 8) | (data[4] << 16)) % 70001;
+  const ULONG reachable = 8 * static_cast<ULONG>(size - 6) + 64;
+  if (length > reachable) length = reachable;
   const int scale = data[5] % 4;
   BytesReader reader;
   InitReader(&reader, data + 6, size - 6);

@@ -150,6 +150,12 @@ void NetGameApplyRecord() {
 
 namespace {
 
+// Whole seconds of a heartbeat time, kept in range before the conversion.
+int64_t Whole(double t) {
+  if (!(t > -1e15 && t < 1e15)) return 0;
+  return static_cast<int64_t>(t);
+}
+
 // Reads the four seats' heartbeat times; robots live as long as seat 0.
 void ReadHeartbeats(char* query) {
   char reply[128];
@@ -164,19 +170,13 @@ void ReadHeartbeats(char* query) {
     reply[0] = 0;
     if (vivar_NetRequest(query, reply, sizeof reply) == WEB_OK) {
       double v = std::atof(reply);
-      if (static_cast<int64_t>(v) != 0) g_SeatHeartbeats[s] = v;
+      if (Whole(v) != 0) g_SeatHeartbeats[s] = v;  // a time out of range reads as none
     }
     if (s == 0) continue;
     vivar_RobotIdentifier(s, robotId);
     if ((SessionContains(robotId) && (g_SoloGame || g_RobotsInGame)) || SeatNameIsRobot(s))
       g_SeatHeartbeats[s] = g_SeatHeartbeats[0];
   }
-}
-
-// Whole seconds of a heartbeat time, kept in range before the conversion.
-int64_t Whole(double t) {
-  if (!(t > -1e15 && t < 1e15)) return 0;
-  return static_cast<int64_t>(t);
 }
 
 // The checks after a written heartbeat.

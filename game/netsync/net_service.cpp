@@ -11,7 +11,13 @@ char g_AdMode[VivarAdModeSize] = "no";
 
 namespace {
 char g_Host[VivarServiceHostSize] = "127.0.0.1";
+int ClientSend(const char* host, const char* command, char* reply, int port, size_t replySize) {
+  return doDivivivizSendRequest(host, command, reply, port, replySize);
 }
+std::atomic<VivarNetSendFn> s_Send{&ClientSend};
+}  // namespace
+
+void vivar_NetSetSender(VivarNetSendFn send) { s_Send = send ? send : &ClientSend; }
 
 void vivar_NetSetServiceHost(const char* host) {
   std::snprintf(g_Host, sizeof g_Host, "%s", host ? host : "");
@@ -21,7 +27,7 @@ const char* vivar_NetServiceHost() { return g_Host; }
 
 int vivar_NetRequest(const char* command, char* reply, size_t replySize) {
   if (reply && replySize == 0) reply = nullptr;
-  return doDivivivizSendRequest(g_Host, command, reply, -1, reply ? replySize : static_cast<size_t>(WEB_REPLY_SIZE));
+  return s_Send.load()(g_Host, command, reply, -1, reply ? replySize : static_cast<size_t>(WEB_REPLY_SIZE));
 }
 
 int vivar_NetSqlQuery(char* query, const char* statement) {

@@ -28,6 +28,13 @@ extern char g_AdMode[VivarAdModeSize];
 void vivar_NetSetServiceHost(const char* host);
 const char* vivar_NetServiceHost();
 
+// The request client's signature (doDivivivizSendRequest): 0 = a reply.
+typedef int (*VivarNetSendFn)(const char* host, const char* command, char* reply, int port, size_t replySize);
+// The sender every game command goes through (the request client unless a
+// tool puts another in front of it, such as a fuzz target replaying
+// replies); null restores the client.
+void vivar_NetSetSender(VivarNetSendFn send);
+
 // Sends one command; the reply (may be null) is cut to replySize bytes.
 int vivar_NetRequest(const char* command, char* reply, size_t replySize);
 // Sends a statement inside "doDivivivizSqlQuery(%s)", formatted in the

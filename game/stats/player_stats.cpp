@@ -1,6 +1,8 @@
 #include "game/stats/player_stats.h"
 
+#include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,9 @@
 #include "net/web_request.h"
 
 namespace {
+// Far past the score ceiling and any gain (an int32), far inside int64.
+constexpr int64_t kStatsFarOut = int64_t(1) << 40;
+
 VivarStatsPlayer ContextPlayer() {
   VivarStatsPlayer p;
   p.playerId = g_VivarContext.playerId;
@@ -32,6 +37,9 @@ void vivar_StatsUseContext() { g_VivarStatsPlayer = ContextPlayer(); }
 uint8_t g_StatsSent = 0;
 
 int32_t vivar_StatsNewScore(int64_t stored, int32_t gain) {
+  // A reply this far out is past the ceiling whatever the gain; adding to it
+  // could overflow.
+  if (stored > kStatsFarOut || stored < -kStatsFarOut) return 0;
   int64_t s = stored + gain;
   if (s < 0 || s > VivarScoreCeiling) return 0;
   return static_cast<int32_t>(s);
@@ -52,6 +60,23 @@ int32_t vivar_StatsNextLevel(int32_t level, int32_t score) {
 }
 
 namespace {
+
+// The next value of a stored count, in the int the statement writes: the
+// service's text may hold any number, and one past the largest would overflow.
+int NextCount(int64_t count) {
+  if (count >= INT32_MAX) return INT32_MAX;
+  if (count < INT32_MIN) return INT32_MIN + 1;
+  return static_cast<int>(count + 1);
+}
+
+// The average of played values (the stored average a) and one more (t).
+// False when it cannot be weighed: a negative count, or a stored average
+// that is not a finite number; the stored average is then left as it is.
+bool WeighedAverage(double played, double a, double t, double* out) {
+  if (played < 0 || !std::isfinite(a)) return false;
+  *out = (played * a + t) / (played + 1.0);
+  return std::isfinite(*out);
+}
 
 // One exchange of the statistics, its command formatted in a buffer of its own.
 struct StatsLink {
@@ -99,10 +124,10 @@ void vivar_UpdatePlayerStats() {
   bool haveGlobal = link.Read("doDivivivizGetEntrySQL(stats,%s,%s)", "played", "");
   int64_t globalPlayed = haveGlobal ? link.Integer() : 0;
   if (link.Read("doDivivivizGetEntrySQL(stats,%s,%s)", "avtime", "") && haveGlobal) {
-    double a = link.Real();
-    double t = vivar_NetClock();
-    double p = static_cast<double>(globalPlayed);
-    link.Write("UPDATE stats SET avtime = %d", static_cast<int>((p * a + t) / (p + 1.0)));
+    double average = 0;
+    if (WeighedAverage(static_cast<double>(globalPlayed), link.Real(), vivar_NetClock(), &average) &&
+        average > INT32_MIN && average < INT32_MAX)
+      link.Write("UPDATE stats SET avtime = %d", static_cast<int>(average));
   }
 
   // 2. Today's counter of solo or network games.
@@ -111,7 +136,7 @@ void vivar_UpdatePlayerStats() {
   const char* column = g_SoloGame ? "soloplayed" : "reseauplayed";
   if (link.Read("doDivivivizGetEntrySQL(date,%s,%s)", column, todayWhere)) {
     char set[64];
-    std::snprintf(set, sizeof set, "%s='%d'", column, static_cast<int>(link.Integer() + 1));
+    std::snprintf(set, sizeof set, "%s='%d'", column, NextCount(link.Integer()));
     link.Write("UPDATE date SET %s %s", set, todayWhere);
   }
 
@@ -135,15 +160,18 @@ void vivar_UpdatePlayerStats() {
   }
   if (havePlayed) {
     played = link.Integer();
-    link.Write("UPDATE players3 SET played = '%d' %s", static_cast<int>(played + 1), where);
+    link.Write("UPDATE players3 SET played = '%d' %s", NextCount(played), where);
   }
 
   // b. The two ratios, averaged over the games played before this one.
   const double p = static_cast<double>(played);
-  if (link.Read("doDivivivizGetEntrySQL(players3,%s,%s)", "ratioA", where))
-    link.Write("UPDATE players3 SET ratioA = '%f'  %s", (p * link.Real() + g_RatioA) / (p + 1.0), where);
-  if (link.Read("doDivivivizGetEntrySQL(players3,%s,%s)", "ratioD", where))
-    link.Write("UPDATE players3 SET ratioD = '%f' %s", (p * link.Real() + g_RatioD) / (p + 1.0), where);
+  double ratio = 0;
+  if (link.Read("doDivivivizGetEntrySQL(players3,%s,%s)", "ratioA", where) &&
+      WeighedAverage(p, link.Real(), g_RatioA, &ratio))
+    link.Write("UPDATE players3 SET ratioA = '%f'  %s", ratio, where);
+  if (link.Read("doDivivivizGetEntrySQL(players3,%s,%s)", "ratioD", where) &&
+      WeighedAverage(p, link.Real(), g_RatioD, &ratio))
+    link.Write("UPDATE players3 SET ratioD = '%f' %s", ratio, where);
 
   // c. Score and level, unless the game was replayed or restored.
   if (!g_RestoredGame && !g_ReplayRequested && link.Read("doDivivivizGetEntrySQL(players3,%s,%s)", "score", where)) {

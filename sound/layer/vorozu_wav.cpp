@@ -58,6 +58,8 @@ void ApplySmplLoop(SAMPLE* s, uint32_t start) {
   s->flags = flags;
   if (loopStart > s->length) loopStart = 0;
   if (loopEnd > s->length) loopEnd = s->length;
+  // A loop that would end before it starts plays from the first sample.
+  if (loops && loopStart >= loopEnd) loopStart = 0;
   s->loopstart = loopStart;
   s->loopend = loopEnd;
 }

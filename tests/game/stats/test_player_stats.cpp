@@ -1,6 +1,8 @@
 // Score limits and level rules of the end-of-game statistics.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "game/stats/player_stats.h"
 
 namespace {
@@ -15,6 +17,8 @@ TEST(StatsScore, LimitsTable) {
       {100, 50, 150},
       {0, 0, 0},
       {3000000000LL, 0, 0},         // a stored value past 32 bits
+      {INT64_MAX, 1, 0},            // any text the service holds: no overflow
+      {INT64_MIN, -1, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(vivar_StatsNewScore(c.stored, c.gain), c.expected) << c.stored << "+" << c.gain;
 }

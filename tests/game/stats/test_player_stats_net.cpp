@@ -1,5 +1,6 @@
 // End-of-game statistics and the ad-click counter against the local web
 // service: what a game leaves in the player's, the global and today's rows.
+#include <cmath>
 #include <cstring>
 
 #include "../../net/web_service_fixture.h"
@@ -128,6 +129,19 @@ TEST_F(PlayerStatsTest, ScorePastTheCeilingIsReset) {
   EXPECT_EQ(Player("score"), 0.0);
   EXPECT_EQ(score, 0);
   EXPECT_EQ(level, 5);
+}
+
+TEST_F(PlayerStatsTest, CountsOutOfRangeNeitherOverflowNorWeighAnAverage) {
+  // A global count of -1 would divide by zero: the stored average stays.
+  Sql("UPDATE stats SET played = '-1'");
+  Sql("UPDATE stats SET avtime = '50'");
+  InsertOther(kId, 300);
+  Sql(F("UPDATE players3 SET played = '9223372036854775807' %s", where.c_str()));
+  Sql(F("UPDATE players3 SET ratioA = '0.25' %s", where.c_str()));
+  vivar_UpdatePlayerStats();
+  EXPECT_EQ(std::atof(Value("doDivivivizGetEntrySQL(stats,avtime,)").c_str()), 50.0);
+  EXPECT_EQ(Player("played"), 2147483647.0);  // the largest count the statement writes
+  EXPECT_TRUE(std::isfinite(Player("ratioA")));
 }
 
 TEST_F(PlayerStatsTest, RedealtCardsLeaveThePlayersRowAlone) {

@@ -112,6 +112,9 @@ TEST_F(Vorozu, SmplLoopTypesGiveTheirFlags) {
       {0, 100, 0, 0, 100, 0},
       {3, 100, 800, 0, 100, 800},
       {0, 5000, 6000, SF_LOOP, 0, 1000},  // both beyond the 1,000 samples
+      {0, 900, 300, SF_LOOP, 0, 300},     // a loop ending before its start
+      {1, 300, 300, SF_LOOP | SF_BIDI, 0, 300},
+      {0, 5000, 600, SF_LOOP, 0, 600},
       {-1, 0, 0, 0, 0, 1000},             // no "smpl": no loop, the end at the length
   };
   for (const auto& c : cases) {
