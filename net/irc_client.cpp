@@ -95,16 +95,20 @@ void IrcClient::Disconnect() {
   m_Connected = 0;
 }
 
-void IrcClient::ConnectedThrough(host_Socket handle) {
-  Disconnect();
-  m_ServerSocket.Attach(handle);
-  m_ServerSocket.SetBlocking(false);
+void IrcClient::StartLink() {
   m_Connected = 1;
   m_PendingLength = 0;
   m_Skipping = false;
   m_InboxStart = m_InboxEnd = 0;
   m_LastHeard = Clock();
   m_PingSentAt = 0.0;
+}
+
+void IrcClient::ConnectedThrough(host_Socket handle) {
+  Disconnect();
+  m_ServerSocket.Attach(handle);
+  m_ServerSocket.SetBlocking(false);
+  StartLink();
 }
 
 bool IrcClient::Connect(const char* host, int port, IrcLogin* login) {
@@ -121,12 +125,7 @@ bool IrcClient::Connect(const char* host, int port, IrcLogin* login) {
   m_Login = login;
   m_Port = port;
   CopyCut(m_Host, sizeof m_Host, host);
-  m_Connected = 1;
-  m_PendingLength = 0;
-  m_Skipping = false;
-  m_InboxStart = m_InboxEnd = 0;
-  m_LastHeard = Clock();
-  m_PingSentAt = 0.0;
+  StartLink();
 
   if (!m_ServerSocket.Create()) {
     ReportSocketError(NETSOCK_NOT_CREATED);

@@ -154,6 +154,8 @@ class IrcClient {
   IrcClient& operator=(const IrcClient&) = delete;
   void ReportSocketError(int code);
   void LinkLost(const char* why);
+  // A new link: connected, no partial line, an empty inbox, heard now.
+  void StartLink();
   // Takes bytes from the inbox into the pending line; true when a line
   // feed ended it (the line is then in m_Pending, or dropped when too long).
   bool TakeLine(bool* dropped);

@@ -47,6 +47,7 @@
 #include "menus/connect/service_date.h"
 #include "menus/lobby/lobby_state.h"
 #include "menus/lobby/menu_lobby.h"
+#include "tests/app/online_processes.h"
 #include "tests/net/net_peers.h"
 
 namespace {
@@ -305,48 +306,7 @@ TEST_F(OnlineProgram, Plays) {
 
 using Clock = std::chrono::steady_clock;
 
-// An X server of its own on a display number it chooses.
-struct XServer {
-  pid_t pid = -1;
-  int number = -1;
-  bool Start() {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-      close(fds[0]);
-      int null = open("/dev/null", O_WRONLY);
-      if (null >= 0) dup2(null, 2);
-      std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1200x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string text;
-    auto end = Clock::now() + std::chrono::seconds(30);
-    while (Clock::now() < end && text.find('\n') == std::string::npos) {
-      pollfd p = {fds[0], POLLIN, 0};
-      if (poll(&p, 1, 200) > 0) {
-        char buffer[32];
-        ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        text.append(buffer, static_cast<size_t>(n));
-      }
-    }
-    close(fds[0]);
-    if (text.find('\n') == std::string::npos) return false;
-    number = std::atoi(text.c_str());
-    return true;
-  }
-  ~XServer() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-};
+using onlineproc::XServer;
 
 // A game process: this binary again, in its own folder.
 struct Program {

@@ -21,16 +21,6 @@ void FillLogin(IrcLogin* login, const char* nick, const char* realname) {
   std::strcpy(login->realname, realname);
 }
 
-// Polls until the client has made the call or the time is up.
-bool PollUntil(RecordingIrcClient& client, const std::string& call, int ms = 5000) {
-  for (int waited = 0; waited < ms; waited += 5) {
-    client.Poll();
-    if (client.Saw(call)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
-}
-
 TEST(IrcClientNet, LoginLinesWithAndWithoutPassword) {
   for (bool withPassword : {false, true}) {
     std::promise<std::vector<std::string>> got;
