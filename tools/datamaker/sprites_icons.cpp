@@ -151,7 +151,9 @@ Canvas NewBadge() {
   c.Shadow(burst, 0, 4, 6, 0.45f);
   c.Fill(burst, Radial({84, 80}, 100, Rgb(0xff6a5a), Rgb(0xc0141c)));
   c.Fill(Ring(burst, 1.5f), Rgb(0x6a0008));
-  DrawTextOutlined(&c, Face::CondensedBold, 52, Utf32("NEW"), 96, 96, kWhite, Rgb(0x6a0008), 2);
+  // An exclamation mark rather than a word: the one picture serves every
+  // language.
+  DrawTextOutlined(&c, Face::Bold, 96, Utf32("!"), 96, 96, kWhite, Rgb(0x6a0008), 3);
   return c;
 }
 
