@@ -140,6 +140,40 @@ TEST_F(Modules, RespawnWithoutANumberMakesNothing) {
   go.Release();
 }
 
+// The parent's "Trigger" child (by type, not by name) arms the copies whose
+// "Action" is "Activate"; arming shows nothing by itself.
+TEST_F(Modules, RespawnCopiesAnswerTheParentsTrigger) {
+  zov_cCreatorOf<RecTask> triggerCreator{"Trigger"};
+  core_RegisterCreator(&triggerCreator);
+  struct Case {
+    const char* itemParams;
+    const char* childType;
+    const char* childName;
+    bool trigger;
+    int armed;
+  };
+  const Case cases[] = {
+      {"Action=Activate", "Trigger", "t", true, 2},
+      {"Action=Other", "Trigger", "t", true, 0},
+      {"", "Trigger", "t", true, 0},
+      {"Action=Activate", "Rec", "Trigger", false, 0},
+      {"Action=Activate", nullptr, nullptr, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.itemParams) + " / " + (c.childType ? c.childType : "no child"));
+    zov_cTask* item = Child(root_, "item", "Rec", c.itemParams);
+    ASSERT_NE(item, nullptr);
+    zov_cModRespawn* respawn = static_cast<zov_cModRespawn*>(Child(item, "r", "ModRespawn", "Number=2"));
+    zov_cTask* child = c.childType ? Child(item, c.childName, c.childType, "") : nullptr;
+    EXPECT_EQ(respawn->FindTrigger(), c.trigger ? child : nullptr);
+    respawn->Update();
+    ASSERT_EQ(respawn->GetCopies().Count(), 2u);
+    EXPECT_EQ(respawn->GetArmedCopies(), c.armed);
+    for (int i = 0; i < 4; ++i) respawn->Update();
+    EXPECT_EQ(respawn->GetShown(), 0) << "only the activation shows copies";
+  }
+}
+
 TEST_F(Modules, FXBounceFromOnePointTwoSettlesAtExactlyOne) {
   RecTask* item = Item("item");
   zov_cModFX* fx = static_cast<zov_cModFX*>(Child(item, "fx", "ModFX", ""));
