@@ -513,11 +513,9 @@ int MenuLobby::OnEvent(zov_cTask* b) {
   } else {
     for (int s = 0; s < 3; ++s) {
       if (b == add[s]) {
-        g_LobbyRobotSeat = s + 1;
-        g_LobbyRobotRequest = 1;
+        lobby_AskSeat(g_LobbyRobotRequest, s + 1);
       } else if (b == sub[s]) {
-        g_LobbyFreeSeatIndex = s + 1;
-        g_LobbyFreeRequest = 1;
+        lobby_AskSeat(g_LobbyFreeRequest, s + 1);
       }
     }
   }
