@@ -166,8 +166,8 @@ TEST_F(LobbyScreen, HostFillsWithRobotsTicksReadyAndStarts) {
   for (int s = 0; s < 3; ++s) {
     lobby->OnButton(lobby->add[s]);
     // The thread serves the request: the flag comes back down.
-    for (int i = 0; i < 500 && g_LobbyRobotRequest; ++i) glfwSleep(0.002);
-    ASSERT_EQ(g_LobbyRobotRequest, 0);
+    for (int i = 0; i < 500 && lobby_RequestedSeat(g_LobbyRobotRequest) != LobbyNoSeat; ++i) glfwSleep(0.002);
+    ASSERT_EQ(lobby_RequestedSeat(g_LobbyRobotRequest), LobbyNoSeat);
   }
   for (int i = 0; i < 500 && g_LobbySeatedCount != 4; ++i) glfwSleep(0.002);
   ASSERT_EQ(g_LobbySeatedCount, 4);
