@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "game/project/menu_placeholder.h"
 #include "game/project/mgr_project.h"
 #include "game/screen/menu_game.h"
 #include "game/widgets/keyboard_widgets.h"
@@ -12,7 +11,6 @@
 
 namespace {
 zov_cCreatorOf<MgrProject> g_MgrProjectCreator("MgrProject");
-zov_cCreatorOf<MenuConnectStandIn> g_MenuConnectCreator("MenuConnect");
 zov_cCreatorOf<MenuGame> g_MenuGameCreator("MenuGame");
 zov_cCreatorOf<VivarButton> g_VivarButtonCreator("VivarButton");
 zov_cCreatorOf<VivarCarte> g_VivarCarteCreator("VivarCarte");
@@ -38,7 +36,7 @@ const VivarClassRow kVivarClasses[VivarClassCount] = {
     {"VivarPushButton", &g_VivarPushButtonCreator},
     {"VivarLobbyButton", &g_VivarLobbyButtonCreator},
     {"MenuError", nullptr},
-    {"MenuConnect", &g_MenuConnectCreator},
+    {"MenuConnect", nullptr},
     {"MenuVersion", nullptr},
     {"MenuIntro", nullptr},
     {"MenuPrincipal", nullptr},
@@ -81,7 +79,7 @@ bool VivarSetClassCreator(const char* typeName, zov_cCreator* creator) {
 int VivarRegisterClasses() {
   int n = 0;
   for (int i = 0; i < VivarClassCount; ++i) {
-    // A creator given from above replaces the row's own (a stand-in).
+    // A creator given from above (the menus' screens) fills or replaces the row's own.
     zov_cCreator* creator = g_LateCreators[i] ? g_LateCreators[i] : kVivarClasses[i].creator;
     if (!creator) continue;
     core_RegisterCreator(creator);

@@ -1,7 +1,7 @@
 // The game's classes by type name, in the order start-up registers them
-// (after the engine's own). A row whose class is not built yet has no
-// creator and is skipped; the screens of later work fill their rows in
-// class_table.cpp.
+// (after the engine's own). A row whose screen lives above the game (the
+// menus) has no creator of its own: the menus fill it through
+// VivarSetClassCreator, and a row left empty is skipped.
 #pragma once
 
 class zov_cCreator;
@@ -10,7 +10,7 @@ enum { VivarClassCount = 36 };
 
 struct VivarClassRow {
   const char* typeName;
-  zov_cCreator* creator;  // null: not built yet
+  zov_cCreator* creator;  // null: given from above, or none
 };
 extern const VivarClassRow kVivarClasses[VivarClassCount];
 
@@ -19,5 +19,5 @@ extern const VivarClassRow kVivarClasses[VivarClassCount];
 int VivarRegisterClasses();
 // Fills the row of typeName with a creator made above the game (the menus'
 // screens), before VivarRegisterClasses runs. False for a name not in the
-// table; a row's own creator (a stand-in) gives way to it.
+// table; a row's own creator gives way to it.
 bool VivarSetClassCreator(const char* typeName, zov_cCreator* creator);

@@ -10,6 +10,7 @@
 #include "game/project/item_access.h"
 #include "game/project/vivar_project.h"
 #include "game/screen/game_session.h"
+#include "game/screen/table_backdrops.h"
 #include "game/stats/failure_reasons.h"
 #include "game/stats/net_game_thread.h"
 #include "platform/window/glfw.h"
@@ -29,8 +30,6 @@ int32_t g_SaveNoticeTimer = 0;
 namespace {
 
 enum { QuarterTurn = 1024, CardBackFrame = 78, EmptyCard = 79 };
-
-const char* const kBackdrops[] = {"background", "blue", "droplet", "metal", "tapis"};
 
 void Hide(zov_cTask* item) { gui_SetItemActive(item, 0); }
 void Show(zov_cTask* item) { gui_SetItemActive(item, 1); }
@@ -147,9 +146,7 @@ void MenuGame::BuildItems() {
   };
 
   // 1. The table.
-  int backdropIndex = g_VivarContext.backdrop;
-  if (backdropIndex < 0 || backdropIndex > 4) backdropIndex = 0;
-  backdrop = button("Logo", "2DItemEx", "Spr", kBackdrops[backdropIndex], nullptr);
+  backdrop = button("Logo", "2DItemEx", "Spr", VivarBackdropOf(g_VivarContext.backdrop).sprite, nullptr);
   Place(backdrop, 1536, 2048);
   Scale(backdrop, 4.0f);
 

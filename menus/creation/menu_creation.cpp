@@ -2,6 +2,7 @@
 
 #include "game/chat/vivar_chat.h"
 #include "game/context/vivar_context.h"
+#include "game/screen/table_backdrops.h"
 #include "game/project/item_access.h"
 #include "game/project/vivar_project.h"
 #include "menus/connect/service_rejoin.h"
@@ -25,11 +26,6 @@ const float kMenuCreationLandscapeY[5] = {748.0f, 1348.0f, 1948.0f, 2548.0f, 333
 
 uint8_t g_CreationLeaving = 0;
 
-const char* menu_BackdropSprite(int backdrop) {
-  static const char* const kNames[5] = {"background", "blue", "droplet", "metal", "tapis"};
-  return backdrop >= 0 && backdrop < 5 ? kNames[backdrop] : kNames[0];
-}
-
 MenuCreation::MenuCreation(zov_cCreator* creator, const char* name, const core_cParam* params)
     : MenuBase(creator, name, params), logo(nullptr), lengthButtons{}, quitButton(nullptr) {}
 
@@ -38,7 +34,7 @@ bool MenuCreation::Create(int restart) {
   g_FadeEnabled = 1;
   if (g_ViewPortBook && g_ViewPortBook->GetView()) g_ViewPortBook->GetView()->SetFlag(0, 0);
   core_cParam params;
-  params.SetField("Spr", menu_BackdropSprite(g_VivarContext.backdrop));
+  params.SetField("Spr", VivarBackdropOf(g_VivarContext.backdrop).sprite);
   logo = CreateChild("Logo", "2DItemEx", 1, &params, 1, 0);
   gui_SetItemPosition(logo, 1536.0f, 2048.0f);
   gui_SetItemScale(logo, 4.0f, 4.0f);

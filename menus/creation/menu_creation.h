@@ -18,9 +18,6 @@ struct MenuCreationChoice {
 };
 extern const MenuCreationChoice kMenuCreationChoices[4];
 
-// The backdrop sprite for the context's backdrop number (0..4).
-const char* menu_BackdropSprite(int backdrop);
-
 // Heights of the five buttons (four lengths, then "Quitter") by orientation.
 extern const float kMenuCreationPortraitY[5];
 extern const float kMenuCreationLandscapeY[5];

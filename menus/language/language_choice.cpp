@@ -2,6 +2,10 @@
 
 #include "scene/resources/dictionary.h"
 
+namespace {
+constexpr int kLoadWithoutSelecting = -1;  // no language: core_DicoLoad selects none
+}  // namespace
+
 const MenuLanguageButton kMenuLanguageButtons[MenuLanguageButtons] = {
     {"TR151", 1, 448, 848},   {"TR152", 2, 888, 1288},  {"TR153", 6, 1328, 1728},
     {"TR154", 3, 1768, 2168}, {"TR155", 4, 2208, 2608}, {"TR156", 10, 2648, 3048},
@@ -10,7 +14,9 @@ const MenuLanguageButton kMenuLanguageButtons[MenuLanguageButtons] = {
 bool menus_ChooseLanguage(int32_t language, const char* base) {
   if (language < 1 || language > CORE_DICO_LANGUAGES) return false;
   g_VivarContext.language = language;
-  bool loaded = core_DicoLoad(base, language - 1);
+  // The load only finds the files; the selection reads the chosen one (or
+  // picks its column), once.
+  bool loaded = core_DicoLoad(base, kLoadWithoutSelecting);
   if (loaded) core_DicoSelectLanguage(language - 1);
   vivar_SaveContext();
   return loaded;

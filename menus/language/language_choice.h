@@ -18,7 +18,7 @@ struct MenuLanguageButton {
 extern const MenuLanguageButton kMenuLanguageButtons[MenuLanguageButtons];
 
 // Stores language (1..10) into g_VivarContext, loads dictionary base
-// (usually "Dico") in language - 1, selects that language (an all-language
-// file keeps its column otherwise) and saves the context. A value outside
+// (usually "Dico") and selects language - 1 in it, reading the chosen
+// language's file once, then saves the context. A value outside
 // 1..10 changes nothing (false). True when the dictionary loaded.
 bool menus_ChooseLanguage(int32_t language, const char* base);

@@ -17,10 +17,8 @@ std::atomic<int32_t> g_LobbyReady[4];
 std::atomic<int32_t> g_LobbyOwnReady{0};
 std::atomic<int32_t> g_LobbySeatedCount{0};
 std::atomic<int32_t> g_LobbyListOffset{0};
-std::atomic<uint8_t> g_LobbyRobotRequest{0};
-std::atomic<int32_t> g_LobbyRobotSeat{-1};
-std::atomic<uint8_t> g_LobbyFreeRequest{0};
-std::atomic<int32_t> g_LobbyFreeSeatIndex{-1};
+LobbySeatRequest g_LobbyRobotRequest{0};
+LobbySeatRequest g_LobbyFreeRequest{0};
 std::atomic<int8_t> g_LobbyPlaying{0};
 std::atomic<double> g_LobbyLastTick{0.0};
 
@@ -59,6 +57,23 @@ void lobby_GetSeatNames(char out[4][95]) {
 namespace {
 std::atomic<LobbyDico> s_Dico{nullptr};
 }
+namespace {
+constexpr uint32_t kSeatMask = 0xffu;     // the seat's byte of a request word
+constexpr uint32_t kCountStep = 0x100u;   // one request more in the count above it
+}  // namespace
+
+void lobby_AskSeat(LobbySeatRequest& request, int seat) {
+  const uint32_t count = (request.load() & ~kSeatMask) + kCountStep;
+  request = count | (static_cast<uint32_t>(seat) & kSeatMask);
+}
+
+int lobby_RequestedSeat(uint32_t word) { return static_cast<int>(word & kSeatMask); }
+
+void lobby_ClearServed(LobbySeatRequest& request, uint32_t served) {
+  // The count stays, so a later request never equals one served before.
+  request.compare_exchange_strong(served, served & ~kSeatMask);
+}
+
 void lobby_SetDico(LobbyDico dico) { s_Dico = dico; }
 LobbyDico lobby_Dico() { return s_Dico.load(); }
 
@@ -73,9 +88,7 @@ void lobby_ResetState() {
   g_LobbySeatedCount = 0;
   g_LobbyListOffset = 0;
   g_LobbyRobotRequest = 0;
-  g_LobbyRobotSeat = -1;
   g_LobbyFreeRequest = 0;
-  g_LobbyFreeSeatIndex = -1;
   g_LobbyPlaying = 0;
   g_LobbyLastTick = 0.0;
   lobby_Lock();

@@ -53,10 +53,13 @@ extern std::atomic<int32_t> g_LobbyReady[4];
 extern std::atomic<int32_t> g_LobbyOwnReady;
 extern std::atomic<int32_t> g_LobbySeatedCount;
 extern std::atomic<int32_t> g_LobbyListOffset;
-extern std::atomic<uint8_t> g_LobbyRobotRequest;
-extern std::atomic<int32_t> g_LobbyRobotSeat;
-extern std::atomic<uint8_t> g_LobbyFreeRequest;
-extern std::atomic<int32_t> g_LobbyFreeSeatIndex;
+// The host's robot and free-seat requests: each one word holding the seat
+// asked for (low byte, 1..3; LobbyNoSeat: none) under a count of the screen's
+// requests, so the thread clears only the very request it served and one the
+// screen made meanwhile (even for the same seat) waits for the next cycle.
+using LobbySeatRequest = std::atomic<uint32_t>;
+extern LobbySeatRequest g_LobbyRobotRequest;
+extern LobbySeatRequest g_LobbyFreeRequest;
 extern std::atomic<int8_t> g_LobbyPlaying;        // the last start-check answer
 extern std::atomic<double> g_LobbyLastTick;       // the screen's last 4-second tick: the heartbeat time
 
@@ -74,6 +77,14 @@ extern char g_LobbyLocalRow[LobbyRowSize];
 extern GLFWmutex g_LobbyMutex;
 void lobby_Lock();
 void lobby_Unlock();
+
+enum { LobbyNoSeat = 0 };
+// The screen's side: asks for seat 1..3 (replacing a request not served yet).
+void lobby_AskSeat(LobbySeatRequest& request, int seat);
+// The seat a request word names, or LobbyNoSeat.
+int lobby_RequestedSeat(uint32_t word);
+// The thread's side: clears the request if it is still the word served.
+void lobby_ClearServed(LobbySeatRequest& request, uint32_t served);
 
 // Copies a shared text out under the lock (cut to size).
 void lobby_CopyShared(char* out, size_t size, const char* shared);

@@ -16,18 +16,16 @@ namespace {
 void HostCycle() {
   char key[LobbyTextSize];
   std::memcpy(key, g_LobbyPlayerId, sizeof key);
-  bool robot = g_LobbyRobotRequest != 0;
-  bool free = g_LobbyFreeRequest != 0;
-  int32_t robotSeat = g_LobbyRobotSeat;
-  int32_t freeSeat = g_LobbyFreeSeatIndex;
-  if (robot) lobby_FillWithRobots(key, robotSeat);
-  if (free) lobby_FreeSeat(key, freeSeat);
+  const uint32_t robot = g_LobbyRobotRequest;
+  const uint32_t free = g_LobbyFreeRequest;
+  const int robotSeat = lobby_RequestedSeat(robot);
+  const int freeSeat = lobby_RequestedSeat(free);
+  if (robotSeat != LobbyNoSeat) lobby_FillWithRobots(key, robotSeat);
+  if (freeSeat != LobbyNoSeat) lobby_FreeSeat(key, freeSeat);
   int n = lobby_ReadWaiting(key);
   g_LobbySeatedCount = n;
-  // A request served is cleared only while it still names the seat served:
-  // one the screen made meanwhile for another seat waits for the next cycle.
-  if (robot && g_LobbyRobotSeat.compare_exchange_strong(robotSeat, -1)) g_LobbyRobotRequest = 0;
-  if (free && g_LobbyFreeSeatIndex.compare_exchange_strong(freeSeat, -1)) g_LobbyFreeRequest = 0;
+  if (robotSeat != LobbyNoSeat) lobby_ClearServed(g_LobbyRobotRequest, robot);
+  if (freeSeat != LobbyNoSeat) lobby_ClearServed(g_LobbyFreeRequest, free);
   lobby_WriteHeartbeat(key, g_LobbyLastTick);
   lobby_HostCheckSeats(key);
   if (n > 0) lobby_ReadReadyFlags(key);

@@ -6,6 +6,7 @@
 #include "core/framework/frame_timer.h"
 #include "game/chat/vivar_chat.h"
 #include "game/context/vivar_context.h"
+#include "game/screen/table_backdrops.h"
 #include "game/game_setup.h"
 #include "game/game_state.h"
 #include "game/lobby_row.h"
@@ -107,7 +108,7 @@ bool MenuLobby::Create(int restart) {
   g_LobbyLastTick = -100000.0;  // the first tick comes in the first frame
 
   core_cParam p;
-  p.SetField("Spr", menu_BackdropSprite(g_VivarContext.backdrop));
+  p.SetField("Spr", VivarBackdropOf(g_VivarContext.backdrop).sprite);
   logo = Make(this, "Logo", "2DItemEx", p);
   gui_SetItemPosition(logo, 1536.0f, 2048.0f);
   gui_SetItemScale(logo, 4.0f, 4.0f);
@@ -513,11 +514,9 @@ int MenuLobby::OnEvent(zov_cTask* b) {
   } else {
     for (int s = 0; s < 3; ++s) {
       if (b == add[s]) {
-        g_LobbyRobotSeat = s + 1;
-        g_LobbyRobotRequest = 1;
+        lobby_AskSeat(g_LobbyRobotRequest, s + 1);
       } else if (b == sub[s]) {
-        g_LobbyFreeSeatIndex = s + 1;
-        g_LobbyFreeRequest = 1;
+        lobby_AskSeat(g_LobbyFreeRequest, s + 1);
       }
     }
   }

@@ -57,7 +57,7 @@ bool MenuParameters::Create(int restart) {
   g_FadeEnabled = 1;
   MenuBase::Create(restart);
   menus_ClearViewFlag();
-  const MenuBackdrop& current = menus_Backdrop(g_VivarContext.backdrop);
+  const VivarBackdrop& current = VivarBackdropOf(g_VivarContext.backdrop);
   g_FadeColor = {current.fade[0] / 255.0f, current.fade[1] / 255.0f, current.fade[2] / 255.0f};
   logo = menus_MakeLogo(this);
   for (int i = 0; i < MenuBackdropCount; ++i) {

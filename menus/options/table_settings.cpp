@@ -4,21 +4,18 @@
 
 namespace {
 const MenuBackdrop kBackdrops[MenuBackdropCount] = {
-    {"wood", "woodtile", 1536, 800, 1536, 900, "background", {195, 135, 83}},
-    {"blue", "bluetile", 1024, 800, 1024, 900, "blue", {29, 42, 126}},
-    {"blue", "droptile", 2048, 800, 2048, 900, "droplet", {112, 171, 61}},
-    {"blue", "metaltile", 512, 800, 512, 900, "metal", {65, 65, 65}},
-    {"blue", "tapistile", 2560, 800, 2560, 900, "tapis", {8, 115, 57}},
+    {"wood", "woodtile", 1536, 800, 1536, 900},   {"blue", "bluetile", 1024, 800, 1024, 900},
+    {"blue", "droptile", 2048, 800, 2048, 900},   {"blue", "metaltile", 512, 800, 512, 900},
+    {"blue", "tapistile", 2560, 800, 2560, 900},
 };
 enum { RobotDelayMin = 0, RobotDelayMax = 9 };
 }  // namespace
 
 const MenuBackdrop& menus_Backdrop(int32_t index) {
-  if (index < 0 || index >= MenuBackdropCount) index = 0;
-  return kBackdrops[index];
+  return kBackdrops[VivarIsBackdrop(index) ? index : 0];
 }
 
-const char* menus_BackdropSprite(int32_t index) { return menus_Backdrop(index).sprite; }
+const char* menus_BackdropSprite(int32_t index) { return VivarBackdropOf(index).sprite; }
 
 int32_t menus_PaceShown(const VivarContext& context) { return MenuPaceShownMax - context.robotDelay; }
 

@@ -1,27 +1,27 @@
 // The table settings screen's rules over the context: the robots' pace
 // shown as 10 - robotDelay (1..10, "Add" speeds up, "Sub" slows down), the
 // sound box (ticked when the sound is off), the blink box (ticked when the
-// indicator is held lit) and the five backdrops with their tiles and fade
-// colours. Main thread.
+// indicator is held lit) and the tiles that choose among the table's
+// backdrops (their pictures and fade colours are game/screen's list).
+// Main thread.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 #include "game/context/vivar_context.h"
+#include "game/screen/table_backdrops.h"
 
-enum { MenuBackdropCount = 5, MenuPaceShownMin = 1, MenuPaceShownMax = 10 };
+enum { MenuBackdropCount = VivarBackdropCount, MenuPaceShownMin = 1, MenuPaceShownMax = 10 };
 
 struct MenuBackdrop {
   const char* tileItem;    // the tile button's name ("wood" or "blue")
   const char* tileSprite;  // its picture
   int32_t portraitX, portraitY, landscapeX, landscapeY;
-  const char* sprite;      // the backdrop picture ("Logo"'s "Spr")
-  uint8_t fade[3];         // red, green, blue of the fade colour
 };
 
-// The backdrop of index 0..4; index 0's for any other value.
+// The tile of backdrop index; index 0's for any index outside the list.
 const MenuBackdrop& menus_Backdrop(int32_t index);
-// The backdrop picture of the context's backdrop.
+// The picture of backdrop index (the list's first for any other index).
 const char* menus_BackdropSprite(int32_t index);
 
 // The pace as shown: 10 - robotDelay.

@@ -6,6 +6,7 @@
 #include "game/project/item_access.h"
 #include "game/project/vivar_project.h"
 #include "game/project/vivar_sound.h"
+#include "game/screen/table_backdrops.h"
 #include "menus/connect/connect_login.h"
 #include "menus/info/info_links.h"
 #include "platform/input/key_set.h"
@@ -16,25 +17,13 @@
 #include "scene/view/view_2d.h"
 #include "scene/view/viewport.h"
 
-namespace {
-struct Backdrop {
-  const char* spr;
-  float rgb[3];
-};
-const Backdrop kBackdrops[] = {
-    {"background", {0.7647f, 0.5294f, 0.3255f}}, {"blue", {0.1137f, 0.1647f, 0.4941f}},
-    {"droplet", {0.4392f, 0.6706f, 0.2392f}},    {"metal", {0.2549f, 0.2549f, 0.2549f}},
-    {"tapis", {0.0314f, 0.4510f, 0.2235f}},
-};
-}  // namespace
-
 const char* menus_ScreenBackdropSprite(int backdrop) {
-  return backdrop >= 0 && backdrop < 5 ? kBackdrops[backdrop].spr : nullptr;
+  return VivarIsBackdrop(backdrop) ? VivarBackdropOf(backdrop).sprite : nullptr;
 }
 
 bool menus_ScreenBackdropColour(int backdrop, float rgb[3]) {
-  if (backdrop < 0 || backdrop >= 5) return false;
-  for (int i = 0; i < 3; ++i) rgb[i] = kBackdrops[backdrop].rgb[i];
+  if (!VivarIsBackdrop(backdrop)) return false;
+  for (int i = 0; i < 3; ++i) rgb[i] = VivarBackdropOf(backdrop).fade[i] / 255.0f;
   return true;
 }
 

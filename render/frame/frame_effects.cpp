@@ -69,6 +69,15 @@ void vadurov_InitEffectTextureTables() {
       for (int& slot : column) slot = -1;
 }
 
+void vadurov_ReleaseEffectTextures() {
+  for (auto& table : g_vadurovFrame.tiles)
+    for (auto& column : table)
+      for (int& slot : column) {
+        if (slot >= 0) vadurov_ReleaseTexture(slot);
+        slot = -1;
+      }
+}
+
 int vadurov_GetEffectTile(int table, int column, int row) {
   if (table < 0 || table >= VADUROV_TILE_TABLES || column < 0 || column >= VADUROV_TILE_COLUMNS || row < 0 ||
       row >= VADUROV_TILE_ROWS)

@@ -62,3 +62,7 @@ void vadurov_RestoreGammaRamp();
 void vadurov_SetDefaultEffectParams();
 // Marks every tile slot empty (-1).
 void vadurov_InitEffectTextureTables();
+// Releases one reference of the texture in every filled tile slot and marks
+// the slot empty, so that the pass never binds a released record. For the
+// owner of the tile textures, before the renderer shuts down.
+void vadurov_ReleaseEffectTextures();

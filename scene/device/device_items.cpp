@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "render/vadurov.h"
-#include "scene/device/texture_binding.h"
+#include "render/texture/texture.h"
 #include "scene/device/draw_device_2d.h"
 #include "scene/items/draw_packet.h"
 

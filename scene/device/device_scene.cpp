@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "render/vadurov.h"
-#include "scene/device/texture_binding.h"
+#include "render/texture/texture.h"
 #include "scene/device/draw_device_2d.h"
 #include "scene/device/fade_words.h"
 #include "scene/view/view_2d.h"

@@ -1,6 +1,8 @@
 // The respawn module.
 #include "scene/modules/mod_respawn.h"
 
+#include <cstring>
+
 #include "core/text/engine_string.h"
 #include "scene/items/item_2d.h"
 #include "scene/task/factory.h"
@@ -19,6 +21,7 @@ zov_cModRespawn::zov_cModRespawn(zov_cCreator* creator, const char* name, const 
       m_Delay(1.0f),
       m_Number(0),
       m_Shown(0),
+      m_Armed(0),
       m_Copies(512, 512) {}
 
 bool zov_cModRespawn::Create(int restart) {
@@ -43,6 +46,13 @@ bool zov_cModRespawn::Create(int restart) {
   return true;
 }
 
+zov_cTask* zov_cModRespawn::FindTrigger() const {
+  if (!m_Target) return nullptr;
+  for (zov_cTask* child = m_Target->GetFirstChild(); child; child = child->GetNextSibling())
+    if (std::strcmp(child->GetTypeName(), kTriggerType) == 0) return child;
+  return nullptr;
+}
+
 void zov_cModRespawn::MakeCopy() {
   zov_cTask* holder = m_Target ? m_Target->GetParent() : nullptr;
   if (!holder) return;
@@ -51,6 +61,8 @@ void zov_cModRespawn::MakeCopy() {
   if (!copy) return;
   zov_ShowItem(copy, false);
   m_Copies.FindOrAdd(copy);
+  // A copy made with an "Activate" action answers the item's trigger.
+  if (FindTrigger() && core_StrEqual(copy->GetParams().GetString("Action", ""), "Activate")) ++m_Armed;
 }
 
 int zov_cModRespawn::Update() {

@@ -5,7 +5,9 @@
 //   "Number"  how many copies (default 0; below 0 counts as 0)
 // Activation: message 84 with a parameter list whose "Action" is
 // "Activate". A copy is an item of the parent's type, made with the
-// parent's parameters under the parent's own parent.
+// parent's parameters under the parent's own parent. When the parent has a
+// child of type "Trigger", each copy whose "Action" is "Activate" counts as
+// armed by that trigger.
 #pragma once
 #include "core/util/ptr_array.h"
 #include "scene/task/task.h"
@@ -14,6 +16,7 @@
 class zov_cModRespawn : public zov_cTask {
  public:
   enum { MakeCopies = 99 };  // state word until the copies exist
+  static constexpr const char* kTriggerType = "Trigger";
 
   zov_cModRespawn(zov_cCreator* creator, const char* name, const core_cParam* params);
 
@@ -31,6 +34,10 @@ class zov_cModRespawn : public zov_cTask {
   bool IsActivated() const { return m_Activated != 0; }
   int32_t GetShown() const { return m_Shown; }
   const core_cPtrArray& GetCopies() const { return m_Copies; }
+  // The copies made so far that the parent's trigger arms.
+  int32_t GetArmedCopies() const { return m_Armed; }
+  // The parent's first child of type "Trigger", or null.
+  zov_cTask* FindTrigger() const;
 
  private:
   void MakeCopy();
@@ -41,6 +48,7 @@ class zov_cModRespawn : public zov_cTask {
   float m_Delay;
   int32_t m_Number;
   int32_t m_Shown;
+  int32_t m_Armed;
   core_cPtrArray m_Copies;
 };
 

@@ -66,12 +66,9 @@ bool GrowNodePool() {
 void zov_cResRegistry::Init() {
   GrowNodePool();
   g_layers = nullptr;
-  // The built classes' own creators; the others find their type and make
-  // nothing until their class lands.
-  for (const char* name : kCreators) {
-    zov_cSceneObjectCreator* creator = zov_NewPrimitiveCreator(name);
-    AddCreator(creator ? creator : new zov_cPendingSceneObjectCreator(name));
-  }
+  // Each listed type's own creator.
+  for (const char* name : kCreators)
+    if (zov_cSceneObjectCreator* creator = zov_NewPrimitiveCreator(name)) AddCreator(creator);
 }
 
 void zov_cResRegistry::Clear() {

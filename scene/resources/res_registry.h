@@ -5,8 +5,17 @@
 // lists are bounded by memory alone; Clear frees every block. One registry is made at start-up; its state is global
 // and reached through the static calls. Main thread only.
 #pragma once
-#include "scene/scene_standin.h"
+#include <cstdint>
+
+#include "core/text/engine_string.h"
 #include "core/util/link.h"
+#include "scene/device/draw_device_2d.h"
+#include "scene/display/display_device.h"
+#include "scene/nodes/updater.h"
+#include "scene/objects/scene_object.h"
+#include "scene/scenes/scene_2d.h"
+#include "scene/scenes/scene_3d.h"
+#include "scene/view/view_2d.h"
 
 enum { ZOV_LIST_NODE_COUNT = 512 };
 

@@ -1,6 +1,6 @@
 // The game's start-up under a real X server, in this process: it reaches
-// its first screen (the connect screen's stand-in) through the top task's
-// fade; a screen with a game button, clicked through XTest, gets the click
+// its first screen (a line of text of the test's own, in the connect
+// screen's row, as the menus are left out) through the top task's fade; a screen with a game button, clicked through XTest, gets the click
 // in its OnButton and the button plays the valid sound (slot 6).
 // gtest before Xlib: Xlib defines None and Bool as macros.
 #include <gtest/gtest.h>
@@ -22,7 +22,8 @@
 #include "platform/window/glfw_backend.h"
 #include "platform/window/glfw.h"
 #include "platform/x11/x11_backend.h"
-#include "game/project/menu_placeholder.h"
+#include "game/project/class_table.h"
+#include "game/project/item_access.h"
 #include "game/project/mgr_project.h"
 #include "game/project/vivar_fade.h"
 #include "game/project/vivar_project.h"
@@ -32,6 +33,7 @@
 #include "scene/items/item_2d.h"
 #include "scene/task/creator.h"
 #include "scene/task/factory.h"
+#include "scene/text/text_item.h"
 #include "tests/app/in_process_program.h"
 #include "tests/app/mode_shown.h"
 #include "tests/support/screenshot.h"
@@ -68,12 +70,33 @@ class ClickScreen : public MenuBase {
 };
 zov_cCreatorOf<ClickScreen> g_ClickScreenCreator("ClickScreen");
 
+// The first screen without the menus: one line of light text across the middle.
+class FirstScreen : public MenuBase {
+ public:
+  using MenuBase::MenuBase;
+  bool Create(int restart) override {
+    MenuBase::Create(restart);
+    core_cParam params;
+    params.SetField("Fnt", "fira");
+    if (auto* text = dynamic_cast<zov_c2DText*>(CreateChild("Line", "2DText", 1, &params, 1, 0))) {
+      text->SetJustify(2, 2);
+      text->SetZoneSize(3000, 400);
+      text->SetText("MenuConnect", false);
+      gui_SetItemScale(text, 2.0f, 2.0f);
+      gui_SetItemPosition(text, 1536.0f, 2048.0f);
+    }
+    return true;
+  }
+};
+zov_cCreatorOf<FirstScreen> g_FirstScreenCreator("MenuConnect");
+
 class GameX11 : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     display_ = XOpenDisplay(nullptr);
     if (!display_) return;
     CopyResourcesBesideTest();
+    VivarSetClassCreator("MenuConnect", &g_FirstScreenCreator);
     ready_ = StartProgramInProcess(VIVAR_BINARY_DIR "/app/vivar", false);
   }
   void SetUp() override {
@@ -130,7 +153,7 @@ TEST_F(GameX11, StartsToItsFirstScreenThroughTheFade) {
   EXPECT_FALSE(g_GameKeyboard->IsEnabled()) << "and hidden";
   doDivivivizFrame();
   EXPECT_EQ("", Shot("game_first_screen_x11.png"));
-  // The stand-in's line of text across the middle, on the table green.
+  // The first screen's line of text across the middle, on the table green.
   EXPECT_GT(LightPixelsNearMiddle(), 50);
   vrPixel corner = PixelFromTop(5, 5);
   EXPECT_LE(corner.r, 2);

@@ -58,6 +58,8 @@ class Recorder : public zov_cTask {
 
 zov_cCreatorOf<TestScreen> g_ScreenA("ScreenA");
 zov_cCreatorOf<TestScreen> g_ScreenB("ScreenB");
+// The first screen's row is filled from above (the menus); here by the test.
+zov_cCreatorOf<TestScreen> g_FirstScreen("MenuConnect");
 zov_cCreatorOf<Recorder> g_RecorderCreator("Recorder");
 zov_cCreatorOf<Recorder> g_ButtonCreator("TestButton");
 
@@ -71,6 +73,7 @@ class TopTask : public testing::Test {
     core_ClearCreatorList();
     core_RegisterCreators();
     VivarRegisterClasses();
+    core_RegisterCreator(&g_FirstScreen);
     core_RegisterCreator(&g_ScreenA);
     core_RegisterCreator(&g_ScreenB);
     core_RegisterCreator(&g_RecorderCreator);
@@ -137,8 +140,7 @@ TEST_F(TopTask, CreateLoadsTheEightEffectsAndAsksForTheFirstScreen) {
 }
 
 TEST_F(TopTask, SwitchFadesOutExchangesOnceAndFadesIn) {
-  // The first screen (the connect screen's stand-in, with its text item)
-  // comes in and is left again below.
+  // The first screen comes in and is left again below.
   std::vector<int> first;
   RunSwitch(&first);
   ASSERT_NE(nullptr, mgr->GetCurrentTask());
@@ -278,11 +280,18 @@ TEST(ClassTable, TableOrderAndTheBuiltClasses) {
   EXPECT_STREQ("VivarTickButton", kVivarClasses[30].typeName);
   EXPECT_STREQ("MenuTutorial", kVivarClasses[35].typeName);
   core_ClearCreatorList();
-  EXPECT_EQ(13, VivarRegisterClasses());
+  EXPECT_EQ(12, VivarRegisterClasses());
   EXPECT_NE(nullptr, core_CreatorFind("MenuGame"));
   EXPECT_NE(nullptr, core_CreatorFind("VivarKeyboardKey"));
   EXPECT_NE(nullptr, core_CreatorFind("MgrProject"));
-  EXPECT_NE(nullptr, core_CreatorFind("MenuConnect"));
+  // The first screen's row has no creator of the game's own: it is filled
+  // from above, and only then registered.
+  EXPECT_EQ(nullptr, core_CreatorFind("MenuConnect"));
+  core_ClearCreatorList();
+  ASSERT_TRUE(VivarSetClassCreator("MenuConnect", &g_FirstScreen));
+  EXPECT_EQ(13, VivarRegisterClasses());
+  EXPECT_EQ(&g_FirstScreen, core_CreatorFind("MenuConnect"));
+  VivarSetClassCreator("MenuConnect", nullptr);
   core_ClearCreatorList();
 }
 }  // namespace

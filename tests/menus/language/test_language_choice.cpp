@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/files/file_layer.h"
 #include "core/files/save_store.h"
 #include "menus/language/language_choice.h"
 #include "platform/posix/host_dirs.h"
@@ -87,6 +88,23 @@ TEST_F(LanguageChoice, FilePerLanguageShowsAtOnceAndIsSaved) {
   // A stored language not offered by the screen (Danish) loads as any other.
   ASSERT_TRUE(menus_ChooseLanguage(7, Base().c_str()));
   EXPECT_STREQ(core_DicoGetText("TR001"), "Ja tak");
+}
+
+// The file layer reports each block it reads; a dictionary file this small
+// is one block.
+int g_BlocksRead = 0;
+void CountRead(uint32_t) { ++g_BlocksRead; }
+
+TEST_F(LanguageChoice, TheChosenFileIsReadOnce) {
+  Write(Base() + "FR.bin", "TR001\tOui\n");
+  Write(Base() + "EN.bin", "TR001\tYes, and a longer text\n");
+  g_BlocksRead = 0;
+  vrFileSetReadCallback(CountRead);
+  const bool chosen = menus_ChooseLanguage(2, Base().c_str());
+  vrFileSetReadCallback(nullptr);
+  ASSERT_TRUE(chosen);
+  EXPECT_STREQ(core_DicoGetText("TR001"), "Yes, and a longer text");
+  EXPECT_EQ(g_BlocksRead, 1);
 }
 
 TEST_F(LanguageChoice, OneFileOfColumnsSelectsTheColumn) {

@@ -38,20 +38,18 @@ TEST(LobbyShared, ScreenReadsWhileTheThreadWrites) {
   int served = 0;
   for (int round = 0; round < 60; ++round) {
     int seat = 1 + round % 3;
-    if (round % 2 == 0) {
-      g_LobbyRobotSeat = seat;
-      g_LobbyRobotRequest = 1;
-    } else {
-      g_LobbyFreeSeatIndex = seat;
-      g_LobbyFreeRequest = 1;
-    }
-    for (int i = 0; i < 2000 && (g_LobbyRobotRequest || g_LobbyFreeRequest); ++i) {
+    lobby_AskSeat(round % 2 == 0 ? g_LobbyRobotRequest : g_LobbyFreeRequest, seat);
+    auto pending = [] {
+      return lobby_RequestedSeat(g_LobbyRobotRequest) != LobbyNoSeat ||
+             lobby_RequestedSeat(g_LobbyFreeRequest) != LobbyNoSeat;
+    };
+    for (int i = 0; i < 2000 && pending(); ++i) {
       lobby_CopyShared(text, sizeof text, g_LobbyOwnTableText);
       lobby_GetSeatNames(names);
       lobby_CopyShared(row, sizeof row, g_LobbyLocalRow);
       glfwSleep(0.0005);
     }
-    if (!g_LobbyRobotRequest && !g_LobbyFreeRequest) ++served;
+    if (!pending()) ++served;
   }
   lobby_StopThread();
   EXPECT_EQ(served, 60);

@@ -22,11 +22,9 @@ int CountOf(const std::string& text, const std::string& word) {
 TEST_F(LobbyThread, HostCycleServesARobotRequestOnce) {
   CreateHostTable(1);
   g_LobbyLastTick = 1004.0;
-  g_LobbyRobotSeat = 2;
-  g_LobbyRobotRequest = 1;
+  lobby_AskSeat(g_LobbyRobotRequest, 2);
   lobby_ThreadCycle();
-  EXPECT_EQ(g_LobbyRobotRequest, 0);
-  EXPECT_EQ(g_LobbyRobotSeat, -1);
+  EXPECT_EQ(lobby_RequestedSeat(g_LobbyRobotRequest), LobbyNoSeat);
   lobby_ThreadCycle();
   std::string row = Column("waiting");
   EXPECT_EQ(CountOf(row, "ROBOT"), 1) << row;
@@ -38,43 +36,54 @@ TEST_F(LobbyThread, HostCycleServesARobotRequestOnce) {
   lobby_CopyShared(text, sizeof text, g_LobbyOwnTableText);
   EXPECT_NE(std::strstr(text, "ROBOT1"), nullptr) << text;
 
-  g_LobbyFreeSeatIndex = 2;
-  g_LobbyFreeRequest = 1;
+  lobby_AskSeat(g_LobbyFreeRequest, 2);
   g_LobbyOwnReady = 1;
   lobby_ThreadCycle();
-  EXPECT_EQ(g_LobbyFreeRequest, 0);
-  EXPECT_EQ(g_LobbyFreeSeatIndex, -1);
+  EXPECT_EQ(lobby_RequestedSeat(g_LobbyFreeRequest), LobbyNoSeat);
   EXPECT_EQ(CountOf(Column("waiting"), "ROBOT"), 0);
   EXPECT_EQ(Column("ready0"), "1");
   EXPECT_TRUE(Error().empty());
 }
 
-// The screen asks for seat 3 while the thread still serves seat 2 (here at
-// the moment the thread reads the row back): the second request is served
-// at the next cycle, not cleared with the first.
-void AskForSeat3WhileServing(const char* command) {
+// The screen asks again while the thread still serves seat 2 (here at the
+// moment the thread reads the row back): the second request, for another
+// seat or for the same one, is served at the next cycle, not cleared with
+// the first.
+int g_AskedWhileServing = LobbyNoSeat;
+
+void AskAgainWhileServing(const char* command) {
   Trace(command);
-  if (std::strstr(command, "GetEntrySQL(lobby,waiting") && g_LobbyRobotSeat == 2) {
-    g_LobbyRobotSeat = 3;
-    g_LobbyRobotRequest = 1;
+  if (std::strstr(command, "GetEntrySQL(lobby,waiting") && g_AskedWhileServing != LobbyNoSeat) {
+    lobby_AskSeat(g_LobbyRobotRequest, g_AskedWhileServing);
+    g_AskedWhileServing = LobbyNoSeat;
   }
 }
 
 TEST_F(LobbyThread, ARequestMadeWhileAnotherIsServedIsKept) {
-  CreateHostTable(1);
-  g_LobbyRobotSeat = 2;
-  g_LobbyRobotRequest = 1;
-  lobby_SetCommandTrace(AskForSeat3WhileServing);
-  lobby_ThreadCycle();
-  lobby_SetCommandTrace(Trace);
-  EXPECT_EQ(g_LobbyRobotRequest, 1);
-  EXPECT_EQ(g_LobbyRobotSeat, 3);
-  lobby_ThreadCycle();
-  EXPECT_EQ(g_LobbyRobotRequest, 0);
-  EXPECT_EQ(g_LobbyRobotSeat, -1);
-  std::string row = Column("waiting");
-  EXPECT_EQ(CountOf(row, "3PROBOT1ID:0xfffffffe4PROBOT2ID:0xfffffffd"), 1) << row;
-  EXPECT_EQ(g_LobbySeatedCount, 3);
+  struct Case {
+    int askedAgain;
+    const char* rowAfter;
+    int seatedAfter;
+  };
+  const Case cases[] = {
+      {3, "3PROBOT1ID:0xfffffffe4PROBOT2ID:0xfffffffd", 3},
+      {2, "3PROBOT1ID:0xfffffffe4PnoneID", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.askedAgain);
+    CreateHostTable(1);
+    lobby_AskSeat(g_LobbyRobotRequest, 2);
+    g_AskedWhileServing = c.askedAgain;
+    lobby_SetCommandTrace(AskAgainWhileServing);
+    lobby_ThreadCycle();
+    lobby_SetCommandTrace(Trace);
+    EXPECT_EQ(lobby_RequestedSeat(g_LobbyRobotRequest), c.askedAgain);
+    lobby_ThreadCycle();
+    EXPECT_EQ(lobby_RequestedSeat(g_LobbyRobotRequest), LobbyNoSeat);
+    std::string row = Column("waiting");
+    EXPECT_EQ(CountOf(row, c.rowAfter), 1) << row;
+    EXPECT_EQ(g_LobbySeatedCount, c.seatedAfter);
+  }
 }
 
 TEST_F(LobbyThread, GuestWithoutATableSendsNothing) {

@@ -25,7 +25,19 @@
 #include "platform/window/glfw.h"
 #include "platform/window/glfw_null_backend.h"
 #include "scene/items/node_2d.h"
-#include "scene/scene_standin.h"
+#include "core/framework/frame_figures.h"
+#include "core/text/engine_string.h"
+#include "core/util/link.h"
+#include "scene/items/render_item.h"
+#include "scene/nodes/updater.h"
+#include "scene/objects/box2d.h"
+#include "scene/objects/scene_object.h"
+#include "scene/primitives/movable_2d.h"
+#include "scene/device/draw_device_2d.h"
+#include "scene/display/display_device.h"
+#include "scene/scenes/scene_2d.h"
+#include "scene/scenes/scene_3d.h"
+#include "scene/view/view_2d.h"
 #include "scene/task/creator.h"
 #include "scene/task/factory.h"
 #include "scene/task/task_messages.h"
@@ -166,8 +178,8 @@ TEST_F(LobbyScreen, HostFillsWithRobotsTicksReadyAndStarts) {
   for (int s = 0; s < 3; ++s) {
     lobby->OnButton(lobby->add[s]);
     // The thread serves the request: the flag comes back down.
-    for (int i = 0; i < 500 && g_LobbyRobotRequest; ++i) glfwSleep(0.002);
-    ASSERT_EQ(g_LobbyRobotRequest, 0);
+    for (int i = 0; i < 500 && lobby_RequestedSeat(g_LobbyRobotRequest) != LobbyNoSeat; ++i) glfwSleep(0.002);
+    ASSERT_EQ(lobby_RequestedSeat(g_LobbyRobotRequest), LobbyNoSeat);
   }
   for (int i = 0; i < 500 && g_LobbySeatedCount != 4; ++i) glfwSleep(0.002);
   ASSERT_EQ(g_LobbySeatedCount, 4);

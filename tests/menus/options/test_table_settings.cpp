@@ -67,13 +67,15 @@ TEST(TableSettings, BackdropsTilesAndFadeColours) {
     EXPECT_EQ(b.landscapeX, expected[i].x);
     EXPECT_EQ(b.portraitY, 800);
     EXPECT_EQ(b.landscapeY, 900);
-    EXPECT_EQ(b.fade[0], expected[i].r);
-    EXPECT_EQ(b.fade[1], expected[i].g);
-    EXPECT_EQ(b.fade[2], expected[i].b);
+    const VivarBackdrop& look = VivarBackdropOf(i);
+    EXPECT_EQ(look.fade[0], expected[i].r);
+    EXPECT_EQ(look.fade[1], expected[i].g);
+    EXPECT_EQ(look.fade[2], expected[i].b);
   }
   // A damaged stored backdrop draws the first one, never past the table.
   EXPECT_STREQ(menus_BackdropSprite(5), "background");
   EXPECT_STREQ(menus_BackdropSprite(-1), "background");
+  EXPECT_STREQ(menus_Backdrop(VivarBackdropCount).tileSprite, "woodtile");
 }
 
 TEST(OptionsButtons, TargetsAndManualPages) {

@@ -104,6 +104,41 @@ TEST_F(Frame, FilledTablesCaptureClearAndGlow) {
   EXPECT_EQ(vadurov_GetClearColorPacked(), packed);
 }
 
+// Each filled slot gives back one reference and becomes empty: a texture in
+// two slots is deleted, a texture in no slot is left alone, and a second
+// release finds nothing to give back.
+TEST_F(Frame, ReleasingEffectTexturesEmptiesTheTables) {
+  vadurov_SetViewport(0, 0, 512, 256);
+  auto* records = reinterpret_cast<vadurov_TextureRecord*>(g_vadurov.tables.textures);
+  const int references[3] = {2, 1, 1};
+  for (int n = 0; n < 3; ++n) {
+    records[n].desc.flags = VADUROV_TEX_IN_USE;
+    records[n].references = static_cast<int16_t>(references[n]);
+    records[n].glName = 100 + n;
+  }
+  vadurov_SetEffectTile(VADUROV_TILES_CAPTURE, 0, 0, 0);
+  vadurov_SetEffectTile(VADUROV_TILES_SOURCE, 1, 0, 0);
+  vadurov_SetEffectTile(VADUROV_TILES_SPARE, 15, 7, 1);
+  gl.clear();
+  vadurov_ReleaseEffectTextures();
+  EXPECT_EQ(Count("glDeleteTextures"), 2u);
+  EXPECT_EQ(records[0].references, 0);
+  EXPECT_EQ(records[1].references, 0);
+  EXPECT_EQ(records[2].references, 1);
+  EXPECT_TRUE(records[2].desc.flags & VADUROV_TEX_IN_USE);
+  for (int t = 0; t < VADUROV_TILE_TABLES; ++t)
+    for (int c = 0; c < VADUROV_TILE_COLUMNS; ++c)
+      for (int r = 0; r < VADUROV_TILE_ROWS; ++r) ASSERT_EQ(vadurov_GetEffectTile(t, c, r), -1) << t << c << r;
+  records[0].desc.flags = VADUROV_TEX_IN_USE;  // the record taken again by another owner
+  records[0].references = 1;
+  gl.clear();
+  vadurov_ReleaseEffectTextures();
+  vadurov_BeginFrame(1);
+  EXPECT_EQ(records[0].references, 1);
+  EXPECT_EQ(Count("glDeleteTextures"), 0u);
+  EXPECT_EQ(Count("glCopyTexSubImage2D"), 0u);
+}
+
 TEST_F(Frame, EffectRecordDefaultsAndCopies) {
   uint32_t words[VADUROV_EFFECT_WORDS];
   vadurov_GetEffectParams(words);

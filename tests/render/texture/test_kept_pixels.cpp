@@ -143,6 +143,33 @@ TEST_F(KeptPixels, RectangleUpdatesPatchTheCopyAtXY) {
   EXPECT_EQ(kept[31 * 32 + 31], 0x55667788u);
 }
 
+// Code 7 as the VRAM cluster cache uses it: the page is made with no pixels
+// (4-byte white texels) and filled with rectangles of 3-byte pixels, which
+// land as whole 4-byte texels, in GL and in the copy a new window re-creates.
+TEST_F(KeptPixels, CodeSevenPagesTakeThreeBytePixelsAsWholeTexels) {
+  StartTextures(8, 2, 70000);
+  int n = vadurov_CreateTexture(nullptr, 32, 32, 7, "page7", 1, 1, 0, 0, 0, 1, nullptr, 1);
+  ASSERT_GE(n, 0);
+  EXPECT_EQ(Rec(n).desc.format, VADUROV_STORED_RGBA);
+  EXPECT_EQ(Rec(n).desc.bits, 32u);
+  const uint8_t bgr[9] = {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0xFF, 0x00, 0xFF};
+  vadurov_UpdateTexture2(n, 7, 9, 3, 1, bgr, 7, 1, 1, 0, 0, 0, nullptr);
+  const uint32_t* kept = reinterpret_cast<const uint32_t*>(vadurov_KeptPixels(&Rec(n)));
+  EXPECT_EQ(kept[9 * 32 + 6], 0xFFFFFFFFu);
+  EXPECT_EQ(kept[9 * 32 + 7], 0xFF302010u);
+  EXPECT_EQ(kept[9 * 32 + 8], 0xFF605040u);
+  EXPECT_EQ(kept[9 * 32 + 9], 0x00FF00FFu);
+  EXPECT_EQ(kept[9 * 32 + 10], 0xFFFFFFFFu);
+  gl.clear();
+  vadurov_RecreateTextures();
+  std::vector<uint32_t> w = LastWords();
+  ASSERT_EQ(w.size(), 32u * 32u);
+  EXPECT_EQ(w[9 * 32 + 7], 0xFF302010u);
+  EXPECT_EQ(w[9 * 32 + 8], 0xFF605040u);
+  EXPECT_EQ(w[9 * 32 + 9] >> 24, 0u);
+  EXPECT_EQ(w[0], 0xFFFFFFFFu);
+}
+
 TEST_F(KeptPixels, RectanglesOutsideTheRecordAreRefused) {
   StartTextures(8, 2, 70000);
   int n = Kept("page", 0x00);

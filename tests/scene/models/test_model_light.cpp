@@ -12,6 +12,7 @@
 #include "scene/models/light.h"
 #include "scene/models/md2_model.h"
 #include "scene/models/model.h"
+#include "scene/primitives/movable_2d.h"
 #include "scene/textures/gl_texture.h"
 #include "tests/scene/scene_files.h"
 #include "tools/md2/md2_writer.h"

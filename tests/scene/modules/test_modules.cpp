@@ -9,7 +9,19 @@
 #include "scene/modules/mod_clock.h"
 #include "scene/modules/mod_fx.h"
 #include "scene/modules/mod_respawn.h"
-#include "scene/scene_standin.h"
+#include "core/framework/frame_figures.h"
+#include "core/text/engine_string.h"
+#include "core/util/link.h"
+#include "scene/items/render_item.h"
+#include "scene/nodes/updater.h"
+#include "scene/objects/box2d.h"
+#include "scene/objects/scene_object.h"
+#include "scene/primitives/movable_2d.h"
+#include "scene/device/draw_device_2d.h"
+#include "scene/display/display_device.h"
+#include "scene/scenes/scene_2d.h"
+#include "scene/scenes/scene_3d.h"
+#include "scene/view/view_2d.h"
 #include "tests/scene/task/task_fixture.h"
 
 namespace {
@@ -138,6 +150,40 @@ TEST_F(Modules, RespawnWithoutANumberMakesNothing) {
   EXPECT_EQ(respawn->GetCopies().Count(), 0u);
   EXPECT_EQ(respawn->GetShown(), 0);
   go.Release();
+}
+
+// The parent's "Trigger" child (by type, not by name) arms the copies whose
+// "Action" is "Activate"; arming shows nothing by itself.
+TEST_F(Modules, RespawnCopiesAnswerTheParentsTrigger) {
+  zov_cCreatorOf<RecTask> triggerCreator{"Trigger"};
+  core_RegisterCreator(&triggerCreator);
+  struct Case {
+    const char* itemParams;
+    const char* childType;
+    const char* childName;
+    bool trigger;
+    int armed;
+  };
+  const Case cases[] = {
+      {"Action=Activate", "Trigger", "t", true, 2},
+      {"Action=Other", "Trigger", "t", true, 0},
+      {"", "Trigger", "t", true, 0},
+      {"Action=Activate", "Rec", "Trigger", false, 0},
+      {"Action=Activate", nullptr, nullptr, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.itemParams) + " / " + (c.childType ? c.childType : "no child"));
+    zov_cTask* item = Child(root_, "item", "Rec", c.itemParams);
+    ASSERT_NE(item, nullptr);
+    zov_cModRespawn* respawn = static_cast<zov_cModRespawn*>(Child(item, "r", "ModRespawn", "Number=2"));
+    zov_cTask* child = c.childType ? Child(item, c.childName, c.childType, "") : nullptr;
+    EXPECT_EQ(respawn->FindTrigger(), c.trigger ? child : nullptr);
+    respawn->Update();
+    ASSERT_EQ(respawn->GetCopies().Count(), 2u);
+    EXPECT_EQ(respawn->GetArmedCopies(), c.armed);
+    for (int i = 0; i < 4; ++i) respawn->Update();
+    EXPECT_EQ(respawn->GetShown(), 0) << "only the activation shows copies";
+  }
 }
 
 TEST_F(Modules, FXBounceFromOnePointTwoSettlesAtExactlyOne) {
