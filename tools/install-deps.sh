@@ -8,7 +8,7 @@ SUDO=""
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build ccache pkg-config git \
-  clang libclang-rt-14-dev \
+  clang libclang-rt-14-dev lld \
   libgtest-dev libgmock-dev libbenchmark-dev \
   libjpeg62-turbo-dev libsquish-dev \
   liblzo2-dev liblodepng-dev libmikmod-dev \

@@ -52,7 +52,7 @@
 #include "scene/text/text_item.h"
 #include "tests/app/in_process_program.h"
 #include "tests/app/mode_shown.h"
-#include "tests/app/private_xserver.h"
+#include "tests/support/private_xserver.h"
 #include "tests/net/irc_channel_listener.h"
 #include "tests/net/net_peers.h"
 #include "tests/support/screenshot.h"

@@ -69,6 +69,7 @@
 #include "tests/app/mode_shown.h"
 #include "tests/app/person_aim.h"
 #include "tests/net/net_peers.h"
+#include "tests/support/private_xserver.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
 #include "tests/support/x11_xtest.h"
@@ -125,6 +126,9 @@ struct Drive {
 class DealX11 : public testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // An X server of the suite's own (left to end with the process: the
+    // program holds its connection), so the clicks meet no other window.
+    (new PrivateXServer)->Start();
     display_ = XOpenDisplay(nullptr);
     if (!display_) return;
     CopyResourcesBesideTest();

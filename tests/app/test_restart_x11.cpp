@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/app/private_xserver.h"
+#include "tests/support/private_xserver.h"
 #include "tests/net/net_peers.h"
 #include "tests/support/child_program.h"
 #include "tests/support/screenshot.h"

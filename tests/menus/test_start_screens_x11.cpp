@@ -31,6 +31,7 @@
 #include "game/widgets/keyboard_keys.h"
 #include "tests/net/net_peers.h"
 #include "tests/support/child_program.h"
+#include "tests/support/private_xserver.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
 #include "tests/support/x11_xtest.h"
@@ -138,6 +139,10 @@ KeyArea KeyPixels(const Shot& s, const VivarKeyRow& k, float x0, float y0, float
 
 class StartScreens : public testing::Test {
  protected:
+  // An X server of the suite's own, up across the program's starts: the
+  // pointer it moves meets no other test's window.
+  static void SetUpTestSuite() { xserver_.Start(PrivateXServer::kStayUp); }
+  static void TearDownTestSuite() { xserver_.Stop(); }
   void SetUp() override {
     // The X server may be resetting after its last client left: try a while.
     for (int i = 0; i < 100 && !display_; ++i) {
@@ -249,7 +254,9 @@ class StartScreens : public testing::Test {
     return game.Said(marker);
   }
   Display* display_ = nullptr;
+  static PrivateXServer xserver_;
 };
+PrivateXServer StartScreens::xserver_;
 
 // A screen on its backdrop, out of any fade (not the start-up picture
 // either: that has no wood).

@@ -2,10 +2,11 @@
 // through -displayfd), so that the pointer and keys it injects and the
 // pixels it reads back meet no window of another test running at once.
 // Start() points DISPLAY at it; without Xvfb the test keeps the display it
-// was given. The server ends by itself when its last client leaves
+// was given. By default the server ends by itself when its last client leaves
 // (-terminate), so a test whose program keeps its connection to the end of
 // the process need not stop it (and must not: the program's last X calls at
-// exit would find no server).
+// exit would find no server). A test that runs the program as a child, one
+// start after another, asks for kStayUp and stops it itself.
 #pragma once
 #include <fcntl.h>
 #include <poll.h>
@@ -19,8 +20,9 @@
 class PrivateXServer {
  public:
   ~PrivateXServer() { Stop(); }
+  enum Lifetime { kEndsWithLastClient, kStayUp };
   // True when the server runs and DISPLAY names it.
-  bool Start() {
+  bool Start(Lifetime lifetime = kEndsWithLastClient) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     pid_ = fork();
@@ -37,8 +39,9 @@ class PrivateXServer {
         dup2(null, 2);
       }
       const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1200x24", "-nolisten", "tcp",
-             "-terminate", static_cast<char*>(nullptr));
+      const char* ending = lifetime == kEndsWithLastClient ? "-terminate" : static_cast<char*>(nullptr);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1200x24", "-nolisten", "tcp", ending,
+             static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
