@@ -114,9 +114,16 @@ void vadurov_CopyTiles(int table, int sizeSlot) {
 void vadurov_BeginFrame(int mode) {
   vadurovModule& r = g_vadurov;
   g_vadurovFrame.mode = mode;
-  // The capture clears the colour buffer: only when there are textures to
-  // hold what it clears.
-  if ((mode == VADUROV_EFFECT_CAPTURE || mode == VADUROV_EFFECT_GLOW) && vadurov_EffectTablesFilled()) {
+  // The capture keeps the image in the capture tiles that hold textures and
+  // clears the colour buffer to black. Capture only starts a frame, so its
+  // clear loses nothing drawn. The glow mode is asked for in the middle of a
+  // frame (the 2D device opening its scene again for the bright list): with
+  // no tile textures to keep the image and carry the glow, its clear and the
+  // pass's plain quads would leave every frame black, so it runs only when
+  // the tables hold textures.
+  const bool capture =
+      mode == VADUROV_EFFECT_CAPTURE || (mode == VADUROV_EFFECT_GLOW && vadurov_EffectTablesFilled());
+  if (capture) {
     vadurovKeptClear kept = vadurov_KeepClearColour();
     vadurov_CopyTiles(VADUROV_TILES_CAPTURE, 0);
     vadurov_SetClearColorPacked(0);

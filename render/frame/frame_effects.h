@@ -1,9 +1,11 @@
 // Frame begin and end with the full-screen effect pass, and the display's
 // gamma ramp. Begin resets the per-frame counters, the texture units and the
 // two main matrices; with effect mode 1 or 3 it first captures the image into
-// the capture tile textures. End runs the glow pass at mode 3. The passes run
-// only when the tile tables hold textures: with empty tables modes 1 and 3 do
-// what mode 0 does, so the frame drawn so far is never wiped.
+// the capture tile textures and clears the colour buffer to black. End runs
+// the glow pass at mode 3. Mode 1 captures and clears whatever the tables
+// hold; mode 3, asked for in the middle of a frame, runs (capture, clear and
+// glow) only when the tile tables hold textures, so that without them the
+// frame drawn so far is kept.
 #pragma once
 #include <cstdint>
 

@@ -39,8 +39,10 @@ class zov_c3DNode : public zov_cTreeNode {
   float m_Matrix[16];
 };
 
-// The event a scene node answers: b is the other zov_c3DSceneNode.
-enum { ZOV_EVENT_COLLIDE = 2 };
+// Tree events of the 3D scene. A light that changed goes down the camera
+// node's tree with b the zov_cLight; the collision event a scene node
+// answers has b the other zov_c3DSceneNode.
+enum { ZOV_EVENT_LIGHT = 1, ZOV_EVENT_COLLIDE = 2 };
 
 class zov_c3DSceneNode : public zov_c3DNode {
  public:

@@ -6,11 +6,20 @@
 
 #include "scene/device/draw_device_2d.h"
 #include "scene/items/draw_packet.h"
+#include "scene/models/light.h"
 #include "scene/nodes/context_3d.h"
 #include "scene/nodes/node_3d.h"
 #include "scene/nodes/updater_element.h"
+#include "scene/resources/res_registry.h"
 
-zov_cScene::zov_cScene() : m_Camera(nullptr), m_Items(nullptr), m_Frame(0), m_Words{0, 0, 0} {
+namespace {
+// A new light's place, range and colour.
+const float kLightRange = 10.0f;
+const float kLightWhite = 1.0f;
+}  // namespace
+
+zov_cScene::zov_cScene()
+    : m_Camera(nullptr), m_Items(nullptr), m_Frame(0), m_Words{0, 0, 0}, m_Lights(nullptr), m_LightLinks(nullptr) {
   m_Camera = CreateCameraNode(0, 0, 0, 1.0f, 0, 0, 0, 1.0f, 1.0f, 1.0f);
 }
 
@@ -24,6 +33,14 @@ void zov_cScene::Clear() {
     delete item;
   }
   m_Camera = nullptr;
+  // The lights are the scene's own: no creator made them.
+  zov_cResRegistry::FreeListNodes(m_LightLinks);
+  m_LightLinks = nullptr;
+  while (m_Lights) {
+    zov_cLight* light = m_Lights;
+    m_Lights = static_cast<zov_cLight*>(light->m_Next);
+    delete light;
+  }
 }
 
 zov_c3DSceneNode* zov_cScene::CreateCameraNode(float px, float py, float pz, float qw, float qx, float qy, float qz,
@@ -36,7 +53,30 @@ zov_c3DSceneNode* zov_cScene::CreateCameraNode(float px, float py, float pz, flo
   return node;
 }
 
-void zov_cScene::UpdateLights() { ++m_Frame; }
+zov_cLight* zov_cScene::CreateLight() {
+  zov_cLight* light =
+      new (std::nothrow) zov_cLight(this, 0, 0, 0, kLightRange, kLightWhite, kLightWhite, kLightWhite);
+  if (!light) return nullptr;
+  core_cListNode* link = zov_cResRegistry::NewListNode(light, m_LightLinks);
+  if (!link) {
+    delete light;
+    return nullptr;
+  }
+  m_LightLinks = link;
+  light->m_Next = m_Lights;
+  m_Lights = light;
+  return light;
+}
+
+void zov_cScene::UpdateLights() {
+  ++m_Frame;
+  for (core_cLink* l = m_LightLinks; l; l = l->m_Next) {
+    zov_cLight* light = static_cast<zov_cLight*>(static_cast<core_cListNode*>(l)->m_Payload);
+    if (!light->Update()) continue;
+    if (m_Camera) m_Camera->HandleEventTree(ZOV_EVENT_LIGHT, reinterpret_cast<uintptr_t>(light), 0, 0);
+    light->SetDirty(0);
+  }
+}
 
 void zov_cScene::Prepare() {
   if (m_Camera) m_Camera->UpdateTree(0);

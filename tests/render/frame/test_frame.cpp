@@ -54,21 +54,41 @@ TEST_F(Frame, BeginResetsCountersUnitsAndMatrices) {
   EXPECT_TRUE(gl.calls.empty());
 }
 
-TEST_F(Frame, EmptyTablesNeverWipeTheFrame) {
+// With empty tables capture only still starts the frame black (the clear
+// colour 0, then kept one back); the glow mode, asked for in the middle of a
+// frame, leaves the image alone at both ends.
+TEST_F(Frame, EmptyTablesCaptureOnlyClearsAndGlowKeepsTheFrame) {
   Level(4, 2);
   vadurov_SetViewport(0, 0, 640, 480);
-  for (int mode : {1, 3}) {
+  vadurov_SetClearColor(1.0f, 0.2f, 0.4f, 0.6f);
+  const uint32_t packed = vadurov_GetClearColorPacked();
+  const struct {
+    int mode;
+    bool clears;
+  } kCases[] = {{VADUROV_EFFECT_CAPTURE, true}, {VADUROV_EFFECT_GLOW, false}};
+  for (const auto& c : kCases) {
     gl.clear();
-    vadurov_BeginFrame(mode);
-    EXPECT_EQ(Count("glClear"), 0u) << mode;
-    EXPECT_EQ(Count("glCopyTexSubImage2D"), 0u) << mode;
+    vadurov_BeginFrame(c.mode);
+    EXPECT_EQ(Count("glCopyTexSubImage2D"), 0u) << c.mode;
+    if (c.clears) {
+      ASSERT_EQ(Calls("glClear"), std::vector<std::string>{"glClear(16384)"}) << c.mode;
+      const size_t black = IndexOf("glClearColor(0,0,0,0)");
+      const size_t clear = IndexOf("glClear(16384)");
+      ASSERT_NE(black, std::string::npos);
+      EXPECT_LT(black, clear);
+      EXPECT_NE(IndexOf("glClearColor(0.2,0.4,0.6,0)", clear), std::string::npos);
+    } else {
+      EXPECT_EQ(Count("glClear"), 0u) << c.mode;
+      EXPECT_EQ(Count("glClearColor"), 0u) << c.mode;
+    }
+    EXPECT_EQ(vadurov_GetClearColorPacked(), packed) << c.mode;
     float projection[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     vadurov_LoadProjection(projection);
     gl.clear();
     vadurov_EndFrame();
-    EXPECT_EQ(Count("glClear"), 0u) << mode;
-    EXPECT_EQ(Count("glBegin"), 0u) << mode;
-    EXPECT_EQ(gl.top(VR_GL_PROJECTION)[0], 2.0f) << mode;  // given back
+    EXPECT_EQ(Count("glClear"), 0u) << c.mode;
+    EXPECT_EQ(Count("glBegin"), 0u) << c.mode;
+    EXPECT_EQ(gl.top(VR_GL_PROJECTION)[0], 2.0f) << c.mode;  // given back
   }
 }
 

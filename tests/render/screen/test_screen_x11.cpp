@@ -127,6 +127,39 @@ TEST_F(ScreenX11, OpensTheWindowClearsAndShowsIt) {
   EXPECT_EQ(found["screenshot"], "written");
 }
 
+// On a real frame buffer: the glow mode with no tile textures keeps the
+// image at both ends of the frame; capture only leaves the colour buffer
+// black, with the clear colour as it was.
+TEST_F(ScreenX11, CaptureOnlyStartsBlackAndGlowWithoutTilesKeepsTheImage) {
+  auto found = RunInChild("", [](FILE* out) {
+    std::vector<uint8_t> block;
+    if (!OpenScreen(out, &block)) return;
+    vadurov_SetClearColorPacked(0xFFFF8000u);
+    vadurov_Clear(VADUROV_CLEAR_COLOUR);
+    const uint32_t packed = vadurov_GetClearColorPacked();
+    vrGL.glReadBuffer(VR_GL_BACK);
+    auto report = [out](const char* key) {
+      vrGL.glFinish();
+      vrPixel px = vrReadPixel(320, 240);
+      std::fprintf(out, "%s %d %d %d\n", key, px.r, px.g, px.b);
+    };
+    vadurov_BeginFrame(VADUROV_EFFECT_GLOW);
+    report("glow-begin");
+    vadurov_EndFrame();
+    report("glow-end");
+    vadurov_BeginFrame(VADUROV_EFFECT_CAPTURE);
+    report("capture");
+    vadurov_EndFrame();
+    std::fprintf(out, "clear-kept %d\n", vadurov_GetClearColorPacked() == packed ? 1 : 0);
+    glfwTerminate();
+  });
+  ASSERT_EQ(found["opened"], "1") << "child exit " << found["exit"];
+  EXPECT_EQ(found["glow-begin"], "255 128 0");
+  EXPECT_EQ(found["glow-end"], "255 128 0");
+  EXPECT_EQ(found["capture"], "0 0 0");
+  EXPECT_EQ(found["clear-kept"], "1");
+}
+
 TEST_F(ScreenX11, PathLevelFollowsTheAdvertisedExtensions) {
   // Mesa 22 refuses to take these two out of its list ("cannot be
   // disabled") and then advertises none of its always-on extensions, the

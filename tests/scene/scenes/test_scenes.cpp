@@ -1,9 +1,13 @@
 // The scenes: the 2D scene's root layer and layer roots, cameras on their
 // own layers, taking a layer back, shared frame-set sprites, clearing; the
-// 3D scene's camera node and frame count.
+// 3D scene's camera node, frame count and lights.
+#include <utility>
+#include <vector>
+
 #include "core/params/param.h"
 #include "scene/camera/camera.h"
 #include "scene/items/frame_set_ex.h"
+#include "scene/models/light.h"
 #include "core/util/diagnostics.h"
 #include "scene/nodes/context_3d.h"
 #include "scene/nodes/node_3d.h"
@@ -87,6 +91,100 @@ TEST_F(Scenes, ThreeDSceneHasItsCameraNodeAndCountsFrames) {
   EXPECT_EQ(device->GetViewMatrix()[13], 5.0f);
   EXPECT_EQ(vadurov_GetModelView()[13], 5.0f);
   zov_Destroy3DContext();
+  registry->DestroyLayer(scene);
+}
+
+// A node under the 3D scene's camera that notes the events it is handed and
+// lets them on to its children or not.
+class EventSeen : public zov_c3DSceneNode {
+ public:
+  explicit EventSeen(bool passOn)
+      : zov_c3DSceneNode(nullptr, 0, 0, 0, 1.0f, 0, 0, 0, 1.0f, 1.0f, 1.0f, nullptr, nullptr), m_PassOn(passOn) {}
+  bool HandleEvent(uintptr_t a, uintptr_t b, uintptr_t, uintptr_t) override {
+    seen.emplace_back(a, reinterpret_cast<zov_cLight*>(b));
+    return m_PassOn;
+  }
+  std::vector<std::pair<uintptr_t, zov_cLight*>> seen;
+
+ private:
+  bool m_PassOn;
+};
+
+TEST_F(Scenes, ThreeDSceneSendsChangedLightsDownItsCameraTree) {
+  auto* scene = static_cast<zov_cScene*>(registry->CreateLayer(0));
+  ASSERT_NE(scene->GetCamera(), nullptr);
+  EXPECT_EQ(scene->GetLights(), nullptr);
+  // camera -> open -> below; camera -> closed -> hidden: a node that answers
+  // false keeps the event from its children.
+  EventSeen open(true), below(true), closed(false), hidden(true);
+  scene->GetCamera()->AddChild(&open);
+  open.AddChild(&below);
+  scene->GetCamera()->AddChild(&closed);
+  closed.AddChild(&hidden);
+
+  // A new light: at the origin, range 10, white. Seen from 5 units along the
+  // normal it gives half of its colour to each channel.
+  zov_cLight* first = scene->CreateLight();
+  ASSERT_NE(first, nullptr);
+  const float* at = first->GetPosition();
+  EXPECT_TRUE(at[0] == 0 && at[1] == 0 && at[2] == 0);
+  EXPECT_EQ(first->GetRange(), 10.0f);
+  const float view[3] = {0, 0, 5}, origin[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+  first->SetLightPosition(view);
+  float colour[3] = {0, 0, 0};
+  first->Accumulate(origin, up, colour);
+  EXPECT_TRUE(colour[0] == 0.5f && colour[1] == 0.5f && colour[2] == 0.5f);
+  zov_cLight* second = scene->CreateLight();
+  ASSERT_NE(second, nullptr);
+  // Newest first, in the lights and in the link nodes.
+  EXPECT_EQ(scene->GetLights(), second);
+  EXPECT_EQ(second->m_Next, first);
+  ASSERT_NE(scene->GetLightLinks(), nullptr);
+  EXPECT_EQ(scene->GetLightLinks()->m_Payload, second);
+  ASSERT_NE(scene->GetLightLinks()->m_Next, nullptr);
+  EXPECT_EQ(static_cast<core_cListNode*>(scene->GetLightLinks()->m_Next)->m_Payload, first);
+
+  using Seen = std::vector<std::pair<uintptr_t, zov_cLight*>>;
+  auto clearSeen = [&] {
+    for (EventSeen* n : {&open, &below, &closed, &hidden}) n->seen.clear();
+  };
+  // New lights are dirty: each goes down once, then is clean.
+  const uint32_t frame = scene->GetFrame();
+  scene->Prepare();
+  EXPECT_EQ(scene->GetFrame(), frame + 1);
+  const Seen both = {{ZOV_EVENT_LIGHT, second}, {ZOV_EVENT_LIGHT, first}};
+  EXPECT_EQ(open.seen, both);
+  EXPECT_EQ(below.seen, both);
+  EXPECT_EQ(closed.seen, both);
+  EXPECT_TRUE(hidden.seen.empty());
+  EXPECT_FALSE(first->IsDirty());
+  EXPECT_FALSE(second->IsDirty());
+  // Nothing changed: nothing goes down.
+  clearSeen();
+  scene->UpdateLights();
+  EXPECT_TRUE(open.seen.empty());
+  // A light that follows a parent that has not moved stays quiet; once the
+  // parent is put elsewhere both changed, the parent first (it heads the
+  // list), and the follower stands where its parent does.
+  first->Reference(second);
+  scene->UpdateLights();
+  EXPECT_TRUE(open.seen.empty());
+  second->Init(scene, 3.0f, 0, 0, 10.0f, 1.0f, 1.0f, 1.0f);
+  scene->UpdateLights();
+  EXPECT_EQ(open.seen, both);
+  EXPECT_EQ(first->GetPosition()[0], 3.0f);
+  clearSeen();
+  scene->UpdateLights();
+  EXPECT_TRUE(open.seen.empty());
+
+  closed.RemoveChild(&hidden);
+  scene->GetCamera()->RemoveChild(&closed);
+  open.RemoveChild(&below);
+  scene->GetCamera()->RemoveChild(&open);
+  // Clearing gives the lights and their link nodes back.
+  scene->Clear();
+  EXPECT_EQ(scene->GetLights(), nullptr);
+  EXPECT_EQ(scene->GetLightLinks(), nullptr);
   registry->DestroyLayer(scene);
 }
 
