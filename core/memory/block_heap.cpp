@@ -16,10 +16,10 @@
 namespace {
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 
-char* DataOf(core_MemBlockHeader* h) { return reinterpret_cast<char*>(h) + 32; }
+char* DataOf(core_MemBlockHeader* h) { return reinterpret_cast<char*>(h) + core_BlockHeapHeaderBytes; }
 
 void NewHeader(core_MemBlockHeader* h, uint32_t mark, uint32_t size) {
-  std::memset(h, 0, 32);
+  std::memset(h, 0, core_BlockHeapHeaderBytes);
   h->mark = mark;
   h->size = size;
   h->freePrev = kNone;
@@ -30,18 +30,21 @@ void NewHeader(core_MemBlockHeader* h, uint32_t mark, uint32_t size) {
 // offsets from the first block (kNone for none); a node's priority is a hash
 // of its offset.
 constexpr int kLargeClass = core_BlockHeapClassCount - 1;
-constexpr uint32_t kLargestExact = 32u * (kLargeClass - 1);  // 1024
+constexpr uint32_t kLargestExact = core_BlockHeapStep * (kLargeClass - 1);  // 1024
 
-int ClassOf(uint32_t size) { return size <= kLargestExact ? static_cast<int>(size / 32) : kLargeClass; }
+int ClassOf(uint32_t size) { return size <= kLargestExact ? static_cast<int>(size / core_BlockHeapStep) : kLargeClass; }
 
 // A class's lowest word carries the class in its low five bits (offsets are
-// multiples of 32, so the order is the offsets' order): the search then knows
-// the class, and for the classes below 1024 bytes the size, of the block it
-// found without waiting for that block's header. 1024 bytes and the large
-// class share the tag 31; kNone keeps its value.
-constexpr uint32_t kTagMask = 31;
-constexpr int kLastTaggedClass = 31;  // the classes whose tag tells them apart
-uint32_t Tagged(uint32_t key, int c) { return key | static_cast<uint32_t>((c > 32 ? 32 : c) - 1); }
+// multiples of the step, so the order is the offsets' order): the search then
+// knows the class, and for the classes below 1024 bytes the size, of the block
+// it found without waiting for that block's header. 1024 bytes and the large
+// class share the last tag; kNone keeps its value.
+constexpr uint32_t kTagMask = core_BlockHeapStep - 1;  // the bits an offset leaves 0
+enum : int {
+  kTagCount = kTagMask + 1,
+  kLastTaggedClass = kTagCount - 1,  // the classes whose tag tells them apart
+};
+uint32_t Tagged(uint32_t key, int c) { return key | static_cast<uint32_t>((c > kTagCount ? kTagCount : c) - 1); }
 
 core_MemBlockHeader* At(const core_BlockHeap* heap, uint32_t offset) {
   return reinterpret_cast<core_MemBlockHeader*>(reinterpret_cast<char*>(heap->start) + offset);
@@ -231,8 +234,8 @@ void RemovePlain(const core_BlockHeap* heap, uint32_t* link, uint32_t key) {
 // are read in aligned groups of eight, without branches; they are written a
 // word at a time. The hot steps below are inline, and each public step has
 // two copies, one built for AVX2 and a plain one (see Wide below).
-typedef uint32_t Words __attribute__((vector_size(32)));
-typedef int32_t Lanes __attribute__((vector_size(32)));
+typedef uint32_t Words __attribute__((vector_size(core_BlockHeapGroupBytes)));
+typedef int32_t Lanes __attribute__((vector_size(core_BlockHeapGroupBytes)));
 #define HOT [[gnu::always_inline]] inline
 
 constexpr Lanes kLane = {0, 1, 2, 3, 4, 5, 6, 7};
@@ -260,7 +263,7 @@ HOT Words Splat(uint32_t v) {
 alignas(64) constexpr uint32_t kOneLane[15] = {0, 0, 0, 0, 0, 0, 0, kNone, 0, 0, 0, 0, 0, 0, 0};
 alignas(64) constexpr uint32_t kAllButLane[15] = {kNone, kNone, kNone, kNone, kNone, kNone, kNone, 0,
                                                   kNone, kNone, kNone, kNone, kNone, kNone, kNone};
-typedef uint32_t LooseWords __attribute__((vector_size(32), aligned(4)));
+typedef uint32_t LooseWords __attribute__((vector_size(core_BlockHeapGroupBytes), aligned(4)));
 HOT Words LaneMask(const uint32_t* table, int i) {
   return *reinterpret_cast<const LooseWords*>(table + 7 - (i & 7));
 }
@@ -312,6 +315,8 @@ HOT uint32_t HighestFrom(const uint32_t* words, int k) {
 // most 32 entries in four groups, a fuller one in all eight. (Bins hover
 // around 16 entries, so a cut at 16 sent the branch the wrong way often;
 // at 32 it is nearly always taken, which costs less than the extra groups.)
+constexpr int kShortBin = 32;  // entries a bin holds at most to be read in its first groups
+static_assert(kShortBin % 8 == 0 && kShortBin <= kBinSlots, "a short bin is whole groups of the bin");
 struct BinEnds {
   uint32_t lowest;      // kNone when none (untagged from a bin, tagged in the class's words)
   uint32_t highestEnd;  // offset + 1, 0 when none
@@ -332,7 +337,7 @@ HOT BinEnds OthersIn(const uint32_t* bin, uint32_t key) {
   return BinEnds{LowestOf(lowest), HighestOf(highest)};
 }
 HOT BinEnds Others(const uint32_t* bin, int count, uint32_t key) {
-  return count <= 32 ? OthersIn<4>(bin, key) : OthersIn<kBinSlots / 8>(bin, key);
+  return count <= kShortBin ? OthersIn<kShortBin / 8>(bin, key) : OthersIn<kBinSlots / 8>(bin, key);
 }
 // The lowest of the others alone.
 template <int Groups>
@@ -348,7 +353,7 @@ HOT uint32_t LowestOthers(const uint32_t* bin, uint32_t key) {
   return LowestOf(lowest);
 }
 HOT uint32_t LowestOthersIn(const uint32_t* bin, int count, uint32_t key) {
-  return count <= 32 ? LowestOthers<4>(bin, key) : LowestOthers<kBinSlots / 8>(bin, key);
+  return count <= kShortBin ? LowestOthers<kShortBin / 8>(bin, key) : LowestOthers<kBinSlots / 8>(bin, key);
 }
 
 [[gnu::noinline]] void LargeInsert(core_BlockHeap* heap, core_MemBlockHeader* h, uint32_t key) {
@@ -388,7 +393,7 @@ HOT uint32_t LowestOthersIn(const uint32_t* bin, int count, uint32_t key) {
 HOT void FreeInsert(core_BlockHeap* heap, core_MemBlockHeader* h, uint32_t size) {
   const uint32_t key = Offset(heap, h);
   if (size > kLargestExact) return LargeInsert(heap, h, key);
-  const int c = static_cast<int>(size / 32);
+  const int c = static_cast<int>(size / core_BlockHeapStep);
   const int n = heap->binCount[c];
   if (n < kBinSlots) {
     heap->bin[c][n] = key;
@@ -427,7 +432,7 @@ HOT void FreeRemove(core_BlockHeap* heap, core_MemBlockHeader* h) {
   const uint32_t key = Offset(heap, h);
   const uint32_t size = h->size;
   if (size > kLargestExact) return LargeRemove(heap, key);
-  const int c = static_cast<int>(size / 32);
+  const int c = static_cast<int>(size / core_BlockHeapStep);
   uint32_t* bin = heap->bin[c];
   const int n = heap->binCount[c];
   const bool atEnd = heap->freeLowest[c] == Tagged(key, c) || heap->freeHighestEnd[c] == key + 1;
@@ -475,7 +480,7 @@ HOT void FreeResized(core_BlockHeap* heap, core_MemBlockHeader* h, uint32_t oldS
   FreeInsert(heap, h);
 }
 
-// The lowest free block of at least `need` (a multiple of 32) bytes, null when
+// The lowest free block of at least `need` (a multiple of the step) bytes, null when
 // none: the lowest of the lowest blocks of the classes that fit.
 HOT core_MemBlockHeader* LowestFit(const core_BlockHeap* heap, uint32_t need) {
   int k = ClassOf(need);
@@ -501,23 +506,26 @@ HOT void AdvanceRover(core_BlockHeap* heap, core_MemBlockHeader* taken, core_Mem
     heap->rover = rest;
     return;
   }
-  core_MemBlockHeader* lowest = LowestFit(heap, 32);
+  core_MemBlockHeader* lowest = LowestFit(heap, core_BlockHeapStep);
   heap->rover = lowest ? lowest : heap->end->prev;
 }
 
-// Fills a freed block's data with 0xDD. The data is 32-byte aligned and a
-// multiple of 32 long. Up to 320 bytes it takes ten 32-byte stores without
-// a branch: nine d apart from the start and one on the last 32 bytes, with
-// d = (size - 32) / 9 rounded up: d <= 32 leaves no gap, the ninth store
-// ends at 8d + 32 >= size - 32 and begins at 8d <= size - 32. Up to 512 bytes
-// sixteen stores likewise (d = (size - 32) / 15 rounded up). The stores need
-// not be aligned. (The cut at 320 keeps the common small blocks, up to 288
-// bytes asked, on one side of the one branch.)
+// Fills a freed block's data with 0xDD, a word group (32 bytes) at a store.
+// The data is step-aligned and a whole number of steps long, so of stores.
+// Up to 320 bytes it takes ten stores without a branch: nine d apart from
+// the start and one on the last 32 bytes, with d = (size - 32) / 9 rounded
+// up: d <= 32 leaves no gap, the ninth store ends at 8d + 32 >= size - 32 and
+// begins at 8d <= size - 32. Up to 512 bytes sixteen stores likewise
+// (d = (size - 32) / 15 rounded up). The stores need not be aligned. (The cut
+// at 320 keeps the common small blocks, up to 288 bytes asked, on one side of
+// the one branch.)
+constexpr uint32_t kStoreBytes = sizeof(Words);
+static_assert(core_BlockHeapStep % kStoreBytes == 0, "a block's data is whole stores");
 template <uint32_t Stores>
 HOT void FillPieces(char* data, uint32_t size, Words dd) {
-  typedef uint32_t Piece __attribute__((vector_size(32), aligned(1)));
+  typedef uint32_t Piece __attribute__((vector_size(kStoreBytes), aligned(1)));
   // Pointer-sized steps: 32-bit ones would be widened at every store.
-  const size_t last = size - 32;
+  const size_t last = size - kStoreBytes;
   const size_t d = (last + Stores - 2) / (Stores - 1);
   char* at = data;
 #pragma GCC unroll 16
@@ -530,7 +538,7 @@ HOT void Fill(core_MemBlockHeader* b) {
   const Words dd = Splat(0xDDDDDDDDu);
   if (size <= 320) return FillPieces<10>(data, size, dd);
   if (size <= 512) return FillPieces<16>(data, size, dd);
-  for (uint32_t at = 0; at < size; at += 32) *reinterpret_cast<Words*>(data + at) = dd;
+  for (uint32_t at = 0; at < size; at += kStoreBytes) *reinterpret_cast<Words*>(data + at) = dd;
 }
 
 HOT void* AllocBottom(core_BlockHeap* heap, uint32_t need) {
@@ -543,7 +551,7 @@ HOT void* AllocBottom(core_BlockHeap* heap, uint32_t need) {
   const int c = static_cast<int>(best & kTagMask) + 1;
   if (best != kNone && c <= kLastTaggedClass) {
     b = At(heap, best & ~kTagMask);
-    size = 32u * static_cast<uint32_t>(c);
+    size = core_BlockHeapStep * static_cast<uint32_t>(c);
     RemoveLowest(heap, c, best & ~kTagMask, b);
   } else {
     b = LowestFit(heap, need);
@@ -553,16 +561,16 @@ HOT void* AllocBottom(core_BlockHeap* heap, uint32_t need) {
   }
   b->mark |= CORE_MEM_USED;
   core_MemBlockHeader* rest = nullptr;
-  if (size > need + 32u) {
+  if (size > need + core_BlockHeapHeaderBytes) {
     rest = reinterpret_cast<core_MemBlockHeader*>(DataOf(b) + need);
-    NewHeader(rest, CORE_MEM_PATTERN, size - need - 32);
+    NewHeader(rest, CORE_MEM_PATTERN, size - need - core_BlockHeapHeaderBytes);
     rest->prev = b;
     core_MemBlockHeader* next = b->next;
     rest->next = next;
     next->prev = rest;
     b->next = rest;
     b->size = need;
-    FreeInsert(heap, rest, size - need - 32);
+    FreeInsert(heap, rest, size - need - core_BlockHeapHeaderBytes);
   }
   AdvanceRover(heap, b, rest);
   return DataOf(b);
@@ -572,7 +580,7 @@ HOT void* AllocTop(core_BlockHeap* heap, uint32_t need) {
   core_MemBlockHeader* b = HighestFit(heap, need);
   if (!b) return nullptr;
   core_MemBlockHeader* taken = b;
-  if (b->size > need + 32u) {
+  if (b->size > need + core_BlockHeapHeaderBytes) {
     // Carved from the block's top; the rest of the block stays free in place.
     taken = reinterpret_cast<core_MemBlockHeader*>(reinterpret_cast<char*>(b) + b->size - need);
     NewHeader(taken, CORE_MEM_PATTERN, need);
@@ -580,8 +588,8 @@ HOT void* AllocTop(core_BlockHeap* heap, uint32_t need) {
     taken->next = b->next;
     b->next->prev = taken;
     b->next = taken;
-    b->size -= need + 32;
-    FreeResized(heap, b, b->size + need + 32);
+    b->size -= need + core_BlockHeapHeaderBytes;
+    FreeResized(heap, b, b->size + need + core_BlockHeapHeaderBytes);
   } else {
     FreeRemove(heap, b);
     AdvanceRover(heap, b, nullptr);
@@ -601,19 +609,19 @@ HOT void Free(core_BlockHeap* heap, core_MemBlockHeader* b) {
   const bool mergePrev = !core_BlockIsFirst(b) && prev && !core_BlockUsed(prev);
   if (mergeNext) {
     FreeRemove(heap, next);
-    b->size += next->size + 32;
+    b->size += next->size + core_BlockHeapHeaderBytes;
     b->next = next->next;
     next->next->prev = b;
     if (heap->rover == next) heap->rover = b;
-    std::memset(next, 0xDD, 32);
+    std::memset(next, 0xDD, core_BlockHeapHeaderBytes);
   }
   if (mergePrev) {
     uint32_t oldSize = prev->size;
-    prev->size += b->size + 32;
+    prev->size += b->size + core_BlockHeapHeaderBytes;
     prev->next = b->next;
     b->next->prev = prev;
     if (heap->rover == b || prev < heap->rover) heap->rover = prev;
-    std::memset(b, 0xDD, 32);
+    std::memset(b, 0xDD, core_BlockHeapHeaderBytes);
     FreeResized(heap, prev, oldSize);
   } else {
     FreeInsert(heap, b);
@@ -622,7 +630,7 @@ HOT void Free(core_BlockHeap* heap, core_MemBlockHeader* b) {
 
 HOT void Shrink(core_BlockHeap* heap, core_MemBlockHeader* b, uint32_t keep) {
   auto* tail = reinterpret_cast<core_MemBlockHeader*>(DataOf(b) + keep);
-  NewHeader(tail, CORE_MEM_PATTERN, b->size - 32 - keep);
+  NewHeader(tail, CORE_MEM_PATTERN, b->size - core_BlockHeapHeaderBytes - keep);
   tail->prev = b;
   tail->next = b->next;
   b->next->prev = tail;
@@ -694,21 +702,24 @@ bool core_BlockHeapSetWideSearch(bool on) {
 }
 
 uint32_t core_BlockHeapNeed(uint64_t n) {
-  uint64_t need = (n + 31) & ~uint64_t(31);
-  if (need > 0xFFFFFFE0u) return 0;
+  constexpr uint64_t kBelowStep = core_BlockHeapStep - 1;
+  uint64_t need = (n + kBelowStep) & ~kBelowStep;
+  if (need > ~uint32_t(kBelowStep)) return 0;  // past the last whole step in 32 bits
   return static_cast<uint32_t>(need);
 }
 
 bool core_BlockHeapFormat(core_BlockHeap* heap, void* rangeStart, void* rangeEnd) {
   std::memset(heap, 0, sizeof *heap);
   if (!rangeStart || !rangeEnd) return false;
-  uintptr_t s = (reinterpret_cast<uintptr_t>(rangeStart) + 31) & ~uintptr_t(31);
-  uintptr_t e = reinterpret_cast<uintptr_t>(rangeEnd) & ~uintptr_t(31);
-  // A first block with at least 32 data bytes and the end block.
-  if (e <= s || e - s < 96 || e - s > 0xFFFFFFE0u) return false;
+  constexpr uintptr_t kBelowStep = core_BlockHeapStep - 1;
+  uintptr_t s = (reinterpret_cast<uintptr_t>(rangeStart) + kBelowStep) & ~kBelowStep;
+  uintptr_t e = reinterpret_cast<uintptr_t>(rangeEnd) & ~kBelowStep;
+  // A first block with at least one step of data and the end block.
+  constexpr uintptr_t kTwoHeaders = 2 * core_BlockHeapHeaderBytes;
+  if (e <= s || e - s < kTwoHeaders + core_BlockHeapStep || e - s > ~uint32_t(kBelowStep)) return false;
   auto* first = reinterpret_cast<core_MemBlockHeader*>(s);
-  auto* end = reinterpret_cast<core_MemBlockHeader*>(e - 32);
-  NewHeader(first, CORE_MEM_PATTERN | CORE_MEM_FIRST, static_cast<uint32_t>(e - s - 64));
+  auto* end = reinterpret_cast<core_MemBlockHeader*>(e - core_BlockHeapHeaderBytes);
+  NewHeader(first, CORE_MEM_PATTERN | CORE_MEM_FIRST, static_cast<uint32_t>(e - s - kTwoHeaders));
   NewHeader(end, CORE_MEM_PATTERN | CORE_MEM_END, 0);
   first->next = end;
   end->prev = first;
@@ -733,7 +744,7 @@ void* core_BlockHeapAllocBottom(core_BlockHeap* heap, uint64_t n) {
   if (!heap->start) return nullptr;
   uint32_t need = core_BlockHeapNeed(n);
   if (need == 0 && n != 0) return nullptr;
-  if (need == 0) need = 32;  // a 0-byte request still gets a distinct block
+  if (need == 0) need = core_BlockHeapStep;  // a 0-byte request still gets a distinct block
   return core_BlockHeapTakeBottomStep.load(std::memory_order_relaxed)(heap, need);
 }
 
@@ -741,7 +752,7 @@ void* core_BlockHeapAllocTop(core_BlockHeap* heap, uint64_t n) {
   if (!heap->start) return nullptr;
   uint32_t need = core_BlockHeapNeed(n);
   if (need == 0 && n != 0) return nullptr;
-  if (need == 0) need = 32;
+  if (need == 0) need = core_BlockHeapStep;
   return core_BlockHeapTakeTopStep.load(std::memory_order_relaxed)(heap, need);
 }
 
@@ -754,8 +765,8 @@ bool core_BlockHeapShrink(core_BlockHeap* heap, void* p, uint32_t newSize) {
   core_MemBlockHeader* b = core_BlockHeader(p);
   if (!core_BlockUsed(b)) return false;
   uint32_t keep = core_BlockHeapNeed(newSize);
-  if (keep == 0) keep = 32;
-  if (b->size < keep + 64u) return false;
+  if (keep == 0) keep = core_BlockHeapStep;
+  if (b->size < keep + core_BlockHeapHeaderBytes + core_BlockHeapStep) return false;  // the tail: a header and a step of data
   BLOCK_HEAP_PICK(Shrink)(heap, b, keep);
   return true;
 }
@@ -763,7 +774,7 @@ bool core_BlockHeapShrink(core_BlockHeap* heap, void* p, uint32_t newSize) {
 core_BlockHeapStats core_BlockHeapGetStats(const core_BlockHeap* heap) {
   core_BlockHeapStats st = {0, 0, 0, 0, 0};
   if (!heap->start) return st;
-  const uint32_t maxSteps = heap->length / 32;
+  const uint32_t maxSteps = heap->length / core_BlockHeapHeaderBytes;  // no block is smaller than its header
   uint32_t steps = 0;
   for (const core_MemBlockHeader* b = heap->start; b && b != heap->end && steps < maxSteps; b = b->next, ++steps) {
     if (core_BlockUsed(b)) {
@@ -790,14 +801,15 @@ struct IndexCheck {
 constexpr int kMaxIndexDepth = 512;
 
 bool IsChainFreeBlock(const core_BlockHeap* heap, uint32_t node) {
-  if (node % 32 || node >= heap->length || heap->length - node < 64) return false;
+  // The block and the end block after it take a header each.
+  if (node % core_BlockHeapStep || node >= heap->length || heap->length - node < 2 * core_BlockHeapHeaderBytes) return false;
   const core_MemBlockHeader* n = At(heap, node);
   if ((n->mark & 0xFFFFFFu) != CORE_MEM_PATTERN || core_BlockUsed(n) || core_BlockIsEnd(n)) return false;
-  if (n->size < 32 || n->size > heap->length - node - 64) return false;
+  if (n->size < core_BlockHeapStep || n->size > heap->length - node - 2 * core_BlockHeapHeaderBytes) return false;
   const uintptr_t lo = reinterpret_cast<uintptr_t>(heap->start), hi = lo + heap->length;
   auto inRange = [&](const core_MemBlockHeader* b) {
     uintptr_t a = reinterpret_cast<uintptr_t>(b);
-    return b && a >= lo && a + 32 <= hi;
+    return b && a >= lo && a + core_BlockHeapHeaderBytes <= hi;
   };
   if (!inRange(n->next) || n->next->prev != n) return false;
   if (core_BlockIsFirst(n)) return n == heap->start;
@@ -841,9 +853,9 @@ bool core_BlockHeapWalk(const core_BlockHeap* heap) {
   const core_MemBlockHeader* b = heap->start;
   uint32_t freeBlocks = 0;
   bool reachedEnd = false;
-  for (uint32_t steps = 0; steps <= heap->length / 32; ++steps) {
+  for (uint32_t steps = 0; steps <= heap->length / core_BlockHeapHeaderBytes; ++steps) {
     uintptr_t a = reinterpret_cast<uintptr_t>(b);
-    if (!b || a < lo || a + 32 > hi) return false;
+    if (!b || a < lo || a + core_BlockHeapHeaderBytes > hi) return false;
     if (core_BlockIsEnd(b)) {
       reachedEnd = b == heap->end;
       break;

@@ -7,6 +7,18 @@
 
 #include "core/memory/allocator.h"
 
+enum : uint32_t {
+  // Every block, the end block too, begins with its header; its data follows.
+  core_BlockHeapHeaderBytes = sizeof(core_MemBlockHeader),
+  // Blocks start and data sizes run in steps of this many bytes; the smallest
+  // block holds one step of data.
+  core_BlockHeapStep = 32,
+  // The index's searches read eight 32-bit words at a time from places
+  // aligned to their width.
+  core_BlockHeapGroupBytes = 32,
+};
+static_assert(core_BlockHeapHeaderBytes % core_BlockHeapStep == 0, "a block's data starts on a step");
+
 // The first-fit searches use an index of the free blocks, by size class: the
 // sizes 32..1024 have a class each and the larger blocks share one. A sized
 // class keeps up to 64 of its blocks in a bin (in any order) and the rest in
@@ -37,10 +49,10 @@ struct core_BlockHeap {
   // from start; the bins' entries fill their first binCount slots, the other
   // slots hold 0xFFFFFFFF.
   uint32_t freeRoot[core_BlockHeapClassCount];
-  alignas(32) uint32_t freeLowest[core_BlockHeapClassSlots];
-  alignas(32) uint32_t freeHighestEnd[core_BlockHeapClassSlots];
+  alignas(core_BlockHeapGroupBytes) uint32_t freeLowest[core_BlockHeapClassSlots];
+  alignas(core_BlockHeapGroupBytes) uint32_t freeHighestEnd[core_BlockHeapClassSlots];
   uint8_t binCount[core_BlockHeapClassCount];
-  alignas(32) uint32_t bin[core_BlockHeapClassCount][core_BlockHeapBinSize];
+  alignas(core_BlockHeapGroupBytes) uint32_t bin[core_BlockHeapClassCount][core_BlockHeapBinSize];
 };
 
 // For tests: the heap's steps built for AVX2 on, where the processor has
@@ -54,7 +66,7 @@ bool core_BlockHeapFormat(core_BlockHeap* heap, void* rangeStart, void* rangeEnd
 // Whether p lies in the heap's blocks (false for null and before set-up).
 inline bool core_BlockHeapContains(const core_BlockHeap* heap, const void* p) {
   const uintptr_t a = reinterpret_cast<uintptr_t>(p), s = reinterpret_cast<uintptr_t>(heap->start);
-  return heap->start && a >= s + 32 && a < s + heap->length;
+  return heap->start && a >= s + core_BlockHeapHeaderBytes && a < s + heap->length;
 }
 void* core_BlockHeapAllocBottom(core_BlockHeap* heap, uint64_t n);
 void* core_BlockHeapAllocTop(core_BlockHeap* heap, uint64_t n);
@@ -84,13 +96,13 @@ extern std::atomic<core_BlockHeapGive> core_BlockHeapGiveStep;
 // The data size for a request of n bytes as the calls above take it: n
 // rounded up to 32, 32 for 0; 0 when that cannot fit 32 bits.
 inline uint32_t core_BlockHeapNeed32(uint32_t n) {
-  const uint32_t need = (n + 31u) & ~31u;  // wraps to 0 past 0xFFFFFFE0
-  return n == 0 ? 32u : need;
+  const uint32_t need = (n + (core_BlockHeapStep - 1)) & ~(core_BlockHeapStep - 1);  // wraps to 0 past 0xFFFFFFE0
+  return n == 0 ? core_BlockHeapStep : need;
 }
 // core_BlockHeapFree for a p that core_BlockHeapContains.
 inline void core_BlockHeapFreeInside(core_BlockHeap* heap, void* p) {
   constexpr uint32_t kCheck = 0xFFFFFFu | CORE_MEM_USED | CORE_MEM_END;
-  core_MemBlockHeader* b = reinterpret_cast<core_MemBlockHeader*>(static_cast<char*>(p) - 32);
+  core_MemBlockHeader* b = reinterpret_cast<core_MemBlockHeader*>(static_cast<char*>(p) - core_BlockHeapHeaderBytes);
   if ((b->mark & kCheck) != (CORE_MEM_PATTERN | CORE_MEM_USED)) return;
   core_BlockHeapGiveStep.load(std::memory_order_relaxed)(heap, b);
 }
@@ -100,7 +112,7 @@ inline void core_BlockHeapFreeInside(core_BlockHeap* heap, void* p) {
 bool core_BlockHeapShrink(core_BlockHeap* heap, void* p, uint32_t newSize);
 
 inline core_MemBlockHeader* core_BlockHeader(const void* p) {
-  return reinterpret_cast<core_MemBlockHeader*>(const_cast<char*>(static_cast<const char*>(p)) - 32);
+  return reinterpret_cast<core_MemBlockHeader*>(const_cast<char*>(static_cast<const char*>(p)) - core_BlockHeapHeaderBytes);
 }
 inline bool core_BlockUsed(const core_MemBlockHeader* h) { return (h->mark & CORE_MEM_USED) != 0; }
 inline bool core_BlockIsEnd(const core_MemBlockHeader* h) { return (h->mark & CORE_MEM_END) != 0; }

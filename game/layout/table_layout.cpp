@@ -1,7 +1,11 @@
 #include "game/layout/table_layout.h"
 
+#include "game/project/screen_places.h"
+
 namespace {
 constexpr int kScreenW = 3072, kScreenH = 4096;
+constexpr int32_t kCentreX = VivarScreenCentreX;  // the table's middle column
+constexpr int32_t kFootY = VivarPortraitPlaces.footY;
 
 int Orient(int orientation) { return orientation != VivarPortrait ? VivarLandscape : VivarPortrait; }
 
@@ -21,48 +25,48 @@ struct Fixed {
 
 // Indexed by VivarFixedItem.
 const Fixed kFixed[VivarFixedItemCount] = {
-    {{1536, 3496, 0}, {1536, 3096, 0}},                                   // quit
-    {{2262, 580, 0}, {2704, 800, 0}},     {{2262, 930, 0}, {2704, 1067, 0}},  // bids
+    {{kCentreX, kFootY, 0}, {kCentreX, 3096, 0}},                                     // quit
+    {{2262, 580, 0}, {2704, 800, 0}},     {{2262, 930, 0}, {2704, 1067, 0}},          // bids
     {{2262, 1280, 0}, {2704, 1333, 0}},   {{2262, 1630, 0}, {2704, 1600, 0}},
     {{2262, 1980, 0}, {2704, 1867, 0}},
-    {{160, 3356, 0}, {160, 2956, 0}},                                     // redeal
-    {{560, 3356, 0}, {560, 2956, 0}},                                     // sort
-    {{160, 140, 0}, {-240, 640, 0}},                                      // home
-    {{160, 652, 0}, {-240, 1152, 0}},     {{160, 916, 0}, {-240, 1408, 0}},   // past tricks
+    {{160, 3356, 0}, {160, 2956, 0}},                                                 // redeal
+    {{560, 3356, 0}, {560, 2956, 0}},                                                 // sort
+    {{160, 140, 0}, {-240, 640, 0}},                                                  // home
+    {{160, 652, 0}, {-240, 1152, 0}},     {{160, 916, 0}, {-240, 1408, 0}},           // past tricks
     {{160, 1180, 0}, {-240, 1664, 0}},
-    {{896, 2572, 0}, {280, 2644, 0}},                                     // ini
-    {{160, 1444, 0}, {280, 2132, 0}},                                     // save
-    {{1536, 2560, 0}, {1536, 2560, 0}},                                   // play
-    {{536, 2578, 0}, {4, 2133, 0}},       {{1536, 2578, 0}, {1040, 2133, 0}}, // poignée, bidding
+    {{896, 2572, 0}, {280, 2644, 0}},                                                 // ini
+    {{160, 1444, 0}, {280, 2132, 0}},                                                 // save
+    {{kCentreX, 2560, 0}, {kCentreX, 2560, 0}},                                       // play
+    {{536, 2578, 0}, {4, 2133, 0}},       {{kCentreX, 2578, 0}, {1040, 2133, 0}},     // poignée, bidding
     {{2536, 2578, 0}, {2090, 2133, 0}},
-    {{1536, 32, 1.6f}, {1536, 2256, 1.2f}},                               // partText, bidding
-    {{2582, 2390, 0}, {3140, 2133, 0}},                                   // "Chelem", bidding
-    {{1536, 3836, 0}, {2745, 576, 1.2f}},                                 // partText2, bidding
-    {{536, 2388, 0}, {536, 798, 0}},      {{1536, 2388, 0}, {1536, 798, 0}},  // poignée, declarations
+    {{kCentreX, 32, 1.6f}, {kCentreX, 2256, 1.2f}},                                   // partText, bidding
+    {{2582, 2390, 0}, {3140, 2133, 0}},                                               // "Chelem", bidding
+    {{kCentreX, 3836, 0}, {2745, 576, 1.2f}},                                         // partText2, bidding
+    {{536, 2388, 0}, {536, 798, 0}},      {{kCentreX, 2388, 0}, {kCentreX, 798, 0}},  // poignée, declarations
     {{2536, 2388, 0}, {2536, 798, 0}},
     // Ok of the declarations under the poignée buttons, off the chien: at
     // 2148 in portrait it covered the foot of the chien's second row (y 1740,
     // a card 1080 tall).
-    {{1536, 2620, 0}, {1536, 2148, 0}},                                   // ok, declarations
+    {{kCentreX, 2620, 0}, {kCentreX, 2148, 0}},                                       // ok, declarations
     // Ok under the grid to choose from (discard, shown poignée): at 848 in
     // portrait it would cover the grid's first row (y 800, a card 1072 tall).
-    {{1536, 3348, 0}, {1536, 848, 0}},                                    // ok, discard
-    {{1536, 2878, 0}, {1536, 3458, 0}},                                   // "Chelem", discard
+    {{kCentreX, 3348, 0}, {kCentreX, 848, 0}},                                        // ok, discard
+    {{kCentreX, 2878, 0}, {kCentreX, 3458, 0}},                                       // "Chelem", discard
     // The play's heading keeps the bidding's size (a game resumed in the
     // play has seen no bidding).
-    {{1536, 32, 1.6f}, {540, 576, 1.2f}},                                 // partText, play
-    {{1536, 3836, 0}, {2745, 576, 1.2f}},                                 // partText2, play
-    {{160, 1708, 0}, {-240, 2132, 0}},                                    // reorg
-    {{1536, 160, 2.0f}, {1536, 820, 1.8f}},                               // partText, result
-    {{1536, 2748, 0}, {1536, 2548, 0}},                                   // delete
-    {{1536, 3148, 0}, {1536, 2948, 0}},                                   // replay
-    {{1536, 3548, 0}, {1536, 3348, 0}},                                   // ok, result
-    {{20, 1768, 1.6f}, {20, 2048, 1.2f}},                                 // resultText
-    {{1536, 2628, 0}, {1536, 2628, 0}},                                   // ok, poignée seen
+    {{kCentreX, 32, 1.6f}, {540, 576, 1.2f}},                                         // partText, play
+    {{kCentreX, 3836, 0}, {2745, 576, 1.2f}},                                         // partText2, play
+    {{160, 1708, 0}, {-240, 2132, 0}},                                                // reorg
+    {{kCentreX, 160, 2.0f}, {kCentreX, 820, 1.8f}},                                   // partText, result
+    {{kCentreX, 2748, 0}, {kCentreX, 2548, 0}},                                       // delete
+    {{kCentreX, 3148, 0}, {kCentreX, 2948, 0}},                                       // replay
+    {{kCentreX, 3548, 0}, {kCentreX, 3348, 0}},                                       // ok, result
+    {{20, 1768, 1.6f}, {20, 2048, 1.2f}},                                             // resultText
+    {{kCentreX, 2628, 0}, {kCentreX, 2628, 0}},                                       // ok, poignée seen
 };
 }  // namespace
 
-const int32_t VivarSeatPlaceX[2][4] = {{1536, 768, 1536, 2304}, {1536, 1024, 1536, 2048}};
+const int32_t VivarSeatPlaceX[2][4] = {{kCentreX, 768, kCentreX, 2304}, {kCentreX, 1024, kCentreX, 2048}};
 const int32_t VivarSeatPlaceY[2][4] = {{900, 1400, 2100, 1400}, {920, 1500, 1800, 1500}};
 const int32_t VivarBidPlaceX[2][4] = {{668, 1068, 668, 284}, {1366, 1024, 1366, 1724}};
 const int32_t VivarBidPlaceY[2][4] = {{1700, 1400, 1100, 1400}, {620, 900, 1200, 900}};

@@ -3,6 +3,7 @@
 #include "core/framework/framework_input.h"
 #include "game/chat/vivar_chat.h"
 #include "game/project/item_access.h"
+#include "game/project/screen_places.h"
 #include "game/project/vivar_project.h"
 #include "scene/camera/camera.h"
 #include "scene/input/button.h"
@@ -21,7 +22,7 @@ bool MenuBase::Create(int restart) {
   }
   zov_c2DNode::Create(restart);
   g_FadeEnabled = 1;
-  gui_SetItemPosition(this, -1536.0f, -2048.0f);
+  gui_SetItemPosition(this, -VivarScreenCentreX, -VivarScreenCentreY);
   m_Background = nullptr;
   return true;
 }

@@ -1,9 +1,9 @@
 // MenuBase: the base of every screen. A screen is a 2D node placed so that
-// its local point (1536, 2048) shows at the centre of the window, with an
-// optional background layer. A click on a child button turns into a screen
-// switch (the button names a target type in "ButType") or into message 58
-// with the button's "Id"; message 52 (may the screen be left?) is answered 1.
-// Main thread only.
+// its local centre point (screen_places.h) shows at the centre of the
+// window, with an optional background layer. A click on a child button
+// turns into a screen switch (the button names a target type in "ButType")
+// or into message 58 with the button's "Id"; message 52 (may the screen be
+// left?) is answered 1. Main thread only.
 #pragma once
 #include "scene/items/node_2d.h"
 
@@ -14,7 +14,7 @@ class MenuBase : public zov_c2DNode {
 
   int Update() override { return 1; }
   // The main camera to (0, 0) at zoom 1, the 2D node's start, the node at
-  // (-1536, -2048), no background layer. True.
+  // minus the centre point, no background layer. True.
   bool Create(int restart) override;
   // Destroys the background layer, then the common stop.
   void Stop() override;

@@ -19,6 +19,14 @@ VivarGameRecord& G() { return g_VivarGame; }
 // "Error" values of the error screen after a network failure.
 enum { VivarErrorNoService = 3, VivarErrorRecordUnreadable = 8, VivarErrorLocalIdle = 9, VivarErrorSeatSilent = 10 };
 constexpr double VivarTakeoverWait = 10.0;  // seconds after the screen opened
+// The pause before a full trick is collected, in sixtieths of a second: with
+// no human opponent, and in a network game with one, before and after the
+// last trick.
+enum {
+  VivarTrickDelayVsRobots = 100,
+  VivarTrickDelayBetweenTricks = 50,
+  VivarTrickDelayLastTrick = 200,
+};
 
 bool LocalTurn() { return static_cast<int32_t>(G().currentPlayer) == g_LocalSeat; }
 
@@ -175,7 +183,8 @@ void Play(VivarDealScreen& s, bool acts) {
   ShowBids(s, false);
   // The robots' pace runs from the last step (stepTime); the trick's delay
   // from the last confirmation: neither restarts at each frame of the play.
-  t.trickDelay = (g_SoloGame || VivarOthersAllRobots()) ? 100 : G().cardsLeft == 0 ? 200 : 50;
+  t.trickDelay = (g_SoloGame || VivarOthersAllRobots()) ? VivarTrickDelayVsRobots
+                 : G().cardsLeft == 0 ? VivarTrickDelayLastTrick : VivarTrickDelayBetweenTricks;
   s.pulseFalling = 0;
   s.pulseScale = 1.0f;
   if (s.saveNoticeFrames > 0 && LocalTurn()) --s.saveNoticeFrames;

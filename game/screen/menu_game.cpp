@@ -8,6 +8,7 @@
 #include "game/layout/table_layout.h"
 #include "game/netsync/net_game_sync.h"
 #include "game/project/item_access.h"
+#include "game/project/screen_places.h"
 #include "game/project/vivar_project.h"
 #include "game/screen/game_session.h"
 #include "game/screen/table_backdrops.h"
@@ -147,7 +148,7 @@ void MenuGame::BuildItems() {
 
   // 1. The table.
   backdrop = button("Logo", "2DItemEx", "Spr", VivarBackdropOf(g_VivarContext.backdrop).sprite, nullptr);
-  Place(backdrop, 1536, 2048);
+  Place(backdrop, VivarScreenCentreX, VivarScreenCentreY);
   Scale(backdrop, 4.0f);
 
   // 2-5. Leave and past-trick buttons.
@@ -175,7 +176,7 @@ void MenuGame::BuildItems() {
   Hide(iniButton);
   // 9. Leave before the seats are ready.
   quitButton = button("Quitter", "VivarMainButton", "Text", "TR006", nullptr);
-  Place(quitButton, 1536, 3496);
+  Place(quitButton, VivarScreenCentreX, VivarPortraitPlaces.footY);
   Hide(quitButton);
 
   // 10. The hand and the discard places.
@@ -216,23 +217,23 @@ void MenuGame::BuildItems() {
   }
   // 14-16. Acknowledge, replay, delete.
   okButton = button("Ok", "VivarGameButton", "Text", "TR017", nullptr);
-  Place(okButton, 1536, 2628);
+  Place(okButton, VivarScreenCentreX, 2628);
   Hide(okButton);
   replayButton = button("Rejouer", "VivarGameButton", "Text", "TR209", nullptr);
-  Place(replayButton, 1536, 2628);
+  Place(replayButton, VivarScreenCentreX, 2628);
   Hide(replayButton);
   deleteButton = button("Delete", "VivarGameButton", "Text", "TR213", nullptr);
-  Place(deleteButton, 1536, 2628);
+  Place(deleteButton, VivarScreenCentreX, 2628);
   Hide(deleteButton);
 
   // 17-21. Texts, one list.
   list.Release();
   list.SetField("Fnt", "fira");
   partText = child("PartText", "2DText");
-  Place(partText, 1536, 392);
+  Place(partText, VivarScreenCentreX, 392);
   SetUpText(partText, 2, 2.0f, "TR007", 2000, 1000, -30, true, true);
   partText2 = child("PartText", "2DText");
-  Place(partText2, 1536, 4196);
+  Place(partText2, VivarScreenCentreX, 4196);
   SetUpText(partText2, 2, 2.0f, "Debug Infos", 2000, 1000, 0, true, false);
   resultText = child("Resultat", "2DText");
   Place(resultText, 19, 1328);
@@ -279,7 +280,7 @@ void MenuGame::BuildItems() {
   list.SetField("Text", "TR036");
   list.SetField("Sprite", "bouton_violet");
   doubleButton = child("Double", "VivarPushButton");
-  Place(doubleButton, 1536, 2478);
+  Place(doubleButton, VivarScreenCentreX, 2478);
   list.Release();
   list.SetField("Text", "TR037");
   list.SetField("Sprite", "bouton_violet");
@@ -306,7 +307,7 @@ void MenuGame::BuildItems() {
   Hide(sortButton);
   // 36. Go on with a robot in place of a player who left.
   playButton = button("Jouer", "VivarMainButtonBleu", "Text", "TR113", nullptr);
-  Place(playButton, 1536, 2560);
+  Place(playButton, VivarScreenCentreX, 2560);
   Hide(playButton);
   list.Release();
 }

@@ -5,6 +5,7 @@
 
 #include "game/context/vivar_context.h"
 #include "game/project/item_access.h"
+#include "game/project/screen_places.h"
 #include "game/project/vivar_project.h"
 #include "menus/common/screen_items.h"
 #include "platform/input/key_set.h"
@@ -38,17 +39,17 @@ bool MenuChat::Create(int restart) {
   core_cParam box;
   box.SetField("Spr", "textbox");
   textBox = CreateChild("TextBox", "2DItemEx", 1, &box, 1, 0);
-  gui_SetItemPosition(textBox, 1536.0f, 2160.0f);
+  gui_SetItemPosition(textBox, VivarScreenCentreX, 2160.0f);
   gui_SetItemScale(textBox, 8.8f, 1.0f);
   gui_SetItemNodeActive(textBox, 1);
-  partText = menus_MakeText(this, "PartText", "fira", 1536.0f, 100.0f, 1.0f, "TR216");
+  partText = menus_MakeText(this, "PartText", "fira", VivarScreenCentreX, 100.0f, 1.0f, "TR216");
   gui_SetItemNodeActive(partText, 1);
   if (zov_c2DText* t = AsText(partText)) {
     t->SetInterLine(g_VivarContext.landscape ? 10 : 40);
     t->SetZoneSize(2000, 1000);
   }
   menus_ChatLineClear(&typed);
-  typedText = menus_MakeText(this, "Text1", "fira", 1536.0f, 2344.0f, 1.6f, typed.text);
+  typedText = menus_MakeText(this, "Text1", "fira", VivarScreenCentreX, 2344.0f, 1.6f, typed.text);
   gui_SetItemNodeActive(typedText, 1);
   if (zov_c2DText* t = AsText(typedText)) t->SetZoneSize(4000, 1000);
   const std::string blanks(128, ' ');
@@ -63,13 +64,11 @@ bool MenuChat::Create(int restart) {
       t->SetInterLine(-5);
     }
   }
-  quitButton = menus_MakeMainButton(this, "Quitter", "TR157", 1536.0f, 3496.0f);
+  quitButton = menus_MakeMainButton(this, "Quitter", "TR157", VivarScreenCentreX, VivarPortraitPlaces.footY);
   if (g_GameKeyboard) {
     gui_SetItemActive(g_GameKeyboard, 0);
-    if (g_VivarContext.landscape)
-      gui_SetItemPosition(g_GameKeyboard, 2048.0f, 2048.0f);
-    else
-      gui_SetItemPosition(g_GameKeyboard, 1536.0f, 2756.0f);
+    const VivarScreenPlaces at = VivarScreenPlacesFor(g_VivarContext.landscape);
+    gui_SetItemPosition(g_GameKeyboard, at.keyboardX, at.chatKeyboardY);
   }
   return true;
 }
@@ -95,11 +94,11 @@ int MenuChat::Update() {
     menus_SwitchTo(this, "MenuPrincipal");
   }
   bool landscape = g_VivarContext.landscape != 0;
-  gui_SetItemPosition(quitButton, 1536.0f, landscape ? 3276.0f : 3496.0f);
-  gui_SetItemPosition(textBox, 1536.0f, landscape ? 1980.0f : 2160.0f);
-  gui_SetItemPosition(partText, 1536.0f, landscape ? 470.0f : 100.0f);
+  gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarScreenPlacesFor(landscape).footY);
+  gui_SetItemPosition(textBox, VivarScreenCentreX, landscape ? 1980.0f : 2160.0f);
+  gui_SetItemPosition(partText, VivarScreenCentreX, landscape ? 470.0f : 100.0f);
   gui_SetItemScale(partText, landscape ? 3.2f : 2.4f, landscape ? 3.2f : 2.4f);
-  gui_SetItemPosition(typedText, 1536.0f, landscape ? 1914.0f : 2084.0f);
+  gui_SetItemPosition(typedText, VivarScreenCentreX, landscape ? 1914.0f : 2084.0f);
   for (int i = 0; i < VivarChat::HistoryLines; ++i) {
     gui_SetItemPosition(lines[i], 120.0f, landscape ? 1808.0f - 80.0f * i : 1976.0f - 120.0f * i);
     float scale = landscape ? 1.2f : 1.4f;

@@ -4,6 +4,7 @@
 
 #include "game/context/vivar_context.h"
 #include "game/project/item_access.h"
+#include "game/project/screen_places.h"
 #include "menus/options/table_settings.h"
 #include "scene/items/item_2d.h"
 #include "scene/task/task_messages.h"
@@ -16,7 +17,7 @@ zov_cTask* menus_MakeLogo(MenuBase* screen) {
   core_cParam params;
   params.SetField("Spr", menus_BackdropSprite(g_VivarContext.backdrop));
   zov_cTask* logo = screen->CreateChild("Logo", "2DItemEx", 1, &params, 1, 0);
-  gui_SetItemPosition(logo, 1536.0f, 2048.0f);
+  gui_SetItemPosition(logo, VivarScreenCentreX, VivarScreenCentreY);
   gui_SetItemScale(logo, 4.0f, 4.0f);
   return logo;
 }

@@ -6,7 +6,7 @@
 
 
 // "Logo" ("2DItemEx", "Spr" = the context's backdrop picture) at
-// (1536, 2048), scale 4.
+// the screen's centre, scale 4.
 zov_cTask* menus_MakeLogo(MenuBase* screen);
 // A "VivarMainButton" with "Text" = text at (x, y).
 zov_cTask* menus_MakeMainButton(MenuBase* screen, const char* name, const char* text, float x, float y);

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "game/project/screen_places.h"
+
 namespace {
 const char* const kErrKeys[] = {"ERR_30", "ERR_31", "ERR_32", "ERR_33", "ERR_34", "ERR_35", "ERR_36", "ERR_37"};
 enum { FirstErrKeyNumber = 6, LastErrKeyNumber = 13 };
@@ -27,7 +29,7 @@ MenuErrorMessage menus_ErrorMessage(int error, bool networkAvailable) {
   }
   if (error >= FirstErrKeyNumber && error <= LastErrKeyNumber)
     return Fixed(error, kErrKeys[error - FirstErrKeyNumber], 2.0f, true);
-  return {error, "TR031", true, 2.4f, true, 1536.0f, 1000.0f, false};
+  return {error, "TR031", true, 2.4f, true, VivarShortTextWidth, 1000.0f, false};
 }
 
 void menus_ErrorText(const MenuErrorMessage& message, const char* messy, const char* (*lookup)(const char* key),

@@ -5,6 +5,7 @@
 #include "game/chat/vivar_chat.h"
 #include "game/context/vivar_context.h"
 #include "game/project/item_access.h"
+#include "game/project/screen_places.h"
 #include "menus/common/screen_items.h"
 #include "menus/info/info_links.h"
 #include "menus/info/info_rules.h"
@@ -42,8 +43,9 @@ const struct {
   const char* item;
   const char* sprite;
   float x;
-} kPlatforms[5] = {{"AndroidIcon", "android", 1536}, {"AppleIcon", "ios", 512}, {"WindowsIcon", "windows", 1024},
-                   {"LinuxIcon", "linux", 2048},     {"osxIcon", "osx", 2560}};
+} kPlatforms[5] = {{"AndroidIcon", "android", VivarRowOfFiveX[2]}, {"AppleIcon", "ios", VivarRowOfFiveX[0]},
+                   {"WindowsIcon", "windows", VivarRowOfFiveX[1]}, {"LinuxIcon", "linux", VivarRowOfFiveX[3]},
+                   {"osxIcon", "osx", VivarRowOfFiveX[4]}};
 // The other games' icons (configuration: which games they show).
 // The other games' icons, in the order of their lines in the text.
 const char* const kOtherGames[5] = {"game_belote", "game_solitaire", "game_dames", "game_bataille", "game_rami"};
@@ -71,15 +73,15 @@ void MenuInfoBase::Stop() {
 bool MenuVersion::Create(int restart) {
   CreateCommon(restart);
   error = gui_GetItemParamInt(this, "Error", 0);
-  okButton = Keep(menus_MakeMainButton(this, "Ok", "TR017", 1536.0f, 2448.0f));
+  okButton = Keep(menus_MakeMainButton(this, "Ok", "TR017", VivarScreenCentreX, 2448.0f));
   gui_SetItemActive(okButton, 1);
-  text = Keep(menus_MakeText(this, "Error", "fira", 1536.0f, 2948.0f, 2.0f, nullptr));
+  text = Keep(menus_MakeText(this, "Error", "fira", VivarScreenCentreX, 2948.0f, 2.0f, nullptr));
   Zone(text, 1500, 2000, menus_VersionText(error));
   gui_SetItemNodeActive(text, 1);
   core_cParam params;
   params.SetField("Spr", "coupe");
   picture = Keep(CreateChild("image4", "2DItemEx", 1, &params, 1, 0));
-  gui_SetItemPosition(picture, 1536.0f, 1200.0f);
+  gui_SetItemPosition(picture, VivarScreenCentreX, 1200.0f);
   gui_SetItemScale(picture, 2.0f, 2.0f);
   gui_SetItemActive(picture, 0);
   g_VersionLeaving = 0;
@@ -112,12 +114,13 @@ int MenuVersion::OnButton(zov_cTask* button) {
 // Orientation.
 bool MenuScreen::Create(int restart) {
   CreateCommon(restart);
-  formatButton =
-      Keep(menus_MakeMainButton(this, "Format", menus_FormatButtonText(g_VivarContext.landscape), 1536.0f, 1648.0f));
+  formatButton = Keep(menus_MakeMainButton(this, "Format", menus_FormatButtonText(g_VivarContext.landscape),
+                                           VivarScreenCentreX, 1648.0f));
   gui_SetItemActive(formatButton, 1);
   title = Keep(menus_MakeText(this, "Titre", "fira", 1516.0f, 180.0f, 3.6f, Dico("TR121")));
   gui_SetItemActive(title, 1);
-  quitButton = Keep(menus_MakeMainButton(this, "Quitter", "TR006", 1536.0f, 3496.0f));
+  quitButton =
+      Keep(menus_MakeMainButton(this, "Quitter", "TR006", VivarScreenCentreX, VivarPortraitPlaces.columnFootY));
   g_ScreenLeaving = 0;
   return true;
 }
@@ -129,10 +132,10 @@ int MenuScreen::Update() {
   }
   if (Landscape()) {
     gui_SetItemPosition(title, 1516.0f, 580.0f);
-    gui_SetItemPosition(quitButton, 1536.0f, 3336.0f);
+    gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarLandscapePlaces.columnFootY);
   } else {
     gui_SetItemPosition(title, 1516.0f, 780.0f);
-    gui_SetItemPosition(quitButton, 1536.0f, 3496.0f);
+    gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarPortraitPlaces.columnFootY);
   }
   g_VivarChat.Poll();
   return MenuBase::Update();
@@ -164,10 +167,10 @@ bool MenuIntro::Create(int restart) {
     gui_SetItemScale(logo, 2.0f, 2.0f);
   }
   error = gui_GetItemParamInt(this, "Error", 0);
-  okButton = Keep(menus_MakeMainButton(this, "Ok", "TR017", 1536.0f, 2448.0f));
+  okButton = Keep(menus_MakeMainButton(this, "Ok", "TR017", VivarScreenCentreX, 2448.0f));
   gui_SetItemActive(okButton, 1);
-  text = Keep(menus_MakeText(this, "Error", "fira", 1536.0f, 1648.0f, 1.0f, nullptr));
-  Zone(text, 1536, 1000, menus_IntroText());
+  text = Keep(menus_MakeText(this, "Error", "fira", VivarScreenCentreX, 1648.0f, 1.0f, nullptr));
+  Zone(text, VivarShortTextWidth, 1000, menus_IntroText());
   gui_SetItemActive(text, 1);
   menus_FlipY(text, true);
   return true;
@@ -185,11 +188,11 @@ int MenuIntro::OnButton(zov_cTask* button) {
 bool MenuFriends::Create(int restart) {
   CreateCommon(restart);
   bool landscape = Landscape();
-  okButton = Keep(menus_MakeMainButton(this, "Ok", "TR165", 1536.0f, landscape ? 3276.0f : 3448.0f));
+  okButton = Keep(menus_MakeMainButton(this, "Ok", "TR165", VivarScreenCentreX, landscape ? 3276.0f : 3448.0f));
   gui_SetItemActive(okButton, 1);
   char joined[4096];
   std::snprintf(joined, sizeof joined, "%s\n%s", Dico("TR190"), Dico("TR208"));
-  text = Keep(menus_MakeText(this, "Friends", "fira", 1536.0f, landscape ? 1548.0f : 1248.0f,
+  text = Keep(menus_MakeText(this, "Friends", "fira", VivarScreenCentreX, landscape ? 1548.0f : 1248.0f,
                              landscape ? 1.2f : 2.0f, nullptr));
   Zone(text, 1200, 2000, joined);
   for (int i = 0; i < 2; ++i) {
@@ -198,8 +201,8 @@ bool MenuFriends::Create(int restart) {
     frames[i] = Keep(CreateChild("top", "2DItemEx", 1, &params, 1, 0));
     gui_SetItemScale(frames[i], 2.0f, 2.0f);
   }
-  gui_SetItemPosition(frames[0], 1536.0f, landscape ? 806.0f : 406.0f);
-  gui_SetItemPosition(frames[1], 1536.0f, landscape ? 2696.0f : 2896.0f);
+  gui_SetItemPosition(frames[0], VivarScreenCentreX, landscape ? 806.0f : 406.0f);
+  gui_SetItemPosition(frames[1], VivarScreenCentreX, landscape ? 2696.0f : 2896.0f);
   menus_FlipX(frames[1], true);
   menus_FlipY(frames[1], true);
   for (int i = 0; i < 5; ++i) {
@@ -229,12 +232,12 @@ int MenuFriends::OnButton(zov_cTask* button) {
 bool MenuOthers::Create(int restart) {
   CreateCommon(restart);
   bool landscape = Landscape();
-  okButton = Keep(menus_MakeMainButton(this, "Ok", "TR165", 1536.0f, landscape ? 3276.0f : 3448.0f));
+  okButton = Keep(menus_MakeMainButton(this, "Ok", "TR165", VivarScreenCentreX, landscape ? 3276.0f : 3448.0f));
   gui_SetItemActive(okButton, 1);
   char joined[8192];
   std::snprintf(joined, sizeof joined, "%s\n\n%s\n\n%s\n\n%s\n\n%s\n\n%s\n\n\n%s", Dico("TR195"), Dico("TR196"),
                 Dico("TR197"), Dico("TR198"), Dico("TR199"), Dico("TR200"), Dico("TR208"));
-  text = Keep(menus_MakeText(this, "Others", "fira", 1536.0f, landscape ? 1600.0f : 1200.0f,
+  text = Keep(menus_MakeText(this, "Others", "fira", VivarScreenCentreX, landscape ? 1600.0f : 1200.0f,
                              landscape ? 1.0f : 1.2f, nullptr));
   if (landscape)
     Zone(text, 2200, 4000, joined);

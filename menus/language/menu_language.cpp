@@ -5,6 +5,7 @@
 #include "game/chat/vivar_chat.h"
 #include "game/context/vivar_context.h"
 #include "game/project/item_access.h"
+#include "game/project/screen_places.h"
 #include "menus/common/screen_items.h"
 #include "platform/input/key_set.h"
 #include "platform/window/glfw.h"
@@ -33,13 +34,14 @@ bool MenuLanguage::Create(int restart) {
   logo = menus_MakeLogo(this);
   for (int i = 0; i < MenuLanguageButtons; ++i) {
     const MenuLanguageButton& b = kMenuLanguageButtons[i];
-    languageButtons[i] = menus_MakeMainButton(this, "Format", b.text, 1536.0f, static_cast<float>(b.portraitY));
+    languageButtons[i] =
+        menus_MakeMainButton(this, "Format", b.text, VivarScreenCentreX, static_cast<float>(b.portraitY));
     gui_SetItemNodeActive(languageButtons[i], 1);
   }
   title = menus_MakeText(this, "Titre", "fira", 1516.0f, 780.0f, 4.0f, "TR150");
   gui_SetItemNodeActive(title, 0);
   menus_FlipY(title, true);
-  quitButton = menus_MakeMainButton(this, "Quitter", "TR006", 1536.0f, 3496.0f);
+  quitButton = menus_MakeMainButton(this, "Quitter", "TR006", VivarScreenCentreX, VivarPortraitPlaces.columnFootY);
   g_LanguageLeaving = 0;
   return true;
 }
@@ -53,12 +55,13 @@ int MenuLanguage::Update() {
   if (g_VivarContext.landscape) {
     gui_SetItemPosition(title, 1516.0f, 980.0f);
     for (int i = 0; i < MenuLanguageButtons; ++i)
-      gui_SetItemPosition(languageButtons[i], 1536.0f, static_cast<float>(kMenuLanguageButtons[i].landscapeY));
-    gui_SetItemPosition(quitButton, 1536.0f, 3336.0f);
+      gui_SetItemPosition(languageButtons[i], VivarScreenCentreX,
+                          static_cast<float>(kMenuLanguageButtons[i].landscapeY));
+    gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarLandscapePlaces.columnFootY);
     gui_SetItemActive(quitButton, 0);
   } else {
     gui_SetItemPosition(title, 1516.0f, 780.0f);
-    gui_SetItemPosition(quitButton, 1536.0f, 3496.0f);
+    gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarPortraitPlaces.columnFootY);
   }
   return MenuBase::Update();
 }

@@ -6,6 +6,7 @@
 #include "core/framework/frame_timer.h"
 #include "game/chat/vivar_chat.h"
 #include "game/context/vivar_context.h"
+#include "game/project/screen_places.h"
 #include "game/screen/table_backdrops.h"
 #include "game/game_setup.h"
 #include "game/game_state.h"
@@ -110,7 +111,7 @@ bool MenuLobby::Create(int restart) {
   core_cParam p;
   p.SetField("Spr", VivarBackdropOf(g_VivarContext.backdrop).sprite);
   logo = Make(this, "Logo", "2DItemEx", p);
-  gui_SetItemPosition(logo, 1536.0f, 2048.0f);
+  gui_SetItemPosition(logo, VivarScreenCentreX, VivarScreenCentreY);
   gui_SetItemScale(logo, 4.0f, 4.0f);
   core_cParam button;
   button.SetField("Frame", "0");
@@ -167,10 +168,8 @@ bool MenuLobby::Create(int restart) {
   // The shared on-screen keyboard stays hidden, out of the chat's way.
   if (g_GameKeyboard) {
     gui_SetItemActive(g_GameKeyboard, 0);
-    if (g_VivarContext.landscape)
-      gui_SetItemPosition(g_GameKeyboard, 2048.0f, 2048.0f);
-    else
-      gui_SetItemPosition(g_GameKeyboard, 1536.0f, 2756.0f);
+    const VivarScreenPlaces at = VivarScreenPlacesFor(g_VivarContext.landscape);
+    gui_SetItemPosition(g_GameKeyboard, at.keyboardX, at.chatKeyboardY);
   }
   // A service lost earlier is asked again first: the table and the list
   // wait for its answer (the screen draws meanwhile and may be left), so
@@ -264,7 +263,8 @@ void MenuLobby::MakeTableButtons() {
 void MenuLobby::PlaceTableButtons() {
   for (int slot = 0; slot < LobbyListSlots; ++slot) {
     if (!tableButtons[slot]) continue;
-    gui_SetItemPosition(tableButtons[slot], 1536.0f, (1100.0f + 716.0f * slot) / 4096.0f * VivarVirtualHeight);
+    gui_SetItemPosition(tableButtons[slot], VivarScreenCentreX,
+                        (1100.0f + 716.0f * slot) / 4096.0f * VivarVirtualHeight);
     Show(tableButtons[slot], true);
   }
   Show(up, tableButtons[2] != nullptr);
@@ -274,17 +274,17 @@ void MenuLobby::PlaceTableButtons() {
 void MenuLobby::LayOut() {
   bool land = g_VivarContext.landscape != 0;
   gui_SetItemPosition(forum, 176.0f, land ? 3310.0f : 3540.0f);
-  gui_SetItemPosition(up, land ? -160.0f : 1536.0f, land ? 840.0f : 540.0f);
-  gui_SetItemPosition(down, land ? -160.0f : 1536.0f, land ? 2796.0f : 3096.0f);
-  gui_SetItemPosition(quitButton, 1536.0f, land ? 3276.0f : 3496.0f);
-  gui_SetItemPosition(startButton, 1536.0f, land ? 3336.0f : 3496.0f);
-  gui_SetItemPosition(textBox, 1536.0f, land ? 1980.0f : 2160.0f);
+  gui_SetItemPosition(up, land ? -160.0f : VivarScreenCentreX, land ? 840.0f : 540.0f);
+  gui_SetItemPosition(down, land ? -160.0f : VivarScreenCentreX, land ? 2796.0f : 3096.0f);
+  gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarScreenPlacesFor(land).footY);
+  gui_SetItemPosition(startButton, VivarScreenCentreX, VivarScreenPlacesFor(land).columnFootY);
+  gui_SetItemPosition(textBox, VivarScreenCentreX, land ? 1980.0f : 2160.0f);
   // The field spans the screen, wide enough for a whole line at the chat
   // lines' size.
   gui_SetItemScale(textBox, LobbyFieldScaleX, 1.0f);
-  gui_SetItemPosition(chatInputText, 1536.0f, land ? 1914.0f : 2084.0f);
+  gui_SetItemPosition(chatInputText, VivarScreenCentreX, land ? 1914.0f : 2084.0f);
   gui_SetItemScale(chatInputText, land ? 1.2f : 1.4f, land ? 1.2f : 1.4f);
-  gui_SetItemPosition(tableText, 1536.0f, land ? 940.0f : 100.0f);
+  gui_SetItemPosition(tableText, VivarScreenCentreX, land ? 940.0f : 100.0f);
   float tableScale = land ? 3.2f : 2.4f;
   gui_SetItemScale(tableText, tableScale, tableScale);
   for (int k = 0; k < LobbyChatShown; ++k) {
@@ -292,7 +292,7 @@ void MenuLobby::LayOut() {
     float scale = land ? 1.2f : 1.4f;
     gui_SetItemScale(chatLines[k], scale, scale);
   }
-  gui_SetItemPosition(hintText, 1536.0f, land ? 520.0f : 300.0f);
+  gui_SetItemPosition(hintText, VivarScreenCentreX, land ? 520.0f : 300.0f);
   // The host's add and remove buttons face each guest seat's tick across
   // the table text (each pair was otherwise left on one spot, the last
   // made catching every click).

@@ -5,6 +5,7 @@
 #include "game/chat/vivar_chat.h"
 #include "game/context/vivar_context.h"
 #include "game/project/item_access.h"
+#include "game/project/screen_places.h"
 #include "game/widgets/vivar_widgets.h"
 #include "menus/common/screen_items.h"
 #include "platform/input/key_set.h"
@@ -79,13 +80,13 @@ bool MenuParameters::Create(int restart) {
   gui_SetItemActive(addButton, 1);
   gui_SetItemActive(subButton, 1);
   ShowTicks();
-  savedButton = menus_MakeMainButton(this, "Saved", "TR145", 1536.0f, 3196.0f);
-  connectButton = menus_MakeMainButton(this, "Connect", "TR147", 1536.0f, 3196.0f);
+  savedButton = menus_MakeMainButton(this, "Saved", "TR145", VivarScreenCentreX, 3196.0f);
+  connectButton = menus_MakeMainButton(this, "Connect", "TR147", VivarScreenCentreX, 3196.0f);
   gui_SetItemActive(savedButton, 0);
   gui_SetItemActive(connectButton, 0);
-  screenButton = menus_MakeMainButton(this, "Screen", "TR121", 1536.0f, 2976.0f);
+  screenButton = menus_MakeMainButton(this, "Screen", "TR121", VivarScreenCentreX, 2976.0f);
   gui_SetItemNodeActive(screenButton, 1);
-  quitButton = menus_MakeMainButton(this, "Quitter", "TR157", 1536.0f, 3796.0f);
+  quitButton = menus_MakeMainButton(this, "Quitter", "TR157", VivarScreenCentreX, 3796.0f);
   g_ParametersLeaving = 0;
   return true;
 }
@@ -103,16 +104,16 @@ int MenuParameters::Update() {
       const MenuBackdrop& b = menus_Backdrop(i);
       gui_SetItemPosition(tileButtons[i], static_cast<float>(b.landscapeX), static_cast<float>(b.landscapeY));
     }
-    gui_SetItemPosition(savedButton, 1536.0f, 1936.0f);
-    gui_SetItemPosition(connectButton, 1536.0f, 2396.0f);
-    gui_SetItemPosition(screenButton, 1536.0f, 2866.0f);
-    gui_SetItemPosition(quitButton, 1536.0f, 3336.0f);
+    gui_SetItemPosition(savedButton, VivarScreenCentreX, 1936.0f);
+    gui_SetItemPosition(connectButton, VivarScreenCentreX, 2396.0f);
+    gui_SetItemPosition(screenButton, VivarScreenCentreX, 2866.0f);
+    gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarLandscapePlaces.columnFootY);
   } else {
     gui_SetItemPosition(title, 1516.0f, 180.0f);
-    gui_SetItemPosition(savedButton, 1536.0f, 1976.0f);
-    gui_SetItemPosition(connectButton, 1536.0f, 2476.0f);
-    gui_SetItemPosition(screenButton, 1536.0f, 2976.0f);
-    gui_SetItemPosition(quitButton, 1536.0f, 3496.0f);
+    gui_SetItemPosition(savedButton, VivarScreenCentreX, 1976.0f);
+    gui_SetItemPosition(connectButton, VivarScreenCentreX, 2476.0f);
+    gui_SetItemPosition(screenButton, VivarScreenCentreX, 2976.0f);
+    gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarPortraitPlaces.columnFootY);
   }
   return MenuBase::Update();
 }

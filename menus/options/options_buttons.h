@@ -1,8 +1,10 @@
 // The options and manual choice screens' buttons: item name, text, target
 // screen, the manual ("Page") for the two manual buttons, and the portrait
-// and landscape heights Update sets every frame (x is 1536 for all).
+// and landscape heights Update sets every frame (x is the screen's centre for all).
 #pragma once
 #include <cstdint>
+
+#include "game/project/screen_places.h"
 
 struct MenuOptionButton {
   const char* item;
@@ -14,7 +16,7 @@ struct MenuOptionButton {
   int32_t landscapeY;
 };
 
-enum { MenuOptionsButtons = 6, MenuManualButtons = 3, MenuOptionButtonX = 1536 };
+enum { MenuOptionsButtons = 6, MenuManualButtons = 3, MenuOptionButtonX = VivarScreenCentreX };
 
 // In creation order; "Quitter" last.
 extern const MenuOptionButton kMenuOptionsButtons[MenuOptionsButtons];

@@ -2,11 +2,15 @@
 
 #include <cstdio>
 
+#include "game/project/screen_places.h"
+
 namespace {
 const MenuBackdrop kBackdrops[MenuBackdropCount] = {
-    {"wood", "woodtile", 1536, 800, 1536, 900},   {"blue", "bluetile", 1024, 800, 1024, 900},
-    {"blue", "droptile", 2048, 800, 2048, 900},   {"blue", "metaltile", 512, 800, 512, 900},
-    {"blue", "tapistile", 2560, 800, 2560, 900},
+    {"wood", "woodtile", VivarRowOfFiveX[2], 800, VivarRowOfFiveX[2], 900},
+    {"blue", "bluetile", VivarRowOfFiveX[1], 800, VivarRowOfFiveX[1], 900},
+    {"blue", "droptile", VivarRowOfFiveX[3], 800, VivarRowOfFiveX[3], 900},
+    {"blue", "metaltile", VivarRowOfFiveX[0], 800, VivarRowOfFiveX[0], 900},
+    {"blue", "tapistile", VivarRowOfFiveX[4], 800, VivarRowOfFiveX[4], 900},
 };
 enum { RobotDelayMin = 0, RobotDelayMax = 9 };
 }  // namespace

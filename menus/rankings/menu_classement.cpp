@@ -6,6 +6,7 @@
 #include "game/context/vivar_context.h"
 #include "game/netsync/net_service.h"
 #include "game/project/item_access.h"
+#include "game/project/screen_places.h"
 #include "game/stats/failure_reasons.h"
 #include "menus/common/screen_items.h"
 #include "menus/connect/service_rejoin.h"
@@ -60,9 +61,9 @@ bool MenuClassement::Create(int restart) {
   logo = menus_MakeLogo(this);
   title = menus_MakeText(this, "Titre", "fira", 1516.0f, 180.0f, 3.6f, "TR120");
   subtitle = menus_MakeText(this, "Titre", "fira", 1516.0f, 640.0f, 1.2f, "TR179");
-  waitText1 = menus_MakeText(this, "Connect", "fira", 1536.0f, 1648.0f, 2.4f, "TR146");
-  waitText2 = menus_MakeText(this, "Connect", "fira", 1536.0f, 1348.0f, 2.0f, "TR028");
-  waitText3 = menus_MakeText(this, "Connect", "fira", 1536.0f, 1848.0f, 2.0f, "TR148");
+  waitText1 = menus_MakeText(this, "Connect", "fira", VivarScreenCentreX, 1648.0f, 2.4f, "TR146");
+  waitText2 = menus_MakeText(this, "Connect", "fira", VivarScreenCentreX, 1348.0f, 2.0f, "TR028");
+  waitText3 = menus_MakeText(this, "Connect", "fira", VivarScreenCentreX, 1848.0f, 2.0f, "TR148");
   for (zov_cTask* text : {waitText1, waitText2, waitText3}) Zone(text, 2000, 1000);
   for (zov_cTask* text : {title, subtitle, waitText1, waitText2, waitText3}) gui_SetItemNodeActive(text, 1);
   g_RankLeaving = 0;
@@ -90,7 +91,7 @@ void MenuClassement::ToError() {
 }
 
 void MenuClassement::BuildTable() {
-  rankText = menus_MakeText(this, "Rang", "fira", 1536.0f, 1508.0f, 2.4f, nullptr);
+  rankText = menus_MakeText(this, "Rang", "fira", VivarScreenCentreX, 1508.0f, 2.4f, nullptr);
   g_VivarContext.levelShown = g_VivarContext.level;
   char line[512];
   if (menus_RankLevelLine(g_VivarContext.level, &core_DicoGetText, line, sizeof line)) {
@@ -99,7 +100,7 @@ void MenuClassement::BuildTable() {
     core_cParam params;
     params.SetField("Spr", word);
     levelItem = CreateChild(word, "2DItemEx", 1, &params, 1, 0);
-    gui_SetItemPosition(levelItem, 1536.0f, 2636.0f);
+    gui_SetItemPosition(levelItem, VivarScreenCentreX, 2636.0f);
     gui_SetItemScale(levelItem, 4.0f, 4.0f);
   } else {
     // Level 0, and any level past the four words: no line, no picture.
@@ -130,7 +131,7 @@ void MenuClassement::BuildTable() {
   ok.SetField("Text", "TR017");
   okButton = CreateChild("Ok", "VivarGameButton", 1, &ok, 1, 0);
   bool landscape = g_VivarContext.landscape != 0;
-  gui_SetItemPosition(okButton, 1536.0f, landscape ? 3456.0f : 3616.0f);
+  gui_SetItemPosition(okButton, VivarScreenCentreX, landscape ? 3456.0f : 3616.0f);
   gui_SetItemPosition(title, 1516.0f, landscape ? 500.0f : 180.0f);
 }
 

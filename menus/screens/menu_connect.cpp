@@ -10,6 +10,7 @@
 #include "game/context/vivar_context.h"
 #include "game/netsync/net_service.h"
 #include "game/project/item_access.h"
+#include "game/project/screen_places.h"
 #include "game/project/service_texts.h"
 #include "menus/connect/connect_login.h"
 #include "menus/connect/connect_state.h"
@@ -61,15 +62,15 @@ bool MenuConnect::Create(int restart) {
   float rgb[3];
   if (menus_ScreenBackdropColour(g_VivarContext.backdrop, rgb)) g_FadeColor = {rgb[0], rgb[1], rgb[2]};
   m_Backdrop = menus_MakeBackdrop(this);
-  m_Logo = menus_MakeSprite(this, "Logo", "logo", 1536.0f, 819.2f, 5.6f, 5.8f, true);
-  m_Ok = menus_MakeTextButton(this, "VivarMainButton", "Ok", "TR006", 1536.0f, 2848.0f);
+  m_Logo = menus_MakeSprite(this, "Logo", "logo", VivarScreenCentreX, 819.2f, 5.6f, 5.8f, true);
+  m_Ok = menus_MakeTextButton(this, "VivarMainButton", "Ok", "TR006", VivarScreenCentreX, 2848.0f);
   if (m_Ok) gui_SetItemActive(m_Ok, 0);
-  m_Text = menus_MakeFiraText(this, "Connect", 1536.0f, 1848.0f, 2.8f, 2, 2, nullptr);
+  m_Text = menus_MakeFiraText(this, "Connect", VivarScreenCentreX, 1848.0f, 2.8f, 2, 2, nullptr);
   if (m_Text) {
     m_Text->SetZoneSize(2000, 1000);
     menus_ShowText(m_Text, "TR146");
   }
-  m_Blink = menus_MakeFiraText(this, "Connect", 1536.0f, 2048.0f, 4.0f, 2, 2, nullptr);
+  m_Blink = menus_MakeFiraText(this, "Connect", VivarScreenCentreX, VivarScreenCentreY, 4.0f, 2, 2, nullptr);
   if (m_Blink) {
     m_Blink->SetZoneSize(2000, 1000);
     menus_ShowText(m_Blink, "TR148");
@@ -102,7 +103,7 @@ void MenuConnect::ActOnResult() {
 
 int MenuConnect::Update() {
   g_VivarChat.Poll();
-  if (m_Ok) gui_SetItemPosition(m_Ok, 1536.0f, menus_Landscape() ? 3276.0f : 3496.0f);
+  if (m_Ok) gui_SetItemPosition(m_Ok, VivarScreenCentreX, VivarScreenPlacesFor(menus_Landscape()).footY);
   if (g_ConnectDone && !g_ConnectHandled) {
     ActOnResult();
     g_ConnectHandled = 1;

@@ -7,6 +7,7 @@
 #include "game/context/vivar_context.h"
 #include "game/netsync/net_service.h"
 #include "game/project/item_access.h"
+#include "game/project/screen_places.h"
 #include "game/project/vivar_project.h"
 #include "game/stats/net_game_thread.h"
 #include "game/stats/player_stats.h"
@@ -49,11 +50,11 @@ bool MenuError::Create(int restart) {
   char messy[MenuMessySize];
   std::snprintf(messy, sizeof messy, "%s", GetParams().GetString("Messy", ""));
   m_Backdrop = menus_MakeBackdrop(this);
-  m_Warning = menus_MakeSprite(this, "Logo", "warning", 1536.0f, 2048.0f, 2.0f, 2.0f, false);
-  m_Ok = menus_MakeTextButton(this, "VivarMainButton", "Ok", "TR017", 1536.0f, 2848.0f);
+  m_Warning = menus_MakeSprite(this, "Logo", "warning", VivarScreenCentreX, VivarScreenCentreY, 2.0f, 2.0f, false);
+  m_Ok = menus_MakeTextButton(this, "VivarMainButton", "Ok", "TR017", VivarScreenCentreX, 2848.0f);
   if (m_Ok) gui_SetItemActive(m_Ok, 1);
-  m_Connect = menus_MakeTextButton(this, "VivarMainButton", "Connect", "TR147", 1536.0f, 3196.0f);
-  m_Text = menus_MakeFiraText(this, "Error", 1536.0f, 1248.0f, 2.4f, 2, 2, nullptr);
+  m_Connect = menus_MakeTextButton(this, "VivarMainButton", "Connect", "TR147", VivarScreenCentreX, 3196.0f);
+  m_Text = menus_MakeFiraText(this, "Error", VivarScreenCentreX, 1248.0f, 2.4f, 2, 2, nullptr);
 
   MenuErrorMessage message = menus_ErrorMessage(m_Error, doDivivivizIsNetworkAvailable() != 0);
   m_Error = message.number;
@@ -96,7 +97,7 @@ int MenuError::Update() {
     Leave();
   }
   if (m_Connect) {
-    gui_SetItemPosition(m_Connect, 1536.0f, menus_Landscape() ? 2376.0f : 2336.0f);
+    gui_SetItemPosition(m_Connect, VivarScreenCentreX, menus_Landscape() ? 2376.0f : 2336.0f);
     gui_SetItemActive(m_Connect, 0);
   }
   return MenuBase::Update();

@@ -10,6 +10,7 @@
 #include "game/context/vivar_language.h"
 #include "game/netsync/net_service.h"
 #include "game/project/item_access.h"
+#include "game/project/screen_places.h"
 #include "game/project/service_texts.h"
 #include "game/project/vivar_project.h"
 #include "game/stats/player_stats.h"
@@ -48,11 +49,11 @@ bool MenuPrincipal::Create(int restart) {
   else doDivivivizEnableFeatures(kAdFeatures | 0x1);
 
   m_Backdrop = menus_MakeBackdrop(this);
-  m_Logo = menus_MakeSprite(this, "Logo", "logo", 1536.0f, 585.142883f, 5.6f, 5.8f, true);
-  m_Buttons[Joindre] = menus_MakeTextButton(this, "VivarMainButton", "Joindre", "TR005", 1536.0f, 1248.0f);
-  m_Buttons[Create_] = menus_MakeTextButton(this, "VivarMainButton", "Create", "TR003", 1536.0f, 1848.0f);
-  m_Buttons[Options] = menus_MakeTextButton(this, "VivarMainButton", "Options", "TR119", 1536.0f, 2448.0f);
-  m_Buttons[Saved] = menus_MakeTextButton(this, "VivarMainButton", "Saved", "TR145", 1536.0f, 3048.0f);
+  m_Logo = menus_MakeSprite(this, "Logo", "logo", VivarScreenCentreX, 585.142883f, 5.6f, 5.8f, true);
+  m_Buttons[Joindre] = menus_MakeTextButton(this, "VivarMainButton", "Joindre", "TR005", VivarScreenCentreX, 1248.0f);
+  m_Buttons[Create_] = menus_MakeTextButton(this, "VivarMainButton", "Create", "TR003", VivarScreenCentreX, 1848.0f);
+  m_Buttons[Options] = menus_MakeTextButton(this, "VivarMainButton", "Options", "TR119", VivarScreenCentreX, 2448.0f);
+  m_Buttons[Saved] = menus_MakeTextButton(this, "VivarMainButton", "Saved", "TR145", VivarScreenCentreX, 3048.0f);
   if (m_Buttons[Saved]) gui_SetItemActive(m_Buttons[Saved], 0);
   m_Buttons[Home] = menus_MakeIconButton(this, "Home", "home", 88.0f, 3540.0f);
   m_Buttons[Forum] = menus_MakeIconButton(this, "Forum", "Button_forum", 1024.0f, 3540.0f);
@@ -64,7 +65,7 @@ bool MenuPrincipal::Create(int restart) {
   m_Buttons[Wiki] = menus_MakeIconButton(this, "Wiki", "wikipedia", 2896.0f, 3540.0f);
   m_Buttons[New] = menus_MakeIconButton(this, "NEW", "new", 576.0f, 3536.0f);
   if (m_Buttons[New]) gui_SetItemActive(m_Buttons[New], 0);
-  m_PartText = menus_MakeFiraText(this, "PartText", 1536.0f, 3796.0f, 2.8f, 2, 2, nullptr);
+  m_PartText = menus_MakeFiraText(this, "PartText", VivarScreenCentreX, 3796.0f, 2.8f, 2, 2, nullptr);
   if (m_PartText) {
     m_PartText->SetZoneSize(2800, 1500);
     menus_ShowText(m_PartText, "TR107");
@@ -108,10 +109,10 @@ int MenuPrincipal::Update() {
     else gui_SetItemPosition(m_VersionText, 2712.0f, 800.0f);
   }
   if (landscape) {
-    if (m_Logo) gui_SetItemPosition(m_Logo, 1536.0f, 854.0f);
+    if (m_Logo) gui_SetItemPosition(m_Logo, VivarScreenCentreX, 854.0f);
     const float y[4] = {1498.0f, 1978.0f, 2458.0f, 2938.0f};
     for (int i = Joindre; i <= Saved; ++i)
-      if (m_Buttons[i]) gui_SetItemPosition(m_Buttons[i], 1536.0f, y[i]);
+      if (m_Buttons[i]) gui_SetItemPosition(m_Buttons[i], VivarScreenCentreX, y[i]);
   }
   return MenuBase::Update();
 }

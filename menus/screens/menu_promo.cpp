@@ -3,6 +3,7 @@
 #include "game/chat/vivar_chat.h"
 #include "game/context/vivar_context.h"
 #include "game/project/item_access.h"
+#include "game/project/screen_places.h"
 #include "menus/promo/promo_level.h"
 #include "menus/screens/screen_kit.h"
 #include "scene/device/fade_words.h"
@@ -21,7 +22,7 @@ bool MenuPromo::Create(int restart) {
   m_ShownLevel = GetParams().GetInt("Promu", 0);
   m_Logo = menus_MakeBackdrop(this);
   m_Title = menus_MakeFiraText(this, "Titre", 1516.0f, 180.0f, 2.2f, 2, 2, "TR137");
-  m_LevelText = menus_MakeFiraText(this, "Text1", 1536.0f, 460.0f, 2.2f, 2, 2, nullptr);
+  m_LevelText = menus_MakeFiraText(this, "Text1", VivarScreenCentreX, 460.0f, 2.2f, 2, 2, nullptr);
   MenuPromoContent content = menus_PromoContent(m_ShownLevel);
   if (m_LevelText) {
     char text[512];
@@ -30,8 +31,8 @@ bool MenuPromo::Create(int restart) {
   }
   // A level without a word (5 and beyond) has no picture.
   if (content.known)
-    m_LevelItem = menus_MakeSprite(this, content.word, content.word, 1536.0f, 2036.0f, 4.0f, 4.0f, true);
-  m_Ok = menus_MakeTextButton(this, "VivarGameButton", "Ok", "TR017", 1536.0f, 3616.0f);
+    m_LevelItem = menus_MakeSprite(this, content.word, content.word, VivarScreenCentreX, 2036.0f, 4.0f, 4.0f, true);
+  m_Ok = menus_MakeTextButton(this, "VivarGameButton", "Ok", "TR017", VivarScreenCentreX, 3616.0f);
   g_VivarContext.levelShown = g_VivarContext.level;
   vivar_SaveContext();
   g_PromoLeaving = 0;
@@ -46,12 +47,12 @@ int MenuPromo::Update() {
   }
   if (menus_Landscape()) {
     if (m_LevelText) gui_SetItemPosition(m_LevelText, 1516.0f, 980.0f);
-    if (m_Title) gui_SetItemPosition(m_Title, 1536.0f, 660.0f);
-    if (m_Ok) gui_SetItemPosition(m_Ok, 1536.0f, 3116.0f);
+    if (m_Title) gui_SetItemPosition(m_Title, VivarScreenCentreX, 660.0f);
+    if (m_Ok) gui_SetItemPosition(m_Ok, VivarScreenCentreX, 3116.0f);
   } else {
     if (m_Title) gui_SetItemPosition(m_Title, 1516.0f, 540.0f);
-    if (m_LevelText) gui_SetItemPosition(m_LevelText, 1536.0f, 820.0f);
-    if (m_Ok) gui_SetItemPosition(m_Ok, 1536.0f, 3616.0f);
+    if (m_LevelText) gui_SetItemPosition(m_LevelText, VivarScreenCentreX, 820.0f);
+    if (m_Ok) gui_SetItemPosition(m_Ok, VivarScreenCentreX, 3616.0f);
   }
   return MenuBase::Update();
 }

@@ -9,6 +9,7 @@
 #include "game/context/vivar_context.h"
 #include "game/netsync/net_service.h"
 #include "game/project/item_access.h"
+#include "game/project/screen_places.h"
 #include "game/project/vivar_project.h"
 #include "menus/pseudo/nickname_exchange.h"
 #include "menus/screens/screen_kit.h"
@@ -29,11 +30,11 @@ bool MenuPseudo::Create(int restart) {
   menus_SetMainViewFlag(0);
   m_Logo = menus_MakeBackdrop(this);
   m_Title = menus_MakeFiraText(this, "Titre", 1526.0f, 130.0f, 4.0f, 2, 2, "TR004");
-  m_NameText = menus_MakeFiraText(this, "Text1", 1536.0f, 710.0f, 4.0f, 2, 2, nullptr);
+  m_NameText = menus_MakeFiraText(this, "Text1", VivarScreenCentreX, 710.0f, 4.0f, 2, 2, nullptr);
   if (m_NameText) m_NameText->Layout(m_Edit.text, false);
   if (g_GameKeyboard) {
     gui_SetItemActive(g_GameKeyboard, 1);
-    gui_SetItemPosition(g_GameKeyboard, menus_Landscape() ? 2048.0f : 1536.0f, 1800.0f);
+    gui_SetItemPosition(g_GameKeyboard, VivarScreenPlacesFor(menus_Landscape()).keyboardX, 1800.0f);
   }
   m_Edit.validated = false;
   m_SaveFailedShown = false;
@@ -50,7 +51,7 @@ const uint16_t kNoticeZoneWidth = 4000, kNoticeZoneHeight = 1000;
 void MenuPseudo::ShowNotice(const char* key) {
   if (!m_Notice) {
     const float y = menus_Landscape() ? 880.0f : 520.0f;
-    m_Notice = menus_MakeFiraText(this, "Notice", 1536.0f, y, 1.8f, 2, 2, nullptr);
+    m_Notice = menus_MakeFiraText(this, "Notice", VivarScreenCentreX, y, 1.8f, 2, 2, nullptr);
     // Room for both lines of a notice.
     if (m_Notice) m_Notice->SetZoneSize(kNoticeZoneWidth, kNoticeZoneHeight);
     menus_ShowText(m_Notice, key);
@@ -95,7 +96,7 @@ int MenuPseudo::Update() {
   g_VivarChat.Poll();
   if (menus_Landscape()) {
     if (m_Title) gui_SetItemPosition(m_Title, 1526.0f, 540.0f);
-    if (m_NameText) gui_SetItemPosition(m_NameText, 1536.0f, 1210.0f);
+    if (m_NameText) gui_SetItemPosition(m_NameText, VivarScreenCentreX, 1210.0f);
   }
   uint16_t typed[32];
   int count = vrKeyGetTyped(typed, 32);

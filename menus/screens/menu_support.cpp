@@ -5,6 +5,7 @@
 #include "game/context/vivar_context.h"
 #include "game/netsync/net_service.h"
 #include "game/project/item_access.h"
+#include "game/project/screen_places.h"
 #include "game/project/service_texts.h"
 #include "game/stats/player_stats.h"
 #include "menus/screens/menu_error.h"
@@ -31,14 +32,14 @@ MenuSupportPage::MenuSupportPage(zov_cCreator* creator, const char* name, const 
 void MenuSupportPage::Build(const Layout& l) {
   const int o = menus_Landscape() ? 1 : 0;
   m_Backdrop = menus_MakeBackdrop(this);
-  m_Ok = menus_MakeTextButton(this, "VivarMainButton", "Ok", l.okText, 1536.0f, l.okY[o]);
-  m_Text = menus_MakeFiraText(this, l.textName, 1536.0f, l.textY[o], l.textScale[o], 2, 2, nullptr);
+  m_Ok = menus_MakeTextButton(this, "VivarMainButton", "Ok", l.okText, VivarScreenCentreX, l.okY[o]);
+  m_Text = menus_MakeFiraText(this, l.textName, VivarScreenCentreX, l.textY[o], l.textScale[o], 2, 2, nullptr);
   if (m_Text) {
     m_Text->SetZoneSize(1650, 2000);
     menus_ShowText(m_Text, l.textKey);
   }
   if (l.donateName) {
-    m_DonateButton = menus_MakeIconButton(this, l.donateName, "paypal", 1536.0f, l.donateY[o]);
+    m_DonateButton = menus_MakeIconButton(this, l.donateName, "paypal", VivarScreenCentreX, l.donateY[o]);
     if (m_DonateButton) gui_SetItemActive(m_DonateButton, 1);
   }
   m_Flag = 0;
@@ -81,7 +82,7 @@ bool MenuSupport::Create(int restart) {
   if (m_Ok) gui_SetItemActive(m_Ok, 0);
   const int o = menus_Landscape() ? 1 : 0;
   const float scale[2] = {1.6f, 1.2f}, y[2] = {3348.0f, 3248.0f};
-  m_Countdown = menus_MakeFiraText(this, "Mobile", 1536.0f, y[o], scale[o], 2, 2, nullptr);
+  m_Countdown = menus_MakeFiraText(this, "Mobile", VivarScreenCentreX, y[o], scale[o], 2, 2, nullptr);
   if (m_Countdown) m_Countdown->SetZoneSize(1650, 2000);
   m_Create = gui_GetItemParamInt(this, "Create", 0);
   m_Counted = 0;

@@ -4,6 +4,7 @@
 
 #include "game/context/vivar_context.h"
 #include "game/project/item_access.h"
+#include "game/project/screen_places.h"
 #include "game/project/vivar_project.h"
 #include "game/project/vivar_sound.h"
 #include "game/screen/table_backdrops.h"
@@ -40,8 +41,8 @@ zov_cTask* menus_MakeSprite(zov_cTask* screen, const char* name, const char* spr
 }
 
 zov_cTask* menus_MakeBackdrop(zov_cTask* screen) {
-  return menus_MakeSprite(screen, "Logo", menus_ScreenBackdropSprite(g_VivarContext.backdrop), 1536.0f, 2048.0f, 4.0f,
-                          4.0f, true);
+  return menus_MakeSprite(screen, "Logo", menus_ScreenBackdropSprite(g_VivarContext.backdrop), VivarScreenCentreX,
+                          VivarScreenCentreY, 4.0f, 4.0f, true);
 }
 
 zov_c2DText* menus_MakeFiraText(zov_cTask* screen, const char* name, float x, float y, float s, int jx, int jy,

@@ -19,7 +19,7 @@ bool menus_ScreenBackdropColour(int backdrop, float rgb[3]);
 // or not; spr null: no "Spr".
 zov_cTask* menus_MakeSprite(zov_cTask* screen, const char* name, const char* spr, float x, float y, float sx, float sy,
                             bool shown);
-// The backdrop "Logo" by the context's backdrop number at (1536, 2048), scale 4.
+// The backdrop "Logo" by the context's backdrop number at the screen's centre, scale 4.
 zov_cTask* menus_MakeBackdrop(zov_cTask* screen);
 // A "2DText" child in the "fira" font: letter spacing 6, justify (jx, jy),
 // at (x, y), node shown, scale s; text is a dictionary key or a text.

@@ -7,6 +7,7 @@
 #include "game/chat/vivar_chat.h"
 #include "game/context/vivar_context.h"
 #include "game/project/item_access.h"
+#include "game/project/screen_places.h"
 #include "game/widgets/vivar_widgets.h"
 #include "menus/common/screen_items.h"
 #include "menus/info/info_links.h"
@@ -29,9 +30,10 @@ const struct {
   const char* item;
   const char* sprite;
   float x;
-} kIcons[5] = {{"AndroidIcon", "android", 1536}, {"AppleIcon", "ios", 512}, {"WindowsIcon", "windows", 1024},
-               {"LinuxIcon", "linux", 2048},     {"osxIcon", "osx", 2560}};
-const float kCardX[3] = {400, 1536, 2672};
+} kIcons[5] = {{"AndroidIcon", "android", VivarRowOfFiveX[2]}, {"AppleIcon", "ios", VivarRowOfFiveX[0]},
+               {"WindowsIcon", "windows", VivarRowOfFiveX[1]}, {"LinuxIcon", "linux", VivarRowOfFiveX[3]},
+               {"osxIcon", "osx", VivarRowOfFiveX[4]}};
+const float kCardX[3] = {400, VivarScreenCentreX, 2672};
 const int32_t kQuarterTurn = 1024;
 
 // The pictures that hold words come in each dictionary language, named
@@ -76,7 +78,7 @@ bool MenuTutorial::Create(int restart) {
   logo = menus_MakeLogo(this);
   for (int i = 0; i < Pictures; ++i) {
     pictures[i] = MakePicture(this, kPictures[i].item, kPictures[i].sprite, nullptr);
-    gui_SetItemPosition(pictures[i], 1536.0f, 1200.0f);
+    gui_SetItemPosition(pictures[i], VivarScreenCentreX, 1200.0f);
     gui_SetItemScale(pictures[i], 2.0f, 2.0f);
   }
   gui_SetItemNodeActive(pictures[Lobby], 0);
@@ -93,7 +95,7 @@ bool MenuTutorial::Create(int restart) {
     gui_SetItemActiveByte(cards[i], 0);
     gui_SetItemPosition(cards[i], kCardX[i], 1200.0f);
   }
-  okButton = menus_MakeMainButton(this, "Ok", "TR165", 1536.0f, 3448.0f);
+  okButton = menus_MakeMainButton(this, "Ok", "TR165", VivarScreenCentreX, 3448.0f);
   gui_SetItemNodeActive(okButton, 1);
   arrow = MakePicture(this, "Fleche", "fleche", "0");
   gui_SetItemNodeActive(arrow, 0);
@@ -105,7 +107,7 @@ bool MenuTutorial::Create(int restart) {
     menus_SetRotation(b, kQuarterTurn);
   }
   menus_FlipX(backButton, true);
-  pageText = menus_MakeText(this, "Tutorial", "fira", 1536.0f, 2648.0f, 2.0f, nullptr);
+  pageText = menus_MakeText(this, "Tutorial", "fira", VivarScreenCentreX, 2648.0f, 2.0f, nullptr);
   gui_SetItemNodeActive(pageText, 1);
   menus_SetTextZone(pageText, 1280, 2000, -5);
   for (int i = 0; i < 5; ++i) {
@@ -136,9 +138,9 @@ void MenuTutorial::RulesPage(bool landscape) {
     gui_SetItemScale(pageText, 1.6f, 1.6f);
     for (int p : {Contrat, Chien, Ingame, Coupe}) {
       gui_SetItemScale(pictures[p], 1.5f, 1.5f);
-      gui_SetItemPosition(pictures[p], 1536.0f, 1400.0f);
+      gui_SetItemPosition(pictures[p], VivarScreenCentreX, 1400.0f);
     }
-    gui_SetItemPosition(pictures[Poignee], 1536.0f, 1400.0f);
+    gui_SetItemPosition(pictures[Poignee], VivarScreenCentreX, 1400.0f);
     gui_SetItemPosition(homeButton, -240.0f, 640.0f);
     gui_SetItemScale(arrow, 0.5f, 0.5f);
   } else {
@@ -240,7 +242,7 @@ void MenuTutorial::OnlinePage(bool landscape) {
         gui_SetItemActive(storeIcons[i], 1);
         if (landscape) gui_SetItemPosition(storeIcons[i], kIcons[i].x, 640.0f);
       }
-      gui_SetItemPosition(pageText, 1536.0f, landscape ? 1948.0f : 2048.0f);
+      gui_SetItemPosition(pageText, VivarScreenCentreX, landscape ? 1948.0f : 2048.0f);
       gui_SetItemScale(pageText, landscape ? 1.2f : 1.6f, landscape ? 1.2f : 1.6f);
       gui_SetItemActive(nextButton, 1);
       break;
@@ -248,9 +250,9 @@ void MenuTutorial::OnlinePage(bool landscape) {
       Show(Lobby, true);
       if (landscape) {
         gui_SetItemScale(pictures[Lobby], 1.5f, 1.5f);
-        gui_SetItemPosition(pictures[Lobby], 1536.0f, 1400.0f);
+        gui_SetItemPosition(pictures[Lobby], VivarScreenCentreX, 1400.0f);
       }
-      gui_SetItemPosition(pageText, 1536.0f, 2648.0f);
+      gui_SetItemPosition(pageText, VivarScreenCentreX, 2648.0f);
       gui_SetItemScale(pageText, landscape ? 1.6f : 2.0f, landscape ? 1.6f : 2.0f);
       gui_SetItemActive(backButton, 1);
       gui_SetItemActive(nextButton, 1);
@@ -258,7 +260,7 @@ void MenuTutorial::OnlinePage(bool landscape) {
     case 2:
     case 3:
       Show(Lobby, false);
-      gui_SetItemPosition(pageText, 1536.0f, 1648.0f);
+      gui_SetItemPosition(pageText, VivarScreenCentreX, 1648.0f);
       gui_SetItemScale(pageText, landscape ? 1.6f : 2.0f, landscape ? 1.6f : 2.0f);
       gui_SetItemActive(backButton, 1);
       if (page == 2) gui_SetItemActive(nextButton, 1);
