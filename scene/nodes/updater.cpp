@@ -1,6 +1,7 @@
 // The updater's draw lists, elements and object creation.
 #include "scene/nodes/updater.h"
 
+#include "scene/device/draw_device_2d.h"
 #include "scene/nodes/updater_element.h"
 #include "scene/objects/scene_object.h"
 #include "scene/resources/res_registry.h"
