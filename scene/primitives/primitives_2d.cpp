@@ -6,7 +6,7 @@
 #include "core/params/param.h"
 #include "scene/device/draw_device_2d.h"
 #include "scene/framesets/frame_set_res.h"
-#include "scene/items/draw_packet.h"
+#include "scene/objects/draw_packet.h"
 #include "scene/resources/res_registry.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "scene/device/draw_device_2d.h"
-#include "scene/items/draw_packet.h"
+#include "scene/objects/draw_packet.h"
 #include "scene/nodes/context_3d.h"
 #include "scene/nodes/node_3d.h"
 #include "scene/nodes/updater_element.h"

@@ -30,7 +30,7 @@
 #include "scene/device/draw_device_2d.h"
 #include "scene/device/fade_words.h"
 #include "scene/display/display_device.h"
-#include "scene/items/draw_packet.h"
+#include "scene/objects/draw_packet.h"
 #include "scene/resources/res_registry.h"
 #include "scene/scenes/scene_2d.h"
 #include "scene/task/creator.h"
