@@ -4,6 +4,7 @@
 // figures.
 #include "app/framework.h"
 #include "render/vadurov.h"
+#include "scene/device/draw_device_2d.h"
 #include "scene/resources/res_registry.h"
 #include "scene/sound/sound_samples.h"
 #include "core/framework/frame_figures.h"

@@ -11,6 +11,7 @@
 #include "core/params/param.h"
 #include "platform/window/glfw.h"
 #include "platform/window/glfw_null_backend.h"
+#include "scene/device/draw_device_2d.h"
 #include "scene/resources/res_registry.h"
 #include "scene/task/creator.h"
 #include "scene/task/factory.h"

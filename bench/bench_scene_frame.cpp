@@ -27,7 +27,7 @@
 #include "scene/camera/camera.h"
 #include "scene/device/draw_device_2d.h"
 #include "scene/display/display_device.h"
-#include "scene/items/draw_packet.h"
+#include "scene/objects/draw_packet.h"
 #include "scene/primitives/movable_2d.h"
 #include "scene/resources/res_registry.h"
 #include "scene/scenes/scene_2d.h"

@@ -5,7 +5,6 @@
 
 #include "core/util/maths.h"
 #include "render/maths/render_maths.h"
-#include "scene/view/view_2d.h"
 
 zov_cCamera::zov_cCamera(void* scene, uint32_t kind)
     : m_ScaleX(1), m_ScaleY(1), m_CenterX(0), m_CenterY(0), m_ZoomX(1), m_ZoomY(1), m_Angle(0), m_PosX(0), m_PosY(0),
@@ -44,15 +43,6 @@ void zov_cCamera::SetRect(float left, float top, float right, float bottom) {
 }
 
 void zov_cCamera::SetSize(float width, float height) { SetRect(-width / 2, -height / 2, width / 2, height / 2); }
-
-void zov_cCamera::FitView(const zov_c2DView* view) {
-  if (!view) return;
-  const float w = m_Rect.m_X1 - m_Rect.m_X0, h = m_Rect.m_Y1 - m_Rect.m_Y0;
-  // A rectangle without width or height keeps the scale it had.
-  if (w != 0) m_ScaleX = static_cast<float>(view->GetWidth()) / w;
-  if (h != 0) m_ScaleY = static_cast<float>(view->GetHeight()) / h;
-  m_MatrixStale = 1;
-}
 
 void zov_cCamera::ToScene(const float point[2], float out[2]) const {
   const float c = core_Cos(m_Angle), s = core_Sin(m_Angle);

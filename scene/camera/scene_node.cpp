@@ -1,8 +1,6 @@
 // Scene nodes.
 #include "scene/camera/scene_node.h"
 
-#include "scene/nodes/updater.h"
-
 void zov_cSceneNode::Init(void* owner, uint32_t userWord) {
   SetOwner(owner);
   m_UserWord = userWord;
@@ -11,9 +9,4 @@ void zov_cSceneNode::Init(void* owner, uint32_t userWord) {
   m_Aspect = 4.0f / 3.0f;
   m_Word = 0;
   m_Scale[0] = m_Scale[1] = 1.0f;
-}
-
-// A scene node's owner is a scene.
-void zov_cSceneNode::Notify(void* argument) {
-  if (m_Scene) static_cast<core_cUpdater*>(m_Scene)->Render(this, argument);
 }

@@ -16,7 +16,9 @@ class zov_cSceneNode : public zov_cSceneObject {
 
   // Virtual operations after those of zov_cSceneObject.
   virtual void Activate() { m_Active = 1; }              // 9
-  virtual void Notify(void* argument);                    // 10: the owner's Render (this, argument)
+  // 10: the owner's Render (this, argument); written beside the scene's
+  // base class it calls (scene/nodes/updater.cpp).
+  virtual void Notify(void* argument);
   virtual void SetAspect(float aspect) { m_Aspect = aspect; }  // 11
   virtual bool IsActive() { return m_Active != 0; }      // 12
   virtual void Spare13() {}                               // 13

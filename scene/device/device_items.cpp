@@ -4,7 +4,7 @@
 #include "render/vadurov.h"
 #include "render/texture/texture.h"
 #include "scene/device/draw_device_2d.h"
-#include "scene/items/draw_packet.h"
+#include "scene/objects/draw_packet.h"
 
 namespace {
 // Stage modes of the two units by mode pair: 0 modulate and modulate (the

@@ -5,6 +5,11 @@
 // registry keeps. A place whose manager class this system has not built (or
 // could not allocate) stays null; its get operation then answers null.
 // Main thread only.
+//
+// The device only keeps the places: the managers are made above every room
+// whose class they build (scene/assembly/gfx_managers.cpp), and each typed
+// get is written beside the class it hands out (textures, models, frame
+// sets).
 #pragma once
 #include "scene/resources/resource.h"
 

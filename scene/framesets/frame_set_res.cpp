@@ -13,7 +13,7 @@
 #include "core/params/param_file.h"
 #include "core/util/diagnostics.h"
 #include "render/vadurov.h"
-#include "scene/device/gfx_device.h"
+#include "scene/device/draw_device_2d.h"
 #include "scene/framesets/desc_file_internal.h"
 #include "scene/resources/res_registry.h"
 #include "scene/resources/resource_managers.h"

@@ -5,7 +5,7 @@
 #include "core/util/diagnostics.h"
 #include "scene/device/gfx_device.h"
 #include "scene/framesets/frame_set_res.h"
-#include "scene/items/draw_packet.h"
+#include "scene/objects/draw_packet.h"
 #include "scene/resources/res_registry.h"
 #include "scene/textures/gl_texture.h"
 

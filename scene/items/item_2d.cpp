@@ -7,14 +7,7 @@
 #include "core/util/link.h"
 #include "scene/items/render_item.h"
 #include "scene/nodes/updater.h"
-#include "scene/objects/box2d.h"
-#include "scene/objects/scene_object.h"
 #include "scene/primitives/movable_2d.h"
-#include "scene/device/draw_device_2d.h"
-#include "scene/display/display_device.h"
-#include "scene/scenes/scene_2d.h"
-#include "scene/scenes/scene_3d.h"
-#include "scene/view/view_2d.h"
 
 zov_c2DItem::zov_c2DItem()
     : m_X(0), m_Y(0), m_ScaleX(1), m_ScaleY(1), m_FlipX(1), m_FlipY(1), m_Angle(0), m_Alpha(1), m_Bright(0),

@@ -9,15 +9,7 @@
 #include "core/framework/frame_figures.h"
 #include "core/text/engine_string.h"
 #include "core/util/link.h"
-#include "scene/nodes/updater.h"
-#include "scene/objects/box2d.h"
-#include "scene/objects/scene_object.h"
-#include "scene/primitives/movable_2d.h"
-#include "scene/device/draw_device_2d.h"
-#include "scene/display/display_device.h"
 #include "scene/scenes/scene_2d.h"
-#include "scene/scenes/scene_3d.h"
-#include "scene/view/view_2d.h"
 #include "scene/task/factory.h"
 
 namespace {

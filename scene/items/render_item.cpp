@@ -5,20 +5,14 @@
 
 #include "core/util/maths.h"
 #include "scene/camera/camera.h"
-#include "scene/items/draw_packet.h"
+#include "scene/objects/draw_packet.h"
 #include "scene/nodes/draw_lists.h"
 #include "core/framework/frame_figures.h"
 #include "core/text/engine_string.h"
 #include "core/util/link.h"
 #include "scene/nodes/updater.h"
 #include "scene/objects/box2d.h"
-#include "scene/objects/scene_object.h"
 #include "scene/primitives/movable_2d.h"
-#include "scene/device/draw_device_2d.h"
-#include "scene/display/display_device.h"
-#include "scene/scenes/scene_2d.h"
-#include "scene/scenes/scene_3d.h"
-#include "scene/view/view_2d.h"
 
 zov_cRenderItem::zov_cRenderItem(core_cUpdater* scene, float x, float y, int32_t angle, float scaleX, float scaleY)
     : m_Bounds{0, 0, 0, 0, 0}, m_SubtreeBounds{0, 0, 0, 0, 0}, m_OffsetX(0), m_OffsetY(0), m_UseOffset(0),

@@ -7,7 +7,7 @@
 #include "core/util/diagnostics.h"
 #include "core/util/maths.h"
 #include "scene/camera/camera.h"
-#include "scene/items/draw_packet.h"
+#include "scene/objects/draw_packet.h"
 #include "scene/items/item_2d.h"
 #include "scene/layers/boo_layer_gfx.h"
 #include "scene/layers/layer_clusters.h"

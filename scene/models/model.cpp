@@ -6,7 +6,7 @@
 #include "core/params/param.h"
 #include "core/util/diagnostics.h"
 #include "scene/device/draw_device_2d.h"
-#include "scene/items/draw_packet.h"
+#include "scene/objects/draw_packet.h"
 #include "scene/models/light.h"
 #include "scene/models/md2_model.h"
 #include "scene/primitives/movable_2d.h"

@@ -1,6 +1,8 @@
 // The updater's draw lists, elements and object creation.
 #include "scene/nodes/updater.h"
 
+#include "scene/camera/scene_node.h"
+#include "scene/device/draw_device_2d.h"
 #include "scene/nodes/updater_element.h"
 #include "scene/objects/scene_object.h"
 #include "scene/resources/res_registry.h"
@@ -60,4 +62,10 @@ zov_cUpdaterElement* core_cUpdater::AddElement(zov_cResource* resource, uint32_t
 zov_cSceneObject* core_cUpdater::CreateObject(const char* name, const char* typeName, const core_cParam* params) {
   zov_cSceneObjectCreator* creator = zov_cResRegistry::FindCreator(core_cString(typeName ? typeName : ""));
   return creator ? creator->Instantiate(name, this, params) : nullptr;
+}
+
+// A scene node's owner is a scene: its Notify hands the render over to it,
+// so it is written here, beside the scene's base class it calls.
+void zov_cSceneNode::Notify(void* argument) {
+  if (m_Scene) static_cast<core_cUpdater*>(m_Scene)->Render(this, argument);
 }

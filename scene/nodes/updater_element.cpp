@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "scene/items/draw_packet.h"
+#include "scene/objects/draw_packet.h"
 #include "scene/resources/resource.h"
 
 namespace {

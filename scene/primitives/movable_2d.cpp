@@ -1,7 +1,7 @@
 // The drawable base.
 #include "scene/primitives/movable_2d.h"
 
-#include "scene/items/draw_packet.h"
+#include "scene/objects/draw_packet.h"
 
 zov_c2DMovable::zov_c2DMovable() : zov_c2DMovable("", nullptr) {}
 

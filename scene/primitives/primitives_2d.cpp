@@ -4,13 +4,9 @@
 #include <cstring>
 
 #include "core/params/param.h"
-#include "scene/device/gfx_device.h"
-#include "scene/dolls/doll.h"
+#include "scene/device/draw_device_2d.h"
 #include "scene/framesets/frame_set_res.h"
-#include "scene/items/draw_packet.h"
-#include "scene/items/frame_set_ex.h"
-#include "scene/models/light.h"
-#include "scene/models/model.h"
+#include "scene/objects/draw_packet.h"
 #include "scene/resources/res_registry.h"
 
 namespace {
@@ -129,29 +125,4 @@ void zov_cLine::SetColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   m_Colour[1] = g;
   m_Colour[2] = b;
   m_Colour[3] = a;
-}
-
-zov_cSceneObjectCreator* zov_NewPrimitiveCreator(const char* typeName) {
-  struct Entry {
-    const char* name;
-    zov_cSceneObjectCreator* (*make)(const char*);
-  };
-  static const Entry kEntries[] = {
-      {"2DMovable", [](const char* n) -> zov_cSceneObjectCreator* { return new zov_cSceneObjectCreatorOf<zov_c2DMovable>(n); }},
-      {"Grid", [](const char* n) -> zov_cSceneObjectCreator* { return new zov_cSceneObjectCreatorOf<zov_cGrid>(n); }},
-      {"2DCircle", [](const char* n) -> zov_cSceneObjectCreator* { return new zov_cSceneObjectCreatorOf<zov_c2DCircle>(n); }},
-      {"2DCurve", [](const char* n) -> zov_cSceneObjectCreator* { return new zov_cSceneObjectCreatorOf<zov_c2DCurve>(n); }},
-      {"FrameSetDisplayList",
-       [](const char* n) -> zov_cSceneObjectCreator* { return new zov_cSceneObjectCreatorOf<zov_cFrameSetDisplayList>(n); }},
-      {"2DOnde", [](const char* n) -> zov_cSceneObjectCreator* { return new zov_cSceneObjectCreatorOf<zov_c2DOnde>(n); }},
-      {"Triangle", [](const char* n) -> zov_cSceneObjectCreator* { return new zov_cSceneObjectCreatorOf<zov_cTriangle>(n); }},
-      {"Line", [](const char* n) -> zov_cSceneObjectCreator* { return new zov_cSceneObjectCreatorOf<zov_cLine>(n); }},
-      {"FrameSetEx", [](const char* n) -> zov_cSceneObjectCreator* { return new zov_cSceneObjectCreatorOf<zov_cFrameSetEx>(n); }},
-      {"Light", [](const char* n) -> zov_cSceneObjectCreator* { return new zov_cSceneObjectCreatorOf<zov_cLight>(n); }},
-      {"Model", [](const char* n) -> zov_cSceneObjectCreator* { return new zov_cSceneObjectCreatorOf<zov_cModel>(n); }},
-      {"2DDoll", [](const char* n) -> zov_cSceneObjectCreator* { return new zov_cSceneObjectCreatorOf<zov_c2DDoll>(n); }},
-  };
-  for (const Entry& e : kEntries)
-    if (typeName && std::strcmp(typeName, e.name) == 0) return e.make(e.name);
-  return nullptr;
 }

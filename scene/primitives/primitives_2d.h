@@ -145,5 +145,6 @@ class zov_cLine : public zov_c2DMovable {
   float m_Width;  // 1.0
 };
 
-// The scene-object creator of a built type name, null for one not built.
+// The scene-object creator of a built type name, null for one not built
+// (it builds classes of rooms above: scene/assembly/registry_creators.cpp).
 zov_cSceneObjectCreator* zov_NewPrimitiveCreator(const char* typeName);

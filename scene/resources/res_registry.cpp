@@ -4,16 +4,15 @@
 #include <cstring>
 #include <new>
 
-#include "core/params/profile.h"
-#include "scene/layers/layer_item.h"
-#include "scene/world/world_items.h"
-#include "scene/primitives/primitives_2d.h"
+#include "scene/objects/scene_object.h"
+
+zov_c2DDrawDevice* zov_cResRegistry::s_Device = nullptr;
+zov_cDisplayDevice* zov_cResRegistry::s_MainDisplay = nullptr;
+core_cUpdater* zov_cResRegistry::s_Layers = nullptr;
+zov_c2DView* zov_cResRegistry::s_Views = nullptr;
 
 namespace {
 zov_cResRegistry* g_registry = nullptr;
-zov_c2DView* g_views = nullptr;
-zov_c2DDrawDevice* g_device = nullptr;
-core_cUpdater* g_layers = nullptr;
 // The node pool: blocks of ZOV_LIST_NODE_COUNT nodes, the first made by
 // Init, each further one when the free list runs dry.
 struct NodeBlock {
@@ -24,19 +23,7 @@ NodeBlock* g_nodeBlocks = nullptr;
 uint32_t g_blockCount = 0;
 uint32_t g_blockLimit = 0;  // 0: no limit
 core_cListNode* g_freeNodes = nullptr;
-zov_cDisplayDevice* g_mainDisplay = nullptr;
 zov_cSceneObjectCreator* g_creators = nullptr;
-
-const char* const kCreators[] = {"Model",     "Light",      "2DMovable",           "Line",
-                                 "Triangle",  "2DOnde",     "FrameSetEx",          "FrameSetDisplayList",
-                                 "2DDoll",    "2DCurve",    "2DCircle",            "Grid"};
-
-template <class T>
-void Unlink(T** head, core_cLink* element) {
-  core_cLink* h = *head;
-  element->Unlink(&h);
-  *head = static_cast<T*>(h);
-}
 }  // namespace
 
 zov_cResRegistry::zov_cResRegistry() {
@@ -63,13 +50,7 @@ bool GrowNodePool() {
 }
 }  // namespace
 
-void zov_cResRegistry::Init() {
-  GrowNodePool();
-  g_layers = nullptr;
-  // Each listed type's own creator.
-  for (const char* name : kCreators)
-    if (zov_cSceneObjectCreator* creator = zov_NewPrimitiveCreator(name)) AddCreator(creator);
-}
+void zov_cResRegistry::MakeNodePool() { GrowNodePool(); }
 
 void zov_cResRegistry::Clear() {
   while (g_nodeBlocks) {
@@ -103,63 +84,11 @@ zov_cSceneObjectCreator* zov_cResRegistry::FindCreator(const core_cString& typeN
 
 zov_cSceneObjectCreator* zov_cResRegistry::GetCreatorList() { return g_creators; }
 
-zov_cDisplayDevice* zov_cResRegistry::InitDevice(void* argument) {
-  g_mainDisplay = g_device ? g_device->Init(argument) : nullptr;
-  return g_mainDisplay;
-}
-
-zov_cDisplayDevice* zov_cResRegistry::GetMainDisplay() { return g_mainDisplay; }
-zov_c2DDrawDevice* zov_cResRegistry::GetDevice() { return g_device; }
-core_cUpdater* zov_cResRegistry::GetLayerList() { return g_layers; }
-zov_c2DView* zov_cResRegistry::GetViewList() { return g_views; }
+zov_cDisplayDevice* zov_cResRegistry::GetMainDisplay() { return s_MainDisplay; }
+zov_c2DDrawDevice* zov_cResRegistry::GetDevice() { return s_Device; }
+core_cUpdater* zov_cResRegistry::GetLayerList() { return s_Layers; }
+zov_c2DView* zov_cResRegistry::GetViewList() { return s_Views; }
 zov_cResRegistry* zov_cResRegistry::Get() { return g_registry; }
-
-zov_cDisplayDevice* zov_cResRegistry::CreateDisplay() {
-  return g_device ? g_device->CreateDisplay(nullptr, 0, 0, g_Profile.m_Width, g_Profile.m_Height, 0) : nullptr;
-}
-
-core_cUpdater* zov_cResRegistry::CreateLayer(int kind) {
-  core_cUpdater* layer;
-  if (kind == 0)
-    layer = new zov_cScene();
-  else if (kind == 1)
-    layer = new zov_c2DScene();
-  else
-    return nullptr;
-  layer->m_Next = g_layers;
-  g_layers = layer;
-  return layer;
-}
-
-void zov_cResRegistry::DestroyLayer(core_cUpdater* layer) {
-  if (!layer) return;
-  Unlink(&g_layers, layer);
-  layer->Clear();
-  delete layer;
-}
-
-void zov_cResRegistry::DrawLayers() {
-  for (core_cLink* l = g_layers; l; l = l->m_Next) static_cast<core_cUpdater*>(l)->Prepare();
-}
-
-void zov_cResRegistry::BeginFrame() {
-  if (g_device) g_device->BeginFrame();
-}
-
-zov_c2DView* zov_cResRegistry::CreateView(void* owner, zov_cLinkNode* display, int value, float topX, float topY,
-                                          float width, float height, int ratio) {
-  zov_c2DView* view = new (std::nothrow) zov_c2DView(owner, display, value, topX, topY, width, height, ratio);
-  if (!view) return nullptr;
-  view->m_Next = g_views;
-  g_views = view;
-  return view;
-}
-
-void zov_cResRegistry::DestroyView(zov_c2DView* view) {
-  if (!view) return;
-  Unlink(&g_views, view);
-  delete view;
-}
 
 core_cListNode* zov_cResRegistry::NewListNode(void* payload, core_cLink* next) {
   // Only a live registry grows its pool (none is left after Clear).
@@ -180,13 +109,4 @@ void zov_cResRegistry::FreeListNodes(core_cListNode* chain) {
   core_cLink* last = chain->Last();
   last->m_Next = g_freeNodes;
   g_freeNodes = chain;
-}
-
-zov_cResRegistry2D::zov_cResRegistry2D() { AddDeviceAndCreators(); }
-
-void zov_cResRegistry2D::AddDeviceAndCreators() {
-  g_device = new zov_c2DDrawDevice();
-  AddCreator(new zov_cSceneObjectCreatorOf<zov_cFrameSet>("FrameSet"));
-  AddCreator(new zov_cSceneObjectCreatorOf<zov_c2DWorld>("2DWorld"));
-  AddCreator(new zov_cSceneObjectCreatorOf<zov_c2DLayerItem>("2DLayerEx"));
 }

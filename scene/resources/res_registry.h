@@ -4,18 +4,26 @@
 // another block of 512 whenever it runs dry, so draw lists and listener
 // lists are bounded by memory alone; Clear frees every block. One registry is made at start-up; its state is global
 // and reached through the static calls. Main thread only.
+//
+// The registry only lists what it is given; the calls that build or drive a
+// class of a room above this one are written beside that class: the layer
+// calls in scene/scenes/scene_layers.cpp, the view calls in
+// scene/view/view_list.cpp, the device calls in
+// scene/device/device_registry.cpp, Init and the 2D registry (which make
+// the scene-object creators and the device) in
+// scene/assembly/registry_creators.cpp.
 #pragma once
 #include <cstdint>
 
 #include "core/text/engine_string.h"
 #include "core/util/link.h"
-#include "scene/device/draw_device_2d.h"
-#include "scene/display/display_device.h"
-#include "scene/nodes/updater.h"
-#include "scene/objects/scene_object.h"
-#include "scene/scenes/scene_2d.h"
-#include "scene/scenes/scene_3d.h"
-#include "scene/view/view_2d.h"
+
+class core_cUpdater;
+class zov_c2DDrawDevice;
+class zov_c2DView;
+class zov_cDisplayDevice;
+class zov_cLinkNode;
+class zov_cSceneObjectCreator;
 
 enum { ZOV_LIST_NODE_COUNT = 512 };
 
@@ -65,6 +73,16 @@ class zov_cResRegistry {
   static void SetListNodeBlockLimit(uint32_t blocks);
   static void FreeListNodes(core_cListNode* chain);
   static zov_cResRegistry* Get();
+
+ protected:
+  // The first block of the node pool (Init's part).
+  static void MakeNodePool();
+
+  // What the registry lists, shared by its calls in every room above.
+  static zov_c2DDrawDevice* s_Device;
+  static zov_cDisplayDevice* s_MainDisplay;
+  static core_cUpdater* s_Layers;
+  static zov_c2DView* s_Views;
 };
 
 class zov_cResRegistry2D : public zov_cResRegistry {

@@ -7,7 +7,6 @@
 #include "core/params/param.h"
 #include "render/vadurov.h"
 #include "scene/camera/camera.h"
-#include "scene/device/draw_device_2d.h"
 #include "scene/items/frame_set_ex.h"
 #include "scene/objects/scene_object.h"
 #include "scene/primitives/primitives_2d.h"

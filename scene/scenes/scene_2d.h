@@ -9,7 +9,7 @@
 #pragma once
 #include <cstdint>
 
-#include "scene/items/draw_packet.h"
+#include "scene/objects/draw_packet.h"
 #include "scene/items/render_item.h"
 #include "scene/nodes/updater.h"
 

@@ -5,8 +5,8 @@
 #include <new>
 
 #include "scene/device/draw_device_2d.h"
-#include "scene/items/draw_packet.h"
 #include "scene/models/light.h"
+#include "scene/objects/draw_packet.h"
 #include "scene/nodes/context_3d.h"
 #include "scene/nodes/node_3d.h"
 #include "scene/nodes/updater_element.h"

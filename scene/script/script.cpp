@@ -10,7 +10,6 @@
 #include "core/memory/allocator.h"
 #include "core/text/ini_file.h"
 #include "core/util/diagnostics.h"
-#include "scene/items/item_2d.h"
 
 namespace {
 const char kFrameParam[] = "In=Empty Out=Empty";

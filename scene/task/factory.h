@@ -20,7 +20,8 @@ zov_cCreator* core_GetCreatorList();
 // Forgets every registered creator (they are static objects: nothing is
 // freed).
 void core_ClearCreatorList();
-// The engine's own task creators, linked in a fixed order.
+// The engine's own task creators, linked in a fixed order (they are built
+// above every task class: scene/assembly/engine_creators.cpp).
 void core_RegisterCreators();
 
 // A task of that type built by its creator; null when no creator has it.

@@ -11,7 +11,6 @@
 #include "scene/items/render_item.h"
 #include "scene/resources/dictionary.h"
 #include "scene/scenes/scene_2d.h"
-#include "scene/task/factory.h"
 #include "scene/task/task_messages.h"
 #include "scene/text/font_list.h"
 #include "scene/text/sprite_array.h"

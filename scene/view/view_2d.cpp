@@ -79,3 +79,14 @@ void zov_c2DView::RunEntries() {
   }
   m_Current = 0;
 }
+
+// The camera fits the view it draws through; written here, beside the view
+// it reads.
+void zov_cCamera::FitView(const zov_c2DView* view) {
+  if (!view) return;
+  const float w = m_Rect.m_X1 - m_Rect.m_X0, h = m_Rect.m_Y1 - m_Rect.m_Y0;
+  // A rectangle without width or height keeps the scale it had.
+  if (w != 0) m_ScaleX = static_cast<float>(view->GetWidth()) / w;
+  if (h != 0) m_ScaleY = static_cast<float>(view->GetHeight()) / h;
+  m_MatrixStale = 1;
+}

@@ -3,7 +3,6 @@
 
 #include "scene/camera/camera.h"
 #include "scene/display/display_device.h"
-#include "scene/items/render_item.h"
 #include "scene/primitives/primitives_2d.h"
 #include "scene/resources/res_registry.h"
 #include "scene/scenes/scene_2d.h"

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "core/files/file_layer.h"
-#include "scene/device/gfx_device.h"
+#include "scene/device/draw_device_2d.h"
 #include "scene/layers/layer_slot.h"
 #include "scene/resources/res_registry.h"
 

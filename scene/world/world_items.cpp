@@ -3,8 +3,8 @@
 
 #include "core/params/param.h"
 #include "core/util/diagnostics.h"
-#include "scene/device/gfx_device.h"
-#include "scene/items/draw_packet.h"
+#include "scene/device/draw_device_2d.h"
+#include "scene/objects/draw_packet.h"
 #include "scene/resources/res_registry.h"
 #include "scene/world/gfx_blob.h"
 

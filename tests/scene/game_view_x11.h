@@ -12,6 +12,7 @@
 #include "platform/gl/gl_table.h"
 #include "platform/window/glfw.h"
 #include "scene/camera/camera.h"
+#include "scene/device/draw_device_2d.h"
 #include "scene/resources/res_registry.h"
 #include "scene/scenes/scene_2d.h"
 #include "scene/task/creator.h"

@@ -11,7 +11,7 @@
 
 #include "core/params/param.h"
 #include "core/util/diagnostics.h"
-#include "scene/device/gfx_device.h"
+#include "scene/device/draw_device_2d.h"
 #include "scene/resources/res_registry.h"
 #include "tests/render/texture/texture_fixture.h"
 #include "tools/paramfile/param_writer.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "render/render_internal.h"
-#include "scene/items/draw_packet.h"
+#include "scene/objects/draw_packet.h"
 #include "tests/scene/device/device_fixture.h"
 
 namespace {

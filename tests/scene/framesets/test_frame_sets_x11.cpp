@@ -27,7 +27,7 @@
 #include "render/vadurov.h"
 #include "scene/device/draw_device_2d.h"
 #include "scene/framesets/frame_set_res.h"
-#include "scene/items/draw_packet.h"
+#include "scene/objects/draw_packet.h"
 #include "scene/items/frame_set_ex.h"
 #include "scene/resources/res_registry.h"
 #include "scene/textures/gl_texture.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "scene/camera/camera.h"
-#include "scene/items/draw_packet.h"
+#include "scene/objects/draw_packet.h"
 #include "scene/items/render_item.h"
 #include "scene/resources/res_registry.h"
 #include "core/framework/frame_figures.h"

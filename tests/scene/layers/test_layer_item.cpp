@@ -5,7 +5,7 @@
 
 #include "render/render_internal.h"
 #include "scene/camera/camera.h"
-#include "scene/items/draw_packet.h"
+#include "scene/objects/draw_packet.h"
 #include "scene/scenes/scene_2d.h"
 #include "tests/scene/layers/level_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/params/param.h"
-#include "scene/items/draw_packet.h"
+#include "scene/objects/draw_packet.h"
 #include "scene/models/light.h"
 #include "scene/models/md2_model.h"
 #include "scene/models/model.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/items/draw_packet.h"
+#include "scene/objects/draw_packet.h"
 #include "scene/items/render_item.h"
 #include "scene/nodes/updater.h"
 #include "scene/nodes/updater_element.h"

@@ -10,7 +10,7 @@
 #include "core/params/param.h"
 #include "scene/framesets/frame_set_res.h"
 #include "scene/framesets/sprite_desc.h"
-#include "scene/items/draw_packet.h"
+#include "scene/objects/draw_packet.h"
 #include "scene/items/frame_set_ex.h"
 #include "scene/scenes/scene_2d.h"
 #include "scene/textures/gl_texture.h"

@@ -7,7 +7,7 @@
 
 #include "core/params/param.h"
 #include "scene/framesets/frame_set_res.h"
-#include "scene/items/draw_packet.h"
+#include "scene/objects/draw_packet.h"
 #include "scene/primitives/primitives_2d.h"
 #include "scene/scenes/scene_2d.h"
 #include "tests/scene/scene_files.h"

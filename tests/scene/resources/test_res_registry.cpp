@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "scene/device/draw_device_2d.h"
 #include "scene/resources/res_registry.h"
+#include "scene/objects/scene_object.h"
+#include "scene/scenes/scene_2d.h"
+#include "scene/scenes/scene_3d.h"
+#include "scene/view/view_2d.h"
 
 namespace {
 class Registry : public ::testing::Test {

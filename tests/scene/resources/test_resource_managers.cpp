@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/device/gfx_device.h"
+#include "scene/device/draw_device_2d.h"
 #include "scene/resources/file_data.h"
 #include "scene/resources/res_registry.h"
 #include "scene/resources/resource_managers.h"

@@ -2,7 +2,7 @@
 // into scene coordinates on their way to the current screen.
 #include "core/params/param.h"
 #include "scene/camera/camera.h"
-#include "scene/items/draw_packet.h"
+#include "scene/objects/draw_packet.h"
 #include "scene/primitives/movable_2d.h"
 #include "scene/primitives/primitives_2d.h"
 #include "scene/scenes/scene_2d.h"

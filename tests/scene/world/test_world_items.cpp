@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "scene/items/draw_packet.h"
+#include "scene/objects/draw_packet.h"
 #include "scene/world/gfx_blob.h"
 #include "scene/world/world_items.h"
 #include "tests/scene/scene_files.h"
