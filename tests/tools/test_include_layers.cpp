@@ -37,15 +37,15 @@ std::string JsonValue(const std::string& text, const std::string& key, size_t fr
   return value;
 }
 
-// The command of the source at `suffix` under the source root; empty when
-// the build lists no such source.
-Command CommandFor(const std::string& suffix) {
+// The command of the first source the build lists whose path under the
+// source root starts with `prefix`; empty when there is none.
+Command CommandFor(const std::string& prefix) {
   std::ifstream in(std::string(VIVAR_BINARY_DIR) + "/compile_commands.json");
   std::stringstream all;
   all << in.rdbuf();
   const std::string text = all.str();
-  const std::string file = std::string(VIVAR_SOURCE_DIR) + "/" + suffix;
-  size_t at = text.find("\"file\": \"" + file + "\"");
+  const std::string file = std::string(VIVAR_SOURCE_DIR) + "/" + prefix;
+  size_t at = text.find("\"file\": \"" + file);
   if (at == std::string::npos) return {};
   const size_t entry = text.rfind('{', at);
   return {JsonValue(text, "directory", entry), JsonValue(text, "command", entry)};
@@ -91,9 +91,10 @@ bool Compiles(const Command& c, const std::string& header, std::string* log) {
 
 TEST(IncludeLayers, AnIncludeCompilesOnlyDownTheLayers) {
   struct Case {
-    const char* source;  // a source of the target the probe is compiled for
+    const char* source;  // a source (or a folder of sources) of the target the probe is compiled for
     const char* header;
     bool compiles;
+    bool optional = false;  // the folder may have no library yet
   } cases[] = {
       {"core/util/random.cpp", "platform/window/glfw.h", true},
       {"core/util/random.cpp", "game/game_state.h", false},           // upward
@@ -105,10 +106,15 @@ TEST(IncludeLayers, AnIncludeCompilesOnlyDownTheLayers) {
       {"tests/core/util/test_random.cpp", "tests/core/files/file_test_util.h", true},
       {"tests/core/util/test_random.cpp", "scene/task/task.h", false},  // a test above its module
       {"tools/paramfile/param_writer.cpp", "game/game_state.h", false},
+      // The rules, once a library of their own, see the core only.
+      {"game/rules/", "core/util/random.h", true, true},
+      {"game/rules/", "game/game_state.h", false, true},
+      {"game/rules/", "net/irc_client.h", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.source) + " including " + c.header);
     const Command command = CommandFor(c.source);
+    if (c.optional && command.command.empty()) continue;
     ASSERT_FALSE(command.command.empty()) << "no compile command for " << c.source;
     std::string log;
     EXPECT_EQ(Compiles(command, c.header, &log), c.compiles) << log;
