@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Checks the layer order of the modules over a source tree (default: this
 # repository). Lowest first:
-#   platform < core < picture, net, sound, wiimote < render < scene < game < menus < app
-# A file of a module (and a test under tests/<module>/) may include headers
-# of its own module and of modules below it, never of a module above it nor
-# of a module beside it on the same layer; no module includes a test header.
+#   platform < core < rules, picture, net, sound, wiimote < render < scene < game < menus < app
+# The rules are the folder game/rules (a module of their own inside game/,
+# which game and above may include). A file of a module (and a test under
+# tests/<module>/) may include headers of its own module and of modules below
+# it, never of a module above it nor of a module beside it on the same layer;
+# no module includes a test header. Every include naming a file of the tree
+# counts: quoted or in angle brackets ("game/x.h", <game/x.h>), and relative
+# ones ("../screen/x.h", resolved against the including file's folder).
+# A header named *_internal.h belongs to its module: any folder of that module
+# may include it, and so may tests (of that module or of one above it, which
+# look at its state), never another module's code.
 # Only platform/x11/ and platform/posix/ may include the host's own headers
 # (X11, GLX, POSIX, sockets, dlopen, hidraw); tests, tools, fuzz targets and
 # benchmarks may too. Prints each offending line and exits 1; exits 0 on a
@@ -24,11 +31,32 @@ done
 grep -rn -E '^[[:space:]]*#[[:space:]]*include' --include='*.h' --include='*.hpp' --include='*.cpp' \
      --include='*.inl' --include='*.c' "${dirs[@]}" | awk '
 BEGIN {
-  split("platform:0 core:1 picture:2 net:2 sound:2 wiimote:2 render:3 scene:4 game:5 menus:6 app:7", r, " ")
+  split("platform:0 core:1 rules:2 picture:2 net:2 sound:2 wiimote:2 render:3 scene:4 game:5 menus:6 app:7", r, " ")
   for (i in r) { split(r[i], kv, ":"); rank[kv[1]] = kv[2] + 0 }
+  # The folders at the top of the tree that are modules (the rules are game/rules).
+  for (m in rank) if (m != "rules") topdir[m] = 1
   host = "^(X11/|GL/glx|unistd\\.h|pthread\\.h|sys/|dlfcn\\.h|netinet/|arpa/|netdb\\.h|fcntl\\.h|dirent\\.h|poll\\.h|spawn\\.h|linux/|termios\\.h|ifaddrs\\.h|net/if)"
   bad = 0
 }
+# The module a root-relative path (without "tests/") belongs to, or "".
+function module_of(p,   top) {
+  if (p ~ /^game\/rules(\/|$)/) return "rules"
+  top = p; sub(/\/.*/, "", top)
+  return (top in topdir) ? top : ""
+}
+# A path with "." and ".." folded; "" when it climbs out of the tree.
+function fold(p,   n, parts, out, k, i) {
+  n = split(p, parts, "/"); k = 0
+  for (i = 1; i <= n; i++) {
+    if (parts[i] == "" || parts[i] == ".") continue
+    if (parts[i] == "..") { if (k == 0) return ""; k--; continue }
+    out[++k] = parts[i]
+  }
+  p = ""
+  for (i = 1; i <= k; i++) p = p (i > 1 ? "/" : "") out[i]
+  return p
+}
+function fault(msg) { print file ":" line ": " msg; bad = 1 }
 {
   # file:line:text
   file = $0; sub(/:.*/, "", file)
@@ -36,20 +64,38 @@ BEGIN {
   text = substr(rest, length(line) + 2)
   istest = (file ~ /^tests\//)
   path = istest ? substr(file, 7) : file
-  mod = path; sub(/\/.*/, "", mod)
-  if (match(text, /"[^"]*"/)) {
-    inc = substr(text, RSTART + 1, RLENGTH - 2)
-    top = inc; sub(/\/.*/, "", top)
-    if (top == "tests" && !istest) { print file ":" line ": a module includes a test header (" inc ")"; bad = 1 }
-    else if ((top in rank) && top != mod) {
-      if (rank[top] > rank[mod]) { print file ":" line ": " mod " includes " inc " of " top ", a module above it"; bad = 1 }
-      else if (rank[top] == rank[mod]) { print file ":" line ": " mod " includes " inc " of " top ", a module beside it on the same layer"; bad = 1 }
-    }
-  } else if (!istest && match(text, /<[^>]*>/)) {
-    sys = substr(text, RSTART + 1, RLENGTH - 2)
-    if (sys ~ host && file !~ /^platform\/(x11|posix)\//) {
-      print file ":" line ": host header <" sys "> outside platform/x11 and platform/posix"; bad = 1
-    }
+  mod = module_of(path)
+  folder = file; sub(/\/[^\/]*$/, "", folder)
+
+  quoted = match(text, /"[^"]*"/)
+  if (!quoted && !match(text, /<[^>]*>/)) next
+  inc = substr(text, RSTART + 1, RLENGTH - 2)
+  top = inc; sub(/\/.*/, "", top)
+  rooted = (top in topdir) || top == "tests"
+  relative = (inc ~ /^\.\.?\// || inc ~ /\/\.\.?\//)
+  if (!quoted && !rooted) {
+    # A library or host header.
+    if (!istest && inc ~ host && file !~ /^platform\/(x11|posix)\//)
+      fault("host header <" inc "> outside platform/x11 and platform/posix")
+    next
   }
+  # Where the include lands in the tree: a quoted name is looked up beside
+  # the including file first.
+  if (relative || (quoted && !rooted)) {
+    target = fold(folder "/" inc)
+    if (target == "") next
+    shown = inc " (" target ")"
+  } else {
+    target = fold(inc); shown = inc
+  }
+  testinc = (target ~ /^tests\//)
+  incmod = module_of(testinc ? substr(target, 7) : target)
+  if (testinc && !istest) fault("a module includes a test header (" shown ")")
+  else if (incmod != "" && incmod != mod && rank[incmod] > rank[mod])
+    fault(mod " includes " shown " of " incmod ", a module above it")
+  else if (incmod != "" && incmod != mod && rank[incmod] == rank[mod])
+    fault(mod " includes " shown " of " incmod ", a module beside it on the same layer")
+  else if (incmod != "" && incmod != mod && !istest && target ~ /_internal\.h$/)
+    fault(mod " includes " shown ", an internal header of " incmod)
 }
 END { if (!bad) print "check-layers: clean"; exit bad }'
