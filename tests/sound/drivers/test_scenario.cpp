@@ -6,6 +6,7 @@
 // Writes sound_scenario_openal.wav and sound_scenario_dsound.wav beside the
 // test for listening.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -150,8 +151,11 @@ TEST_F(SoundScenario, TheSubstitutesPlayedStreamIsTheMixersOutput) {
 }
 
 TEST_F(SoundScenario, OpenALSoftsWaveOutputIsTheMixersOutput) {
-  const std::string wave = ::testing::TempDir() + "vivar_scenario_openal.wav";
-  const std::string conf = ::testing::TempDir() + "vivar_alsoft.conf";
+  // Named for this process: another run of the test at the same time (a
+  // second build tree) writes files of its own.
+  const std::string tag = std::to_string(getpid());
+  const std::string wave = ::testing::TempDir() + "vivar_scenario_openal_" + tag + ".wav";
+  const std::string conf = ::testing::TempDir() + "vivar_alsoft_" + tag + ".conf";
   {
     std::ofstream c(conf);
     c << "[general]\ndrivers = wave\nchannels = mono\nsample-type = int16\nfrequency = 44100\n"
