@@ -10,9 +10,9 @@
 #include <cstring>
 #include <new>
 
-#include "game/card_codes.h"
-#include "game/deal_phases.h"
-#include "game/game_setup.h"
+#include "game/rules/card_codes.h"
+#include "game/rules/deal_phases.h"
+#include "game/rules/game_setup.h"
 #include "game/layout/table_layout.h"
 #include "game/lobby_row.h"
 #include "game/screen/deal_frame.h"

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include "game/card_rules.h"
-#include "game/deal_count.h"
-#include "game/deal_steps.h"
-#include "game/game_record.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/deal_count.h"
+#include "game/rules/deal_steps.h"
+#include "game/rules/game_record.h"
 #include "game/game_state.h"
-#include "game/robot_play.h"
+#include "game/rules/robot_play.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bytes(VivarRecordSize, 0);

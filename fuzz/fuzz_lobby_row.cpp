@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/game_setup.h"
+#include "game/rules/game_setup.h"
 #include "game/lobby_row.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

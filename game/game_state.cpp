@@ -2,16 +2,16 @@
 
 #include <cstring>
 
-#include "game/card_rules.h"
-#include "game/deal_phases.h"
-#include "game/game_setup_internal.h"
-#include "game/hand_slots.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/deal_phases.h"
+#include "game/rules/game_setup_internal.h"
+#include "game/rules/hand_slots.h"
 #include "game/lobby_row.h"
 #include "game/netsync/net_game_sync.h"
 #include "game/netsync/net_service.h"
 #include "game/stats/net_game_thread.h"
 #include "game/stats/player_stats.h"
-#include "game/seats.h"
+#include "game/rules/seats.h"
 
 int32_t g_LocalSeat = 0;
 char g_SeatNames[4][63];

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/game_record.h"
+#include "game/rules/game_record.h"
 
 // Screen-wide state shared with the input handler and the network thread.
 extern int32_t g_LocalSeat;            // the human's seat

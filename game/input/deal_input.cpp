@@ -4,16 +4,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/card_codes.h"
-#include "game/card_rules.h"
-#include "game/contracts.h"
-#include "game/deal_phases.h"
-#include "game/deal_steps.h"
-#include "game/game_setup.h"
-#include "game/hand_rating.h"
+#include "game/rules/card_codes.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/contracts.h"
+#include "game/rules/deal_phases.h"
+#include "game/rules/deal_steps.h"
+#include "game/rules/game_setup.h"
+#include "game/rules/hand_rating.h"
 #include "game/layout/table_layout.h"
 #include "game/netsync/net_game_sync.h"
-#include "game/seats.h"
+#include "game/rules/seats.h"
 
 namespace {
 VivarGameRecord& G() { return g_VivarGame; }

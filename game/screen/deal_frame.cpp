@@ -2,16 +2,16 @@
 
 #include <cstring>
 
-#include "game/card_codes.h"
-#include "game/card_rules.h"
-#include "game/contracts.h"
-#include "game/deal_count.h"
-#include "game/deal_phases.h"
-#include "game/deal_steps.h"
-#include "game/hand_rating.h"
+#include "game/rules/card_codes.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/contracts.h"
+#include "game/rules/deal_count.h"
+#include "game/rules/deal_phases.h"
+#include "game/rules/deal_steps.h"
+#include "game/rules/hand_rating.h"
 #include "game/netsync/net_game_sync.h"
-#include "game/robot_play.h"
-#include "game/seats.h"
+#include "game/rules/robot_play.h"
+#include "game/rules/seats.h"
 
 namespace {
 VivarGameRecord& G() { return g_VivarGame; }

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/card_rules.h"
-#include "game/contracts.h"
-#include "game/deal_phases.h"
-#include "game/hand_rating.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/contracts.h"
+#include "game/rules/deal_phases.h"
+#include "game/rules/hand_rating.h"
 #include "game/netsync/net_game_sync.h"
 #include "game/screen/deal_frame.h"
-#include "game/seats.h"
+#include "game/rules/seats.h"
 
 namespace {
 VivarGameRecord& G() { return g_VivarGame; }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/codecs/base64.h"
-#include "game/game_record.h"
-#include "game/game_setup.h"
+#include "game/rules/game_record.h"
+#include "game/rules/game_setup.h"
 #include "game/game_state.h"
 #include "game/lobby_row.h"
 #include "game/netsync/net_service.h"

@@ -7,7 +7,7 @@
 #include "game/chat/vivar_chat.h"
 #include "game/context/vivar_context.h"
 #include "game/screen/table_backdrops.h"
-#include "game/game_setup.h"
+#include "game/rules/game_setup.h"
 #include "game/game_state.h"
 #include "game/lobby_row.h"
 #include "game/netsync/net_service.h"

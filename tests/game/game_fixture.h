@@ -5,10 +5,10 @@
 #include <initializer_list>
 #include <vector>
 
-#include "game/card_codes.h"
-#include "game/game_record.h"
+#include "game/rules/card_codes.h"
+#include "game/rules/game_record.h"
 #include "game/game_state.h"
-#include "game/seats.h"
+#include "game/rules/seats.h"
 
 // Card of a suit 1..4 by rank 1 (ace) .. 10, 11 jack, 12 knight, 13 queen, 14 king.
 constexpr uint8_t Card(int suit, int rank) { return static_cast<uint8_t>((suit - 1) * 14 + rank); }

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/util/random.h"
-#include "game/hand_rating.h"
+#include "game/rules/hand_rating.h"
 
 // Shuffles the 78 cards into deck on the global generator seeded with state,
 // a float draw per card position; the generator's state after.

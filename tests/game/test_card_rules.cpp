@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "game/card_rules.h"
+#include "game/rules/card_rules.h"
 #include "game_fixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/card_rules.h"
-#include "game/deal_count.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/deal_count.h"
 #include "game_fixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/util/random.h"
-#include "game/deal_shuffle.h"
-#include "game/game_setup.h"
-#include "game/hand_rating.h"
+#include "game/rules/deal_shuffle.h"
+#include "game/rules/game_setup.h"
+#include "game/rules/hand_rating.h"
 #include "game_fixture.h"
 #include "plain_shuffle.h"
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/util/random.h"
-#include "game/card_rules.h"
-#include "game/deal_steps.h"
-#include "game/game_setup.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/deal_steps.h"
+#include "game/rules/game_setup.h"
 #include "game_fixture.h"
 
 namespace {

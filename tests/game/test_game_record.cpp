@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/codecs/crc.h"
-#include "game/game_record.h"
+#include "game/rules/game_record.h"
 #include "game_fixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/util/random.h"
-#include "game/card_rules.h"
-#include "game/game_setup.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/game_setup.h"
 #include "game/lobby_row.h"
 #include "game_fixture.h"
 

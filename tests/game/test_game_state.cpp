@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/deal_phases.h"
-#include "game/game_record.h"
-#include "game/game_setup.h"
+#include "game/rules/deal_phases.h"
+#include "game/rules/game_record.h"
+#include "game/rules/game_setup.h"
 #include "game/game_state.h"
 #include "game/lobby_row.h"
 

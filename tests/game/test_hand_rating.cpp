@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "game/hand_rating.h"
+#include "game/rules/hand_rating.h"
 #include "game_fixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "game/card_rules.h"
-#include "game/game_setup.h"
-#include "game/robot_play.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/game_setup.h"
+#include "game/rules/robot_play.h"
 #include "game_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // cards put aside before the first trick.
 #include <gtest/gtest.h>
 
-#include "game/card_rules.h"
+#include "game/rules/card_rules.h"
 #include "game_fixture.h"
 
 namespace {

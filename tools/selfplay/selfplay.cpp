@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string_view>
 
-#include "game/card_rules.h"
-#include "game/deal_count.h"
-#include "game/deal_steps.h"
-#include "game/game_record.h"
-#include "game/game_setup.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/deal_count.h"
+#include "game/rules/deal_steps.h"
+#include "game/rules/game_record.h"
+#include "game/rules/game_setup.h"
 #include "game/game_state.h"
-#include "game/hand_slots.h"
-#include "game/robot_play.h"
+#include "game/rules/hand_slots.h"
+#include "game/rules/robot_play.h"
 
 namespace {
 VivarGameRecord& G() { return g_VivarGame; }

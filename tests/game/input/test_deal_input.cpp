@@ -2,8 +2,8 @@
 // poignée's trumps, the chelem's Excuse, everybody passing, "Rejouer".
 #include <gtest/gtest.h>
 
-#include "game/card_rules.h"
-#include "game/deal_phases.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/deal_phases.h"
 #include "game/input/deal_input.h"
 #include "game/netsync/net_game_sync.h"
 #include "tests/game/screen/deal_screen_fixture.h"

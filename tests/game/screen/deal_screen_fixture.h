@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game_setup.h"
+#include "game/rules/game_setup.h"
 #include "game/lobby_row.h"
 #include "game/screen/deal_screen.h"
 #include "tests/game/game_fixture.h"

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "game/card_rules.h"
-#include "game/deal_phases.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/deal_phases.h"
 #include "game/input/deal_input.h"
 #include "game/netsync/net_game_sync.h"
 #include "game/screen/deal_frame.h"

@@ -3,7 +3,7 @@
 // only when they change.
 #include <gtest/gtest.h>
 
-#include "game/deal_phases.h"
+#include "game/rules/deal_phases.h"
 #include "game/layout/table_layout.h"
 #include "game/project/item_access.h"
 #include "game/screen/deal_frame.h"

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core/params/param.h"
-#include "game/card_rules.h"
+#include "game/rules/card_rules.h"
 #include "game/context/vivar_context.h"
-#include "game/deal_phases.h"
-#include "game/game_setup.h"
+#include "game/rules/deal_phases.h"
+#include "game/rules/game_setup.h"
 #include "game/input/deal_input.h"
 #include "game/lobby_row.h"
 #include "game/netsync/net_service.h"

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "game/card_codes.h"
-#include "game/card_rules.h"
-#include "game/game_record.h"
+#include "game/rules/card_codes.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/game_record.h"
 #include "tools/selfplay/selfplay.h"
 
 namespace {

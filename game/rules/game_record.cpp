@@ -1,11 +1,11 @@
-#include "game/game_record.h"
+#include "game/rules/game_record.h"
 
 #include <cstring>
 
 #include "core/codecs/crc.h"
-#include "game/card_codes.h"
-#include "game/contracts.h"
-#include "game/seats.h"
+#include "game/rules/card_codes.h"
+#include "game/rules/contracts.h"
+#include "game/rules/seats.h"
 
 VivarGameRecord g_VivarGame;
 

@@ -1,11 +1,11 @@
 // Cards and the rules of the game as functions of card bytes and of the one
-// game record. The card and suit codes are those of game/card_codes.h.
+// game record. The card and suit codes are those of game/rules/card_codes.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-#include "game/card_codes.h"
-#include "game/contracts.h"
+#include "game/rules/card_codes.h"
+#include "game/rules/contracts.h"
 
 // Per card byte 0..79, the values the calls below give (inline: the robots
 // and the checks ask them millions of times a second).

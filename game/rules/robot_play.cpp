@@ -1,15 +1,15 @@
-#include "game/robot_play.h"
+#include "game/rules/robot_play.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "core/util/random.h"
-#include "game/card_rules.h"
-#include "game/deal_phases.h"
-#include "game/deal_steps.h"
-#include "game/hand_slots.h"
-#include "game/legal_play.h"
-#include "game/seats.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/deal_phases.h"
+#include "game/rules/deal_steps.h"
+#include "game/rules/hand_slots.h"
+#include "game/rules/legal_play.h"
+#include "game/rules/seats.h"
 
 namespace {
 VivarGameRecord& G() { return g_VivarGame; }

@@ -1,12 +1,12 @@
-#include "game/deal_steps.h"
+#include "game/rules/deal_steps.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "game/card_rules.h"
-#include "game/deal_phases.h"
-#include "game/game_setup.h"
-#include "game/seats.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/deal_phases.h"
+#include "game/rules/game_setup.h"
+#include "game/rules/seats.h"
 
 namespace {
 VivarGameRecord& G() { return g_VivarGame; }

@@ -3,12 +3,12 @@
 // the end of the game.
 #include <cstring>
 
-#include "game/card_rules.h"
-#include "game/deal_phases.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/deal_phases.h"
 #include "game/game_state.h"
-#include "game/hand_slots.h"
-#include "game/legal_play.h"
-#include "game/seats.h"
+#include "game/rules/hand_slots.h"
+#include "game/rules/legal_play.h"
+#include "game/rules/seats.h"
 
 namespace {
 VivarGameRecord& G() { return g_VivarGame; }

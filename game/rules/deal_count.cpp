@@ -1,4 +1,4 @@
-#include "game/deal_count.h"
+#include "game/rules/deal_count.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -6,9 +6,9 @@
 #include <cstring>
 #include <functional>
 
-#include "game/card_rules.h"
-#include "game/deal_phases.h"
-#include "game/seats.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/deal_phases.h"
+#include "game/rules/seats.h"
 
 namespace {
 VivarGameRecord& G() { return g_VivarGame; }

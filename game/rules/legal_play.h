@@ -4,10 +4,10 @@
 #pragma once
 #include <cstdint>
 
-#include "game/card_codes.h"
-#include "game/card_rules.h"
-#include "game/game_record.h"
-#include "game/seats.h"
+#include "game/rules/card_codes.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/game_record.h"
+#include "game/rules/seats.h"
 
 // Whether seat s may play card c (1..78, held) as the trick stands in the
 // record. `hand` answers two questions of the seat's hand:

@@ -1,4 +1,4 @@
-#include "game/game_setup.h"
+#include "game/rules/game_setup.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,13 +6,13 @@
 
 #include "core/framework/frame_timer.h"
 #include "core/util/random.h"
-#include "game/card_rules.h"
-#include "game/deal_shuffle.h"
-#include "game/game_record.h"
-#include "game/game_setup_internal.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/deal_shuffle.h"
+#include "game/rules/game_record.h"
+#include "game/rules/game_setup_internal.h"
 #include "game/game_state.h"
 #include "game/lobby_row.h"
-#include "game/seats.h"
+#include "game/rules/seats.h"
 
 namespace {
 uint32_t (*g_DealSeedSource)() = nullptr;

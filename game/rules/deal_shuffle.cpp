@@ -1,4 +1,4 @@
-#include "game/deal_shuffle.h"
+#include "game/rules/deal_shuffle.h"
 
 #include <cstring>
 #include <memory>

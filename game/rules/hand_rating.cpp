@@ -1,12 +1,12 @@
-#include "game/hand_rating.h"
+#include "game/rules/hand_rating.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#include "game/card_rules.h"
-#include "game/deal_steps.h"
-#include "game/seats.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/deal_steps.h"
+#include "game/rules/seats.h"
 
 namespace {
 VivarGameRecord& G() { return g_VivarGame; }

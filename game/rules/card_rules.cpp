@@ -1,9 +1,9 @@
-#include "game/card_rules.h"
+#include "game/rules/card_rules.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "game/game_record.h"
+#include "game/rules/game_record.h"
 
 int vivar_CompareCardKeys(const void* a, const void* b) {
   uint8_t ka = static_cast<uint8_t>(VivarCardSortKey(*static_cast<const uint8_t*>(a)));
