@@ -23,19 +23,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   table.now = 1000.0;
   table.actingSeat = static_cast<int>(g_VivarGame.currentPlayer);
   for (int s = 0; s < 4; ++s) {
-    VivarPoigneeLevel(s);
-    for (int c = 0; c <= 79; c += 13) VivarIsLegalPlay(c, s);
+    VivarPoigneeLevel(g_VivarRules, s);
+    for (int c = 0; c <= 79; c += 13) VivarIsLegalPlay(g_VivarRules, c, s);
   }
-  VivarFindPetitSec();
+  VivarFindPetitSec(g_VivarRules);
   char text[4096];
-  VivarFormatResultText(text, sizeof text);
+  VivarFormatResultText(g_VivarRules, text, sizeof text);
   switch (g_VivarGame.phase) {
-    case 0: VivarRobotChooseBid(table); break;
-    case 1: case 2: case 3: case 4: VivarDeclarationTurn(table); break;
-    case 6: VivarRobotPlayTurn(table); break;
-    case 7: case 8: case 9: case 10: case 11: VivarCountTrickStep(table, table.actingSeat); break;
-    case 17: case 18: case 19: case 20: VivarEndDeclarations(table); break;
-    default: VivarCountDeal(); break;
+    case 0: VivarRobotChooseBid(g_VivarRules, table); break;
+    case 1: case 2: case 3: case 4: VivarDeclarationTurn(g_VivarRules, table); break;
+    case 6: VivarRobotPlayTurn(g_VivarRules, table); break;
+    case 7: case 8: case 9: case 10: case 11: VivarCountTrickStep(g_VivarRules, table, table.actingSeat); break;
+    case 17: case 18: case 19: case 20: VivarEndDeclarations(g_VivarRules, table); break;
+    default: VivarCountDeal(g_VivarRules); break;
   }
   std::vector<uint8_t> out(VivarRecordSize);
   VivarRecordToBytes(g_VivarGame, out.data());

@@ -1,5 +1,5 @@
-// Cards and the rules of the game as functions of card bytes and of the one
-// game record. The card and suit codes are those of game/rules/card_codes.h.
+// Cards and the rules of the game as functions of card bytes and of a game's
+// record. The card and suit codes are those of game/rules/card_codes.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -70,16 +70,17 @@ inline bool VivarCardIsOfSuit(int card, int suit) {
 // A low card: an ace to 10 of a suit (what may be given for the Excuse).
 inline bool VivarCardIsLow(int card) { return VivarIsSuitCard(card) && (card - 1) % VivarCardsPerSuit < VivarRankTen; }
 
-// Rules over g_VivarGame.
-int VivarPlayCard(int card, int seat);
-bool VivarIsLegalPlay(int card, int seat);
-int VivarTrickWinner();
-void VivarAddToWonPile(const uint8_t* cards, int count, int winner);
-int VivarPoigneeLevel(int seat);
-int VivarFindPetitSec();
-bool VivarIsGameOver();
+// Rules over the record of a game's rules (VivarRules, game/rules/rules_state.h).
+struct VivarRules;
+int VivarPlayCard(VivarRules& rules, int card, int seat);
+bool VivarIsLegalPlay(const VivarRules& rules, int card, int seat);
+int VivarTrickWinner(VivarRules& rules);
+void VivarAddToWonPile(VivarRules& rules, const uint8_t* cards, int count, int winner);
+int VivarPoigneeLevel(const VivarRules& rules, int seat);
+int VivarFindPetitSec(const VivarRules& rules);
+bool VivarIsGameOver(const VivarRules& rules);
 // The taker's pile holds only what it held before the first trick.
-bool VivarTakerWonNoTrick();
+bool VivarTakerWonNoTrick(const VivarRules& rules);
 
 // Points the taker needs by its oudlers (0..3); poignée bonus by level; the
 // contract's multiplier.

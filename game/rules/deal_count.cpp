@@ -11,8 +11,6 @@
 #include "game/rules/seats.h"
 
 namespace {
-VivarGameRecord& G() { return g_VivarGame; }
-
 const char* T(VivarDicoLookup dico, const char* id) {
   const char* t = dico ? dico(id) : nullptr;
   return t ? t : id;
@@ -82,10 +80,10 @@ struct Appender {
   }
 };
 
-int PoigneeTotal() {
+int PoigneeTotal(const VivarGameRecord& g) {
   int b = 0;
-  for (int k = 0; k < G().declarationCount && k < VivarSeatCount; ++k)
-    b += VivarPoigneeBonus(G().poigneeDeclared[G().declarationSeats[k] & 3]);
+  for (int k = 0; k < g.declarationCount && k < VivarSeatCount; ++k)
+    b += VivarPoigneeBonus(g.poigneeDeclared[g.declarationSeats[k] & 3]);
   return b;
 }
 
@@ -97,117 +95,121 @@ void ContractName(char* id, int contract) {
 }
 }  // namespace
 
-void VivarCountTrickStep(VivarTable& t, int seat) {
+void VivarCountTrickStep(VivarRules& rules, VivarTable& t, int seat) {
+  VivarGameRecord& g = rules.game;
   if (!t.trickShiftDone) {
     t.trickShiftDone = 1;
     std::memmove(t.pastTricks, t.pastTricks + 4, 8);
-    std::memcpy(t.pastTricks + 8, G().trick, 4);
+    std::memcpy(t.pastTricks + 8, g.trick, 4);
   }
-  bool onTurn = seat >= 0 && static_cast<uint32_t>(seat) == G().currentPlayer;
+  bool onTurn = seat >= 0 && static_cast<uint32_t>(seat) == g.currentPlayer;
   for (int s = 0; s < VivarSeatCount; ++s)
-    if (G().trick[s] == VivarTrickEmpty && onTurn) {
-      G().phase = VivarPhasePlay;
+    if (g.trick[s] == VivarTrickEmpty && onTurn) {
+      g.phase = VivarPhasePlay;
       return;
     }
-  if (G().phase == VivarPhaseTrickCollected) {
+  if (g.phase == VivarPhaseTrickCollected) {
     if (t.now - t.stepTime <= t.trickDelay / 60.0) return;
     t.stepTime = t.now;
-    if (!onTurn || static_cast<uint32_t>(seat) != G().leader) return;
-    std::memset(G().trick, VivarTrickEmpty, 4);
-    G().leadSuit = VivarSuitNone;
-    if (G().cardsLeft == 0) {
-      VivarCountDeal();
-      G().phase = VivarPhaseResult;
+    if (!onTurn || static_cast<uint32_t>(seat) != g.leader) return;
+    std::memset(g.trick, VivarTrickEmpty, 4);
+    g.leadSuit = VivarSuitNone;
+    if (g.cardsLeft == 0) {
+      VivarCountDeal(rules);
+      g.phase = VivarPhaseResult;
     } else {
       ++t.trickCount;
-      G().phase = VivarPhasePlay;
+      g.phase = VivarPhasePlay;
     }
-    MenuGameMarkRecordChanged();
+    MenuGameMarkRecordChanged(rules);
     return;
   }
-  if (G().phase >= VivarPhaseTrickSeen && G().phase <= VivarPhaseTrickSeenLast && onTurn) {
+  if (g.phase >= VivarPhaseTrickSeen && g.phase <= VivarPhaseTrickSeenLast && onTurn) {
     t.stepTime = t.now;
     ++t.trickCount;
-    g_SeatHasPlayed[seat] = 0;
+    rules.seatHasPlayed[seat] = 0;
     VivarLockRecord(t);
-    G().currentPlayer = (G().leader + G().phase - VivarPhasePlay) & 3;
-    ++G().phase;
-    MenuGameMarkRecordChanged();
+    g.currentPlayer = (g.leader + g.phase - VivarPhasePlay) & 3;
+    ++g.phase;
+    MenuGameMarkRecordChanged(rules);
     VivarUnlockRecord(t);
   }
 }
 
-void VivarCountDeal() {
-  int taker = G().taker & 3;
-  bool noTrick = VivarTakerWonNoTrick();
+void VivarCountDeal(VivarRules& rules) {
+  VivarGameRecord& g = rules.game;
+  int taker = g.taker & 3;
+  bool noTrick = VivarTakerWonNoTrick(rules);
   // An Excuse still owed a low card at the end stays with its holder's side;
   // a taker who won nothing loses it to the defence.
-  if (VivarIsSeat(G().excuseDebtor)) {
-    int pile = G().excuseDebtor;
+  if (VivarIsSeat(g.excuseDebtor)) {
+    int pile = g.excuseDebtor;
     if (pile == taker && noTrick) pile = static_cast<int>(VivarNextSeat(static_cast<uint32_t>(taker)));
-    if (G().pileCounts[pile] < VivarCardCount) G().wonPiles[pile][G().pileCounts[pile]++] = VivarCardExcuse;
-    G().excuseDebtor = VivarSeatByteNone;
+    if (g.pileCounts[pile] < VivarCardCount) g.wonPiles[pile][g.pileCounts[pile]++] = VivarCardExcuse;
+    g.excuseDebtor = VivarSeatByteNone;
   }
   uint8_t cards[VivarCardCount];
-  int n = G().pileCounts[taker];
-  std::memcpy(cards, G().wonPiles[taker], n);
+  int n = g.pileCounts[taker];
+  std::memcpy(cards, g.wonPiles[taker], n);
   int points = VivarCountPoints(cards, n);
   int oudlers = VivarCountOudlers(cards, n);
-  G().takerPoints = static_cast<uint32_t>(points);
-  G().takerOudlers = static_cast<uint32_t>(oudlers);
+  g.takerPoints = static_cast<uint32_t>(points);
+  g.takerOudlers = static_cast<uint32_t>(oudlers);
   int m = points - VivarPointsNeeded(oudlers);
-  G().takerMargin = m;
+  g.takerMargin = m;
   int v;
   if (m < 0)
-    v = G().chelemDeclared ? m - 225 : m - 25;
-  else if (!G().chelemDeclared)
-    v = G().defenceTricks == 0 ? m + 225 : m + 25;
+    v = g.chelemDeclared ? m - 225 : m - 25;
+  else if (!g.chelemDeclared)
+    v = g.defenceTricks == 0 ? m + 225 : m + 25;
   else
-    v = G().defenceTricks == 0 ? m + 425 : m - 175;
-  int b = PoigneeTotal();
+    v = g.defenceTricks == 0 ? m + 425 : m - 175;
+  int b = PoigneeTotal(g);
   if (m >= 1) v += b;
   if (m <= 0) v -= b;
-  if (G().petitAuBoutTaker)
+  if (g.petitAuBoutTaker)
     v += 10;
-  else if (G().petitAuBoutDefence)
+  else if (g.petitAuBoutDefence)
     v -= 10;
-  v *= VivarContractMultiplier(G().contract);
+  v *= VivarContractMultiplier(g.contract);
   for (int s = 0; s < VivarSeatCount; ++s) {
     if (s == taker) {
-      G().dealPoints[s] = 3 * v;
-      G().scores[s] += 3 * v;
+      g.dealPoints[s] = 3 * v;
+      g.scores[s] += 3 * v;
       continue;
     }
-    G().dealPoints[s] = 0;
+    g.dealPoints[s] = 0;
     if (m < 0 && noTrick) {
-      G().scores[s] += 200;
-      G().dealPoints[s] += 200;
+      g.scores[s] += 200;
+      g.dealPoints[s] += 200;
     }
-    G().scores[s] -= v;
-    G().dealPoints[s] -= v;
+    g.scores[s] -= v;
+    g.dealPoints[s] -= v;
   }
 }
 
-void VivarFormatResultHeading(char* out, size_t size, VivarDicoLookup dico) {
-  uint32_t deal = G().dealsPlayed + 1;
-  if (!G().endByScore && deal > G().dealsToPlay) deal = G().dealsToPlay;
+void VivarFormatResultHeading(const VivarRules& rules, char* out, size_t size, VivarDicoLookup dico) {
+  const VivarGameRecord& g = rules.game;
+  uint32_t deal = g.dealsPlayed + 1;
+  if (!g.endByScore && deal > g.dealsToPlay) deal = g.dealsToPlay;
   char target[64] = "";
-  if (G().endByScore) {
+  if (g.endByScore) {
     int best = 0;
-    for (int s = 0; s < VivarSeatCount; ++s) best = std::max(best, static_cast<int>(G().scores[s]));
-    std::snprintf(target, sizeof target, "%d / %d pts", best, static_cast<int>(G().targetScore));
+    for (int s = 0; s < VivarSeatCount; ++s) best = std::max(best, static_cast<int>(g.scores[s]));
+    std::snprintf(target, sizeof target, "%d / %d pts", best, static_cast<int>(g.targetScore));
   }
   std::snprintf(out, size, "%s %d\n%s", T(dico, "TR027"), static_cast<int>(deal), target);
 }
 
-void VivarFormatResultText(char* out, size_t size, VivarDicoLookup dico) {
+void VivarFormatResultText(const VivarRules& rules, char* out, size_t size, VivarDicoLookup dico) {
+  const VivarGameRecord& g = rules.game;
   Appender add(out, size);
-  int o = static_cast<int>(G().takerOudlers);
-  int m = G().takerMargin;
+  int o = static_cast<int>(g.takerOudlers);
+  int m = g.takerMargin;
   char contract[8];
-  ContractName(contract, G().contract);
+  ContractName(contract, g.contract);
   add("\n%s %d %s %d / %d.", T(dico, "TR060"), o, T(dico, o <= 1 ? "TR149" : "TR061"),
-      static_cast<int>(G().takerPoints), VivarPointsNeeded(o));
+      static_cast<int>(g.takerPoints), VivarPointsNeeded(o));
   int v;
   if (m >= 0) {
     v = m + 25;
@@ -218,36 +220,36 @@ void VivarFormatResultText(char* out, size_t size, VivarDicoLookup dico) {
   }
   bool chelemLine = false;
   if (m >= 0) {
-    if (!G().chelemDeclared && G().defenceTricks == 0) {
+    if (!g.chelemDeclared && g.defenceTricks == 0) {
       add("\n%s %s! %d + 200 = %d", T(dico, "TR065"), T(dico, "TR066"), v, v + 200);
       v += 200;
       chelemLine = true;
-    } else if (G().chelemDeclared && G().defenceTricks == 0) {
+    } else if (g.chelemDeclared && g.defenceTricks == 0) {
       add("\n%s %s! %d + 400 = %d", T(dico, "TR062"), T(dico, "TR063"), v, v + 400);
       v += 400;
       chelemLine = true;
-    } else if (G().chelemDeclared) {
+    } else if (g.chelemDeclared) {
       add("\n%s %s! %d - 200 = %d", T(dico, "TR062"), T(dico, "TR064"), v, v - 200);
       v -= 200;
       chelemLine = true;
     }
-  } else if (G().chelemDeclared) {
+  } else if (g.chelemDeclared) {
     add("\n%s: %d - 200 = %d", T(dico, "TR067"), v, v - 200);
     v -= 200;
     chelemLine = true;
   }
-  bool defenceBonus = m < 0 && VivarTakerWonNoTrick();
+  bool defenceBonus = m < 0 && VivarTakerWonNoTrick(rules);
   if (defenceBonus && chelemLine) add("\n%s %s! +200 pts", T(dico, "TR078"), T(dico, "TR077"));
-  if (G().petitAuBoutTaker) {
+  if (g.petitAuBoutTaker) {
     add("\n%s! %d + 10 = %d", T(dico, "TR068"), v, v + 10);
     v += 10;
-  } else if (G().petitAuBoutDefence) {
+  } else if (g.petitAuBoutDefence) {
     add("\n%s! %d - 10 = %d", T(dico, "TR069"), v, v - 10);
     v -= 10;
   }
-  if (G().declarationCount > 0) {
-    int b = PoigneeTotal();
-    int count = G().declarationCount;
+  if (g.declarationCount > 0) {
+    int b = PoigneeTotal(g);
+    int count = g.declarationCount;
     if (m <= 0) {
       add("\n%d pts %s %d %s %s!\n %d - %d = %d", b, T(dico, "TR075"), count, T(dico, "TR076"), T(dico, "TR077"), v,
           b, v - b);
@@ -259,28 +261,28 @@ void VivarFormatResultText(char* out, size_t size, VivarDicoLookup dico) {
     }
   }
   if (defenceBonus && !chelemLine) add("\n%s %s! +200 pts", T(dico, "TR078"), T(dico, "TR077"));
-  switch (G().contract) {
+  switch (g.contract) {
     case VivarPetite: add("\n%s...", T(dico, "TR070")); break;
     case VivarGarde: add("\n%s %d*2 = %d", T(dico, "TR071"), v, 2 * v); break;
     case VivarGardeSans: add("\n%s %d*4 = %d", T(dico, "TR072"), v, 4 * v); break;
     case VivarGardeContre: add("\n%s %d*6 = %d", T(dico, "TR073"), v, 6 * v); break;
     default: break;
   }
-  v *= VivarContractMultiplier(G().contract);
+  v *= VivarContractMultiplier(g.contract);
   add("\n\n %d * 3 = %d %s!\n", v, 3 * v, T(dico, "TR074"));
   int sorted[VivarSeatCount];
-  for (int s = 0; s < VivarSeatCount; ++s) sorted[s] = G().scores[s];
+  for (int s = 0; s < VivarSeatCount; ++s) sorted[s] = g.scores[s];
   std::sort(sorted, sorted + VivarSeatCount, std::greater<int>());
   bool used[VivarSeatCount] = {false, false, false, false};
   for (int k = 0; k < VivarSeatCount; ++k) {
     int seat = 0;
     for (int s = 0; s < VivarSeatCount; ++s)
-      if (!used[s] && G().scores[s] == sorted[k]) {
+      if (!used[s] && g.scores[s] == sorted[k]) {
         seat = s;
         break;
       }
     used[seat] = true;
-    add("\n%s %d: %s\n%s: %d Pts\n%s: %d Pts\n", T(dico, "TR018"), seat + 1, G().seatNames[seat], T(dico, "TR056"),
-        G().dealPoints[seat], T(dico, "TR057"), G().scores[seat]);
+    add("\n%s %d: %s\n%s: %d Pts\n%s: %d Pts\n", T(dico, "TR018"), seat + 1, g.seatNames[seat], T(dico, "TR056"),
+        g.dealPoints[seat], T(dico, "TR057"), g.scores[seat]);
   }
 }

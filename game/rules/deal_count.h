@@ -3,7 +3,7 @@
 #pragma once
 #include <cstddef>
 
-#include "game/game_state.h"
+#include "game/rules/rules_state.h"
 
 // Looks a text up by its dictionary id ("TR027"); nullptr gives the id itself.
 typedef const char* (*VivarDicoLookup)(const char* id);
@@ -12,12 +12,12 @@ typedef const char* (*VivarDicoLookup)(const char* id);
 // confirms for: pushes the trick into pastTricks once, lets each seat confirm
 // it, and after the trick delay has the winner's program collect it (and
 // count the deal after the last trick).
-void VivarCountTrickStep(VivarTable& table, int confirmingSeat);
+void VivarCountTrickStep(VivarRules& rules, VivarTable& table, int confirmingSeat);
 
 // Counts the deal: takerPoints, takerOudlers, takerMargin, every seat's
 // dealPoints and scores.
-void VivarCountDeal();
+void VivarCountDeal(VivarRules& rules);
 
 // The heading and the lines of the result of phases 12..15, from the record.
-void VivarFormatResultHeading(char* out, size_t size, VivarDicoLookup dico = nullptr);
-void VivarFormatResultText(char* out, size_t size, VivarDicoLookup dico = nullptr);
+void VivarFormatResultHeading(const VivarRules& rules, char* out, size_t size, VivarDicoLookup dico = nullptr);
+void VivarFormatResultText(const VivarRules& rules, char* out, size_t size, VivarDicoLookup dico = nullptr);

@@ -9,9 +9,9 @@
 #include "game/rules/seats.h"
 
 namespace {
-VivarGameRecord& G() { return g_VivarGame; }
-
-bool OnTurn(const VivarTable& t) { return t.actingSeat >= 0 && static_cast<uint32_t>(t.actingSeat) == G().currentPlayer; }
+bool OnTurn(const VivarGameRecord& g, const VivarTable& t) {
+  return t.actingSeat >= 0 && static_cast<uint32_t>(t.actingSeat) == g.currentPlayer;
+}
 
 // The throttle of the robots' bid (1.0 s) and of the next-seat and next-deal
 // steps (2.0 s), measured from the last step.
@@ -22,76 +22,79 @@ bool Throttled(VivarTable& t, double seconds) {
 }
 
 // Fields of one deal, reset before the next deal is dealt.
-void ResetDealFields(VivarTable& t) {
+void ResetDealFields(VivarGameRecord& g, VivarTable& t) {
   std::memset(t.poigneeButtons, 0, sizeof t.poigneeButtons);
-  std::memset(G().pileCounts, 0, 4);
-  std::memset(G().poigneeDeclared, 0, 4);
-  std::memset(G().declarationDone, 0, 4);
-  G().declarationCount = 0;
-  G().declarationIndex = 0;
-  G().chelemDeclared = 0;
+  std::memset(g.pileCounts, 0, 4);
+  std::memset(g.poigneeDeclared, 0, 4);
+  std::memset(g.declarationDone, 0, 4);
+  g.declarationCount = 0;
+  g.declarationIndex = 0;
+  g.chelemDeclared = 0;
 }
 
-void ClearDealFlags() {
-  g_CardsRedealt = 0;
-  std::memset(g_RuffedSuits, 0, sizeof g_RuffedSuits);
+void ClearDealFlags(VivarRules& rules) {
+  rules.cardsRedealt = 0;
+  std::memset(rules.ruffedSuits, 0, sizeof rules.ruffedSuits);
 }
 
 }  // namespace
 
 // Everybody passed: the next dealer deals again.
-void VivarDealAgain(VivarTable& t) {
-  std::memset(G().redealNotice, 1, 4);
+void VivarDealAgain(VivarRules& rules, VivarTable& t) {
+  VivarGameRecord& g = rules.game;
+  std::memset(g.redealNotice, 1, 4);
   t.newDealShown = 1;
   t.allPassedNotice = 1;
-  G().dealer = VivarNextSeat(G().dealer);
-  G().leader = static_cast<uint8_t>(G().dealer);
-  G().currentPlayer = G().dealer;
-  ResetDealFields(t);
-  vivar_ShuffleAndDeal();
-  ClearDealFlags();
+  g.dealer = VivarNextSeat(g.dealer);
+  g.leader = static_cast<uint8_t>(g.dealer);
+  g.currentPlayer = g.dealer;
+  ResetDealFields(g, t);
+  vivar_ShuffleAndDeal(rules);
+  ClearDealFlags(rules);
 }
 
-void VivarEndOfBidding(VivarTable& t) {
-  G().currentPlayer = G().taker;
-  if (G().contract < VivarGardeSans || VivarFindPetitSec() >= 0) {
-    G().currentPlayer = VivarNextSeat(G().taker);
-    ++G().phase;
+void VivarEndOfBidding(VivarRules& rules, VivarTable& t) {
+  VivarGameRecord& g = rules.game;
+  g.currentPlayer = g.taker;
+  if (g.contract < VivarGardeSans || VivarFindPetitSec(rules) >= 0) {
+    g.currentPlayer = VivarNextSeat(g.taker);
+    ++g.phase;
     return;
   }
-  if (!G().chelemDeclared) {
-    G().dealer = VivarNextSeat(G().dealer);
-    G().leader = static_cast<uint8_t>(G().dealer);
-    G().currentPlayer = G().dealer;
+  if (!g.chelemDeclared) {
+    g.dealer = VivarNextSeat(g.dealer);
+    g.leader = static_cast<uint8_t>(g.dealer);
+    g.currentPlayer = g.dealer;
   } else {
-    G().leader = G().taker;
-    G().currentPlayer = G().taker;
+    g.leader = g.taker;
+    g.currentPlayer = g.taker;
   }
-  int pile = (G().contract == VivarGardeSans || G().chelemDeclared) ? G().taker
-                                                                     : static_cast<int>(VivarNextSeat(G().taker));
-  VivarAddToWonPile(G().chien, 6, pile);
-  VivarFindExcuseHolder();
-  for (int s = 0; s < VivarSeatCount; ++s) VivarSortCards(G().hands[s], 18, 1);
-  VivarStartOfPlay(t);
+  int pile = (g.contract == VivarGardeSans || g.chelemDeclared) ? g.taker
+                                                                     : static_cast<int>(VivarNextSeat(g.taker));
+  VivarAddToWonPile(rules, g.chien, 6, pile);
+  VivarFindExcuseHolder(rules);
+  for (int s = 0; s < VivarSeatCount; ++s) VivarSortCards(g.hands[s], 18, 1);
+  VivarStartOfPlay(rules, t);
 }
 
 namespace {
-bool DeclarationToShow() {
-  return G().declarationCount != 0 && G().declarationIndex < VivarSeatCount &&
-         !G().declarationDone[G().declarationIndex];
+bool DeclarationToShow(const VivarGameRecord& g) {
+  return g.declarationCount != 0 && g.declarationIndex < VivarSeatCount &&
+         !g.declarationDone[g.declarationIndex];
 }
 
-void ShowDeclaration(VivarTable& t) {
-  G().currentPlayer = G().declarationSeats[G().declarationIndex] & 3;
-  std::memcpy(t.shownHand, G().hands[G().currentPlayer], 18);
-  G().phase = VivarPhaseShowPoignee;
+void ShowDeclaration(VivarGameRecord& g, VivarTable& t) {
+  g.currentPlayer = g.declarationSeats[g.declarationIndex] & 3;
+  std::memcpy(t.shownHand, g.hands[g.currentPlayer], 18);
+  g.phase = VivarPhaseShowPoignee;
 }
 }  // namespace
 
-int VivarSeatWithMostTrumps() {
+int VivarSeatWithMostTrumps(const VivarRules& rules) {
+  const VivarGameRecord& g = rules.game;
   int best = 0, most = 0;
   for (int s = 0; s < VivarSeatCount; ++s) {
-    int n = VivarCountSuit(G().hands[s], 18, VivarSuitTrump);
+    int n = VivarCountSuit(g.hands[s], 18, VivarSuitTrump);
     if (n > most) {
       most = n;
       best = s;
@@ -100,16 +103,18 @@ int VivarSeatWithMostTrumps() {
   return best;
 }
 
-bool VivarHasOnlyTrumps(int seat) {
+bool VivarHasOnlyTrumps(const VivarRules& rules, int seat) {
+  const VivarGameRecord& g = rules.game;
   if (!VivarIsSeat(seat)) return false;
   for (int i = 0; i < 18; ++i)
-    if (G().hands[seat][i] && VivarCardSuit(G().hands[seat][i]) != VivarSuitTrump) return false;
+    if (g.hands[seat][i] && VivarCardSuit(g.hands[seat][i]) != VivarSuitTrump) return false;
   return true;
 }
 
-bool VivarCanBeat(int seat, int card) {
+bool VivarCanBeat(const VivarRules& rules, int seat, int card) {
+  const VivarGameRecord& g = rules.game;
   if (!VivarIsSeat(seat)) return false;
-  const uint8_t* hand = G().hands[seat];
+  const uint8_t* hand = g.hands[seat];
   int suit = VivarCardSuit(card);
   if (VivarIsSuitCard(card)) {
     bool holdsSuit = false;
@@ -127,229 +132,240 @@ bool VivarCanBeat(int seat, int card) {
   return false;
 }
 
-void VivarDeclarePoignee(VivarTable& t) {
-  if ((g_SoloGame || (g_RobotsInGame && g_LocalSeat == VivarHostSeat)) &&
-      static_cast<int32_t>(G().currentPlayer) != g_LocalSeat)
+void VivarDeclarePoignee(VivarRules& rules, VivarTable& t) {
+  VivarGameRecord& g = rules.game;
+  if ((rules.soloGame || (rules.robotsInGame && rules.localSeat == VivarHostSeat)) &&
+      static_cast<int32_t>(g.currentPlayer) != rules.localSeat)
     return;
-  int seat = G().currentPlayer & 3;
+  int seat = g.currentPlayer & 3;
   bool pushed = t.poigneeButtons[0] || t.poigneeButtons[1] || t.poigneeButtons[2];
   if (pushed) {
-    if (G().poigneeDeclared[seat] == 0) {
-      if (G().declarationCount >= VivarSeatCount) return;
-      ++G().declarationCount;
+    if (g.poigneeDeclared[seat] == 0) {
+      if (g.declarationCount >= VivarSeatCount) return;
+      ++g.declarationCount;
     }
     int level = t.poigneeButtons[0] ? 1 : t.poigneeButtons[1] ? 2 : 3;
-    if (level != G().poigneeDeclared[seat]) {
-      G().poigneeDeclared[seat] = static_cast<uint8_t>(level);
-      G().declarationSeats[G().declarationCount - 1] = static_cast<uint8_t>(seat);
+    if (level != g.poigneeDeclared[seat]) {
+      g.poigneeDeclared[seat] = static_cast<uint8_t>(level);
+      g.declarationSeats[g.declarationCount - 1] = static_cast<uint8_t>(seat);
       t.selectionCount = 0;
-      std::memset(cardSelection, 0, sizeof cardSelection);
-      std::memcpy(t.shownHand, G().hands[seat], 18);
+      std::memset(rules.cardSelection, 0, sizeof rules.cardSelection);
+      std::memcpy(t.shownHand, g.hands[seat], 18);
     }
-  } else if (G().poigneeDeclared[seat] != 0) {
-    G().poigneeDeclared[seat] = 0;
-    if (G().declarationCount > 0) --G().declarationCount;
+  } else if (g.poigneeDeclared[seat] != 0) {
+    g.poigneeDeclared[seat] = 0;
+    if (g.declarationCount > 0) --g.declarationCount;
   }
 }
 
-void VivarRobotChooseBid(VivarTable& t) {
-  if (!g_GameSynced || !OnTurn(t) || Throttled(t, 1.0)) return;
+void VivarRobotChooseBid(VivarRules& rules, VivarTable& t) {
+  VivarGameRecord& g = rules.game;
+  if (!rules.gameSynced || !OnTurn(g, t) || Throttled(t, 1.0)) return;
   int seat = t.actingSeat;
-  uint8_t* hand = G().hands[seat];
-  int oudlers = VivarCountOudlers(hand, 18) + VivarCountOudlers(G().chien, 6);
-  bool pass = oudlers < 1 || G().contract != VivarContractNone;
+  uint8_t* hand = g.hands[seat];
+  int oudlers = VivarCountOudlers(hand, 18) + VivarCountOudlers(g.chien, 6);
+  bool pass = oudlers < 1 || g.contract != VivarContractNone;
   if (!pass) {
-    G().contract = VivarPetite;
+    g.contract = VivarPetite;
     int handPoints = VivarCountPoints(hand, 18);
-    int chienPoints = VivarCountPoints(G().chien, 6);
+    int chienPoints = VivarCountPoints(g.chien, 6);
     if (oudlers == 1) {
-      if (handPoints > 51) G().contract = VivarGarde;
+      if (handPoints > 51) g.contract = VivarGarde;
       if (handPoints + chienPoints < 51) {
-        G().contract = VivarContractNone;
+        g.contract = VivarContractNone;
         pass = true;
       }
     } else if (oudlers == 2) {
-      if (!(handPoints < 42 && chienPoints > 5)) G().contract = VivarGarde;
+      if (!(handPoints < 42 && chienPoints > 5)) g.contract = VivarGarde;
     } else if (handPoints >= 37 && chienPoints <= 3) {
-      G().contract = VivarGarde;
+      g.contract = VivarGarde;
     } else if (!(handPoints < 37 && chienPoints > 3)) {
       int r = std::rand() % 32768;
-      G().contract = (5 * r / 32768) <= 1 ? VivarPetite : VivarGarde;
+      g.contract = (5 * r / 32768) <= 1 ? VivarPetite : VivarGarde;
     }
   }
   if (!pass) {
-    G().taker = static_cast<uint8_t>(seat);
-    G().chelemDeclared = t.chelemRequest;
+    g.taker = static_cast<uint8_t>(seat);
+    g.chelemDeclared = t.chelemRequest;
     t.chelemRequest = 0;
-    G().currentPlayer = VivarNextSeat(G().currentPlayer);
-    if (G().currentPlayer == G().leader) VivarEndOfBidding(t);
-    MenuGameMarkRecordChanged();
+    g.currentPlayer = VivarNextSeat(g.currentPlayer);
+    if (g.currentPlayer == g.leader) VivarEndOfBidding(rules, t);
+    MenuGameMarkRecordChanged(rules);
     return;
   }
   t.chelemRequest = 0;
-  VivarDeclarePoignee(t);
-  G().currentPlayer = VivarNextSeat(G().currentPlayer);
-  if (G().currentPlayer == G().leader) {
-    if (G().contract == VivarContractNone)
-      VivarDealAgain(t);
+  VivarDeclarePoignee(rules, t);
+  g.currentPlayer = VivarNextSeat(g.currentPlayer);
+  if (g.currentPlayer == g.leader) {
+    if (g.contract == VivarContractNone)
+      VivarDealAgain(rules, t);
     else
-      VivarEndOfBidding(t);
+      VivarEndOfBidding(rules, t);
   }
-  if (G().phase == VivarPhasePlay && G().contract == VivarContractNone) G().contract = VivarPetite;
-  MenuGameMarkRecordChanged();
+  if (g.phase == VivarPhasePlay && g.contract == VivarContractNone) g.contract = VivarPetite;
+  MenuGameMarkRecordChanged(rules);
 }
 
-void VivarNextBidder(VivarTable& t) {
-  if (!OnTurn(t) || Throttled(t, 2.0)) return;
-  if (g_RobotsInGame && G().phase >= VivarPhaseResult && G().phase < VivarPhaseResultLast) {
+void VivarNextBidder(VivarRules& rules, VivarTable& t) {
+  VivarGameRecord& g = rules.game;
+  if (!OnTurn(g, t) || Throttled(t, 2.0)) return;
+  if (rules.robotsInGame && g.phase >= VivarPhaseResult && g.phase < VivarPhaseResultLast) {
     // Are the seats still to confirm the result all robots?
     bool allRobots = true;
-    uint32_t seat = G().currentPlayer;
-    for (uint32_t k = 0; k < VivarPhaseResultLast - G().phase; ++k) {
+    uint32_t seat = g.currentPlayer;
+    for (uint32_t k = 0; k < VivarPhaseResultLast - g.phase; ++k) {
       seat = VivarNextSeat(seat);
-      if (!VivarSeatIsRobot(static_cast<int>(seat)) || seat == VivarHostSeat) allRobots = false;
+      if (!VivarSeatIsRobot(rules, static_cast<int>(seat)) || seat == VivarHostSeat) allRobots = false;
     }
-    if (allRobots && VivarIsGameOver()) g_NetGameOver = 1;
+    if (allRobots && VivarIsGameOver(rules)) rules.netGameOver = 1;
   }
   VivarLockRecord(t);
-  G().currentPlayer = VivarNextSeat(G().currentPlayer);
-  ++G().phase;
-  MenuGameMarkRecordChanged();
+  g.currentPlayer = VivarNextSeat(g.currentPlayer);
+  ++g.phase;
+  MenuGameMarkRecordChanged(rules);
   VivarUnlockRecord(t);
 }
 
-void VivarRedeal(VivarTable& t) {
-  if (!OnTurn(t) || Throttled(t, 2.0)) return;
-  ++G().dealsPlayed;
-  if (VivarIsGameOver() && !g_SoloGame) g_NetGameOver = 1;
-  if (g_NetGameOver) return;
-  ResetDealFields(t);
-  G().phase = VivarPhaseBidding;
-  G().contract = VivarContractNone;
+void VivarRedeal(VivarRules& rules, VivarTable& t) {
+  VivarGameRecord& g = rules.game;
+  if (!OnTurn(g, t) || Throttled(t, 2.0)) return;
+  ++g.dealsPlayed;
+  if (VivarIsGameOver(rules) && !rules.soloGame) rules.netGameOver = 1;
+  if (rules.netGameOver) return;
+  ResetDealFields(g, t);
+  g.phase = VivarPhaseBidding;
+  g.contract = VivarContractNone;
   t.chelemRequest = 0;
-  if (!g_ReplayRequested) {
-    G().dealer = VivarNextSeat(G().dealer);
-    vivar_ShuffleAndDeal();
+  if (!rules.replayRequested) {
+    g.dealer = VivarNextSeat(g.dealer);
+    vivar_ShuffleAndDeal(rules);
   } else {
-    VivarSortHands();
+    VivarSortHands(rules);
   }
-  ClearDealFlags();
-  G().leader = static_cast<uint8_t>(G().dealer);
-  G().currentPlayer = G().dealer;
-  MenuGameMarkRecordChanged();
+  ClearDealFlags(rules);
+  g.leader = static_cast<uint8_t>(g.dealer);
+  g.currentPlayer = g.dealer;
+  MenuGameMarkRecordChanged(rules);
 }
 
-void VivarDeclarationTurn(VivarTable& t) {
-  if (!OnTurn(t)) return;
-  VivarDeclarePoignee(t);
-  if (static_cast<uint32_t>(t.actingSeat) == G().taker) {
-    if (VivarFindPetitSec() < 0) {
-      std::memcpy(t.discardList, G().hands[G().taker], 18);
-      std::memcpy(t.discardList + 18, G().chien, 6);
+void VivarDeclarationTurn(VivarRules& rules, VivarTable& t) {
+  VivarGameRecord& g = rules.game;
+  if (!OnTurn(g, t)) return;
+  VivarDeclarePoignee(rules, t);
+  if (static_cast<uint32_t>(t.actingSeat) == g.taker) {
+    if (VivarFindPetitSec(rules) < 0) {
+      std::memcpy(t.discardList, g.hands[g.taker], 18);
+      std::memcpy(t.discardList + 18, g.chien, 6);
       VivarSortCards(t.discardList, 24, 1);
-      ++G().phase;
+      ++g.phase;
     } else {
       // A petit sec: the deal is void and the next dealer deals again.
-      G().dealer = VivarNextSeat(G().dealer);
-      G().leader = static_cast<uint8_t>(G().dealer);
-      G().currentPlayer = G().dealer;
-      ResetDealFields(t);
-      G().contract = VivarContractNone;
-      G().phase = VivarPhaseBidding;
+      g.dealer = VivarNextSeat(g.dealer);
+      g.leader = static_cast<uint8_t>(g.dealer);
+      g.currentPlayer = g.dealer;
+      ResetDealFields(g, t);
+      g.contract = VivarContractNone;
+      g.phase = VivarPhaseBidding;
       t.chelemRequest = 0;
-      vivar_ShuffleAndDeal();
-      ClearDealFlags();
+      vivar_ShuffleAndDeal(rules);
+      ClearDealFlags(rules);
     }
   } else {
-    G().currentPlayer = VivarNextSeat(G().currentPlayer);
-    ++G().phase;
+    g.currentPlayer = VivarNextSeat(g.currentPlayer);
+    ++g.phase;
   }
-  MenuGameMarkRecordChanged();
+  MenuGameMarkRecordChanged(rules);
 }
 
-void VivarEndDeclarations(VivarTable& t) {
-  if (!OnTurn(t)) return;
-  if (G().phase == VivarPhasePoigneeSeenLast) {
-    ++G().declarationIndex;
-    if (G().declarationIndex < G().declarationCount && DeclarationToShow()) {
-      G().currentPlayer = G().declarationSeats[G().declarationIndex] & 3;
-      G().phase = VivarPhaseShowPoignee;
+void VivarEndDeclarations(VivarRules& rules, VivarTable& t) {
+  VivarGameRecord& g = rules.game;
+  if (!OnTurn(g, t)) return;
+  if (g.phase == VivarPhasePoigneeSeenLast) {
+    ++g.declarationIndex;
+    if (g.declarationIndex < g.declarationCount && DeclarationToShow(g)) {
+      g.currentPlayer = g.declarationSeats[g.declarationIndex] & 3;
+      g.phase = VivarPhaseShowPoignee;
     } else {
-      std::memset(cardSelection, 0, sizeof cardSelection);
-      G().phase = VivarPhasePlay;
-      G().currentPlayer = G().leader;
+      std::memset(rules.cardSelection, 0, sizeof rules.cardSelection);
+      g.phase = VivarPhasePlay;
+      g.currentPlayer = g.leader;
     }
   } else {
-    G().currentPlayer = VivarNextSeat(G().currentPlayer);
-    ++G().phase;
+    g.currentPlayer = VivarNextSeat(g.currentPlayer);
+    ++g.phase;
   }
-  MenuGameMarkRecordChanged();
+  MenuGameMarkRecordChanged(rules);
 }
 
-void VivarApplyDiscardSelection(VivarTable& t) {
-  std::memset(G().shownCards, 0, sizeof G().shownCards);
+void VivarApplyDiscardSelection(VivarRules& rules, VivarTable& t) {
+  VivarGameRecord& g = rules.game;
+  std::memset(g.shownCards, 0, sizeof g.shownCards);
   int n = 0;
   for (int i = 0; i < 18 && n < 15; ++i)
-    if (cardSelection[i] && t.shownHand[i]) G().shownCards[n++] = t.shownHand[i];
-  VivarSortCards(G().shownCards, n, 1);
+    if (rules.cardSelection[i] && t.shownHand[i]) g.shownCards[n++] = t.shownHand[i];
+  VivarSortCards(g.shownCards, n, 1);
 }
 
-void VivarCheckPoignee(VivarTable& t) {
+void VivarCheckPoignee(VivarRules& rules, VivarTable& t) {
+  VivarGameRecord& g = rules.game;
   int seat = t.actingSeat;
   if (!VivarIsSeat(seat)) return;
-  const uint8_t* hand = G().hands[seat];
+  const uint8_t* hand = g.hands[seat];
   int n = 0;
   for (int i = 0; i < 18; ++i)
     if (VivarIsTrumpOrExcuse(hand[i])) ++n;
-  if (n < 10 || G().declarationCount >= VivarSeatCount) return;
-  G().declarationIndex = 0;
-  ++G().declarationCount;
-  G().poigneeDeclared[seat] = 1;
-  G().declarationSeats[G().declarationCount - 1] = static_cast<uint8_t>(seat);
-  std::memset(cardSelection, 0, sizeof cardSelection);
+  if (n < 10 || g.declarationCount >= VivarSeatCount) return;
+  g.declarationIndex = 0;
+  ++g.declarationCount;
+  g.poigneeDeclared[seat] = 1;
+  g.declarationSeats[g.declarationCount - 1] = static_cast<uint8_t>(seat);
+  std::memset(rules.cardSelection, 0, sizeof rules.cardSelection);
   std::memcpy(t.shownHand, hand, 18);
   int selected = 0;
   for (int i = 0; i < 18 && selected < 10; ++i) {
     int suit = VivarCardSuit(hand[i]);
     if (hand[i] && (suit == VivarSuitTrump || suit == VivarSuitExcuse)) {
-      cardSelection[i] = 1;
+      rules.cardSelection[i] = 1;
       ++selected;
     }
   }
-  VivarApplyDiscardSelection(t);
+  VivarApplyDiscardSelection(rules, t);
 }
 
-int VivarApplyDiscard(VivarTable& t) {
+int VivarApplyDiscard(VivarRules& rules, VivarTable& t) {
+  VivarGameRecord& g = rules.game;
   int selected = 0;
   for (int i = 0; i < 24; ++i)
-    if (cardSelection[i]) ++selected;
-  if (selected != 6 || !VivarIsSeat(G().taker)) return 0;
-  std::memset(G().pileCounts, 0, 4);
+    if (rules.cardSelection[i]) ++selected;
+  if (selected != 6 || !VivarIsSeat(g.taker)) return 0;
+  std::memset(g.pileCounts, 0, 4);
   int slot = 0;
   for (int i = 0; i < 24; ++i) {
-    if (cardSelection[i])
-      VivarAddToWonPile(&t.discardList[i], 1, G().taker);
+    if (rules.cardSelection[i])
+      VivarAddToWonPile(rules, &t.discardList[i], 1, g.taker);
     else
-      G().hands[G().taker][slot++] = t.discardList[i];
+      g.hands[g.taker][slot++] = t.discardList[i];
   }
-  for (int s = 0; s < VivarSeatCount; ++s) VivarSortCards(G().hands[s], 18, 1);
+  for (int s = 0; s < VivarSeatCount; ++s) VivarSortCards(g.hands[s], 18, 1);
   return 1;
 }
 
-void VivarStartOfPlay(VivarTable& t) {
-  std::memset(cardSelection, 0, sizeof cardSelection);
-  if (!DeclarationToShow())
-    G().phase = VivarPhasePlay;
+void VivarStartOfPlay(VivarRules& rules, VivarTable& t) {
+  VivarGameRecord& g = rules.game;
+  std::memset(rules.cardSelection, 0, sizeof rules.cardSelection);
+  if (!DeclarationToShow(g))
+    g.phase = VivarPhasePlay;
   else
-    ShowDeclaration(t);
+    ShowDeclaration(g, t);
 }
 
-void VivarRobotChooseDiscard(VivarTable& t) {
-  if (!OnTurn(t)) return;
-  if (static_cast<uint32_t>(t.actingSeat) != G().taker) {
-    G().currentPlayer = VivarNextSeat(G().currentPlayer);
-    ++G().phase;
-    MenuGameMarkRecordChanged();
+void VivarRobotChooseDiscard(VivarRules& rules, VivarTable& t) {
+  VivarGameRecord& g = rules.game;
+  if (!OnTurn(g, t)) return;
+  if (static_cast<uint32_t>(t.actingSeat) != g.taker) {
+    g.currentPlayer = VivarNextSeat(g.currentPlayer);
+    ++g.phase;
+    MenuGameMarkRecordChanged(rules);
     return;
   }
   const uint8_t* list = t.discardList;
@@ -368,7 +384,7 @@ void VivarRobotChooseDiscard(VivarTable& t) {
     bool knight = VivarHasCard(list, 24, VivarSuitCard(suit, VivarRankKnight));
     count[suit] -= queen ? (knight ? 3 : 2) : 1;
   }
-  std::memset(cardSelection, 0, sizeof cardSelection);
+  std::memset(rules.cardSelection, 0, sizeof rules.cardSelection);
   int selected = 0;
   static const int kSuitOrder[4] = {2, 3, 4, 1};
   for (int k = 0; k < 4 && selected < 6; ++k) {
@@ -376,37 +392,37 @@ void VivarRobotChooseDiscard(VivarTable& t) {
     if (count[suit] >= 6) continue;
     for (int i = 0; i < 24 && selected < 6; ++i)
       if (VivarCardSuit(list[i]) == suit && VivarCardIsNotKing(list[i])) {
-        cardSelection[i] = 1;
+        rules.cardSelection[i] = 1;
         ++selected;
       }
   }
   for (int i = 0; i < 24 && selected < 6; ++i)
-    if (!cardSelection[i] && VivarCardIsNotKing(list[i])) {
-      cardSelection[i] = 1;
+    if (!rules.cardSelection[i] && VivarCardIsNotKing(list[i])) {
+      rules.cardSelection[i] = 1;
       ++selected;
     }
-  if (!VivarApplyDiscard(t)) return;
+  if (!VivarApplyDiscard(rules, t)) return;
   int longest = 0;
   for (int suit = VivarSuitFirst; suit <= VivarSuitLast; ++suit) {
-    int n = VivarCountSuit(G().hands[G().taker], 18, suit);
+    int n = VivarCountSuit(g.hands[g.taker], 18, suit);
     if (n >= longest) {
       longest = n;
       t.robotLongSuit = static_cast<uint8_t>(suit);
     }
   }
-  VivarFindExcuseHolder();
-  std::memset(cardSelection, 0, sizeof cardSelection);
-  VivarCheckPoignee(t);
-  if (!G().chelemDeclared) {
-    G().dealer = VivarNextSeat(G().dealer);
-    G().leader = static_cast<uint8_t>(G().dealer);
-    G().currentPlayer = G().dealer;
+  VivarFindExcuseHolder(rules);
+  std::memset(rules.cardSelection, 0, sizeof rules.cardSelection);
+  VivarCheckPoignee(rules, t);
+  if (!g.chelemDeclared) {
+    g.dealer = VivarNextSeat(g.dealer);
+    g.leader = static_cast<uint8_t>(g.dealer);
+    g.currentPlayer = g.dealer;
   } else {
-    G().leader = G().taker;
+    g.leader = g.taker;
   }
-  if (!DeclarationToShow())
-    ++G().phase;
+  if (!DeclarationToShow(g))
+    ++g.phase;
   else
-    ShowDeclaration(t);
-  MenuGameMarkRecordChanged();
+    ShowDeclaration(g, t);
+  MenuGameMarkRecordChanged(rules);
 }

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/game_state.h"
+#include "game/rules/rules_state.h"
 
 // Cards of `suit` among count card bytes (0 is an empty slot). Inline and
 // branch-free: a suit is a range of card bytes (the trumps also count an empty
@@ -44,31 +44,31 @@ inline bool VivarHasCard(const uint8_t* cards, size_t count, int card) {
   for (size_t i = 0; i < count; ++i) found |= cards[i] == card;
   return found;
 }
-int VivarSeatWithMostTrumps();
-bool VivarHasOnlyTrumps(int seat);
-bool VivarCanBeat(int seat, int card);
+int VivarSeatWithMostTrumps(const VivarRules& rules);
+bool VivarHasOnlyTrumps(const VivarRules& rules, int seat);
+bool VivarCanBeat(const VivarRules& rules, int seat, int card);
 
-void VivarRobotChooseBid(VivarTable& table);
-void VivarNextBidder(VivarTable& table);
-void VivarRedeal(VivarTable& table);
-void VivarDeclarationTurn(VivarTable& table);
-void VivarEndDeclarations(VivarTable& table);
-void VivarCheckPoignee(VivarTable& table);
-void VivarRobotChooseDiscard(VivarTable& table);
+void VivarRobotChooseBid(VivarRules& rules, VivarTable& table);
+void VivarNextBidder(VivarRules& rules, VivarTable& table);
+void VivarRedeal(VivarRules& rules, VivarTable& table);
+void VivarDeclarationTurn(VivarRules& rules, VivarTable& table);
+void VivarEndDeclarations(VivarRules& rules, VivarTable& table);
+void VivarCheckPoignee(VivarRules& rules, VivarTable& table);
+void VivarRobotChooseDiscard(VivarRules& rules, VivarTable& table);
 
 // Reads the three poignée buttons into the record for the seat on turn.
-void VivarDeclarePoignee(VivarTable& table);
+void VivarDeclarePoignee(VivarRules& rules, VivarTable& table);
 // Copies the selected cards of shownHand into shownCards, by card number.
-void VivarApplyDiscardSelection(VivarTable& table);
+void VivarApplyDiscardSelection(VivarRules& rules, VivarTable& table);
 // Moves the selected cards of discardList into the taker's pile and the
 // others into its hand. Returns 0 (nothing changed) unless exactly 6 cards
 // are selected.
-int VivarApplyDiscard(VivarTable& table);
+int VivarApplyDiscard(VivarRules& rules, VivarTable& table);
 // Everybody passed: the next dealer deals again (the all-passed notice and
 // the redeal notices raised).
-void VivarDealAgain(VivarTable& table);
+void VivarDealAgain(VivarRules& rules, VivarTable& table);
 // The bidding is over on a contract: the declaration turns, or the chien set
 // aside and the play (or the first poignée shown) at once.
-void VivarEndOfBidding(VivarTable& table);
+void VivarEndOfBidding(VivarRules& rules, VivarTable& table);
 // The common start of the play once the chien and discard are settled.
-void VivarStartOfPlay(VivarTable& table);
+void VivarStartOfPlay(VivarRules& rules, VivarTable& table);

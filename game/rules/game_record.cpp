@@ -7,8 +7,6 @@
 #include "game/rules/contracts.h"
 #include "game/rules/seats.h"
 
-VivarGameRecord g_VivarGame;
-
 namespace {
 namespace O = VivarRecordOffset;
 

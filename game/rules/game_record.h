@@ -70,8 +70,12 @@ constexpr size_t checksum = 0, playerCount = 4, endByScore = 8, dealsToPlay = 12
                  endMarker = 5078;
 }  // namespace VivarRecordOffset
 
-// The one record of the game in progress.
-extern VivarGameRecord g_VivarGame;
+// A record as a new game starts: every field 0, the end marker 231.
+constexpr VivarGameRecord VivarEmptyRecord() {
+  VivarGameRecord r{};
+  r.endMarker = VivarEndMarker;
+  return r;
+}
 
 // Empties a record the way a new game starts: every byte 0, the end marker 231.
 void VivarRecordClear(VivarGameRecord* record);

@@ -10,13 +10,12 @@
 #include "game/rules/seats.h"
 
 // Whether seat s may play card c (1..78, held) as the trick stands in the
-// record. `hand` answers two questions of the seat's hand:
+// record g. `hand` answers two questions of the seat's hand:
 //   bool HoldsSuit(int code) const;        a card of that suit code
 //                                          (VivarCardSuit's codes 0..5)
 //   bool HoldsTrumpAbove(int high) const;  a trump above trump `high`
 template <class Hand>
-bool VivarLegalPlayOn(int c, int s, const Hand& hand) {
-  const VivarGameRecord& g = g_VivarGame;
+bool VivarLegalPlayOn(const VivarGameRecord& g, int c, int s, const Hand& hand) {
   if (g.chelemDeclared && g.defenceTricks == 0 && static_cast<uint32_t>(s) == g.taker && c == VivarCardExcuse &&
       g.cardsLeft != 1)
     return false;

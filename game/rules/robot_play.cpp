@@ -12,11 +12,14 @@
 #include "game/rules/seats.h"
 
 namespace {
-VivarGameRecord& G() { return g_VivarGame; }
 // A trump other than the Petit.
 bool IsTrumpNotPetit(int c) { return c >= VivarTrump(2) && c <= VivarCardTwentyOne; }
 // A robot's place in the trick, counted from the leader's 0.
 enum { kSecondPlace = 1, kLastPlace = VivarSeatCount - 1 };
+// A robot's card follows the last step by the player's robot delay setting
+// (whole seconds) and this much more: with the setting at 0, robot cards come
+// 0.266 s apart.
+constexpr double kRobotPauseBeyondSetting = 0.266;
 
 bool IsHonour(int c) { return c && VivarCardRankValue(c) > 1; }
 bool IsLow(int c) { return c && c != VivarTrickEmpty && VivarCardRankValue(c) == 1; }
@@ -24,10 +27,10 @@ bool IsLow(int c) { return c && c != VivarTrickEmpty && VivarCardRankValue(c) ==
 // The four hands as card masks (bit c for card byte c below 128), taken at the
 // start of each decision: the hands do not change while a robot chooses, and
 // the rules ask them the same questions many times over.
-using CardBits = unsigned __int128;
-constexpr int kSuitCodes = VivarSuitExcuse + 1;
+using CardBits = VivarCardBits;
+constexpr int kSuitCodes = VivarHandMasks::kSuitCodes;
 constexpr int kMaskedBytes = 128;
-constexpr int kHandSlots = 18;
+constexpr int kHandSlots = VivarHandMasks::kSlots;
 struct CardTables {
   CardBits suit[kSuitCodes];  // cards of each suit code (the trumps with 79, as the rules count them)
   CardBits low[kSuitCodes];   // of which the rank value is 1
@@ -99,111 +102,126 @@ int Popcount64(uint64_t x) {
 }
 int Popcount(CardBits m) { return Popcount64(static_cast<uint64_t>(m)) + Popcount64(static_cast<uint64_t>(m >> 64)); }
 
-struct HandBits {
-  CardBits seat[VivarSeatCount];
-  // A plain hand holds distinct card bytes below 128, the cards in rising
-  // order before the empty slots (as dealt and as played down): the masks
-  // then tell everything the slots do; other hands are walked slot by slot.
-  bool plain[VivarSeatCount];
-  uint8_t cards[VivarSeatCount], trumps[VivarSeatCount];  // cards held; trumps 1..21
-  uint8_t count[VivarSeatCount][kSuitCodes];  // cards of each suit code, every hand
-  // The slots each seat's masks were taken from: between two decisions only
-  // the seat that played has a new hand.
-  uint8_t taken[VivarSeatCount][kHandSlots];
-  bool valid = false;
+bool SameSlots(const uint8_t* a, const uint8_t* b) {
+  static_assert(kHandSlots == 18, "two words and a half");
+  uint64_t a0, a1, b0, b1;
+  uint16_t a2, b2;
+  std::memcpy(&a0, a, 8), std::memcpy(&a1, a + 8, 8), std::memcpy(&a2, a + 16, 2);
+  std::memcpy(&b0, b, 8), std::memcpy(&b1, b + 8, 8), std::memcpy(&b2, b + 16, 2);
+  return ((a0 ^ b0) | (a1 ^ b1) | static_cast<uint64_t>(a2 ^ b2)) == 0;
+}
 
-  void Take() {
-    static_assert(sizeof taken == sizeof G().hands, "the four hands' slots side by side");
-    if (valid && SameHands()) return;  // mostly: a robot's own card was taken off its masks
-    for (int s = 0; s < VivarSeatCount; ++s) {
-      const uint8_t* hand = G().hands[s];
-      if (valid && SameSlots(taken[s], hand)) continue;
-      std::memcpy(taken[s], hand, kHandSlots);
-      TakeSeat(s, hand);
-    }
-    valid = true;
+}  // namespace
+
+void VivarHandMasks::Take(const uint8_t (&hands)[VivarSeatCount][kSlots]) {
+  static_assert(sizeof taken == sizeof hands, "the four hands' slots side by side");
+  if (valid && SameHands(hands)) return;  // mostly: a robot's own card was taken off its masks
+  for (int s = 0; s < VivarSeatCount; ++s) {
+    const uint8_t* hand = hands[s];
+    if (valid && SameSlots(taken[s], hand)) continue;
+    std::memcpy(taken[s], hand, kSlots);
+    TakeSeat(s, hand);
   }
-  // The four hands as taken, eight bytes at a time.
-  bool SameHands() const {
-    constexpr int kWords = sizeof taken / 8;
-    static_assert(sizeof taken % 8 == 0, "whole words");
-    const uint8_t* a = &taken[0][0];
-    const uint8_t* b = &G().hands[0][0];
-    uint64_t diff = 0;
-    for (int i = 0; i < kWords; ++i) {
-      uint64_t x, y;
-      std::memcpy(&x, a + 8 * i, 8);
-      std::memcpy(&y, b + 8 * i, 8);
-      diff |= x ^ y;
-    }
-    return diff == 0;
+  valid = true;
+}
+
+// The four hands as taken, eight bytes at a time.
+bool VivarHandMasks::SameHands(const uint8_t (&hands)[VivarSeatCount][kSlots]) const {
+  constexpr int kWords = sizeof taken / 8;
+  static_assert(sizeof taken % 8 == 0, "whole words");
+  const uint8_t* a = &taken[0][0];
+  const uint8_t* b = &hands[0][0];
+  uint64_t diff = 0;
+  for (int i = 0; i < kWords; ++i) {
+    uint64_t x, y;
+    std::memcpy(&x, a + 8 * i, 8);
+    std::memcpy(&y, b + 8 * i, 8);
+    diff |= x ^ y;
   }
-  static bool SameSlots(const uint8_t* a, const uint8_t* b) {
-    static_assert(kHandSlots == 18, "two words and a half");
-    uint64_t a0, a1, b0, b1;
-    uint16_t a2, b2;
-    std::memcpy(&a0, a, 8), std::memcpy(&a1, a + 8, 8), std::memcpy(&a2, a + 16, 2);
-    std::memcpy(&b0, b, 8), std::memcpy(&b1, b + 8, 8), std::memcpy(&b2, b + 16, 2);
-    return ((a0 ^ b0) | (a1 ^ b1) | static_cast<uint64_t>(a2 ^ b2)) == 0;
+  return diff == 0;
+}
+
+void VivarHandMasks::Played(int s, int slot, const uint8_t* hand) {
+  if (!valid || !plain[s] || slot < 0 || slot >= kSlots) return;
+  const int card = taken[s][slot];
+  if (!card) return;
+  const VivarSlots expect = VivarSlotsClosedUp(taken[s], slot);
+  if (!VivarSameSlots(expect, hand)) return;
+  VivarStoreSlots(expect, taken[s]);
+  seat[s] &= ~(CardBits(1) << card);
+  --count[s][VivarCardSuit(card)];
+  --cards[s];
+  trumps[s] = static_cast<uint8_t>(trumps[s] - VivarIsTrump(card));
+}
+
+void VivarHandMasks::TakeSeat(int s, const uint8_t* hand) {
+  CardBits m = 0;
+  int n = 0, t = 0, last = 0;
+  bool rising = true;
+  for (; n < kSlots && hand[n]; ++n) {
+    int c = hand[n];
+    m |= kByteBits.bit[c];
+    t += VivarIsTrump(c);
+    rising &= c > last;
+    last = c;
   }
-  // After seat s played from `slot` of a plain hand: when its slots now stand
-  // as they were taken with that slot closed up, the masks lose that card
-  // rather than being read again.
-  void Played(int s, int slot) {
-    if (!valid || !plain[s] || slot < 0 || slot >= kHandSlots) return;
-    const int card = taken[s][slot];
-    if (!card) return;
-    const VivarSlots expect = VivarSlotsClosedUp(taken[s], slot);
-    if (!VivarSameSlots(expect, G().hands[s])) return;
-    VivarStoreSlots(expect, taken[s]);
-    seat[s] &= ~(CardBits(1) << card);
-    --count[s][VivarCardSuit(card)];
-    --cards[s];
-    trumps[s] = static_cast<uint8_t>(trumps[s] - VivarIsTrump(card));
+  for (int i = n; i < kSlots; ++i) rising &= hand[i] == 0;
+  std::memset(count[s], 0, sizeof count[s]);
+  for (int i = 0; i < kSlots; ++i)
+    if (int c = hand[i]) ++count[s][VivarCardSuit(c)];
+  // Rising cards are distinct; a byte past 127 marks the odd bit.
+  plain[s] = rising && !(m & kOddByte);
+  if (plain[s]) {
+    seat[s] = m;
+    cards[s] = static_cast<uint8_t>(n);
+    trumps[s] = static_cast<uint8_t>(t);
+    return;
   }
-  void TakeSeat(int s, const uint8_t* hand) {
-    CardBits m = 0;
-    int n = 0, t = 0, last = 0;
-    bool rising = true;
-    for (; n < kHandSlots && hand[n]; ++n) {
-      int c = hand[n];
-      m |= kByteBits.bit[c];
-      t += VivarIsTrump(c);
-      rising &= c > last;
-      last = c;
-    }
-    for (int i = n; i < kHandSlots; ++i) rising &= hand[i] == 0;
-    std::memset(count[s], 0, sizeof count[s]);
-    for (int i = 0; i < kHandSlots; ++i)
-      if (int c = hand[i]) ++count[s][VivarCardSuit(c)];
-    // Rising cards are distinct; a byte past 127 marks the odd bit.
-    plain[s] = rising && !(m & kOddByte);
-    if (plain[s]) {
-      seat[s] = m;
-      cards[s] = static_cast<uint8_t>(n);
-      trumps[s] = static_cast<uint8_t>(t);
-      return;
-    }
-    m = 0;
-    for (int i = 0; i < kHandSlots; ++i) m |= kByteBits.bit[hand[i]];
-    seat[s] = m & ~kOddByte;
+  m = 0;
+  for (int i = 0; i < kSlots; ++i) m |= kByteBits.bit[hand[i]];
+  seat[s] = m & ~kOddByte;
+}
+
+void VivarSkipMemo::Skip(int n) {
+  const uint32_t from = vrRandGetSeed();
+  if ((n != 64 && n != 96) || from > 0x7FFFFFFFu) return vrRandSkip(n);
+  if (!slots_) slots_.reset(new Slot[size_t{1} << kIndexBits]());
+  const uint32_t key = from | (n == 96 ? 0x80000000u : 0u);
+  Slot& slot = slots_[IndexOf(key)];
+  if (slot.to && slot.key == key) {
+    Prefetch(slot.to);  // the lead's next draws may skip again from there
+    return vrRandSeed(slot.to);
   }
-};
-HandBits g_Hands;
+  vrRandSkip(n);
+  const uint32_t to = vrRandGetSeed();
+  if (to) slot = Slot{key, to};
+  Prefetch(to);
+}
+
+// The table is too large for the cache, and the hand's view is set up
+// meanwhile.
+void VivarSkipMemo::Prefetch(uint32_t from) const {
+  if (from > 0x7FFFFFFFu || !slots_) return;
+  __builtin_prefetch(&slots_[IndexOf(from | 0x80000000u)]);
+  __builtin_prefetch(&slots_[IndexOf(from)]);
+}
+
+namespace {
+using HandBits = VivarHandMasks;
 
 // VivarCountSuit, VivarHasSuit and VivarHasCard of a seat's hand.
 // (The trumps' suit code also counts an empty trick place, 79.)
-int CountSuitOf(int seat, int suit) { return IsSuitCode(suit) ? g_Hands.count[seat][suit] : 0; }
-bool SeatHoldsSuit(int seat, int suit) {
-  return IsSuitCode(suit) && (g_Hands.seat[seat] & kCardTables.suit[suit]) != 0;
+int CountSuitOf(const HandBits& h, int seat, int suit) { return IsSuitCode(suit) ? h.count[seat][suit] : 0; }
+bool SeatHoldsSuit(const HandBits& h, int seat, int suit) {
+  return IsSuitCode(suit) && (h.seat[seat] & kCardTables.suit[suit]) != 0;
 }
-bool SeatHoldsCard(int seat, int card) {
-  return card > 0 && card < kMaskedBytes && ((g_Hands.seat[seat] >> card) & 1);
+bool SeatHoldsCard(const HandBits& h, int seat, int card) {
+  return card > 0 && card < kMaskedBytes && ((h.seat[seat] >> card) & 1);
 }
 // VivarCanBeat on the hands taken.
-bool CanBeat(int seat, int card) {
+bool CanBeat(const HandBits& h, int seat, int card) {
   if (!VivarIsSeat(seat)) return false;
-  const CardBits hand = g_Hands.seat[seat];
+  const CardBits hand = h.seat[seat];
   if (VivarIsSuitCard(card)) {
     if (hand & kCardTables.beats[card]) return true;
     return !(hand & kCardTables.suit[VivarCardSuit(card)]) && (hand & kCardTables.suit[VivarSuitTrump]) != 0;
@@ -212,19 +230,19 @@ bool CanBeat(int seat, int card) {
   return false;
 }
 // VivarSuitRiskyForDefence on the hands taken.
-bool SuitRisky(int suit) {
-  if (!IsSuitCode(suit)) return VivarSuitRiskyForDefence(suit);
-  int taker = G().taker & 3;
-  if (g_Hands.seat[taker] & kCardTables.suit[suit]) return false;
+bool SuitRisky(const VivarRules& rules, const HandBits& h, int suit) {
+  if (!IsSuitCode(suit)) return VivarSuitRiskyForDefence(rules, suit);
+  int taker = rules.game.taker & 3;
+  if (h.seat[taker] & kCardTables.suit[suit]) return false;
   for (int s = 0; s < VivarSeatCount; ++s)
-    if (s != taker && !(g_Hands.seat[s] & kCardTables.low[suit])) return true;
+    if (s != taker && !(h.seat[s] & kCardTables.low[suit])) return true;
   return false;
 }
 // VivarSeatWithMostTrumps and VivarHasOnlyTrumps on the hands taken.
-int SeatWithMostTrumps() {
+int SeatWithMostTrumps(const HandBits& h) {
   int best = 0, most = 0;
   for (int s = 0; s < VivarSeatCount; ++s) {
-    int n = CountSuitOf(s, VivarSuitTrump);
+    int n = CountSuitOf(h, s, VivarSuitTrump);
     if (n > most) {
       most = n;
       best = s;
@@ -232,13 +250,17 @@ int SeatWithMostTrumps() {
   }
   return best;
 }
-bool HasOnlyTrumps(int seat) {
+bool HasOnlyTrumps(const HandBits& h, int seat) {
   if (!VivarIsSeat(seat)) return false;
-  return (g_Hands.seat[seat] & ~kCardTables.suit[VivarSuitTrump]) == 0;
+  return (h.seat[seat] & ~kCardTables.suit[VivarSuitTrump]) == 0;
 }
 
 // What one robot sees when it chooses a card.
 struct View {
+  const VivarRules* rules;
+  const VivarGameRecord* g;  // the rules' record
+  const HandBits* h;         // the hands as taken for this decision
+  VivarSkipMemo* skips;
   VivarTable* table;
   int r;                 // the robot's seat
   const uint8_t* hand;   // its 18 slots, sorted by card number
@@ -351,7 +373,7 @@ struct View {
     bool firstCondition = (variant == 'A' || variant == 'C') ? !mostTrumps : (!mostTrumps && !onlyTrumps);
     bool allowPetit = false;
     if (firstCondition || trumps < 2) {
-      bool unruffed = g_RuffedSuits[asked <= VivarSuitExcuse ? asked : VivarSuitNone] == 0;
+      bool unruffed = rules->ruffedSuits[asked <= VivarSuitExcuse ? asked : VivarSuitNone] == 0;
       if (variant == 'B')
         allowPetit = true;
       else if (variant == 'A')
@@ -364,24 +386,30 @@ struct View {
   }
 };
 
-View Look(VivarTable& t, int r) {
+View Look(VivarRules& rules, VivarTable& t, int r) {
+  const VivarGameRecord& g = rules.game;
+  const HandBits& h = rules.robots.hands;
   View v;
+  v.rules = &rules;
+  v.g = &g;
+  v.h = &h;
+  v.skips = &rules.robots.skips;
   v.table = &t;
   v.r = r;
-  v.hand = G().hands[r];
+  v.hand = g.hands[r];
   v.cards = 0;
   v.trumps = 0;
-  v.asked = G().leadSuit;
+  v.asked = g.leadSuit;
   v.hasSuit = v.hasTrump = v.hasExcuse = v.hasPetit = false;
-  v.plain = g_Hands.plain[r];
-  v.bits = g_Hands.seat[r];
-  if (g_Hands.plain[r]) {
-    const CardBits m = g_Hands.seat[r];
-    v.cards = g_Hands.cards[r];
-    v.trumps = g_Hands.trumps[r];
+  v.plain = h.plain[r];
+  v.bits = h.seat[r];
+  if (h.plain[r]) {
+    const CardBits m = h.seat[r];
+    v.cards = h.cards[r];
+    v.trumps = h.trumps[r];
     v.hasSuit = IsSuitCode(v.asked) && (m & kCardTables.suit[v.asked]) != 0;
-    v.hasExcuse = SeatHoldsCard(r, VivarCardExcuse);
-    v.hasPetit = SeatHoldsCard(r, VivarCardPetit);
+    v.hasExcuse = SeatHoldsCard(h, r, VivarCardExcuse);
+    v.hasPetit = SeatHoldsCard(h, r, VivarCardPetit);
   } else {
     for (int i = 0; i < 18; ++i) {
       int c = v.hand[i];
@@ -394,59 +422,59 @@ View Look(VivarTable& t, int r) {
     }
   }
   v.hasTrump = v.trumps > 0;
-  v.mostTrumps = SeatWithMostTrumps() == r;
-  v.onlyTrumps = HasOnlyTrumps(r);
+  v.mostTrumps = SeatWithMostTrumps(h) == r;
+  v.onlyTrumps = HasOnlyTrumps(h, r);
   return v;
 }
 
-int TrickValue(int r) {
+int TrickValue(const VivarGameRecord& g, int r) {
   int sum = 0;
   for (int s = 0; s < VivarSeatCount; ++s)
-    if (s != r && G().trick[s] != VivarTrickEmpty && G().trick[s]) sum += VivarCardRankValue(G().trick[s]);
+    if (s != r && g.trick[s] != VivarTrickEmpty && g.trick[s]) sum += VivarCardRankValue(g.trick[s]);
   return sum;
 }
 
-int TopTrumpPlayed() {
+int TopTrumpPlayed(const VivarGameRecord& g) {
   int top = 1;
   for (int s = 0; s < VivarSeatCount; ++s)
-    if (VivarIsTrump(G().trick[s]) && G().trick[s] > top) top = G().trick[s];
+    if (VivarIsTrump(g.trick[s]) && g.trick[s] > top) top = g.trick[s];
   return top;
 }
 
-bool TrickHasTrump() {
+bool TrickHasTrump(const VivarGameRecord& g) {
   for (int s = 0; s < VivarSeatCount; ++s)
-    if (VivarIsTrump(G().trick[s])) return true;
+    if (VivarIsTrump(g.trick[s])) return true;
   return false;
 }
 
-bool TrickHas(int card) {
+bool TrickHas(const VivarGameRecord& g, int card) {
   for (int s = 0; s < VivarSeatCount; ++s)
-    if (G().trick[s] == card) return true;
+    if (g.trick[s] == card) return true;
   return false;
 }
 
 // Greatest card number in the trick, the Excuse and empty places ignored.
-int HighestInTrick() {
+int HighestInTrick(const VivarGameRecord& g) {
   int top = 0;
   for (int s = 0; s < VivarSeatCount; ++s) {
-    int c = G().trick[s];
+    int c = g.trick[s];
     if (c != VivarTrickEmpty && c != VivarCardExcuse && c > top) top = c;
   }
   return top;
 }
 
 // Seats that have played in this trick, other than `except`.
-int PlayedSeats(int* seats, int except) {
+int PlayedSeats(const VivarGameRecord& g, int* seats, int except) {
   int n = 0;
   for (int s = 0; s < VivarSeatCount; ++s)
-    if (s != except && G().trick[s] != VivarTrickEmpty) seats[n++] = s;
+    if (s != except && g.trick[s] != VivarTrickEmpty) seats[n++] = s;
   return n;
 }
 
 // Seats after r that are still to play in this trick.
-int SeatsToPlay(int r, int* seats) {
+int SeatsToPlay(const VivarGameRecord& g, int r, int* seats) {
   int n = 0;
-  for (uint32_t s = VivarNextSeat(r); s != G().leader && n < VivarSeatCount - 1; s = VivarNextSeat(s))
+  for (uint32_t s = VivarNextSeat(r); s != g.leader && n < VivarSeatCount - 1; s = VivarNextSeat(s))
     seats[n++] = static_cast<int>(s);
   return n;
 }
@@ -458,10 +486,10 @@ bool Beats(int c, int other, int asked) {
   return !VivarCardIsOfSuit(other, asked) || VivarCardStrengthKey(c) > VivarCardStrengthKey(other);
 }
 
-int LikelyOverPlayed(int r) {
+int LikelyOverPlayed(const VivarRules& rules, int r) {
   int seats[VivarSeatCount];
-  int n = PlayedSeats(seats, r);
-  return VivarLikelyTrickWinner(seats, n);
+  int n = PlayedSeats(rules.game, seats, r);
+  return VivarLikelyTrickWinner(rules, seats, n);
 }
 
 #define TRY(expr)        \
@@ -471,12 +499,14 @@ int LikelyOverPlayed(int r) {
   } while (0)
 
 int TakerLead(const View& v) {
+  const VivarGameRecord& g = *v.g;
+  const HandBits& h = *v.h;
   const VivarTable& t = *v.table;
   // A master card: every other seat follows the suit and nobody beats it.
-  auto master = [&v](int c) {
+  auto master = [&v, &h](int c) {
     for (int s = 0; s < VivarSeatCount; ++s) {
       if (s == v.r) continue;
-      if (!SeatHoldsSuit(s, VivarCardSuit(c)) || CanBeat(s, c)) return false;
+      if (!SeatHoldsSuit(h, s, VivarCardSuit(c)) || CanBeat(h, s, c)) return false;
     }
     return true;
   };
@@ -488,7 +518,7 @@ int TakerLead(const View& v) {
       if (c && !VivarIsTrump(c) && master(c)) return c;
     }
   }
-  bool toLongSuit = !t.robotStrongTrumps && (!v.mostTrumps || SeatHoldsSuit(v.r, t.robotLongSuit)) && !v.onlyTrumps;
+  bool toLongSuit = !t.robotStrongTrumps && (!v.mostTrumps || SeatHoldsSuit(h, v.r, t.robotLongSuit)) && !v.onlyTrumps;
   if (!toLongSuit) {
     if (v.cards > 6) {
       TRY(v.HighestTrumpNotPetit());
@@ -502,19 +532,20 @@ int TakerLead(const View& v) {
     TRY(v.HighestOfSuit(longSuit));
   else
     TRY(v.LowestAmong(kLowBits, [longSuit](int c) { return VivarCardSuit(c) == longSuit && IsLow(c); }));
-  if (G().excuseHolder[v.r] && v.cards < 3) TRY(v.Excuse());
+  if (g.excuseHolder[v.r] && v.cards < 3) TRY(v.Excuse());
   TRY(v.LowestTrumpNotPetit());
   if (v.cards < 7) TRY(v.Excuse());
   return v.LowestValue();
 }
 
 int TakerLast(const View& v) {
+  const VivarGameRecord& g = *v.g;
   int asked = v.asked;
-  int value = TrickValue(v.r);
+  int value = TrickValue(g, v.r);
   if (asked != VivarSuitTrump && v.hasSuit) {
-    TRY(v.HighestOfAskedWhere([asked](int c) {
+    TRY(v.HighestOfAskedWhere([asked, &g](int c) {
       for (int s = 0; s < VivarSeatCount; ++s) {
-        int o = G().trick[s];
+        int o = g.trick[s];
         if (o != VivarTrickEmpty && VivarCardIsOfSuit(o, asked) && VivarCardStrengthKey(c) <= VivarCardStrengthKey(o))
           return false;
       }
@@ -526,12 +557,12 @@ int TakerLast(const View& v) {
     TRY(v.Excuse());
     return v.LowestValue();
   }
-  if (!TrickHasTrump()) {
+  if (!TrickHasTrump(g)) {
     if (value < 4) TRY(v.Excuse());
     TRY(v.RuffSafe('A'));
   } else {
     if (value < 4) TRY(v.Excuse());
-    TRY(v.LowestTrumpAbove(HighestInTrick()));
+    TRY(v.LowestTrumpAbove(HighestInTrick(g)));
     TRY(v.Excuse());
     TRY(v.LowestTrumpNotPetit());
   }
@@ -540,13 +571,15 @@ int TakerLast(const View& v) {
 }
 
 int TakerSecond(const View& v) {
+  const VivarGameRecord& g = *v.g;
+  const HandBits& h = *v.h;
   int asked = v.asked;
-  int lead = G().trick[G().leader];
+  int lead = g.trick[g.leader];
   int later[VivarSeatCount - 1];
-  int nLater = SeatsToPlay(v.r, later);
+  int nLater = SeatsToPlay(g, v.r, later);
   auto nobodyLaterBeats = [&](int c) {
     for (int k = 0; k < nLater; ++k)
-      if (CanBeat(later[k], c)) return false;
+      if (CanBeat(h, later[k], c)) return false;
     return true;
   };
   if (asked != VivarSuitTrump && v.hasSuit) {
@@ -555,7 +588,7 @@ int TakerSecond(const View& v) {
   }
   bool laterHoldSuit = false;
   for (int k = 0; k < nLater; ++k)
-    if (SeatHoldsSuit(later[k], asked)) laterHoldSuit = true;
+    if (SeatHoldsSuit(h, later[k], asked)) laterHoldSuit = true;
   if (v.hasTrump && (!laterHoldSuit || asked == VivarSuitTrump)) {
     bool leadIsTrump = VivarIsTrump(lead);
     TRY(v.LowestAmong(kTrumpBits,
@@ -575,17 +608,19 @@ int TakerSecond(const View& v) {
 }
 
 int TakerThird(const View& v) {
+  const VivarGameRecord& g = *v.g;
+  const HandBits& h = *v.h;
   int asked = v.asked;
   if (asked != VivarSuitTrump && v.hasSuit) return v.LowestOrExcuse(asked);
   if (!v.hasTrump) {
     TRY(v.Excuse());
     return v.LowestValue();
   }
-  if (TrickHas(VivarCardPetit)) return v.HighestTrump();
-  int top = TopTrumpPlayed();
-  if (TrickValue(v.r) < 3) TRY(v.Excuse());
+  if (TrickHas(g, VivarCardPetit)) return v.HighestTrump();
+  int top = TopTrumpPlayed(g);
+  if (TrickValue(g, v.r) < 3) TRY(v.Excuse());
   TRY(v.LowestTrumpNotPetitAbove(top));
-  if (SeatHoldsSuit(VivarNextSeat(v.r), asked) || TrickHasTrump()) {
+  if (SeatHoldsSuit(h, VivarNextSeat(v.r), asked) || TrickHasTrump(g)) {
     TRY(v.LowestTrumpAbove(top));
     TRY(v.Excuse());
     TRY(v.LowestTrumpNotPetit());
@@ -598,10 +633,11 @@ int TakerThird(const View& v) {
 }
 
 int TakerChoice(const View& v) {
-  bool leads = G().leader == v.r || v.asked == VivarSuitExcuse || v.asked == VivarSuitNone;
+  const VivarGameRecord& g = *v.g;
+  bool leads = g.leader == v.r || v.asked == VivarSuitExcuse || v.asked == VivarSuitNone;
   if (leads) return TakerLead(v);
-  if (!v.hasSuit && v.hasExcuse && v.cards < 3 && G().excuseHolder[v.r]) return VivarCardExcuse;
-  int pos = (v.r - G().leader) & 3;
+  if (!v.hasSuit && v.hasExcuse && v.cards < 3 && g.excuseHolder[v.r]) return VivarCardExcuse;
+  int pos = (v.r - g.leader) & 3;
   if (pos == kLastPlace) return TakerLast(v);
   if (pos == kSecondPlace) return TakerSecond(v);
   return TakerThird(v);
@@ -616,22 +652,24 @@ struct TakerFacts {
 };
 
 TakerFacts LookAtTaker(const View& v) {
+  const VivarGameRecord& g = *v.g;
+  const HandBits& h = *v.h;
   TakerFacts f;
-  f.taker = G().taker & 3;
+  f.taker = g.taker & 3;
   f.petitAlive = false;
   for (int s = 0; s < VivarSeatCount; ++s)
-    if (s != f.taker && SeatHoldsCard(s, VivarCardPetit)) f.petitAlive = true;
-  int takerTrumps = CountSuitOf(f.taker, VivarSuitTrump);
+    if (s != f.taker && SeatHoldsCard(h, s, VivarCardPetit)) f.petitAlive = true;
+  int takerTrumps = CountSuitOf(h, f.taker, VivarSuitTrump);
   f.takerMostTrumps = true;
   for (int s = 0; s < VivarSeatCount; ++s)
-    if (s != f.taker && CountSuitOf(s, VivarSuitTrump) > takerTrumps) f.takerMostTrumps = false;
-  f.takerHasPetit = SeatHoldsCard(f.taker, VivarCardPetit);
+    if (s != f.taker && CountSuitOf(h, s, VivarSuitTrump) > takerTrumps) f.takerMostTrumps = false;
+  f.takerHasPetit = SeatHoldsCard(h, f.taker, VivarCardPetit);
   f.takerVoid = takerTrumps == 0;
   f.longest = VivarSuitFirst;
   int most = -1;
-  for (int s = 0; s <= VivarSuitExcuse; ++s) f.holds[s] = s >= VivarSuitFirst && SeatHoldsSuit(f.taker, s);
+  for (int s = 0; s <= VivarSuitExcuse; ++s) f.holds[s] = s >= VivarSuitFirst && SeatHoldsSuit(h, f.taker, s);
   for (int s = VivarSuitFirst; s <= VivarSuitLast; ++s) {
-    int n = CountSuitOf(f.taker, s);
+    int n = CountSuitOf(h, f.taker, s);
     if (n > most) {
       most = n;
       f.longest = s;
@@ -645,7 +683,8 @@ TakerFacts LookAtTaker(const View& v) {
 
 // The first low card of suit s for which the suit is not risky.
 int GoodLowCard(const View& v, int s) {
-  if (SuitRisky(s)) return 0;
+  const HandBits& h = *v.h;
+  if (SuitRisky(*v.rules, h, s)) return 0;
   // A plain hand: the suit's low cards among its bits (79 is never a low card).
   if (v.plain)
     return IsSuitCode(s) ? View::LowestIn(v.bits & kCardTables.low[s] & ~(CardBits(1) << VivarTrickEmpty),
@@ -676,60 +715,19 @@ class GoodLowCards {
 // below 1 and the product exact.
 int DrawSuit() { return static_cast<int>((uint64_t{vrRand()} * 5) >> 31); }
 
-// Skips of 64 or 96 draws, remembered by the state they start from: the
-// states a defender's lead skips from come back often (runs from different
-// seeds soon meet in the generator's states), and a skip is a chain of
-// dependent steps where a look-up is one read. A slot keeps the state skipped
-// from (bit 31: 96 draws) and the state reached (0: an empty slot; a skip
-// that reaches 0 is not kept).
-class SkipMemo {
- public:
-  void Skip(int n) {
-    const uint32_t from = vrRandGetSeed();
-    if ((n != 64 && n != 96) || from > 0x7FFFFFFFu) return vrRandSkip(n);
-    const uint32_t key = from | (n == 96 ? 0x80000000u : 0u);
-    Slot& slot = SlotOf(key);
-    if (slot.to && slot.key == key) {
-      Prefetch(slot.to);  // the lead's next draws may skip again from there
-      return vrRandSeed(slot.to);
-    }
-    vrRandSkip(n);
-    const uint32_t to = vrRandGetSeed();
-    if (to) slot = Slot{key, to};
-    Prefetch(to);
-  }
-  // Asks for the slots of both skips from the state `from` ahead of a
-  // decision that may skip from there: the table is too large for the cache,
-  // and the hand's view is set up meanwhile. Only a hint to the memory.
-  void Prefetch(uint32_t from) const {
-    if (from > 0x7FFFFFFFu) return;
-    __builtin_prefetch(&SlotOf(from | 0x80000000u));
-    __builtin_prefetch(&SlotOf(from));
-  }
-
- private:
-  struct Slot {
-    uint32_t key, to;
-  };
-  Slot& SlotOf(uint32_t key) { return slots_[(key * 2654435761u) >> (32 - kIndexBits)]; }
-  const Slot& SlotOf(uint32_t key) const { return slots_[(key * 2654435761u) >> (32 - kIndexBits)]; }
-  static constexpr int kIndexBits = 16;  // 512 KB
-  Slot slots_[size_t{1} << kIndexBits] = {};
-};
-SkipMemo g_SkipMemo;
 
 // Up to `draws` suit draws: the good low card of the first suit drawn that
 // `accept` takes and that has one. Every draw counts, as the generator's
 // sequence goes on from there; when no suit can answer, the draws are only
 // stepped through.
 template <class Accept>
-int DrawGoodLowCard(int draws, GoodLowCards& good, Accept accept) {
+int DrawGoodLowCard(VivarSkipMemo& skips, int draws, GoodLowCards& good, Accept accept) {
   constexpr int kSuitsDrawn = 5;  // DrawSuit gives 0..4
   unsigned answers = 0;
   for (int s = 0; s < kSuitsDrawn; ++s)
     if (accept(s) && good(s)) answers |= 1u << s;
   if (!answers) {
-    g_SkipMemo.Skip(draws);
+    skips.Skip(draws);
     return 0;
   }
   for (int k = 0; k < draws; ++k) {
@@ -740,12 +738,13 @@ int DrawGoodLowCard(int draws, GoodLowCards& good, Accept accept) {
 }
 
 int DefenderLead(const View& v, const TakerFacts& f) {
+  const HandBits& h = *v.h;
   const uint8_t* played = v.table->playedSuits;
   if (VivarOldTrickHadTrump(*v.table) && f.takerHasPetit) TRY(v.HighestTrumpNotPetit());
   if (v.asked == VivarSuitExcuse) TRY(v.Highest([](int c) { return !VivarIsTrump(c) && !IsLow(c); }));
   auto safeHigh = [&](int c) {
     int s = VivarCardSuit(c);
-    return !VivarIsTrump(c) && played[s] && f.holds[s] && !CanBeat(f.taker, c);
+    return !VivarIsTrump(c) && played[s] && f.holds[s] && !CanBeat(h, f.taker, c);
   };
   CardBits playedHeld = 0;  // the cards of the suits played that the taker holds
   for (int s = 0; s < kSuitCodes; ++s)
@@ -756,16 +755,16 @@ int DefenderLead(const View& v, const TakerFacts& f) {
   GoodLowCards good(v);
   if (VivarNextSeat(v.r) == static_cast<uint32_t>(f.taker)) {
     if (!f.allSuitsPlayed) {
-      TRY(DrawGoodLowCard(96, good, [&](int s) { return !played[s] && s != f.longest; }));
-      TRY(DrawGoodLowCard(96, good, [&](int s) { return !played[s]; }));
+      TRY(DrawGoodLowCard(*v.skips, 96, good, [&](int s) { return !played[s] && s != f.longest; }));
+      TRY(DrawGoodLowCard(*v.skips, 96, good, [&](int s) { return !played[s]; }));
     }
-    TRY(DrawGoodLowCard(64, good, [&](int s) { return voidTest(s) && s != f.longest; }));
-    TRY(DrawGoodLowCard(64, good, voidTest));
+    TRY(DrawGoodLowCard(*v.skips, 64, good, [&](int s) { return voidTest(s) && s != f.longest; }));
+    TRY(DrawGoodLowCard(*v.skips, 64, good, voidTest));
     for (int s = VivarSuitNone; s <= VivarSuitTrump; ++s)
       if (voidTest(s)) TRY(good(s));
   } else {
-    TRY(DrawGoodLowCard(96, good, [&](int s) { return played[s] && voidTest(s) && s != f.longest; }));
-    TRY(DrawGoodLowCard(96, good, [&](int s) { return played[s] && voidTest(s); }));
+    TRY(DrawGoodLowCard(*v.skips, 96, good, [&](int s) { return played[s] && voidTest(s) && s != f.longest; }));
+    TRY(DrawGoodLowCard(*v.skips, 96, good, [&](int s) { return played[s] && voidTest(s); }));
     if (!f.petitAlive && !f.takerMostTrumps)
       TRY(v.LowestAmong(kTrumpNotPetitBits, [](int c) { return c >= VivarTrump(2) && c <= VivarTrump(7); }));
   }
@@ -779,22 +778,23 @@ int DefenderLead(const View& v, const TakerFacts& f) {
   }
   TRY(v.LowestAmong(kLowBits, [&](int c) {
     int s = VivarCardSuit(c);
-    return IsLow(c) && s != f.longest && !SuitRisky(s);
+    return IsLow(c) && s != f.longest && !SuitRisky(*v.rules, h, s);
   }));
-  TRY(v.LowestAmong(kLowBits, [&](int c) { return IsLow(c) && !SuitRisky(VivarCardSuit(c)); }));
+  TRY(v.LowestAmong(kLowBits, [&](int c) { return IsLow(c) && !SuitRisky(*v.rules, h, VivarCardSuit(c)); }));
   TRY(v.LowestAmong(kLowBits, [&](int c) { return IsLow(c) && VivarCardSuit(c) != f.longest; }));
   return v.LowestValue();
 }
 
 int DefenderLast(const View& v, const TakerFacts& f) {
+  const VivarGameRecord& g = *v.g;
   int asked = v.asked;
-  int takerCard = G().trick[f.taker];
-  int likely = LikelyOverPlayed(v.r);
+  int takerCard = g.trick[f.taker];
+  int likely = LikelyOverPlayed(*v.rules, v.r);
   if (asked != VivarSuitTrump && v.hasSuit) {
     TRY(v.HighestOfAskedWhere([&](int c) { return IsHonour(c) && Beats(c, takerCard, asked); }));
     bool allLow = true;
     for (int s = 0; s < VivarSeatCount; ++s)
-      if (G().trick[s] != VivarTrickEmpty && !IsLow(G().trick[s])) allLow = false;
+      if (g.trick[s] != VivarTrickEmpty && !IsLow(g.trick[s])) allLow = false;
     if (likely == f.taker && allLow) return v.LowestOfSuit(asked);
     if (VivarNextSeat(f.taker) != static_cast<uint32_t>(v.r))
       TRY(v.HighestOfAskedWhere([&](int c) { return Beats(c, takerCard, asked); }));
@@ -802,7 +802,7 @@ int DefenderLast(const View& v, const TakerFacts& f) {
   }
   if (asked == VivarSuitTrump && v.hasTrump) {
     TRY(v.Excuse());
-    TRY(v.LowestTrumpAbove(TopTrumpPlayed()));
+    TRY(v.LowestTrumpAbove(TopTrumpPlayed(g)));
     TRY(v.LowestTrumpNotPetit());
     return v.LowestTrump();
   }
@@ -815,15 +815,17 @@ int DefenderLast(const View& v, const TakerFacts& f) {
     if (v.cards <= 6) TRY(v.Excuse());
     return v.LowestValue();
   }
-  if (TrickValue(v.r) < 4) TRY(v.Excuse());
-  TRY(v.LowestTrumpAbove(TopTrumpPlayed()));
+  if (TrickValue(g, v.r) < 4) TRY(v.Excuse());
+  TRY(v.LowestTrumpAbove(TopTrumpPlayed(g)));
   TRY(v.Petit());
   return v.LowestTrump();
 }
 
 int DefenderSecondAfterTaker(const View& v, const TakerFacts& f) {
+  const VivarGameRecord& g = *v.g;
+  const HandBits& h = *v.h;
   int asked = v.asked;
-  int takerCard = G().trick[f.taker];
+  int takerCard = g.trick[f.taker];
   if (v.hasSuit && asked != VivarSuitTrump) {
     TRY(v.HighestOfAskedWhere([&](int c) { return Beats(c, takerCard, asked); }));
     return v.LowestOrExcuse(asked);
@@ -836,10 +838,10 @@ int DefenderSecondAfterTaker(const View& v, const TakerFacts& f) {
   }
   if (!v.hasTrump) {
     int later[VivarSeatCount - 1];
-    int n = SeatsToPlay(v.r, later);
+    int n = SeatsToPlay(g, v.r, later);
     bool someoneBeats = false;
     for (int k = 0; k < n; ++k)
-      if (CanBeat(later[k], takerCard)) someoneBeats = true;
+      if (CanBeat(h, later[k], takerCard)) someoneBeats = true;
     if (!someoneBeats) {
       TRY(v.Excuse());
       return v.LowestValue();
@@ -853,8 +855,10 @@ int DefenderSecondAfterTaker(const View& v, const TakerFacts& f) {
 }
 
 int DefenderSecondBeforeTaker(const View& v, const TakerFacts& f) {
+  const VivarGameRecord& g = *v.g;
+  const HandBits& h = *v.h;
   int asked = v.asked;
-  int lead = G().trick[G().leader];
+  int lead = g.trick[g.leader];
   const uint8_t* played = v.table->playedSuits;
   if (asked == VivarSuitTrump && v.hasTrump) {
     TRY(v.LowestTrumpAbove(VivarIsTrump(lead) ? lead : 1));
@@ -862,8 +866,8 @@ int DefenderSecondBeforeTaker(const View& v, const TakerFacts& f) {
     return v.LowestTrump();
   }
   if (v.hasSuit) {
-    TRY(v.HighestOfAskedWhere([&](int c) { return played[asked] && !CanBeat(f.taker, c); }));
-    if (CanBeat(f.taker, lead)) return v.LowestOrExcuse(asked);
+    TRY(v.HighestOfAskedWhere([&](int c) { return played[asked] && !CanBeat(h, f.taker, c); }));
+    if (CanBeat(h, f.taker, lead)) return v.LowestOrExcuse(asked);
     return v.HighestOfSuit(asked);
   }
   if (!v.hasTrump) {
@@ -878,7 +882,8 @@ int DefenderSecondBeforeTaker(const View& v, const TakerFacts& f) {
 // A defender who must trump: over the highest trump played when it can;
 // else, while the taker is void in the asked suit, any trump but the Petit.
 int TrumpOverTheTop(const View& v, const TakerFacts& f, int asked) {
-  TRY(v.LowestTrumpAbove(TopTrumpPlayed()));
+  const VivarGameRecord& g = *v.g;
+  TRY(v.LowestTrumpAbove(TopTrumpPlayed(g)));
   if (!f.holds[asked <= VivarSuitExcuse ? asked : VivarSuitNone]) {
     TRY(v.LowestTrumpNotPetit());
     return v.LowestTrump();
@@ -888,6 +893,8 @@ int TrumpOverTheTop(const View& v, const TakerFacts& f, int asked) {
 }
 
 int DefenderThirdBeforeTaker(const View& v, const TakerFacts& f) {
+  const VivarGameRecord& g = *v.g;
+  const HandBits& h = *v.h;
   int asked = v.asked;
   const uint8_t* played = v.table->playedSuits;
   if (!v.hasTrump && (!v.hasSuit || asked == VivarSuitTrump)) {
@@ -895,25 +902,26 @@ int DefenderThirdBeforeTaker(const View& v, const TakerFacts& f) {
     return v.LowestValue();
   }
   if (v.hasTrump && (asked == VivarSuitTrump || !v.hasSuit)) return TrumpOverTheTop(v, f, asked);
-  TRY(v.HighestOfAskedWhere([&](int c) { return played[asked] && !CanBeat(f.taker, c); }));
+  TRY(v.HighestOfAskedWhere([&](int c) { return played[asked] && !CanBeat(h, f.taker, c); }));
   bool takerBeatsSome = false;
   for (int s = 0; s < VivarSeatCount; ++s)
-    if (s != v.r && G().trick[s] != VivarTrickEmpty && CanBeat(f.taker, G().trick[s])) takerBeatsSome = true;
+    if (s != v.r && g.trick[s] != VivarTrickEmpty && CanBeat(h, f.taker, g.trick[s])) takerBeatsSome = true;
   if (!takerBeatsSome) return v.HighestOfSuit(asked);
   return v.LowestOrExcuse(asked);
 }
 
 int DefenderThirdAfterTaker(const View& v, const TakerFacts& f) {
+  const VivarGameRecord& g = *v.g;
   int asked = v.asked;
-  int takerCard = G().trick[f.taker];
-  int likely = LikelyOverPlayed(v.r);
+  int takerCard = g.trick[f.taker];
+  int likely = LikelyOverPlayed(*v.rules, v.r);
   if (v.hasSuit && asked != VivarSuitTrump) {
     TRY(v.HighestOfAskedWhere([&](int c) { return Beats(c, takerCard, asked); }));
     return v.LowestOrExcuse(asked);
   }
   if (asked == VivarSuitTrump && v.hasTrump) {
-    if (TrickHas(VivarCardPetit)) return v.HighestTrump();
-    TRY(v.LowestTrumpAbove(HighestInTrick()));
+    if (TrickHas(g, VivarCardPetit)) return v.HighestTrump();
+    TRY(v.LowestTrumpAbove(HighestInTrick(g)));
     if (likely != f.taker) TRY(v.Petit());
     TRY(v.Excuse());
     return v.LowestTrump();
@@ -928,22 +936,23 @@ int DefenderThirdAfterTaker(const View& v, const TakerFacts& f) {
 }
 
 int DefenderChoice(const View& v) {
+  const VivarGameRecord& g = *v.g;
   TakerFacts f = LookAtTaker(v);
-  bool leads = G().leader == v.r || v.asked == VivarSuitExcuse || v.asked == VivarSuitNone;
+  bool leads = g.leader == v.r || v.asked == VivarSuitExcuse || v.asked == VivarSuitNone;
   if (leads) return DefenderLead(v, f);
-  int pos = (v.r - G().leader) & 3;
+  int pos = (v.r - g.leader) & 3;
   int c;
   if (pos == kLastPlace)
     c = DefenderLast(v, f);
   else if (pos == kSecondPlace)
-    c = G().leader == f.taker ? DefenderSecondAfterTaker(v, f) : DefenderSecondBeforeTaker(v, f);
+    c = g.leader == f.taker ? DefenderSecondAfterTaker(v, f) : DefenderSecondBeforeTaker(v, f);
   else
     c = VivarNextSeat(v.r) == static_cast<uint32_t>(f.taker) ? DefenderThirdBeforeTaker(v, f)
                                                              : DefenderThirdAfterTaker(v, f);
   // Never hand the Petit to a taker who is winning the trick with a trump.
-  int takerCard = G().trick[f.taker];
+  int takerCard = g.trick[f.taker];
   if (c == VivarCardPetit && (VivarIsTrump(takerCard) || takerCard == VivarTrickEmpty) &&
-      LikelyOverPlayed(v.r) == f.taker) {
+      LikelyOverPlayed(*v.rules, v.r) == f.taker) {
     int other = v.LowestTrumpNotPetit();
     if (other) c = other;
   }
@@ -952,22 +961,23 @@ int DefenderChoice(const View& v) {
 #undef TRY
 }  // namespace
 
-int VivarLikelyTrickWinner(const int* seats, int count) {
-  int taker = G().taker & 3;
-  const uint8_t* trick = G().trick;
+int VivarLikelyTrickWinner(const VivarRules& rules, const int* seats, int count) {
+  const VivarGameRecord& g = rules.game;
+  int taker = g.taker & 3;
+  const uint8_t* trick = g.trick;
   int winner = VivarSeatNone;
-  if (G().cardsLeft == 0 && VivarTakerWonNoTrick())
+  if (g.cardsLeft == 0 && VivarTakerWonNoTrick(rules))
     for (int k = 0; k < count && winner < 0; ++k)
       if (trick[seats[k]] == VivarCardExcuse) winner = seats[k];
-  if (winner < 0 && G().cardsLeft == 0 && trick[taker] == VivarCardExcuse &&
-      (G().chelemDeclared || G().pileCounts[taker] == 74))
+  if (winner < 0 && g.cardsLeft == 0 && trick[taker] == VivarCardExcuse &&
+      (g.chelemDeclared || g.pileCounts[taker] == 74))
     winner = taker;
   int best = -1;
   if (winner < 0) {
     for (int k = 0; k < count; ++k) {
       int c = trick[seats[k]];
       int suit = VivarCardSuit(c);
-      if (c == VivarTrickEmpty || c == VivarCardNone || (suit != G().leadSuit && suit != VivarSuitTrump)) continue;
+      if (c == VivarTrickEmpty || c == VivarCardNone || (suit != g.leadSuit && suit != VivarSuitTrump)) continue;
       if (VivarCardIndexInSuit(c) >= best) {
         best = VivarCardIndexInSuit(c);
         winner = seats[k];
@@ -983,14 +993,15 @@ int VivarLikelyTrickWinner(const int* seats, int count) {
   return winner;
 }
 
-bool VivarSuitRiskyForDefence(int suit) {
-  int taker = G().taker & 3;
-  if (VivarHasSuit(G().hands[taker], 18, suit)) return false;
+bool VivarSuitRiskyForDefence(const VivarRules& rules, int suit) {
+  const VivarGameRecord& g = rules.game;
+  int taker = g.taker & 3;
+  if (VivarHasSuit(g.hands[taker], 18, suit)) return false;
   for (int s = 0; s < VivarSeatCount; ++s) {
     if (s == taker) continue;
     bool low = false;
     for (int i = 0; i < 18; ++i) {
-      int c = G().hands[s][i];
+      int c = g.hands[s][i];
       if (c && VivarCardSuit(c) == suit && VivarCardRankValue(c) == 1) low = true;
     }
     if (!low) return true;
@@ -1009,21 +1020,24 @@ namespace {
 // held are its counts by suit code (empty slots hold none), and a trump over
 // the highest trump of the trick is a trump bit above it.
 struct MasksView {
+  const HandBits& h;
   int s;
-  bool HoldsSuit(int code) const { return g_Hands.count[s][code] != 0; }
-  bool HoldsTrumpAbove(int high) const { return (g_Hands.seat[s] & kCardTables.beats[high]) != 0; }
+  bool HoldsSuit(int code) const { return h.count[s][code] != 0; }
+  bool HoldsTrumpAbove(int high) const { return (h.seat[s] & kCardTables.beats[high]) != 0; }
 };
 
 // VivarRobotPlayCard on the hands as just taken.
-int PlayTaken(VivarTable& t, int card) {
-  int seat = G().currentPlayer & 3;
-  uint8_t* hand = G().hands[seat];
+int PlayTaken(VivarRules& rules, VivarTable& t, int card) {
+  VivarGameRecord& g = rules.game;
+  HandBits& h = rules.robots.hands;
+  int seat = g.currentPlayer & 3;
+  uint8_t* hand = g.hands[seat];
   bool opening = true;
   for (int s = 0; s < VivarSeatCount; ++s)
-    if (G().trick[s] != VivarTrickEmpty) opening = false;
+    if (g.trick[s] != VivarTrickEmpty) opening = false;
   auto playable = [&](int c) {
-    if (c < VivarCardFirst || c > VivarCardExcuse || !SeatHoldsCard(seat, c)) return false;
-    return opening || (g_Hands.plain[seat] ? VivarLegalPlayOn(c, seat, MasksView{seat}) : VivarIsLegalPlay(c, seat));
+    if (c < VivarCardFirst || c > VivarCardExcuse || !SeatHoldsCard(h, seat, c)) return false;
+    return opening || (h.plain[seat] ? VivarLegalPlayOn(g, c, seat, MasksView{h, seat}) : VivarIsLegalPlay(rules, c, seat));
   };
   if (!playable(card)) {
     card = 0;
@@ -1032,71 +1046,72 @@ int PlayTaken(VivarTable& t, int card) {
     if (!card) return 0;
   }
   // In a plain hand the card's slot is the number of cards below it.
-  int slot = g_Hands.plain[seat] ? Popcount(g_Hands.seat[seat] & ((CardBits(1) << card) - 1)) : 0;
+  int slot = h.plain[seat] ? Popcount(h.seat[seat] & ((CardBits(1) << card) - 1)) : 0;
   if (slot >= kHandSlots || hand[slot] != card) slot = 0;
   while (hand[slot] != card) ++slot;
-  int suit = VivarPlayCard(card, seat);
+  int suit = VivarPlayCard(rules, card, seat);
   VivarLockRecord(t);
   if (opening) {
-    if (G().leadSuit == VivarSuitNone || G().leadSuit == VivarSuitExcuse) G().leadSuit = static_cast<uint8_t>(suit);
-  } else if (G().leadSuit >= VivarSuitExcuse || (G().leadSuit == VivarSuitNone && card != VivarCardExcuse)) {
-    G().leadSuit = static_cast<uint8_t>(suit);
+    if (g.leadSuit == VivarSuitNone || g.leadSuit == VivarSuitExcuse) g.leadSuit = static_cast<uint8_t>(suit);
+  } else if (g.leadSuit >= VivarSuitExcuse || (g.leadSuit == VivarSuitNone && card != VivarCardExcuse)) {
+    g.leadSuit = static_cast<uint8_t>(suit);
   }
-  uint8_t left = VivarRemoveCardFromHand(slot, seat);
-  g_Hands.Played(seat, slot);
-  if (!opening) G().cardsLeft = left;
-  G().currentPlayer = VivarNextSeat(G().currentPlayer);
-  if (!opening && G().currentPlayer == G().leader) {
-    int winner = VivarTrickWinner();
-    G().leader = static_cast<uint8_t>(winner);
-    G().currentPlayer = static_cast<uint32_t>(winner);
-    ++G().phase;
+  uint8_t left = VivarRemoveCardFromHand(rules, slot, seat);
+  h.Played(seat, slot, hand);
+  if (!opening) g.cardsLeft = left;
+  g.currentPlayer = VivarNextSeat(g.currentPlayer);
+  if (!opening && g.currentPlayer == g.leader) {
+    int winner = VivarTrickWinner(rules);
+    g.leader = static_cast<uint8_t>(winner);
+    g.currentPlayer = static_cast<uint32_t>(winner);
+    ++g.phase;
   }
-  MenuGameMarkRecordChanged();
+  MenuGameMarkRecordChanged(rules);
   VivarUnlockRecord(t);
   return card;
 }
 }  // namespace
 
-int VivarRobotPlayCard(VivarTable& t, int card) {
-  g_Hands.Take();
-  return PlayTaken(t, card);
+int VivarRobotPlayCard(VivarRules& rules, VivarTable& t, int card) {
+  rules.robots.hands.Take(rules.game.hands);
+  return PlayTaken(rules, t, card);
 }
 
-void VivarRobotChooseCardTaker(VivarTable& t) {
-  g_Hands.Take();
-  View v = Look(t, G().currentPlayer & 3);
-  PlayTaken(t, TakerChoice(v));  // the robot's choice leaves the hands as taken
+void VivarRobotChooseCardTaker(VivarRules& rules, VivarTable& t) {
+  rules.robots.hands.Take(rules.game.hands);
+  View v = Look(rules, t, rules.game.currentPlayer & 3);
+  PlayTaken(rules, t, TakerChoice(v));  // the robot's choice leaves the hands as taken
 }
 
-void VivarRobotChooseCardDefender(VivarTable& t) {
-  g_SkipMemo.Prefetch(vrRandGetSeed());  // a lead may skip draws from here
-  g_Hands.Take();
-  View v = Look(t, G().currentPlayer & 3);
-  PlayTaken(t, DefenderChoice(v));
-  for (int s = 0; s < VivarSeatCount; ++s) t.playedSuits[VivarCardSuit(G().trick[s])] = 1;
+void VivarRobotChooseCardDefender(VivarRules& rules, VivarTable& t) {
+  rules.robots.skips.Prefetch(vrRandGetSeed());  // a lead may skip draws from here
+  rules.robots.hands.Take(rules.game.hands);
+  View v = Look(rules, t, rules.game.currentPlayer & 3);
+  PlayTaken(rules, t, DefenderChoice(v));
+  for (int s = 0; s < VivarSeatCount; ++s) t.playedSuits[VivarCardSuit(rules.game.trick[s])] = 1;
 }
 
-void VivarRobotPlayTurn(VivarTable& t) {
+void VivarRobotPlayTurn(VivarRules& rules, VivarTable& t) {
+  const VivarGameRecord& g = rules.game;
   int a = t.actingSeat;
-  if (!VivarIsSeat(a) || static_cast<uint32_t>(a) != G().currentPlayer || G().phase != VivarPhasePlay) return;
-  if (g_SeatHasPlayed[a] && G().trick[a] == VivarCardNone && !g_RobotsInGame && !g_SoloGame) return;
+  if (!VivarIsSeat(a) || static_cast<uint32_t>(a) != g.currentPlayer || g.phase != VivarPhasePlay) return;
+  if (rules.seatHasPlayed[a] && g.trick[a] == VivarCardNone && !rules.robotsInGame && !rules.soloGame) return;
   int empty = 0;
   for (int s = 0; s < VivarSeatCount; ++s)
-    if (G().trick[s] == VivarTrickEmpty) ++empty;
-  if ((empty == VivarSeatCount && static_cast<uint32_t>(a) != G().leader) || empty == 0) return;
-  auto threeRobots = [] {
+    if (g.trick[s] == VivarTrickEmpty) ++empty;
+  if ((empty == VivarSeatCount && static_cast<uint32_t>(a) != g.leader) || empty == 0) return;
+  auto threeRobots = [&rules] {
     int robots = 0;
-    for (int s = 0; s < VivarSeatCount; ++s) robots += VivarSeatIsRobot(s);
+    for (int s = 0; s < VivarSeatCount; ++s) robots += VivarSeatIsRobot(rules, s);
     return robots == VivarSeatCount - 1;
   };
-  if (g_SoloGame || !g_SendPending || threeRobots()) {
-    if (t.now - t.stepTime < t.robotDelay + 0.266) return;
+  if (rules.soloGame || !rules.sendPending || threeRobots()) {
+    if (t.now - t.stepTime < t.robotDelay + kRobotPauseBeyondSetting) return;
     t.stepTime = t.now;
   }
-  if (G().trick[a] != VivarTrickEmpty) return;
-  if (static_cast<uint32_t>(a) == G().taker)
-    VivarRobotChooseCardTaker(t);
+  if (g.trick[a] != VivarTrickEmpty) return;
+  if (static_cast<uint32_t>(a) == g.taker)
+    VivarRobotChooseCardTaker(rules, t);
   else
-    VivarRobotChooseCardDefender(t);
+    VivarRobotChooseCardDefender(rules, t);
 }

@@ -5,32 +5,30 @@
 
 #include "game/rules/card_rules.h"
 #include "game/rules/deal_phases.h"
-#include "game/game_state.h"
 #include "game/rules/hand_slots.h"
 #include "game/rules/legal_play.h"
+#include "game/rules/rules_state.h"
 #include "game/rules/seats.h"
 
 namespace {
-VivarGameRecord& G() { return g_VivarGame; }
-
 // Before the first trick the taker's pile holds its discard, or nothing when
 // the chien stays apart (Garde contre).
-int TakerPileAtStart() { return G().contract > VivarGardeSans ? 0 : 6; }
+int TakerPileAtStart(const VivarGameRecord& g) { return g.contract > VivarGardeSans ? 0 : 6; }
 
 // Writes one entry into a won pile; a pile never grows past its 78 entries.
-void AppendToPile(int seat, uint8_t card) {
-  uint8_t& n = G().pileCounts[seat];
-  if (n < VivarCardCount) G().wonPiles[seat][n++] = card;
+void AppendToPile(VivarGameRecord& g, int seat, uint8_t card) {
+  uint8_t& n = g.pileCounts[seat];
+  if (n < VivarCardCount) g.wonPiles[seat][n++] = card;
 }
 
 // The Excuse goes back to its holder's side: it takes the place of a low card
 // in the holder's pile (that low card is the one given for it), or the holder
 // owes one until it wins a trick with a low card in it.
-void ReturnExcuseToHolder() {
+void ReturnExcuseToHolder(VivarGameRecord& g) {
   for (int h = 0; h < VivarSeatCount; ++h) {
-    if (!G().excuseHolder[h]) continue;
-    uint8_t* pile = G().wonPiles[h];
-    for (int i = 0; i < G().pileCounts[h]; ++i) {
+    if (!g.excuseHolder[h]) continue;
+    uint8_t* pile = g.wonPiles[h];
+    for (int i = 0; i < g.pileCounts[h]; ++i) {
       // Only a low card (or an earlier substitute or empty entry) may be
       // given: a jack is worth more than the low card handed over for it.
       if (pile[i] == VivarCardNone || VivarCardIsLow(pile[i])) {
@@ -38,37 +36,39 @@ void ReturnExcuseToHolder() {
         return;
       }
     }
-    G().excuseDebtor = static_cast<uint8_t>(h);
+    g.excuseDebtor = static_cast<uint8_t>(h);
     return;
   }
 }
 
 // The last trick, for the Petit au bout: cardsLeft 0, or 1 while the Excuse's
 // holder still keeps the Excuse for the very end of a chelem.
-bool IsLastTrickForPetit(int w) {
-  if (G().cardsLeft == 0) return true;
-  if (G().cardsLeft > 1) return false;
+bool IsLastTrickForPetit(const VivarRules& rules, int w) {
+  const VivarGameRecord& g = rules.game;
+  if (g.cardsLeft == 0) return true;
+  if (g.cardsLeft > 1) return false;
   for (int h = 0; h < VivarSeatCount; ++h) {
-    if (!G().excuseHolder[h]) continue;
+    if (!g.excuseHolder[h]) continue;
     bool keeps = false;
-    for (uint32_t i = 0; i < G().cardsLeft && i < 18; ++i)
-      if (G().hands[h][i] == VivarCardExcuse) keeps = true;
-    return keeps && (G().chelemDeclared || (VivarTakerWonNoTrick() && w != G().taker));
+    for (uint32_t i = 0; i < g.cardsLeft && i < 18; ++i)
+      if (g.hands[h][i] == VivarCardExcuse) keeps = true;
+    return keeps && (g.chelemDeclared || (VivarTakerWonNoTrick(rules) && w != g.taker));
   }
   return false;
 }
 }  // namespace
 
-bool VivarTakerWonNoTrick() {
-  if (!VivarIsSeat(G().taker)) return false;
-  return G().pileCounts[G().taker] == TakerPileAtStart();
+bool VivarTakerWonNoTrick(const VivarRules& rules) {
+  const VivarGameRecord& g = rules.game;
+  if (!VivarIsSeat(g.taker)) return false;
+  return g.pileCounts[g.taker] == TakerPileAtStart(g);
 }
 
-int VivarPlayCard(int card, int seat) {
+int VivarPlayCard(VivarRules& rules, int card, int seat) {
   if (!VivarIsSeat(seat)) return 0;
-  G().trick[seat] = static_cast<uint8_t>(card);
-  g_CardPlayed = 1;
-  g_SeatHasPlayed[seat] = 1;
+  rules.game.trick[seat] = static_cast<uint8_t>(card);
+  rules.cardPlayed = 1;
+  rules.seatHasPlayed[seat] = 1;
   return VivarCardSuit(card);
 }
 
@@ -107,127 +107,132 @@ struct SlotsView {
 };
 }  // namespace
 
-bool VivarIsLegalPlay(int c, int s) {
+bool VivarIsLegalPlay(const VivarRules& rules, int c, int s) {
   if (c < VivarCardFirst || c > VivarCardExcuse || !VivarIsSeat(s)) return false;
-  return VivarLegalPlayOn(c, s, SlotsView(G().hands[s]));
+  return VivarLegalPlayOn(rules.game, c, s, SlotsView(rules.game.hands[s]));
 }
 
-int VivarTrickWinner() {
-  const uint8_t* trick = G().trick;
-  int taker = G().taker;
+int VivarTrickWinner(VivarRules& rules) {
+  VivarGameRecord& g = rules.game;
+  const uint8_t* trick = g.trick;
+  int taker = g.taker;
   int winner = VivarSeatNone;
-  if (G().cardsLeft == 0 && VivarTakerWonNoTrick()) {
+  if (g.cardsLeft == 0 && VivarTakerWonNoTrick(rules)) {
     for (int s = 0; s < VivarSeatCount && winner < 0; ++s)
       if (trick[s] == VivarCardExcuse) winner = s;
   }
-  if (winner < 0 && VivarIsSeat(taker) && G().cardsLeft == 0 && trick[taker] == VivarCardExcuse) {
-    if (G().chelemDeclared || G().pileCounts[taker] == 74) winner = taker;
+  if (winner < 0 && VivarIsSeat(taker) && g.cardsLeft == 0 && trick[taker] == VivarCardExcuse) {
+    if (g.chelemDeclared || g.pileCounts[taker] == 74) winner = taker;
   }
   if (winner < 0) {
     int best = -1;
     for (int s = 0; s < VivarSeatCount; ++s) {
       int suit = VivarCardSuit(trick[s]);
-      if (trick[s] == VivarTrickEmpty || (suit != G().leadSuit && suit != VivarSuitTrump)) continue;
+      if (trick[s] == VivarTrickEmpty || (suit != g.leadSuit && suit != VivarSuitTrump)) continue;
       if (VivarCardIndexInSuit(trick[s]) >= best) {
         best = VivarCardIndexInSuit(trick[s]);
         winner = s;
       }
     }
   }
-  if (winner < 0) winner = G().leader & 3;  // cannot happen in a legal trick
-  VivarAddToWonPile(trick, VivarSeatCount, winner);
+  if (winner < 0) winner = g.leader & 3;  // cannot happen in a legal trick
+  VivarAddToWonPile(rules, trick, VivarSeatCount, winner);
   return winner;
 }
 
-void VivarAddToWonPile(const uint8_t* cards, int count, int w) {
+void VivarAddToWonPile(VivarRules& rules, const uint8_t* cards, int count, int w) {
+  VivarGameRecord& g = rules.game;
   if (!VivarIsSeat(w)) return;
   // Cards put aside before the first trick (the chien, the discard) are no
   // trick: they are stored as they are and are not a trick of the defence.
-  bool beforePlay = G().phase < VivarPhasePlay;
-  if (w != G().taker && !beforePlay) ++G().defenceTricks;
+  bool beforePlay = g.phase < VivarPhasePlay;
+  if (w != g.taker && !beforePlay) ++g.defenceTricks;
   for (int k = 0; k < count; ++k) {
     uint8_t c = cards[k];
     if (beforePlay) {
-      AppendToPile(w, c);
-    } else if (c == VivarCardExcuse && (G().cardsLeft != 0 || G().chelemDeclared)) {
-      if (G().excuseHolder[w]) {
-        AppendToPile(w, VivarCardExcuse);
+      AppendToPile(g, w, c);
+    } else if (c == VivarCardExcuse && (g.cardsLeft != 0 || g.chelemDeclared)) {
+      if (g.excuseHolder[w]) {
+        AppendToPile(g, w, VivarCardExcuse);
       } else {
-        AppendToPile(w, VivarCardExcuseSubstitute);
-        ReturnExcuseToHolder();
+        AppendToPile(g, w, VivarCardExcuseSubstitute);
+        ReturnExcuseToHolder(g);
       }
     } else if (c == VivarCardExcuse) {
       // The last trick without a chelem.
-      if (VivarIsSeat(G().taker) && G().excuseHolder[G().taker] && w != G().taker) {
+      if (VivarIsSeat(g.taker) && g.excuseHolder[g.taker] && w != g.taker) {
         // The taker's Excuse is lost to the defence that won the trick.
-        AppendToPile(w, VivarCardExcuse);
-        G().excuseHolder[G().taker] = 0;
-      } else if (VivarTakerWonNoTrick()) {
-        AppendToPile(w, VivarCardExcuse);
+        AppendToPile(g, w, VivarCardExcuse);
+        g.excuseHolder[g.taker] = 0;
+      } else if (VivarTakerWonNoTrick(rules)) {
+        AppendToPile(g, w, VivarCardExcuse);
       } else {
         // A low card and an empty entry for the winner; the Excuse itself
         // stays on its holder's side, as in any other trick.
-        AppendToPile(w, VivarCardExcuseSubstitute);
-        AppendToPile(w, VivarCardNone);
-        ReturnExcuseToHolder();
+        AppendToPile(g, w, VivarCardExcuseSubstitute);
+        AppendToPile(g, w, VivarCardNone);
+        ReturnExcuseToHolder(g);
       }
     } else if (c == VivarCardPetit) {
-      AppendToPile(w, VivarCardPetit);
-      if (IsLastTrickForPetit(w)) {
-        if (w == G().taker)
-          G().petitAuBoutTaker = 1;
+      AppendToPile(g, w, VivarCardPetit);
+      if (IsLastTrickForPetit(rules, w)) {
+        if (w == g.taker)
+          g.petitAuBoutTaker = 1;
         else
-          G().petitAuBoutDefence = 1;
+          g.petitAuBoutDefence = 1;
       }
-    } else if (G().excuseDebtor == w && VivarCardIsLow(c)) {
-      AppendToPile(w, VivarCardExcuse);
-      G().excuseDebtor = VivarSeatByteNone;
+    } else if (g.excuseDebtor == w && VivarCardIsLow(c)) {
+      AppendToPile(g, w, VivarCardExcuse);
+      g.excuseDebtor = VivarSeatByteNone;
     } else {
-      AppendToPile(w, c);
+      AppendToPile(g, w, c);
     }
   }
 }
 
-int VivarPoigneeLevel(int seat) {
+int VivarPoigneeLevel(const VivarRules& rules, int seat) {
+  const VivarGameRecord& g = rules.game;
   if (!VivarIsSeat(seat)) return -1;
   int n = 0;
   for (int i = 0; i < 18; ++i)
-    if (VivarIsTrumpOrExcuse(G().hands[seat][i])) ++n;
-  if (seat == G().taker && G().contract != VivarContractNone)
+    if (VivarIsTrumpOrExcuse(g.hands[seat][i])) ++n;
+  if (seat == g.taker && g.contract != VivarContractNone)
     for (int i = 0; i < 6; ++i)
-      if (VivarIsTrumpOrExcuse(G().chien[i])) ++n;
+      if (VivarIsTrumpOrExcuse(g.chien[i])) ++n;
   if (n >= 15) return 3;
   if (n >= 13) return 2;
   if (n >= 10) return 1;
   return -1;
 }
 
-int VivarFindPetitSec() {
-  if (VivarIsGameOver()) return VivarSeatNone;
+int VivarFindPetitSec(const VivarRules& rules) {
+  const VivarGameRecord& g = rules.game;
+  if (VivarIsGameOver(rules)) return VivarSeatNone;
   int count[VivarSeatCount] = {0, 0, 0, 0};
   int holder = VivarSeatNone;
-  int taker = G().taker;
-  if (VivarIsSeat(taker) && G().contract < VivarGardeSans)
+  int taker = g.taker;
+  if (VivarIsSeat(taker) && g.contract < VivarGardeSans)
     for (int i = 0; i < 6; ++i)
-      if (VivarIsTrumpOrExcuse(G().chien[i])) ++count[taker];
+      if (VivarIsTrumpOrExcuse(g.chien[i])) ++count[taker];
   for (int s = 0; s < VivarSeatCount; ++s)
     for (int i = 0; i < 18; ++i) {
-      int c = G().hands[s][i];
+      int c = g.hands[s][i];
       if (VivarIsTrumpOrExcuse(c)) ++count[s];
       if (c == VivarCardPetit) holder = s;
     }
   for (int i = 0; i < 6; ++i)
-    if (G().chien[i] == VivarCardPetit) holder = taker;
+    if (g.chien[i] == VivarCardPetit) holder = taker;
   if (!VivarIsSeat(holder) || count[holder] != 1 || holder == taker) return VivarSeatNone;
   return holder;
 }
 
-bool VivarIsGameOver() {
-  if (G().endByScore) {
-    if (G().phase < VivarPhaseResult) return false;
+bool VivarIsGameOver(const VivarRules& rules) {
+  const VivarGameRecord& g = rules.game;
+  if (g.endByScore) {
+    if (g.phase < VivarPhaseResult) return false;
     for (int s = 0; s < VivarSeatCount; ++s)
-      if (G().scores[s] >= static_cast<int32_t>(G().targetScore)) return true;
+      if (g.scores[s] >= static_cast<int32_t>(g.targetScore)) return true;
     return false;
   }
-  return G().dealsPlayed >= G().dealsToPlay;
+  return g.dealsPlayed >= g.dealsToPlay;
 }

@@ -38,8 +38,8 @@ void ShowPoignee(VivarDealScreen& s, bool on) { ShowRange(s, VivarButtonSimple, 
 // The poignée buttons the local hand may declare: level 3 offers all three,
 // 2 "Double" and "Simple", 1 "Simple"; a petit sec leaves them as they are.
 void OfferPoignee(VivarDealScreen& s) {
-  if (VivarFindPetitSec() >= 0) return;
-  int level = VivarPoigneeLevel(g_LocalSeat & 3);
+  if (VivarFindPetitSec(g_VivarRules) >= 0) return;
+  int level = VivarPoigneeLevel(g_VivarRules, g_LocalSeat & 3);
   Show(s, VivarButtonSimple, level >= 1);
   Show(s, VivarButtonDouble, level >= 2);
   Show(s, VivarButtonTriple, level >= 3);
@@ -127,7 +127,7 @@ void Bidding(VivarDealScreen& s, bool acts) {
   for (int b = VivarButtonPetite; b <= VivarButtonGardeContre; ++b)
     if (b <= static_cast<int>(G().contract)) Show(s, static_cast<VivarDealButton>(b), false);
   if (G().contract >= VivarGardeContre) Show(s, VivarButtonChelem, false);
-  if (acts) VivarRobotChooseBid(t);
+  if (acts) VivarRobotChooseBid(g_VivarRules, t);
 }
 
 void DeclarationTurns(VivarDealScreen& s, bool acts) {
@@ -144,7 +144,7 @@ void DeclarationTurns(VivarDealScreen& s, bool acts) {
     ShowPoignee(s, false);
   }
   ShowBids(s, false);
-  if (acts) VivarDeclarationTurn(t);
+  if (acts) VivarDeclarationTurn(g_VivarRules, t);
 }
 
 void Discard(VivarDealScreen& s, bool acts) {
@@ -160,7 +160,7 @@ void Discard(VivarDealScreen& s, bool acts) {
     Show(s, VivarButtonChelem, false);
     t.chelemRequest = 0;
   }
-  if (acts) VivarRobotChooseDiscard(t);
+  if (acts) VivarRobotChooseDiscard(g_VivarRules, t);
 }
 
 void Play(VivarDealScreen& s, bool acts) {
@@ -169,7 +169,7 @@ void Play(VivarDealScreen& s, bool acts) {
   if (static_cast<int32_t>(G().currentPlayer) == s.lastPlayedSeat) s.lastPlayedIndex = -1;
   Show(s, VivarButtonOk, false);
   t.newDealShown = 1;
-  if (t.trickCount == 0 && LocalTurn() && !t.evalDone) VivarRobotEvaluateHand(t);
+  if (t.trickCount == 0 && LocalTurn() && !t.evalDone) VivarRobotEvaluateHand(g_VivarRules, t);
   t.allPassedNotice = 0;
   ShowPoignee(s, false);
   ShowBids(s, false);
@@ -179,13 +179,13 @@ void Play(VivarDealScreen& s, bool acts) {
   s.pulseFalling = 0;
   s.pulseScale = 1.0f;
   if (s.saveNoticeFrames > 0 && LocalTurn()) --s.saveNoticeFrames;
-  if (acts) VivarRobotPlayTurn(t);
+  if (acts) VivarRobotPlayTurn(g_VivarRules, t);
   Show(s, VivarButtonReorg, VivarStripNeedsReorg(s.strip, G().hands[g_LocalSeat & 3], s.orientation));
 }
 
 void TrickSeen(VivarDealScreen& s, int acting) {
   VivarTable& t = s.table;
-  if (static_cast<uint32_t>(acting) == G().currentPlayer && VivarSeatIsRobot(acting) &&
+  if (static_cast<uint32_t>(acting) == G().currentPlayer && VivarSeatIsRobot(g_VivarRules, acting) &&
       static_cast<uint32_t>(acting) == G().taker && G().leadSuit < VivarSuitTrump) {
     for (int seat = 0; seat < VivarSeatCount; ++seat) {
       if (seat == acting || G().trick[seat] == VivarTrickEmpty) continue;
@@ -193,7 +193,7 @@ void TrickSeen(VivarDealScreen& s, int acting) {
       if (suit == VivarSuitTrump || suit == VivarSuitExcuse) g_RuffedSuits[G().leadSuit] = 1;
     }
   }
-  VivarCountTrickStep(t, VivarConfirmingSeat(acting));
+  VivarCountTrickStep(g_VivarRules, t, VivarConfirmingSeat(acting));
   VivarPulseStep(s.pulseScale, s.pulseFalling);
 }
 
@@ -209,9 +209,9 @@ void Result(VivarDealScreen& s, bool acts) {
   Show(s, VivarButtonOk, offer);
   if (acts) {
     if (G().phase == VivarPhaseResultLast)
-      VivarRedeal(t);
+      VivarRedeal(g_VivarRules, t);
     else
-      VivarNextBidder(t);
+      VivarNextBidder(g_VivarRules, t);
   }
   ShowBids(s, false);
 }
@@ -224,7 +224,7 @@ void ShowDeclaredPoignee(VivarDealScreen& s, bool acts) {
   if (!LocalTurn() && acts) {
     std::memset(cardSelection, 0, sizeof cardSelection);
     G().phase = VivarPhasePoigneeSeen;
-    MenuGameMarkRecordChanged();
+    MenuGameMarkRecordChanged(g_VivarRules);
   }
 }
 
@@ -232,7 +232,7 @@ void PoigneeSeen(VivarDealScreen& s, bool acts) {
   s.table.newDealShown = 0;
   Show(s, VivarButtonOk, LocalTurn());
   ShowBids(s, false);
-  if (acts) VivarEndDeclarations(s.table);
+  if (acts) VivarEndDeclarations(g_VivarRules, s.table);
 }
 }  // namespace
 
@@ -240,14 +240,14 @@ void (*g_VivarDealTrace)(const VivarDealScreen& screen) = nullptr;
 
 int VivarOthersAllRobots() {
   int robots = 0;
-  for (int seat = 0; seat < VivarSeatCount; ++seat) robots += VivarSeatIsRobot(seat);
+  for (int seat = 0; seat < VivarSeatCount; ++seat) robots += VivarSeatIsRobot(g_VivarRules, seat);
   return robots == VivarSeatCount - 1;
 }
 
 int VivarActingSeat() {
   if (g_SoloGame) return LocalTurn() ? g_LocalSeat : static_cast<int>(G().currentPlayer & 3);
   if (g_RobotsInGame && g_LocalSeat == VivarHostSeat)
-    return VivarSeatIsRobot(G().currentPlayer & 3) ? static_cast<int>(G().currentPlayer & 3) : VivarHostSeat;
+    return VivarSeatIsRobot(g_VivarRules, G().currentPlayer & 3) ? static_cast<int>(G().currentPlayer & 3) : VivarHostSeat;
   return g_LocalSeat;
 }
 

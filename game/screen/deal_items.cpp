@@ -272,7 +272,7 @@ void VivarApplyDealItems(VivarDealScreen& s, const VivarDealTexts& texts, VivarD
     HideAll(it.trickItems, 4);
     HideAll(it.playerInfos, 4);
   } else if (phase <= VivarPhaseDeclarationTurnLast) {
-    int petitSec = VivarFindPetitSec();
+    int petitSec = VivarFindPetitSec(g_VivarRules);
     if (petitSec < 0) {
       Chien(s, it, true);
       LocalHand(s, it, true, false);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/files/file_path.h"
+#include "game/game_state.h"
 #include "game/rules/game_record.h"
 
 namespace {

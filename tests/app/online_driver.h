@@ -232,7 +232,7 @@ class Driver {
       bool leading = g_Seen.leader == g_Seen.currentPlayer;
       for (int k = 0; k < n; ++k) {
         uint8_t c = places[k].card;
-        if (leading || VivarIsLegalPlay(c, g_LocalSeat & 3)) {
+        if (leading || VivarIsLegalPlay(g_VivarRules, c, g_LocalSeat & 3)) {
           // The card's visible left part (the next card covers the rest).
           float x = places[k].x - 300.0f + g_Seen.stripSpacing / 2.0f;
           Click(x, places[k].y);

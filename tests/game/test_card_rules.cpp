@@ -174,7 +174,7 @@ TEST_F(LegalPlay, FollowTrumpOvertrumpAndDiscard) {
     std::copy(r.hand.begin(), r.hand.end(), g_VivarGame.hands[1]);
     std::copy(r.trick.begin(), r.trick.end(), g_VivarGame.trick);
     g_VivarGame.leadSuit = static_cast<uint8_t>(r.asked);
-    EXPECT_EQ(VivarIsLegalPlay(r.card, 1), r.legal);
+    EXPECT_EQ(VivarIsLegalPlay(g_VivarRules, r.card, 1), r.legal);
   }
 }
 
@@ -227,7 +227,7 @@ TEST_F(LegalPlay, AsTheRuleWalkedSlotBySlot) {
     g_VivarGame.taker = static_cast<uint8_t>(random() % 4);
     g_VivarGame.cardsLeft = 1 + random() % 2;
     for (int c = 0; c <= 80; ++c) {
-      ASSERT_EQ(VivarIsLegalPlay(c, 1), LegalBySlots(c, 1)) << "round " << round << ", card " << c;
+      ASSERT_EQ(VivarIsLegalPlay(g_VivarRules, c, 1), LegalBySlots(c, 1)) << "round " << round << ", card " << c;
       legal += LegalBySlots(c, 1);
       ++cases;
     }
@@ -243,12 +243,12 @@ TEST_F(LegalPlay, DeclaredChelemKeepsTheTakersExcuseForTheEnd) {
   SetHand(1, {Card(1, 3), kExcuse});
   SetTrick({Card(1, 9), 79, 79, 79});
   g_VivarGame.cardsLeft = 5;
-  EXPECT_FALSE(VivarIsLegalPlay(kExcuse, 1));
+  EXPECT_FALSE(VivarIsLegalPlay(g_VivarRules, kExcuse, 1));
   g_VivarGame.cardsLeft = 1;
-  EXPECT_TRUE(VivarIsLegalPlay(kExcuse, 1));
+  EXPECT_TRUE(VivarIsLegalPlay(g_VivarRules, kExcuse, 1));
   g_VivarGame.cardsLeft = 5;
   g_VivarGame.defenceTricks = 1;
-  EXPECT_TRUE(VivarIsLegalPlay(kExcuse, 1));
+  EXPECT_TRUE(VivarIsLegalPlay(g_VivarRules, kExcuse, 1));
 }
 
 class TrickWinner : public ::testing::Test {
@@ -279,7 +279,7 @@ TEST_F(TrickWinner, HighestOfTheSuitOrTrumpWinsAndTakesTheCards) {
     std::copy(r.trick.begin(), r.trick.end(), g_VivarGame.trick);
     g_VivarGame.leadSuit = static_cast<uint8_t>(r.asked);
     int before = g_VivarGame.pileCounts[r.winner];
-    EXPECT_EQ(VivarTrickWinner(), r.winner);
+    EXPECT_EQ(VivarTrickWinner(g_VivarRules), r.winner);
     EXPECT_EQ(g_VivarGame.pileCounts[r.winner], before + 4);
   }
 }
@@ -290,7 +290,7 @@ TEST_F(TrickWinner, DeclaredChelemLetsTheTakersExcuseTakeTheLastTrick) {
   g_VivarGame.excuseHolder[0] = 1;
   SetTrick({kExcuse, Card(1, 3), Card(1, 4), Card(1, 5)});
   g_VivarGame.leadSuit = 1;
-  EXPECT_EQ(VivarTrickWinner(), 0);
+  EXPECT_EQ(VivarTrickWinner(g_VivarRules), 0);
   EXPECT_EQ(g_VivarGame.wonPiles[0][6], kExcuse);
 }
 
@@ -307,16 +307,16 @@ TEST(Poignee, LevelsByTrumpsAndExcuse) {
     int i = 0;
     for (int t = 0; t < r.trumps; ++t) g_VivarGame.hands[2][i++] = Trump(t + 2 > 21 ? 1 : t + 2);
     if (r.excuse) g_VivarGame.hands[2][i++] = kExcuse;
-    EXPECT_EQ(VivarPoigneeLevel(2), r.level) << r.trumps << (r.excuse ? " + Excuse" : "");
+    EXPECT_EQ(VivarPoigneeLevel(g_VivarRules, 2), r.level) << r.trumps << (r.excuse ? " + Excuse" : "");
   }
   // The taker counts the chien once a contract is made.
   std::memset(g_VivarGame.hands[2], 0, 18);
   for (int t = 0; t < 8; ++t) g_VivarGame.hands[2][t] = Trump(t + 2);
   std::memcpy(g_VivarGame.chien, std::vector<uint8_t>{Trump(15), Trump(16), 1, 2, 3, 4}.data(), 6);
   g_VivarGame.taker = 2;
-  EXPECT_EQ(VivarPoigneeLevel(2), -1);
+  EXPECT_EQ(VivarPoigneeLevel(g_VivarRules, 2), -1);
   g_VivarGame.contract = 1;
-  EXPECT_EQ(VivarPoigneeLevel(2), 1);
+  EXPECT_EQ(VivarPoigneeLevel(g_VivarRules, 2), 1);
 }
 
 TEST(PetitSec, OnlyADefenderWithThePetitAlone) {
@@ -326,37 +326,37 @@ TEST(PetitSec, OnlyADefenderWithThePetitAlone) {
   g_VivarGame.contract = 1;
   SetHand(0, {Trump(3), Trump(4)});
   SetHand(2, {Card(1, 1), Card(2, 2), Trump(1)});
-  EXPECT_EQ(VivarFindPetitSec(), 2);
+  EXPECT_EQ(VivarFindPetitSec(g_VivarRules), 2);
   SetHand(2, {Card(1, 1), Trump(1), kExcuse});
-  EXPECT_EQ(VivarFindPetitSec(), -1);  // the Excuse goes with it
+  EXPECT_EQ(VivarFindPetitSec(g_VivarRules), -1);  // the Excuse goes with it
   SetHand(2, {Card(1, 1)});
   SetHand(0, {Trump(1), Card(3, 3)});
-  EXPECT_EQ(VivarFindPetitSec(), -1);  // never the taker
+  EXPECT_EQ(VivarFindPetitSec(g_VivarRules), -1);  // never the taker
   SetHand(0, {Card(3, 3)});
   g_VivarGame.chien[0] = Trump(1);
-  EXPECT_EQ(VivarFindPetitSec(), -1);  // in the chien the Petit is the taker's
+  EXPECT_EQ(VivarFindPetitSec(g_VivarRules), -1);  // in the chien the Petit is the taker's
   g_VivarGame.dealsPlayed = 4;
   SetHand(2, {Trump(1)});
   g_VivarGame.chien[0] = 1;
-  EXPECT_EQ(VivarFindPetitSec(), -1);  // the game is over
+  EXPECT_EQ(VivarFindPetitSec(g_VivarRules), -1);  // the game is over
 }
 
 TEST(GameOver, ByDealsOrByScore) {
   ResetGame();
   g_VivarGame.dealsToPlay = 4;
   g_VivarGame.dealsPlayed = 3;
-  EXPECT_FALSE(VivarIsGameOver());
+  EXPECT_FALSE(VivarIsGameOver(g_VivarRules));
   g_VivarGame.dealsPlayed = 4;
-  EXPECT_TRUE(VivarIsGameOver());
+  EXPECT_TRUE(VivarIsGameOver(g_VivarRules));
   g_VivarGame.endByScore = 1;
   g_VivarGame.targetScore = 500;
   g_VivarGame.scores[3] = 510;
   g_VivarGame.phase = 6;
-  EXPECT_FALSE(VivarIsGameOver());  // only once the deal is counted
+  EXPECT_FALSE(VivarIsGameOver(g_VivarRules));  // only once the deal is counted
   g_VivarGame.phase = 12;
-  EXPECT_TRUE(VivarIsGameOver());
+  EXPECT_TRUE(VivarIsGameOver(g_VivarRules));
   g_VivarGame.scores[3] = 499;
-  EXPECT_FALSE(VivarIsGameOver());
+  EXPECT_FALSE(VivarIsGameOver(g_VivarRules));
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ class DealCount : public ::testing::Test {
   }
   std::string Text() {
     char text[4096];
-    VivarFormatResultText(text, sizeof text);
+    VivarFormatResultText(g_VivarRules, text, sizeof text);
     return text;
   }
 };
@@ -44,7 +44,7 @@ class DealCount : public ::testing::Test {
 TEST_F(DealCount, GardeMadeByFour) {
   g_VivarGame.contract = 2;
   TakerPile({Trump(1), Trump(21), K1, K2, K3, K4, Q1, Q2, Q3, C2});  // 2 oudlers, 45 points
-  VivarCountDeal();
+  VivarCountDeal(g_VivarRules);
   EXPECT_EQ(g_VivarGame.takerPoints, 45u);
   EXPECT_EQ(g_VivarGame.takerOudlers, 2u);
   EXPECT_EQ(g_VivarGame.takerMargin, 4);
@@ -65,7 +65,7 @@ TEST_F(DealCount, GardeMadeByFour) {
 TEST_F(DealCount, PetiteFailedBySix) {
   g_VivarGame.contract = 1;
   TakerPile({K1, K2, K3, K4, Q1, Q2, Q3, Q4, C1, C2, C3, C4, Card(3, 11)});  // 0 oudlers, 50 points
-  VivarCountDeal();
+  VivarCountDeal(g_VivarRules);
   EXPECT_EQ(g_VivarGame.takerMargin, -6);
   EXPECT_EQ(g_VivarGame.dealPoints[1], -93);
   for (int s : {0, 2, 3}) EXPECT_EQ(g_VivarGame.dealPoints[s], 31);
@@ -81,7 +81,7 @@ TEST_F(DealCount, AMarginOfZeroIsMadeButPaysThePoignee) {
   g_VivarGame.declarationCount = 1;
   g_VivarGame.declarationSeats[0] = 2;
   g_VivarGame.poigneeDeclared[2] = 1;
-  VivarCountDeal();
+  VivarCountDeal(g_VivarRules);
   EXPECT_EQ(g_VivarGame.takerMargin, 0);
   EXPECT_EQ(g_VivarGame.dealPoints[1], 3 * (25 - 20));
   std::string text = Text();
@@ -94,7 +94,7 @@ TEST_F(DealCount, DeclaredChelemMadeUnderGardeSans) {
   g_VivarGame.defenceTricks = 0;
   for (int c = 1; c <= 78; ++c) g_VivarGame.wonPiles[1][c - 1] = static_cast<uint8_t>(c);
   g_VivarGame.pileCounts[1] = 78;
-  VivarCountDeal();
+  VivarCountDeal(g_VivarRules);
   EXPECT_EQ(g_VivarGame.takerPoints, 91u);
   EXPECT_EQ(g_VivarGame.takerMargin, 55);
   EXPECT_EQ(g_VivarGame.dealPoints[1], 5760);
@@ -129,7 +129,7 @@ TEST_F(DealCount, ChelemBonusesAndPetitAuBout) {
     g_VivarGame.petitAuBoutTaker = r.petitTaker;
     g_VivarGame.petitAuBoutDefence = r.petitDefence;
     TakerPile({Trump(1), Trump(21), K1, K2, K3, K4, Q1, Q2, Q3, C2});
-    VivarCountDeal();
+    VivarCountDeal(g_VivarRules);
     EXPECT_EQ(g_VivarGame.dealPoints[1], r.takerTotal) << r.contract << r.declared << r.defenceTricks;
     int sum = 0;
     for (int s = 0; s < 4; ++s) sum += g_VivarGame.dealPoints[s];
@@ -142,7 +142,7 @@ TEST_F(DealCount, DefenceTakingEveryTrickGetsTwoHundredEach) {
   int taker = g_VivarGame.taker;
   for (int i = 0; i < 6; ++i) g_VivarGame.wonPiles[taker][i] = static_cast<uint8_t>(2 + i);
   g_VivarGame.pileCounts[taker] = 6;  // only the discard
-  VivarCountDeal();
+  VivarCountDeal(g_VivarRules);
   int v = 2 * (3 - 56 - 25);
   EXPECT_EQ(g_VivarGame.dealPoints[1], 3 * v);
   for (int s : {0, 2, 3}) EXPECT_EQ(g_VivarGame.dealPoints[s], 200 - v);
@@ -156,7 +156,7 @@ TEST_F(DealCount, AnExcuseStillOwedEndsInItsHoldersPile) {
   g_VivarGame.contract = 2;
   TakerPile({Trump(1), Trump(21), K1, K2, K3, K4, Q1, Q2, Q3, C2});
   g_VivarGame.excuseDebtor = 1;  // the taker
-  VivarCountDeal();
+  VivarCountDeal(g_VivarRules);
   EXPECT_EQ(g_VivarGame.takerOudlers, 3u);
   EXPECT_EQ(g_VivarGame.excuseDebtor, 255);
 }
@@ -165,13 +165,13 @@ TEST_F(DealCount, Heading) {
   char text[128];
   g_VivarGame.dealsToPlay = 4;
   g_VivarGame.dealsPlayed = 4;
-  VivarFormatResultHeading(text, sizeof text);
+  VivarFormatResultHeading(g_VivarRules, text, sizeof text);
   EXPECT_STREQ(text, "TR027 4\n");
   g_VivarGame.endByScore = 1;
   g_VivarGame.targetScore = 500;
   g_VivarGame.scores[2] = 321;
   g_VivarGame.scores[0] = -50;
-  VivarFormatResultHeading(text, sizeof text);
+  VivarFormatResultHeading(g_VivarRules, text, sizeof text);
   EXPECT_STREQ(text, "TR027 5\n321 / 500 pts");
 }
 
@@ -188,7 +188,7 @@ TEST(TrickStep, ConfirmationsRunFromTheLeaderAndTheWinnerCollects) {
     int seat = static_cast<int>(g_VivarGame.currentPlayer);
     order.push_back(seat);
     t.now += 0.1;
-    VivarCountTrickStep(t, seat);
+    VivarCountTrickStep(g_VivarRules, t, seat);
   }
   EXPECT_EQ(order, (std::vector<int>{2, 3, 0, 1}));
   EXPECT_EQ(g_VivarGame.phase, 11u);
@@ -197,10 +197,10 @@ TEST(TrickStep, ConfirmationsRunFromTheLeaderAndTheWinnerCollects) {
             (std::vector<uint8_t>{Card(1, 2), Card(1, 3), Card(1, 9), Card(1, 4)}));
   // The trick waits for its delay (100/60 s), then goes.
   t.now += 1.0;
-  VivarCountTrickStep(t, 2);
+  VivarCountTrickStep(g_VivarRules, t, 2);
   EXPECT_EQ(g_VivarGame.phase, 11u);
   t.now += 1.0;
-  VivarCountTrickStep(t, 2);
+  VivarCountTrickStep(g_VivarRules, t, 2);
   EXPECT_EQ(g_VivarGame.phase, 6u);
   EXPECT_EQ(g_VivarGame.trick[0], 79);
   EXPECT_EQ(g_VivarGame.leadSuit, 0);
@@ -213,7 +213,7 @@ TEST(TrickStep, ConfirmationsRunFromTheLeaderAndTheWinnerCollects) {
 TEST_F(DealCount, ResultTextCutsAtAnyBufferSizeAndWritesExtremeScores) {
   g_VivarGame.contract = 2;
   TakerPile({Trump(1), Trump(21), K1, K2, K3, K4, Q1, Q2, Q3, C2});
-  VivarCountDeal();
+  VivarCountDeal(g_VivarRules);
   g_VivarGame.scores[0] = INT32_MIN;
   g_VivarGame.scores[2] = INT32_MAX;
   std::string whole = Text();
@@ -222,11 +222,11 @@ TEST_F(DealCount, ResultTextCutsAtAnyBufferSizeAndWritesExtremeScores) {
   char text[4096];
   for (size_t size = 1; size <= whole.size() + 1; ++size) {
     std::memset(text, 'x', sizeof text);
-    VivarFormatResultText(text, size);
+    VivarFormatResultText(g_VivarRules, text, size);
     ASSERT_EQ(std::string(text), whole.substr(0, size - 1)) << size;
     ASSERT_EQ(text[size], 'x') << "written past the buffer at size " << size;
   }
   text[0] = 'x';
-  VivarFormatResultText(text, 0);
+  VivarFormatResultText(g_VivarRules, text, 0);
   EXPECT_EQ(text[0], 'x');
 }

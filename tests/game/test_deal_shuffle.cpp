@@ -110,12 +110,12 @@ TEST(DealShuffle, DealsShuffledAheadAreTheDealsOneByOne) {
   };
   auto play = [](int ahead) {
     g_NextSeed = 1;
-    vivar_SetDealSeedSource(CountingSource);
-    vivar_SetDealAhead(ahead);
+    vivar_SetDealSeedSource(g_VivarRules, CountingSource);
+    vivar_SetDealAhead(g_VivarRules, ahead);
     std::vector<Dealt> deals;
-    uint64_t dealt = vivar_DealsDealt();
+    uint64_t dealt = vivar_DealsDealt(g_VivarRules);
     for (int i = 0; i < 20; ++i) {
-      vivar_ShuffleAndDeal();
+      vivar_ShuffleAndDeal(g_VivarRules);
       Dealt d;
       std::memcpy(d.hands, g_VivarGame.hands, sizeof d.hands);
       std::memcpy(d.chien, g_VivarGame.chien, sizeof d.chien);
@@ -123,9 +123,9 @@ TEST(DealShuffle, DealsShuffledAheadAreTheDealsOneByOne) {
       deals.push_back(d);
       vrRand();  // the robots draw between deals
     }
-    EXPECT_EQ(vivar_DealsDealt() - dealt, 20u);
-    vivar_SetDealSeedSource(nullptr);
-    vivar_SetDealAhead(1);
+    EXPECT_EQ(vivar_DealsDealt(g_VivarRules) - dealt, 20u);
+    vivar_SetDealSeedSource(g_VivarRules, nullptr);
+    vivar_SetDealAhead(g_VivarRules, 1);
     return deals;
   };
   std::vector<Dealt> one = play(1), ahead = play(8);

@@ -71,7 +71,7 @@ TEST_F(Steps, RobotBidsOnFixedHands) {
     SetUp();
     Give(1, r.honours, r.lows);
     Chien(r.chien);
-    VivarRobotChooseBid(t);
+    VivarRobotChooseBid(g_VivarRules, t);
     EXPECT_EQ(g_VivarGame.contract, r.contract);
     EXPECT_EQ(g_VivarGame.currentPlayer, 2u);
     if (r.contract) { EXPECT_EQ(g_VivarGame.taker, 1); }
@@ -82,31 +82,31 @@ TEST_F(Steps, RobotsNeverOverbidAndBidAtMostOncePerSecond) {
   Give(1, {Trump(1), Trump(21), K1, K2, K3, K4, Q1, Q2, Q3}, 9);
   g_VivarGame.contract = 1;
   g_VivarGame.taker = 3;
-  VivarRobotChooseBid(t);
+  VivarRobotChooseBid(g_VivarRules, t);
   EXPECT_EQ(g_VivarGame.contract, 1);
   EXPECT_EQ(g_VivarGame.taker, 3);
   t.actingSeat = 2;
   t.now += 0.5;
-  VivarRobotChooseBid(t);
+  VivarRobotChooseBid(g_VivarRules, t);
   EXPECT_EQ(g_VivarGame.currentPlayer, 2u) << "throttled";
   t.now += 0.6;
-  VivarRobotChooseBid(t);
+  VivarRobotChooseBid(g_VivarRules, t);
   EXPECT_EQ(g_VivarGame.currentPlayer, 3u);
   t.actingSeat = 0;  // not on turn
   t.now += 5;
-  VivarRobotChooseBid(t);
+  VivarRobotChooseBid(g_VivarRules, t);
   EXPECT_EQ(g_VivarGame.currentPlayer, 3u);
 }
 
 TEST_F(Steps, EveryonePassingDealsAgainFromTheNextDealer) {
   vrRandSeed(77);
-  vivar_DealFromRandom();
+  vivar_DealFromRandom(g_VivarRules);
   for (int s = 0; s < 4; ++s) std::memset(g_VivarGame.hands[s], 0, 18);  // nobody has an oudler
   std::memset(g_VivarGame.chien, 0, 6);
   for (int k = 0; k < 4; ++k) {
     t.actingSeat = static_cast<int>(g_VivarGame.currentPlayer);
     t.now += 1.5;
-    VivarRobotChooseBid(t);
+    VivarRobotChooseBid(g_VivarRules, t);
   }
   EXPECT_EQ(g_VivarGame.dealer, 2u);
   EXPECT_EQ(g_VivarGame.leader, 2);
@@ -127,19 +127,19 @@ TEST_F(Steps, APetiteGoesToTheDeclarationTurns) {
   g_VivarGame.leader = 0;
   g_VivarGame.currentPlayer = 3;
   t.actingSeat = 3;
-  VivarRobotChooseBid(t);  // passes; the turn is back at the leader
+  VivarRobotChooseBid(g_VivarRules, t);  // passes; the turn is back at the leader
   EXPECT_EQ(g_VivarGame.phase, 1u);
   EXPECT_EQ(g_VivarGame.currentPlayer, 3u);  // the seat after the taker
   for (uint32_t seat : {3u, 0u, 1u}) {
     t.actingSeat = static_cast<int>(seat);
-    VivarDeclarationTurn(t);
+    VivarDeclarationTurn(g_VivarRules, t);
   }
   EXPECT_EQ(g_VivarGame.phase, 4u);
   EXPECT_EQ(g_VivarGame.currentPlayer, 2u);
   Give(2, {K1}, 17);
   Chien({Q1, Q2, Card(1, 1), Card(1, 2), Card(1, 3), Card(1, 4)});
   t.actingSeat = 2;
-  VivarDeclarationTurn(t);
+  VivarDeclarationTurn(g_VivarRules, t);
   EXPECT_EQ(g_VivarGame.phase, 5u);
   EXPECT_TRUE(std::is_sorted(t.discardList, t.discardList + 24));
   EXPECT_TRUE(std::find(t.discardList, t.discardList + 24, Q2) != t.discardList + 24);
@@ -157,7 +157,7 @@ TEST_F(Steps, GardeSansAndGardeContrePutTheChienAside) {
     Chien({Trump(1), Card(1, 1), Card(1, 2), Card(1, 3), Card(1, 4), Card(1, 5)});
     SetHand(1, {kExcuse});
     t.actingSeat = 3;
-    VivarRobotChooseBid(t);
+    VivarRobotChooseBid(g_VivarRules, t);
     int pile = contract == 3 ? 2 : 3;
     EXPECT_EQ(g_VivarGame.pileCounts[pile], 6);
     EXPECT_EQ(g_VivarGame.wonPiles[pile][0], Trump(1));
@@ -179,7 +179,7 @@ TEST_F(Steps, APetitSecCancelsTheDealAtTheTakersTurn) {
   t.actingSeat = 0;
   Give(0, {Trump(5), Trump(6)}, 16);
   Give(2, {Trump(1)}, 17, 2);
-  VivarDeclarationTurn(t);
+  VivarDeclarationTurn(g_VivarRules, t);
   EXPECT_EQ(g_VivarGame.phase, 0u);
   EXPECT_EQ(g_VivarGame.contract, 0);
   EXPECT_EQ(g_VivarGame.dealer, 0u);
@@ -203,7 +203,7 @@ TEST_F(Steps, RobotDiscardKeepsALongGuardedSuit) {
   g_VivarGame.taker = 1;
   g_VivarGame.phase = 5;
   g_VivarGame.dealer = 0;
-  VivarRobotChooseDiscard(t);
+  VivarRobotChooseDiscard(g_VivarRules, t);
   std::vector<uint8_t> pile(g_VivarGame.wonPiles[1], g_VivarGame.wonPiles[1] + g_VivarGame.pileCounts[1]);
   ASSERT_EQ(pile.size(), 6u);
   for (uint8_t c : pile) {
@@ -230,7 +230,7 @@ TEST_F(Steps, ARobotTakerWithTenTrumpsShowsAPoignee) {
   std::copy(cards.begin(), cards.end(), t.discardList);
   g_VivarGame.taker = 1;
   g_VivarGame.phase = 5;
-  VivarRobotChooseDiscard(t);
+  VivarRobotChooseDiscard(g_VivarRules, t);
   EXPECT_EQ(g_VivarGame.declarationCount, 1);
   EXPECT_EQ(g_VivarGame.poigneeDeclared[1], 1);
   EXPECT_EQ(g_VivarGame.declarationSeats[0], 1);
@@ -244,7 +244,7 @@ TEST_F(Steps, ARobotTakerWithTenTrumpsShowsAPoignee) {
   g_VivarGame.phase = 17;
   for (int k = 0; k < 4; ++k) {
     t.actingSeat = static_cast<int>(g_VivarGame.currentPlayer);
-    VivarEndDeclarations(t);
+    VivarEndDeclarations(g_VivarRules, t);
   }
   EXPECT_EQ(g_VivarGame.phase, 6u);
   EXPECT_EQ(g_VivarGame.currentPlayer, g_VivarGame.leader);
@@ -252,14 +252,14 @@ TEST_F(Steps, ARobotTakerWithTenTrumpsShowsAPoignee) {
 
 TEST_F(Steps, RejouerDealsTheSameCardsAndKeepsTheDealer) {
   vrRandSeed(31);
-  vivar_DealFromRandom();
+  vivar_DealFromRandom(g_VivarRules);
   uint8_t hands[4][18];
   std::memcpy(hands, g_VivarGame.hands, sizeof hands);
   g_VivarGame.phase = 15;
   g_VivarGame.dealer = 2;
   t.actingSeat = 1;
   g_ReplayRequested = 1;
-  VivarRedeal(t);
+  VivarRedeal(g_VivarRules, t);
   EXPECT_EQ(g_VivarGame.dealer, 2u);
   EXPECT_EQ(g_VivarGame.phase, 0u);
   EXPECT_EQ(g_VivarGame.dealsPlayed, 1u);
@@ -270,7 +270,7 @@ TEST_F(Steps, RejouerDealsTheSameCardsAndKeepsTheDealer) {
   g_VivarGame.currentPlayer = 2;
   t.actingSeat = 2;
   t.now += 3;
-  VivarRedeal(t);
+  VivarRedeal(g_VivarRules, t);
   EXPECT_EQ(g_VivarGame.dealer, 3u);
   EXPECT_EQ(g_VivarGame.currentPlayer, 3u);
 }
@@ -279,7 +279,7 @@ TEST_F(Steps, TheNetworkGameEndsWhenTheGameIsOver) {
   g_SoloGame = 0;
   g_VivarGame.phase = 15;
   g_VivarGame.dealsPlayed = 3;
-  VivarRedeal(t);
+  VivarRedeal(g_VivarRules, t);
   EXPECT_EQ(g_NetGameOver, 1);
   EXPECT_EQ(g_VivarGame.phase, 15u);
 }
@@ -289,18 +289,18 @@ TEST(Predicates, CanBeatMostTrumpsAndOnlyTrumps) {
   SetHand(0, {Card(1, 3), Card(1, 12), Trump(4)});
   SetHand(1, {Card(2, 3), Trump(2), Trump(9)});
   SetHand(2, {Trump(3), Trump(5), Trump(6), kExcuse});
-  EXPECT_TRUE(VivarCanBeat(0, Card(1, 11)));   // the knight beats the jack
-  EXPECT_FALSE(VivarCanBeat(0, Card(1, 13)));  // holds the suit, nothing higher
-  EXPECT_FALSE(VivarCanBeat(1, Card(2, 2)));   // low cards are all worth 1
-  EXPECT_TRUE(VivarCanBeat(1, Card(1, 13)));   // void in the suit, holds a trump
-  EXPECT_TRUE(VivarCanBeat(1, Trump(8)));
-  EXPECT_FALSE(VivarCanBeat(1, Trump(10)));
-  EXPECT_EQ(VivarSeatWithMostTrumps(), 2);
-  EXPECT_FALSE(VivarHasOnlyTrumps(1));
-  EXPECT_FALSE(VivarHasOnlyTrumps(2));  // the Excuse is no trump
+  EXPECT_TRUE(VivarCanBeat(g_VivarRules, 0, Card(1, 11)));   // the knight beats the jack
+  EXPECT_FALSE(VivarCanBeat(g_VivarRules, 0, Card(1, 13)));  // holds the suit, nothing higher
+  EXPECT_FALSE(VivarCanBeat(g_VivarRules, 1, Card(2, 2)));   // low cards are all worth 1
+  EXPECT_TRUE(VivarCanBeat(g_VivarRules, 1, Card(1, 13)));   // void in the suit, holds a trump
+  EXPECT_TRUE(VivarCanBeat(g_VivarRules, 1, Trump(8)));
+  EXPECT_FALSE(VivarCanBeat(g_VivarRules, 1, Trump(10)));
+  EXPECT_EQ(VivarSeatWithMostTrumps(g_VivarRules), 2);
+  EXPECT_FALSE(VivarHasOnlyTrumps(g_VivarRules, 1));
+  EXPECT_FALSE(VivarHasOnlyTrumps(g_VivarRules, 2));  // the Excuse is no trump
   SetHand(2, {Trump(3)});
-  EXPECT_TRUE(VivarHasOnlyTrumps(2));
-  EXPECT_EQ(VivarSeatWithMostTrumps(), 1);
+  EXPECT_TRUE(VivarHasOnlyTrumps(g_VivarRules, 2));
+  EXPECT_EQ(VivarSeatWithMostTrumps(g_VivarRules), 1);
   uint8_t cards[] = {Card(1, 3), Trump(2), kExcuse};
   EXPECT_EQ(VivarCountSuit(cards, 3, 5), 1);
   EXPECT_TRUE(VivarHasSuit(cards, 3, 6));

@@ -5,6 +5,7 @@
 
 #include "core/util/random.h"
 #include "game/rules/card_rules.h"
+#include "game/lobby_setup.h"
 #include "game/rules/game_setup.h"
 #include "game/lobby_row.h"
 #include "game_fixture.h"
@@ -18,7 +19,7 @@ std::vector<uint8_t> Bytes() {
 }
 
 TEST(Setup, FromARowForFourDeals) {
-  vivar_SetupFromLobbyRow("M41PAceID0123ab2PBobID:WIN32aa3PnoneID0x00004PnoneID0x0000");
+  vivar_SetupFromLobbyRow(g_VivarRules, "M41PAceID0123ab2PBobID:WIN32aa3PnoneID0x00004PnoneID0x0000");
   EXPECT_EQ(g_VivarGame.endByScore, 0u);
   EXPECT_EQ(g_VivarGame.dealsToPlay, 4u);
   EXPECT_EQ(g_VivarGame.targetScore, 0u);
@@ -37,11 +38,11 @@ TEST(Setup, FromARowForFourDeals) {
 }
 
 TEST(Setup, FromARowToAScore) {
-  vivar_SetupFromLobbyRow("P10001PAceID0123ab2PnoneID0x0000");
+  vivar_SetupFromLobbyRow(g_VivarRules, "P10001PAceID0123ab2PnoneID0x0000");
   EXPECT_EQ(g_VivarGame.endByScore, 1u);
   EXPECT_EQ(g_VivarGame.targetScore, 1000u);
   EXPECT_EQ(g_VivarGame.dealsToPlay, 2u);
-  vivar_SetupFromLobbyRow("Q1PAceID0123ab");  // no known kind: two deals
+  vivar_SetupFromLobbyRow(g_VivarRules, "Q1PAceID0123ab");  // no known kind: two deals
   EXPECT_EQ(g_VivarGame.endByScore, 0u);
   EXPECT_EQ(g_VivarGame.dealsToPlay, 2u);
 }
@@ -49,11 +50,11 @@ TEST(Setup, FromARowToAScore) {
 TEST(Setup, RobotSeatsAndLongNames) {
   char solo[512];
   std::snprintf(solo, sizeof solo, kLobbySoloRowFormat, "Bartholomew_Smith", "WIN32aa");
-  vivar_SetupFromLobbyRow(solo);
+  vivar_SetupFromLobbyRow(g_VivarRules, solo);
   EXPECT_STREQ(g_VivarGame.seatNames[0], "Bartholomew");  // cut at the underscore
   EXPECT_STREQ(g_VivarGame.seatNames[1], "ROBOT0");
   EXPECT_STREQ(g_VivarGame.seatIds[1], "xffffffff");
-  vivar_SetupFromLobbyRow("M41PAbcdefghijklmnopqrstuvwxyzID0123ab");
+  vivar_SetupFromLobbyRow(g_VivarRules, "M41PAbcdefghijklmnopqrstuvwxyzID0123ab");
   EXPECT_STREQ(g_VivarGame.seatNames[0], "Abcdefghijklmn");  // 14 characters
   EXPECT_EQ(g_VivarGame.seatNames[1][0], '-');              // the next name is untouched
 }
@@ -61,9 +62,9 @@ TEST(Setup, RobotSeatsAndLongNames) {
 uint32_t FixedSeed() { return 12345; }
 
 TEST(Deal, ASeedGivesARepeatableDealOfEveryCardOnce) {
-  vivar_SetDealSeedSource(FixedSeed);
-  vivar_SetupFromLobbyRow("M41PAceID0123ab");
-  vivar_ShuffleAndDeal();
+  vivar_SetDealSeedSource(g_VivarRules, FixedSeed);
+  vivar_SetupFromLobbyRow(g_VivarRules, "M41PAceID0123ab");
+  vivar_ShuffleAndDeal(g_VivarRules);
   int count[79] = {};
   for (auto& hand : g_VivarGame.hands)
     for (uint8_t c : hand) ++count[c];
@@ -81,33 +82,33 @@ TEST(Deal, ASeedGivesARepeatableDealOfEveryCardOnce) {
   uint8_t first[4][18], chien[6];
   std::memcpy(first, g_VivarGame.hands, sizeof first);
   std::memcpy(chien, g_VivarGame.chien, 6);
-  vivar_ShuffleAndDeal();
+  vivar_ShuffleAndDeal(g_VivarRules);
   EXPECT_EQ(std::memcmp(first, g_VivarGame.hands, sizeof first), 0);
   EXPECT_EQ(std::memcmp(chien, g_VivarGame.chien, 6), 0);
 
   vrRandSeed(999);
-  vivar_DealFromRandom();
+  vivar_DealFromRandom(g_VivarRules);
   EXPECT_NE(std::memcmp(first, g_VivarGame.hands, sizeof first), 0);
-  vivar_SetDealSeedSource(nullptr);
+  vivar_SetDealSeedSource(g_VivarRules, nullptr);
 }
 
 TEST(Deal, RejouerGivesTheSameCardsBack) {
   vrRandSeed(4242);
-  vivar_DealFromRandom();
+  vivar_DealFromRandom(g_VivarRules);
   uint8_t hands[4][18], chien[6];
   std::memcpy(hands, g_VivarGame.hands, sizeof hands);
   std::memcpy(chien, g_VivarGame.chien, 6);
   // The deal is played: hands empty, resorted by card number on the way.
   for (auto& hand : g_VivarGame.hands) std::memset(hand, 0, 18);
   std::memset(g_VivarGame.chien, 0, 6);
-  VivarSortHands();
+  VivarSortHands(g_VivarRules);
   EXPECT_EQ(std::memcmp(hands, g_VivarGame.hands, sizeof hands), 0);
   EXPECT_EQ(std::memcmp(chien, g_VivarGame.chien, 6), 0);
 }
 
 TEST(Deal, AStuckGeneratorStillDeals) {
   vrRandSeed(0);  // the generator stays at 0 from this seed
-  vivar_DealFromRandom();
+  vivar_DealFromRandom(g_VivarRules);
   int count[79] = {};
   for (auto& hand : g_VivarGame.hands)
     for (uint8_t c : hand) ++count[c];

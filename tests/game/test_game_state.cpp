@@ -70,25 +70,25 @@ int g_SeedsDrawn = 0;
 uint32_t CountedSeed() { return static_cast<uint32_t>(++g_SeedsDrawn); }
 
 TEST(GameState, ResetForgetsTheDeal) {
-  vivar_SetDealSeedSource(CountedSeed);
-  vivar_SetDealAhead(8);
-  vivar_ShuffleAndDeal();
+  vivar_SetDealSeedSource(g_VivarRules, CountedSeed);
+  vivar_SetDealAhead(g_VivarRules, 8);
+  vivar_ShuffleAndDeal(g_VivarRules);
   ASSERT_EQ(g_SeedsDrawn, 8);  // eight deals shuffled ahead
-  ASSERT_GT(vivar_DealsDealt(), 0u);
+  ASSERT_GT(vivar_DealsDealt(g_VivarRules), 0u);
 
   vivar_ResetGameState();
 
-  EXPECT_EQ(vivar_DealsDealt(), 0u);
+  EXPECT_EQ(vivar_DealsDealt(g_VivarRules), 0u);
   // No copy of the last deal is left for "Rejouer".
-  VivarSortHands();
+  VivarSortHands(g_VivarRules);
   EXPECT_TRUE(AllZero(g_VivarGame.hands, sizeof g_VivarGame.hands));
   EXPECT_TRUE(AllZero(g_VivarGame.chien, sizeof g_VivarGame.chien));
   // The seed source is gone: the calendar time seeds.
-  vivar_SeedDealRandom();
+  vivar_SeedDealRandom(g_VivarRules);
   EXPECT_EQ(g_SeedsDrawn, 8);
   // Deals one at a time again.
-  vivar_SetDealSeedSource(CountedSeed);
-  vivar_ShuffleAndDeal();
+  vivar_SetDealSeedSource(g_VivarRules, CountedSeed);
+  vivar_ShuffleAndDeal(g_VivarRules);
   EXPECT_EQ(g_SeedsDrawn, 9);
   vivar_ResetGameState();
 }
@@ -129,8 +129,8 @@ TEST(GameState, RemoveCardFromHandClosesTheSlotAndKeepsTheCardsSorted) {
     const int seat = round & 3;
     g_VivarGame.phase = inPlay ? VivarPhasePlay : VivarPhasePlay + 1;
     std::memcpy(g_VivarGame.hands[seat], hand, 18);
-    ASSERT_EQ(VivarRemoveCardFromHand(slot, seat), wantLeft) << round;
+    ASSERT_EQ(VivarRemoveCardFromHand(g_VivarRules, slot, seat), wantLeft) << round;
     ASSERT_EQ(std::memcmp(g_VivarGame.hands[seat], want, 18), 0) << round;
   }
-  EXPECT_EQ(VivarRemoveCardFromHand(0, 4), 0);  // no such seat
+  EXPECT_EQ(VivarRemoveCardFromHand(g_VivarRules, 0, 4), 0);  // no such seat
 }

@@ -33,7 +33,7 @@ class Rating : public ::testing::Test {
 
 TEST_F(Rating, TakerEvaluation) {
   LocalTaker();
-  VivarRobotEvaluateHand(t);
+  VivarRobotEvaluateHand(g_VivarRules, t);
   EXPECT_EQ(t.evalDone, 1);
   EXPECT_FLOAT_EQ(t.evalPoints, 41.0f);
   EXPECT_FLOAT_EQ(t.evalRatio, 1.0f);
@@ -43,17 +43,17 @@ TEST_F(Rating, TakerEvaluation) {
   LocalTaker();
   g_VivarGame.hands[0][17] = Trump(1);  // the Petit for a low card
   SetHand(2, {});
-  VivarRobotEvaluateHand(t);
+  VivarRobotEvaluateHand(g_VivarRules, t);
   EXPECT_NEAR(t.evalRatio * t.evalPoints / 36.0f, 1.1f * 0.9f, 1e-4f);
 }
 
 TEST_F(Rating, TakerRatingScalesTheDealPoints) {
   LocalTaker();
-  VivarRobotEvaluateHand(t);
+  VivarRobotEvaluateHand(g_VivarRules, t);
   SetPile(0, {Trump(21), kExcuse, Card(1, 14), Card(2, 14), Card(3, 14), Card(4, 14), Card(1, 13), Card(2, 12),
               Card(1, 1), Card(1, 2), Card(1, 3), Card(2, 1), Card(2, 2), Card(2, 3), Card(3, 1), Card(3, 2)});
   g_VivarGame.dealPoints[0] = 174;
-  VivarEvaluateDealEnd(t);
+  VivarEvaluateDealEnd(g_VivarRules, t);
   // r = (37 / 41) x 1.0; the contract failed by 4 (37 < 41), so the deal's
   // points are divided by r.
   float r = 37.0f / 41.0f;
@@ -62,11 +62,11 @@ TEST_F(Rating, TakerRatingScalesTheDealPoints) {
   // A made contract multiplies them.
   g_ScoreGain = 0;
   g_RatioA = 1.0f;
-  VivarRobotEvaluateHand(t);
+  VivarRobotEvaluateHand(g_VivarRules, t);
   SetPile(0, {Trump(21), kExcuse, Card(1, 14), Card(2, 14), Card(3, 14), Card(4, 14), Card(1, 13), Card(2, 12),
               Card(2, 13), Card(1, 1), Card(1, 2), Card(1, 3), Card(2, 1), Card(2, 2), Card(2, 3), Card(3, 1),
               Card(3, 2), Card(4, 5)});
-  VivarEvaluateDealEnd(t);
+  VivarEvaluateDealEnd(g_VivarRules, t);
   r = 41.0f / 41.0f;
   EXPECT_EQ(g_ScoreGain, VivarFloatToInt(174 * r));
   EXPECT_FLOAT_EQ(g_RatioA, r);
@@ -76,12 +76,12 @@ TEST_F(Rating, TakerRatingScalesTheDealPoints) {
 
 TEST_F(Rating, SoloGamesWeighATenth) {
   LocalTaker();
-  VivarRobotEvaluateHand(t);
+  VivarRobotEvaluateHand(g_VivarRules, t);
   SetPile(0, {Trump(21), kExcuse, Card(1, 14), Card(1, 1), Card(1, 2), Card(1, 3)});
   g_VivarGame.dealPoints[0] = 300;
   g_SoloGame = 1;
   float before = g_RatioA;
-  VivarEvaluateDealEnd(t);
+  VivarEvaluateDealEnd(g_VivarRules, t);
   float points = 15.0f;  // three honours with a low card each
   EXPECT_FLOAT_EQ(g_RatioA, before * (points / 41.0f) * 0.1f);
 }
@@ -90,13 +90,13 @@ TEST_F(Rating, ReplaysRedealsAndRestoredGamesAreNotRated) {
   for (int which = 0; which < 3; ++which) {
     SetUp();
     LocalTaker();
-    VivarRobotEvaluateHand(t);
+    VivarRobotEvaluateHand(g_VivarRules, t);
     SetPile(0, {Trump(21), kExcuse, Card(1, 1), Card(1, 2)});
     g_VivarGame.dealPoints[0] = 500;
     g_ReplayRequested = which == 0;
     g_CardsRedealt = which == 1;
     g_RestoredGame = which == 2;
-    VivarEvaluateDealEnd(t);
+    VivarEvaluateDealEnd(g_VivarRules, t);
     EXPECT_EQ(g_ScoreGain, 0);
     EXPECT_FLOAT_EQ(g_RatioA, 1.0f);
   }
@@ -104,10 +104,10 @@ TEST_F(Rating, ReplaysRedealsAndRestoredGamesAreNotRated) {
 
 TEST_F(Rating, TheScoreGainNeverGoesBelowZero) {
   LocalTaker();
-  VivarRobotEvaluateHand(t);
+  VivarRobotEvaluateHand(g_VivarRules, t);
   SetPile(0, {Card(1, 1), Card(1, 2), Card(1, 3), Card(1, 4), Card(1, 5), Card(1, 6)});
   g_VivarGame.dealPoints[0] = -468;
-  VivarEvaluateDealEnd(t);
+  VivarEvaluateDealEnd(g_VivarRules, t);
   EXPECT_EQ(g_ScoreGain, 0);
 }
 
@@ -115,7 +115,7 @@ TEST_F(Rating, DefenderEvaluationAndRating) {
   g_VivarGame.taker = 1;
   SetHand(0, {Card(1, 14), Card(2, 13), Card(3, 2), Card(3, 3)});
   SetHand(1, {Trump(21), Card(4, 14), Card(4, 1), Card(4, 2)});
-  VivarRobotEvaluateHand(t);
+  VivarRobotEvaluateHand(g_VivarRules, t);
   EXPECT_FLOAT_EQ(t.evalPoints, 9.0f);  // king 5 + queen 4, each with a low card
   EXPECT_GT(t.evalRatio, 0.0f);
   // The king ended in the partner's pile: it counts for the local defender.
@@ -124,7 +124,7 @@ TEST_F(Rating, DefenderEvaluationAndRating) {
   SetPile(1, {Trump(21), Card(4, 1)});
   g_VivarGame.dealPoints[0] = 58;
   float ratio = t.evalRatio;
-  VivarEvaluateDealEnd(t);
+  VivarEvaluateDealEnd(g_VivarRules, t);
   float r = (9.0f / 9.0f) * (1.0f / ratio);
   EXPECT_FLOAT_EQ(g_RatioD, r);
   EXPECT_EQ(g_ScoreGain, static_cast<int>(58 * r));
@@ -134,10 +134,10 @@ TEST_F(Rating, AHandWorthNothingLeavesTheRatingAlone) {
   g_VivarGame.taker = 1;
   SetHand(0, {Card(3, 2), Card(3, 3)});  // a defender without honours
   SetHand(1, {Trump(21), Card(4, 14)});
-  VivarRobotEvaluateHand(t);
+  VivarRobotEvaluateHand(g_VivarRules, t);
   EXPECT_EQ(t.evalPoints, 0.0f);
   g_VivarGame.dealPoints[0] = 58;
-  VivarEvaluateDealEnd(t);
+  VivarEvaluateDealEnd(g_VivarRules, t);
   EXPECT_EQ(g_ScoreGain, 0);
   EXPECT_TRUE(std::isfinite(g_RatioD));
   EXPECT_FLOAT_EQ(g_RatioD, 1.0f);

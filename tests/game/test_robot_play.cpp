@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/rules/card_rules.h"
+#include "game/lobby_setup.h"
 #include "game/rules/game_setup.h"
 #include "game/rules/robot_play.h"
 #include "game_fixture.h"
@@ -30,7 +31,7 @@ class RobotPlay : public ::testing::Test {
     g_VivarGame.currentPlayer = static_cast<uint32_t>(seat);
     t.actingSeat = seat;
     t.now += 1.0;
-    VivarRobotPlayTurn(t);
+    VivarRobotPlayTurn(g_VivarRules, t);
     return g_VivarGame.trick[seat];
   }
   VivarTable t;
@@ -104,7 +105,7 @@ TEST_F(RobotPlay, AnIllegalChoiceFallsBackToTheFirstLegalCard) {
   g_VivarGame.currentPlayer = 1;
   SetTrick({Card(2, 9), 79, 79, 79});
   SetHand(1, {Card(1, 1), Card(2, 3), Card(2, 12)});
-  EXPECT_EQ(VivarRobotPlayCard(t, Card(1, 1)), Card(2, 3));
+  EXPECT_EQ(VivarRobotPlayCard(g_VivarRules, t, Card(1, 1)), Card(2, 3));
   EXPECT_EQ(g_VivarGame.trick[1], Card(2, 3));
   EXPECT_EQ(g_VivarGame.hands[1][0], Card(1, 1));
   EXPECT_EQ(g_VivarGame.hands[1][1], Card(2, 12));
@@ -113,7 +114,7 @@ TEST_F(RobotPlay, AnIllegalChoiceFallsBackToTheFirstLegalCard) {
   // A card not in the hand is never played either.
   g_VivarGame.currentPlayer = 2;
   SetHand(2, {Card(3, 3)});
-  EXPECT_EQ(VivarRobotPlayCard(t, Card(2, 14)), Card(3, 3));
+  EXPECT_EQ(VivarRobotPlayCard(g_VivarRules, t, Card(2, 14)), Card(3, 3));
 }
 
 // Random tables: hands dealt from a shuffled deck (some full, with no empty
@@ -153,12 +154,12 @@ TEST_F(RobotPlay, ARobotsCardIsJudgedAsTheRulesJudgeIt) {
     };
     for (uint8_t card : hand) {
       setTable();
-      bool legal = VivarIsLegalPlay(card, seat);
+      bool legal = VivarIsLegalPlay(g_VivarRules, card, seat);
       int expected = card;
       for (size_t i = 0; !legal && i < hand.size() && expected == card; ++i)
-        if (VivarIsLegalPlay(hand[i], seat)) expected = hand[i];
+        if (VivarIsLegalPlay(g_VivarRules, hand[i], seat)) expected = hand[i];
       if (!legal && expected == card) expected = 0;
-      ASSERT_EQ(VivarRobotPlayCard(t, card), expected)
+      ASSERT_EQ(VivarRobotPlayCard(g_VivarRules, t, card), expected)
           << "round " << round << ", card " << int(card) << ", suit asked " << int(leadSuit) << ", " << handSize
           << " cards";
       ++judged;
@@ -179,16 +180,16 @@ TEST_F(RobotPlay, RobotCardsFollowTheDelay) {
   t.actingSeat = 0;
   t.stepTime = 50.0;
   t.now = 50.2;
-  VivarRobotPlayTurn(t);
+  VivarRobotPlayTurn(g_VivarRules, t);
   EXPECT_EQ(g_VivarGame.trick[0], 79);
   t.now = 50.27;
-  VivarRobotPlayTurn(t);
+  VivarRobotPlayTurn(g_VivarRules, t);
   EXPECT_NE(g_VivarGame.trick[0], 79);
   EXPECT_EQ(t.stepTime, 50.27);
   // Never for a seat that is not on turn.
   t.actingSeat = 2;
   t.now = 60;
-  VivarRobotPlayTurn(t);
+  VivarRobotPlayTurn(g_VivarRules, t);
   EXPECT_EQ(g_VivarGame.trick[2], 79);
 }
 
@@ -197,21 +198,21 @@ TEST_F(RobotPlay, LikelyWinnerAndRiskySuits) {
   g_VivarGame.leadSuit = 1;
   SetTrick({Card(1, 3), Card(1, 13), 79, 79});
   int played[] = {0, 1};
-  EXPECT_EQ(VivarLikelyTrickWinner(played, 2), 2) << "the taker still to play";
+  EXPECT_EQ(VivarLikelyTrickWinner(g_VivarRules, played, 2), 2) << "the taker still to play";
   SetTrick({Card(1, 3), Card(1, 13), Card(1, 9), 79});
   int three[] = {0, 1, 2};
-  EXPECT_EQ(VivarLikelyTrickWinner(three, 3), 1);
+  EXPECT_EQ(VivarLikelyTrickWinner(g_VivarRules, three, 3), 1);
   SetTrick({Card(1, 3), Card(1, 13), Trump(2), 79});
-  EXPECT_EQ(VivarLikelyTrickWinner(three, 3), 2);
+  EXPECT_EQ(VivarLikelyTrickWinner(g_VivarRules, three, 3), 2);
 
   SetHand(2, {Card(1, 4), Trump(3)});
   SetHand(0, {Card(3, 2)});
   SetHand(1, {Card(3, 12)});
   SetHand(3, {Card(3, 5)});
-  EXPECT_FALSE(VivarSuitRiskyForDefence(1));  // the taker holds the suit
-  EXPECT_TRUE(VivarSuitRiskyForDefence(3));   // seat 1 has no low card of it
+  EXPECT_FALSE(VivarSuitRiskyForDefence(g_VivarRules, 1));  // the taker holds the suit
+  EXPECT_TRUE(VivarSuitRiskyForDefence(g_VivarRules, 3));   // seat 1 has no low card of it
   SetHand(1, {Card(3, 1)});
-  EXPECT_FALSE(VivarSuitRiskyForDefence(3));
+  EXPECT_FALSE(VivarSuitRiskyForDefence(g_VivarRules, 3));
 
   t.pastTricks[2] = Trump(4);
   EXPECT_TRUE(VivarOldTrickHadTrump(t));
@@ -277,10 +278,10 @@ TEST_F(RobotPlay, RuffedSuitsAreForgottenAtTheFirstDealOfANewGame) {
   EXPECT_EQ(takerLast(), Trump(2));
 
   // The next game's first deal starts with a clean memory.
-  vivar_SetDealSeedSource(NextGameSeed);
-  vivar_SetupFromLobbyRow("P5001PROBOT0________ID0xffffffff2PROBOT1________ID:0xfffffffe");
-  vivar_ShuffleAndDeal();
-  vivar_SetDealSeedSource(nullptr);
+  vivar_SetDealSeedSource(g_VivarRules, NextGameSeed);
+  vivar_SetupFromLobbyRow(g_VivarRules, "P5001PROBOT0________ID0xffffffff2PROBOT1________ID:0xfffffffe");
+  vivar_ShuffleAndDeal(g_VivarRules);
+  vivar_SetDealSeedSource(g_VivarRules, nullptr);
   for (int s = 0; s < 7; ++s) EXPECT_EQ(g_RuffedSuits[s], 0) << s;
   EXPECT_EQ(takerLast(), Trump(1));
 }

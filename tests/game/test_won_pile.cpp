@@ -21,7 +21,7 @@ class WonPile : public ::testing::Test {
     uint8_t buffer[8];
     int n = 0;
     for (uint8_t c : cards) buffer[n++] = c;
-    VivarAddToWonPile(buffer, n, winner);
+    VivarAddToWonPile(g_VivarRules, buffer, n, winner);
   }
 };
 

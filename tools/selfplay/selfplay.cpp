@@ -10,6 +10,7 @@
 #include "game/rules/deal_count.h"
 #include "game/rules/deal_steps.h"
 #include "game/rules/game_record.h"
+#include "game/lobby_setup.h"
 #include "game/rules/game_setup.h"
 #include "game/game_state.h"
 #include "game/rules/hand_slots.h"
@@ -88,10 +89,10 @@ class Driver {
   }
 
   void NewGame() {
-    vivar_SetupFromLobbyRow(kFourRobots);
+    vivar_SetupFromLobbyRow(g_VivarRules, kFourRobots);
     for (int s = 0; s < 4; ++s) std::snprintf(g_SeatNames[s], sizeof g_SeatNames[s], "%s", G().seatIds[s]);
     // The names stand for the whole game: which seats are robots is read once.
-    for (int s = 0; s < 4; ++s) robots_[s] = VivarSeatIsRobot(s) != 0;
+    for (int s = 0; s < 4; ++s) robots_[s] = VivarSeatIsRobot(g_VivarRules, s) != 0;
     g_SoloGame = 1;
     g_RobotsInGame = 0;
     g_GameSynced = 1;
@@ -99,7 +100,7 @@ class Driver {
     g_NetGameOver = 0;
     g_ReplayRequested = 0;
     t_ = VivarTable();
-    vivar_ShuffleAndDeal();
+    vivar_ShuffleAndDeal(g_VivarRules);
     G().leader = static_cast<uint8_t>(G().dealer);
     G().currentPlayer = G().dealer;
     dealsInGame_ = 0;
@@ -125,10 +126,10 @@ class Driver {
     if (phase == 0) {
       BiddingFrame();
     } else if (phase <= 4) {
-      VivarDeclarationTurn(t_);
+      VivarDeclarationTurn(g_VivarRules, t_);
       if (G().phase == 0) ++s_.petitSecRedeals;
     } else if (phase == 5) {
-      VivarRobotChooseDiscard(t_);
+      VivarRobotChooseDiscard(g_VivarRules, t_);
       if (G().phase >= 6) StartedPlay();
     } else if (phase == 6) {
       t_.trickShiftDone = 0;
@@ -136,25 +137,25 @@ class Driver {
     } else if (phase <= 11) {
       MarkRuffedSuits();
       const bool owed = G().excuseDebtor < 4;  // settled by the count, if it counts
-      VivarCountTrickStep(t_, t_.actingSeat);
+      VivarCountTrickStep(g_VivarRules, t_, t_.actingSeat);
       if (G().phase == 12) Counted(owed);
       else if (G().phase == 6) CheckCards("after a trick");
     } else if (phase <= 14) {
-      VivarNextBidder(t_);
+      VivarNextBidder(g_VivarRules, t_);
     } else if (phase == 15) {
-      if (VivarIsGameOver() || dealsInGame_ > 400) {
+      if (VivarIsGameOver(g_VivarRules) || dealsInGame_ > 400) {
         ++s_.games;
         NewGame();
         return;
       }
-      VivarRedeal(t_);
+      VivarRedeal(g_VivarRules, t_);
     } else if (phase == 16) {
       G().declarationDone[G().declarationIndex & 3] = 1;
       std::memset(cardSelection, 0, sizeof cardSelection);
       G().phase = 17;
-      MenuGameMarkRecordChanged();
+      MenuGameMarkRecordChanged(g_VivarRules);
     } else if (phase <= 20) {
-      VivarEndDeclarations(t_);
+      VivarEndDeclarations(g_VivarRules, t_);
     } else {
       Fail("phase %u out of range", phase);
     }
@@ -162,8 +163,8 @@ class Driver {
 
   // The cards as dealt, after every shuffle (a frame deals at most once).
   void NoteDealt() {
-    if (vivar_DealsDealt() == shuffles_) return;
-    shuffles_ = vivar_DealsDealt();
+    if (vivar_DealsDealt(g_VivarRules) == shuffles_) return;
+    shuffles_ = vivar_DealsDealt(g_VivarRules);
     deal_.Add('D', static_cast<int32_t>(G().dealer));
     deal_.Add(G().hands, sizeof G().hands);
     deal_.Add(G().chien, sizeof G().chien);
@@ -180,7 +181,7 @@ class Driver {
     uint32_t before = G().dealer;
     double stepBefore = t_.stepTime;
     uint32_t bidder = G().currentPlayer;
-    VivarRobotChooseBid(t_);
+    VivarRobotChooseBid(g_VivarRules, t_);
     if (t_.stepTime != stepBefore) {  // the robot bid in this frame
       deal_.Add('B', static_cast<int32_t>(bidder));
       deal_.Add('c', G().contract);
@@ -233,7 +234,7 @@ class Driver {
     int seat = static_cast<int>(G().currentPlayer);
     PlayView before = Save(seat);
     uint32_t playerBefore = G().currentPlayer;
-    VivarRobotPlayTurn(t_);
+    VivarRobotPlayTurn(g_VivarRules, t_);
     if (G().trick[seat] == before.trick[seat] && G().phase == 6 && G().currentPlayer == playerBefore) return;
     int card = G().trick[seat];
     ++s_.cards;
@@ -244,7 +245,7 @@ class Driver {
       // Judged on the table as it was before the card.
       PlayView after = Save(seat);
       Restore(seat, before);
-      bool legal = VivarIsLegalPlay(card, seat);
+      bool legal = VivarIsLegalPlay(g_VivarRules, card, seat);
       Restore(seat, after);
       if (!legal) Fail("seat %d played %d against the rules (suit asked %d)", seat, card, before.leadSuit);
     }
@@ -506,7 +507,7 @@ class Driver {
     if (total != expected) Fail("the piles count %d points", total);
     int sum = 0;
     for (int s = 0; s < 4; ++s) sum += G().dealPoints[s];
-    bool bonus = G().takerMargin < 0 && VivarTakerWonNoTrick();
+    bool bonus = G().takerMargin < 0 && VivarTakerWonNoTrick(g_VivarRules);
     if (bonus) ++s_.defenceBonusDeals;
     if (sum != (bonus ? 600 : 0)) Fail("the deal points sum to %d", sum);
     int c = G().contract;
@@ -519,7 +520,7 @@ class Driver {
     s_.takerPoints[c] += G().dealPoints[G().taker & 3];
     if (G().defenceTricks == 0) ++s_.chelems;
     char text[4096];
-    VivarFormatResultText(text, sizeof text, nullptr);
+    VivarFormatResultText(g_VivarRules, text, sizeof text, nullptr);
     if (std::string_view(text).find("TR074") == std::string_view::npos) Fail("the result text lacks the taker's total");
   }
 
@@ -552,8 +553,8 @@ void SelfPlaySetFrameHook(void (*hook)(uint64_t deals)) { g_FrameHook = hook; }
 SelfPlayStats SelfPlayRun(uint32_t seed, uint64_t deals, std::vector<uint64_t>* dealDigests, bool oneByOne) {
   SelfPlayStats stats;
   g_SeedState = seed;
-  vivar_SetDealSeedSource(NextDealSeed);
-  vivar_SetDealAhead(oneByOne ? 1 : kDealsAhead);
+  vivar_SetDealSeedSource(g_VivarRules, NextDealSeed);
+  vivar_SetDealAhead(g_VivarRules, oneByOne ? 1 : kDealsAhead);
   std::srand(seed);
   Driver driver(stats, dealDigests);
   driver.NewGame();
@@ -569,7 +570,7 @@ SelfPlayStats SelfPlayRun(uint32_t seed, uint64_t deals, std::vector<uint64_t>* 
       break;
     }
   }
-  vivar_SetDealSeedSource(nullptr);
-  vivar_SetDealAhead(1);
+  vivar_SetDealSeedSource(g_VivarRules, nullptr);
+  vivar_SetDealAhead(g_VivarRules, 1);
   return stats;
 }

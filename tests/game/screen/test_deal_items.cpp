@@ -45,7 +45,7 @@ class DealItems : public scenetest::TaskWorld {
     SoloGame(s, log);
   }
   void TearDown() override {
-    vivar_SetDealSeedSource(nullptr);
+    vivar_SetDealSeedSource(g_VivarRules, nullptr);
     DeleteTree(root_);
     core_SetCurrentScene(nullptr);
     delete scene_;

@@ -9,6 +9,7 @@
 
 #include "game/rules/card_codes.h"
 #include "game/rules/card_rules.h"
+#include "game/game_state.h"
 #include "game/rules/game_record.h"
 #include "tools/selfplay/selfplay.h"
 
