@@ -16,7 +16,7 @@
 #include "core/util/random.h"
 #include "game/rules/deal_shuffle.h"
 #include "game/rules/hand_rating.h"
-#include "tests/game/plain_shuffle.h"
+#include "tests/game/rules/plain_shuffle.h"
 #include "tools/selfplay/selfplay.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "core/codecs/crc.h"
 #include "game/rules/game_record.h"
-#include "game_fixture.h"
+#include "tests/game/rules/rules_fixture.h"
 
 namespace {
 namespace O = VivarRecordOffset;
@@ -15,8 +15,9 @@ uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
 }
 
 VivarGameRecord Sample() {
-  ResetGame();
-  VivarGameRecord& r = g_VivarGame;
+  VivarRules rules;
+  StartGame(rules);
+  VivarGameRecord& r = rules.game;
   r.checksum = 0xA1B2C3D4;
   r.endByScore = 1;
   r.dealsToPlay = 10;

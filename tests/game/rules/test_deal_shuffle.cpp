@@ -9,7 +9,7 @@
 #include "game/rules/deal_shuffle.h"
 #include "game/rules/game_setup.h"
 #include "game/rules/hand_rating.h"
-#include "game_fixture.h"
+#include "tests/game/rules/rules_fixture.h"
 #include "plain_shuffle.h"
 
 namespace {
@@ -103,29 +103,28 @@ uint32_t g_NextSeed;
 uint32_t CountingSource() { return g_NextSeed += 7777; }
 
 TEST(DealShuffle, DealsShuffledAheadAreTheDealsOneByOne) {
-  ResetGame();
   struct Dealt {
     uint8_t hands[4][18], chien[6];
     uint32_t generator;
   };
   auto play = [](int ahead) {
+    VivarRules rules;  // a game of its own for each run
+    const VivarGameRecord& game = rules.game;
     g_NextSeed = 1;
-    vivar_SetDealSeedSource(g_VivarRules, CountingSource);
-    vivar_SetDealAhead(g_VivarRules, ahead);
+    vivar_SetDealSeedSource(rules, CountingSource);
+    vivar_SetDealAhead(rules, ahead);
     std::vector<Dealt> deals;
-    uint64_t dealt = vivar_DealsDealt(g_VivarRules);
+    uint64_t dealt = vivar_DealsDealt(rules);
     for (int i = 0; i < 20; ++i) {
-      vivar_ShuffleAndDeal(g_VivarRules);
+      vivar_ShuffleAndDeal(rules);
       Dealt d;
-      std::memcpy(d.hands, g_VivarGame.hands, sizeof d.hands);
-      std::memcpy(d.chien, g_VivarGame.chien, sizeof d.chien);
+      std::memcpy(d.hands, game.hands, sizeof d.hands);
+      std::memcpy(d.chien, game.chien, sizeof d.chien);
       d.generator = vrRandGetSeed();
       deals.push_back(d);
       vrRand();  // the robots draw between deals
     }
-    EXPECT_EQ(vivar_DealsDealt(g_VivarRules) - dealt, 20u);
-    vivar_SetDealSeedSource(g_VivarRules, nullptr);
-    vivar_SetDealAhead(g_VivarRules, 1);
+    EXPECT_EQ(vivar_DealsDealt(rules) - dealt, 20u);
     return deals;
   };
   std::vector<Dealt> one = play(1), ahead = play(8);

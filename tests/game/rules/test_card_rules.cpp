@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/rules/card_rules.h"
-#include "game_fixture.h"
+#include "tests/game/rules/rules_fixture.h"
 
 namespace {
 
@@ -134,9 +134,8 @@ TEST(Tables, NeededBonusAndMultiplier) {
   EXPECT_EQ(VivarContractMultiplier(4), 6);
 }
 
-class LegalPlay : public ::testing::Test {
+class LegalPlay : public RulesTest {
  protected:
-  void SetUp() override { ResetGame(); }
 };
 
 TEST_F(LegalPlay, FollowTrumpOvertrumpAndDiscard) {
@@ -170,20 +169,19 @@ TEST_F(LegalPlay, FollowTrumpOvertrumpAndDiscard) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
-    std::memset(g_VivarGame.hands[1], 0, 18);
-    std::copy(r.hand.begin(), r.hand.end(), g_VivarGame.hands[1]);
-    std::copy(r.trick.begin(), r.trick.end(), g_VivarGame.trick);
-    g_VivarGame.leadSuit = static_cast<uint8_t>(r.asked);
-    EXPECT_EQ(VivarIsLegalPlay(g_VivarRules, r.card, 1), r.legal);
+    std::memset(game.hands[1], 0, 18);
+    std::copy(r.hand.begin(), r.hand.end(), game.hands[1]);
+    std::copy(r.trick.begin(), r.trick.end(), game.trick);
+    game.leadSuit = static_cast<uint8_t>(r.asked);
+    EXPECT_EQ(VivarIsLegalPlay(rules, r.card, 1), r.legal);
   }
 }
 
 // The rule walked slot by slot, as written: the suit codes held (an empty
 // slot holds none), then whether a slot's index in its suit passes the
 // highest trump of the trick.
-bool LegalBySlots(int c, int s) {
+bool LegalBySlots(const VivarGameRecord& g, int c, int s) {
   if (c < 1 || c > 78) return false;
-  const VivarGameRecord& g = g_VivarGame;
   if (g.chelemDeclared && g.defenceTricks == 0 && s == static_cast<int>(g.taker) && c == kExcuse && g.cardsLeft != 1)
     return false;
   int asked = g.leadSuit;
@@ -217,18 +215,18 @@ TEST_F(LegalPlay, AsTheRuleWalkedSlotBySlot) {
   };
   int legal = 0, cases = 0;
   for (int round = 0; round < 20000; ++round) {
-    for (uint8_t& c : g_VivarGame.hands[1]) c = byte();
-    if (round % 3 == 0) std::sort(g_VivarGame.hands[1], g_VivarGame.hands[1] + 18);
-    for (uint8_t& c : g_VivarGame.trick) c = random() % 3 ? byte() : 79;
-    if (round % 4 == 0) g_VivarGame.trick[random() % 4] = static_cast<uint8_t>(57 + random() % 21);
-    g_VivarGame.leadSuit = static_cast<uint8_t>(random() % 9);
-    g_VivarGame.chelemDeclared = static_cast<uint8_t>(random() % 2);
-    g_VivarGame.defenceTricks = static_cast<uint8_t>(random() % 2);
-    g_VivarGame.taker = static_cast<uint8_t>(random() % 4);
-    g_VivarGame.cardsLeft = 1 + random() % 2;
+    for (uint8_t& c : game.hands[1]) c = byte();
+    if (round % 3 == 0) std::sort(game.hands[1], game.hands[1] + 18);
+    for (uint8_t& c : game.trick) c = random() % 3 ? byte() : 79;
+    if (round % 4 == 0) game.trick[random() % 4] = static_cast<uint8_t>(57 + random() % 21);
+    game.leadSuit = static_cast<uint8_t>(random() % 9);
+    game.chelemDeclared = static_cast<uint8_t>(random() % 2);
+    game.defenceTricks = static_cast<uint8_t>(random() % 2);
+    game.taker = static_cast<uint8_t>(random() % 4);
+    game.cardsLeft = 1 + random() % 2;
     for (int c = 0; c <= 80; ++c) {
-      ASSERT_EQ(VivarIsLegalPlay(g_VivarRules, c, 1), LegalBySlots(c, 1)) << "round " << round << ", card " << c;
-      legal += LegalBySlots(c, 1);
+      ASSERT_EQ(VivarIsLegalPlay(rules, c, 1), LegalBySlots(game, c, 1)) << "round " << round << ", card " << c;
+      legal += LegalBySlots(game, c, 1);
       ++cases;
     }
   }
@@ -237,28 +235,28 @@ TEST_F(LegalPlay, AsTheRuleWalkedSlotBySlot) {
 }
 
 TEST_F(LegalPlay, DeclaredChelemKeepsTheTakersExcuseForTheEnd) {
-  g_VivarGame.chelemDeclared = 1;
-  g_VivarGame.taker = 1;
-  g_VivarGame.leadSuit = 1;
+  game.chelemDeclared = 1;
+  game.taker = 1;
+  game.leadSuit = 1;
   SetHand(1, {Card(1, 3), kExcuse});
   SetTrick({Card(1, 9), 79, 79, 79});
-  g_VivarGame.cardsLeft = 5;
-  EXPECT_FALSE(VivarIsLegalPlay(g_VivarRules, kExcuse, 1));
-  g_VivarGame.cardsLeft = 1;
-  EXPECT_TRUE(VivarIsLegalPlay(g_VivarRules, kExcuse, 1));
-  g_VivarGame.cardsLeft = 5;
-  g_VivarGame.defenceTricks = 1;
-  EXPECT_TRUE(VivarIsLegalPlay(g_VivarRules, kExcuse, 1));
+  game.cardsLeft = 5;
+  EXPECT_FALSE(VivarIsLegalPlay(rules, kExcuse, 1));
+  game.cardsLeft = 1;
+  EXPECT_TRUE(VivarIsLegalPlay(rules, kExcuse, 1));
+  game.cardsLeft = 5;
+  game.defenceTricks = 1;
+  EXPECT_TRUE(VivarIsLegalPlay(rules, kExcuse, 1));
 }
 
-class TrickWinner : public ::testing::Test {
+class TrickWinner : public RulesTest {
  protected:
   void SetUp() override {
     ResetGame();
-    g_VivarGame.phase = 6;
-    g_VivarGame.contract = 2;
-    g_VivarGame.taker = 0;
-    g_VivarGame.cardsLeft = 10;
+    game.phase = 6;
+    game.contract = 2;
+    game.taker = 0;
+    game.cardsLeft = 10;
     SetPile(0, {1, 2, 3, 4, 5, 6});
   }
 };
@@ -276,26 +274,27 @@ TEST_F(TrickWinner, HighestOfTheSuitOrTrumpWinsAndTakesTheCards) {
   };
   for (const Row& r : rows) {
     SetUp();
-    std::copy(r.trick.begin(), r.trick.end(), g_VivarGame.trick);
-    g_VivarGame.leadSuit = static_cast<uint8_t>(r.asked);
-    int before = g_VivarGame.pileCounts[r.winner];
-    EXPECT_EQ(VivarTrickWinner(g_VivarRules), r.winner);
-    EXPECT_EQ(g_VivarGame.pileCounts[r.winner], before + 4);
+    std::copy(r.trick.begin(), r.trick.end(), game.trick);
+    game.leadSuit = static_cast<uint8_t>(r.asked);
+    int before = game.pileCounts[r.winner];
+    EXPECT_EQ(VivarTrickWinner(rules), r.winner);
+    EXPECT_EQ(game.pileCounts[r.winner], before + 4);
   }
 }
 
 TEST_F(TrickWinner, DeclaredChelemLetsTheTakersExcuseTakeTheLastTrick) {
-  g_VivarGame.chelemDeclared = 1;
-  g_VivarGame.cardsLeft = 0;
-  g_VivarGame.excuseHolder[0] = 1;
+  game.chelemDeclared = 1;
+  game.cardsLeft = 0;
+  game.excuseHolder[0] = 1;
   SetTrick({kExcuse, Card(1, 3), Card(1, 4), Card(1, 5)});
-  g_VivarGame.leadSuit = 1;
-  EXPECT_EQ(VivarTrickWinner(g_VivarRules), 0);
-  EXPECT_EQ(g_VivarGame.wonPiles[0][6], kExcuse);
+  game.leadSuit = 1;
+  EXPECT_EQ(VivarTrickWinner(rules), 0);
+  EXPECT_EQ(game.wonPiles[0][6], kExcuse);
 }
 
-TEST(Poignee, LevelsByTrumpsAndExcuse) {
-  ResetGame();
+class Poignee : public RulesTest {};
+
+TEST_F(Poignee, LevelsByTrumpsAndExcuse) {
   struct Row {
     int trumps;
     bool excuse;
@@ -303,60 +302,62 @@ TEST(Poignee, LevelsByTrumpsAndExcuse) {
   };
   const Row rows[] = {{9, false, -1}, {9, true, 1}, {10, false, 1}, {12, true, 2}, {13, false, 2}, {15, false, 3}, {18, false, 3}};
   for (const Row& r : rows) {
-    std::memset(g_VivarGame.hands[2], 0, 18);
+    std::memset(game.hands[2], 0, 18);
     int i = 0;
-    for (int t = 0; t < r.trumps; ++t) g_VivarGame.hands[2][i++] = Trump(t + 2 > 21 ? 1 : t + 2);
-    if (r.excuse) g_VivarGame.hands[2][i++] = kExcuse;
-    EXPECT_EQ(VivarPoigneeLevel(g_VivarRules, 2), r.level) << r.trumps << (r.excuse ? " + Excuse" : "");
+    for (int t = 0; t < r.trumps; ++t) game.hands[2][i++] = Trump(t + 2 > 21 ? 1 : t + 2);
+    if (r.excuse) game.hands[2][i++] = kExcuse;
+    EXPECT_EQ(VivarPoigneeLevel(rules, 2), r.level) << r.trumps << (r.excuse ? " + Excuse" : "");
   }
   // The taker counts the chien once a contract is made.
-  std::memset(g_VivarGame.hands[2], 0, 18);
-  for (int t = 0; t < 8; ++t) g_VivarGame.hands[2][t] = Trump(t + 2);
-  std::memcpy(g_VivarGame.chien, std::vector<uint8_t>{Trump(15), Trump(16), 1, 2, 3, 4}.data(), 6);
-  g_VivarGame.taker = 2;
-  EXPECT_EQ(VivarPoigneeLevel(g_VivarRules, 2), -1);
-  g_VivarGame.contract = 1;
-  EXPECT_EQ(VivarPoigneeLevel(g_VivarRules, 2), 1);
+  std::memset(game.hands[2], 0, 18);
+  for (int t = 0; t < 8; ++t) game.hands[2][t] = Trump(t + 2);
+  std::memcpy(game.chien, std::vector<uint8_t>{Trump(15), Trump(16), 1, 2, 3, 4}.data(), 6);
+  game.taker = 2;
+  EXPECT_EQ(VivarPoigneeLevel(rules, 2), -1);
+  game.contract = 1;
+  EXPECT_EQ(VivarPoigneeLevel(rules, 2), 1);
 }
 
-TEST(PetitSec, OnlyADefenderWithThePetitAlone) {
-  ResetGame();
-  g_VivarGame.dealsToPlay = 4;
-  g_VivarGame.taker = 0;
-  g_VivarGame.contract = 1;
+class PetitSec : public RulesTest {};
+
+TEST_F(PetitSec, OnlyADefenderWithThePetitAlone) {
+  game.dealsToPlay = 4;
+  game.taker = 0;
+  game.contract = 1;
   SetHand(0, {Trump(3), Trump(4)});
   SetHand(2, {Card(1, 1), Card(2, 2), Trump(1)});
-  EXPECT_EQ(VivarFindPetitSec(g_VivarRules), 2);
+  EXPECT_EQ(VivarFindPetitSec(rules), 2);
   SetHand(2, {Card(1, 1), Trump(1), kExcuse});
-  EXPECT_EQ(VivarFindPetitSec(g_VivarRules), -1);  // the Excuse goes with it
+  EXPECT_EQ(VivarFindPetitSec(rules), -1);  // the Excuse goes with it
   SetHand(2, {Card(1, 1)});
   SetHand(0, {Trump(1), Card(3, 3)});
-  EXPECT_EQ(VivarFindPetitSec(g_VivarRules), -1);  // never the taker
+  EXPECT_EQ(VivarFindPetitSec(rules), -1);  // never the taker
   SetHand(0, {Card(3, 3)});
-  g_VivarGame.chien[0] = Trump(1);
-  EXPECT_EQ(VivarFindPetitSec(g_VivarRules), -1);  // in the chien the Petit is the taker's
-  g_VivarGame.dealsPlayed = 4;
+  game.chien[0] = Trump(1);
+  EXPECT_EQ(VivarFindPetitSec(rules), -1);  // in the chien the Petit is the taker's
+  game.dealsPlayed = 4;
   SetHand(2, {Trump(1)});
-  g_VivarGame.chien[0] = 1;
-  EXPECT_EQ(VivarFindPetitSec(g_VivarRules), -1);  // the game is over
+  game.chien[0] = 1;
+  EXPECT_EQ(VivarFindPetitSec(rules), -1);  // the game is over
 }
 
-TEST(GameOver, ByDealsOrByScore) {
-  ResetGame();
-  g_VivarGame.dealsToPlay = 4;
-  g_VivarGame.dealsPlayed = 3;
-  EXPECT_FALSE(VivarIsGameOver(g_VivarRules));
-  g_VivarGame.dealsPlayed = 4;
-  EXPECT_TRUE(VivarIsGameOver(g_VivarRules));
-  g_VivarGame.endByScore = 1;
-  g_VivarGame.targetScore = 500;
-  g_VivarGame.scores[3] = 510;
-  g_VivarGame.phase = 6;
-  EXPECT_FALSE(VivarIsGameOver(g_VivarRules));  // only once the deal is counted
-  g_VivarGame.phase = 12;
-  EXPECT_TRUE(VivarIsGameOver(g_VivarRules));
-  g_VivarGame.scores[3] = 499;
-  EXPECT_FALSE(VivarIsGameOver(g_VivarRules));
+class GameOver : public RulesTest {};
+
+TEST_F(GameOver, ByDealsOrByScore) {
+  game.dealsToPlay = 4;
+  game.dealsPlayed = 3;
+  EXPECT_FALSE(VivarIsGameOver(rules));
+  game.dealsPlayed = 4;
+  EXPECT_TRUE(VivarIsGameOver(rules));
+  game.endByScore = 1;
+  game.targetScore = 500;
+  game.scores[3] = 510;
+  game.phase = 6;
+  EXPECT_FALSE(VivarIsGameOver(rules));  // only once the deal is counted
+  game.phase = 12;
+  EXPECT_TRUE(VivarIsGameOver(rules));
+  game.scores[3] = 499;
+  EXPECT_FALSE(VivarIsGameOver(rules));
 }
 
 }  // namespace
