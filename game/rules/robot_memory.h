@@ -1,8 +1,8 @@
 // What the robots keep from one decision to the next (part of VivarRules):
 // the four hands as card masks, as they last read them, and the skips of the
 // random generator they remember. Neither changes what a robot plays: both
-// only spare it reading again what it read before. Their code is the robots'
-// own (robot_play.cpp).
+// only spare it reading again what it read before. Only the robots' own code
+// (robot_play.cpp) reads and writes them.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -27,42 +27,21 @@ struct VivarHandMasks {
   // the seat that played has a new hand.
   uint8_t taken[VivarSeatCount][kSlots] = {};
   bool valid = false;
-
-  // Reads the four hands (the record's hands[4][18]), only those that
-  // changed since they were taken.
-  void Take(const uint8_t (&hands)[VivarSeatCount][kSlots]);
-  // After seat s played from `slot` of a plain hand: when its slots now stand
-  // as they were taken with that slot closed up, the masks lose that card
-  // rather than being read again.
-  void Played(int s, int slot, const uint8_t* hand);
-
- private:
-  bool SameHands(const uint8_t (&hands)[VivarSeatCount][kSlots]) const;
-  void TakeSeat(int s, const uint8_t* hand);
 };
 
 // Skips of 64 or 96 draws of the engine's generator, remembered by the state
 // they start from: the states a defender's lead skips from come back often
 // (runs from different seeds soon meet in the generator's states), and a skip
-// is a chain of dependent steps where a look-up is one read. Its table
-// (512 KB) is made at the first skip.
-class VivarSkipMemo {
- public:
-  // n draws of the generator whose values are not needed.
-  void Skip(int n);
-  // Asks for the slots of both skips from the state `from` ahead of a
-  // decision that may skip from there. Only a hint to the memory.
-  void Prefetch(uint32_t from) const;
-
- private:
-  // A slot keeps the state skipped from (bit 31: 96 draws) and the state
-  // reached (0: an empty slot; a skip that reaches 0 is not kept).
+// is a chain of dependent steps where a look-up is one read. A slot keeps the
+// state skipped from (bit 31: 96 draws) and the state reached (0: an empty
+// slot; a skip that reaches 0 is not kept). The table (512 KB) is made at the
+// first skip.
+struct VivarSkipMemo {
+  static constexpr int kIndexBits = 16;
   struct Slot {
     uint32_t key, to;
   };
-  static constexpr int kIndexBits = 16;
-  static size_t IndexOf(uint32_t key) { return (key * 2654435761u) >> (32 - kIndexBits); }
-  std::unique_ptr<Slot[]> slots_;
+  std::unique_ptr<Slot[]> slots;
 };
 
 struct VivarRobotMemory {

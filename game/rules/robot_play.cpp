@@ -24,9 +24,9 @@ constexpr double kRobotPauseBeyondSetting = 0.266;
 bool IsHonour(int c) { return c && VivarCardRankValue(c) > 1; }
 bool IsLow(int c) { return c && c != VivarTrickEmpty && VivarCardRankValue(c) == 1; }
 
-// The four hands as card masks (bit c for card byte c below 128), taken at the
-// start of each decision: the hands do not change while a robot chooses, and
-// the rules ask them the same questions many times over.
+// The four hands as card masks (VivarHandMasks: bit c for card byte c below
+// 128), taken at the start of each decision: the hands do not change while a
+// robot chooses, and the rules ask them the same questions many times over.
 using CardBits = VivarCardBits;
 constexpr int kSuitCodes = VivarHandMasks::kSuitCodes;
 constexpr int kMaskedBytes = 128;
@@ -111,25 +111,13 @@ bool SameSlots(const uint8_t* a, const uint8_t* b) {
   return ((a0 ^ b0) | (a1 ^ b1) | static_cast<uint64_t>(a2 ^ b2)) == 0;
 }
 
-}  // namespace
-
-void VivarHandMasks::Take(const uint8_t (&hands)[VivarSeatCount][kSlots]) {
-  static_assert(sizeof taken == sizeof hands, "the four hands' slots side by side");
-  if (valid && SameHands(hands)) return;  // mostly: a robot's own card was taken off its masks
-  for (int s = 0; s < VivarSeatCount; ++s) {
-    const uint8_t* hand = hands[s];
-    if (valid && SameSlots(taken[s], hand)) continue;
-    std::memcpy(taken[s], hand, kSlots);
-    TakeSeat(s, hand);
-  }
-  valid = true;
-}
+using HandBits = VivarHandMasks;
 
 // The four hands as taken, eight bytes at a time.
-bool VivarHandMasks::SameHands(const uint8_t (&hands)[VivarSeatCount][kSlots]) const {
-  constexpr int kWords = sizeof taken / 8;
-  static_assert(sizeof taken % 8 == 0, "whole words");
-  const uint8_t* a = &taken[0][0];
+bool SameHands(const HandBits& h, const uint8_t (&hands)[VivarSeatCount][kHandSlots]) {
+  constexpr int kWords = sizeof h.taken / 8;
+  static_assert(sizeof h.taken % 8 == 0, "whole words");
+  const uint8_t* a = &h.taken[0][0];
   const uint8_t* b = &hands[0][0];
   uint64_t diff = 0;
   for (int i = 0; i < kWords; ++i) {
@@ -141,73 +129,91 @@ bool VivarHandMasks::SameHands(const uint8_t (&hands)[VivarSeatCount][kSlots]) c
   return diff == 0;
 }
 
-void VivarHandMasks::Played(int s, int slot, const uint8_t* hand) {
-  if (!valid || !plain[s] || slot < 0 || slot >= kSlots) return;
-  const int card = taken[s][slot];
-  if (!card) return;
-  const VivarSlots expect = VivarSlotsClosedUp(taken[s], slot);
-  if (!VivarSameSlots(expect, hand)) return;
-  VivarStoreSlots(expect, taken[s]);
-  seat[s] &= ~(CardBits(1) << card);
-  --count[s][VivarCardSuit(card)];
-  --cards[s];
-  trumps[s] = static_cast<uint8_t>(trumps[s] - VivarIsTrump(card));
-}
-
-void VivarHandMasks::TakeSeat(int s, const uint8_t* hand) {
+void TakeSeat(HandBits& h, int s, const uint8_t* hand) {
   CardBits m = 0;
   int n = 0, t = 0, last = 0;
   bool rising = true;
-  for (; n < kSlots && hand[n]; ++n) {
+  for (; n < kHandSlots && hand[n]; ++n) {
     int c = hand[n];
     m |= kByteBits.bit[c];
     t += VivarIsTrump(c);
     rising &= c > last;
     last = c;
   }
-  for (int i = n; i < kSlots; ++i) rising &= hand[i] == 0;
-  std::memset(count[s], 0, sizeof count[s]);
-  for (int i = 0; i < kSlots; ++i)
-    if (int c = hand[i]) ++count[s][VivarCardSuit(c)];
+  for (int i = n; i < kHandSlots; ++i) rising &= hand[i] == 0;
+  std::memset(h.count[s], 0, sizeof h.count[s]);
+  for (int i = 0; i < kHandSlots; ++i)
+    if (int c = hand[i]) ++h.count[s][VivarCardSuit(c)];
   // Rising cards are distinct; a byte past 127 marks the odd bit.
-  plain[s] = rising && !(m & kOddByte);
-  if (plain[s]) {
-    seat[s] = m;
-    cards[s] = static_cast<uint8_t>(n);
-    trumps[s] = static_cast<uint8_t>(t);
+  h.plain[s] = rising && !(m & kOddByte);
+  if (h.plain[s]) {
+    h.seat[s] = m;
+    h.cards[s] = static_cast<uint8_t>(n);
+    h.trumps[s] = static_cast<uint8_t>(t);
     return;
   }
   m = 0;
-  for (int i = 0; i < kSlots; ++i) m |= kByteBits.bit[hand[i]];
-  seat[s] = m & ~kOddByte;
+  for (int i = 0; i < kHandSlots; ++i) m |= kByteBits.bit[hand[i]];
+  h.seat[s] = m & ~kOddByte;
 }
 
-void VivarSkipMemo::Skip(int n) {
+// Reads the four hands, only those that changed since they were taken.
+inline void TakeHands(HandBits& h, const uint8_t (&hands)[VivarSeatCount][kHandSlots]) {
+  static_assert(sizeof h.taken == sizeof hands, "the four hands' slots side by side");
+  if (h.valid && SameHands(h, hands)) return;  // mostly: a robot's own card was taken off its masks
+  for (int s = 0; s < VivarSeatCount; ++s) {
+    const uint8_t* hand = hands[s];
+    if (h.valid && SameSlots(h.taken[s], hand)) continue;
+    std::memcpy(h.taken[s], hand, kHandSlots);
+    TakeSeat(h, s, hand);
+  }
+  h.valid = true;
+}
+
+// After seat s played from `slot` of a plain hand: when its slots now stand
+// as they were taken with that slot closed up, the masks lose that card
+// rather than being read again.
+void PlayedFrom(HandBits& h, int s, int slot, const uint8_t* hand) {
+  if (!h.valid || !h.plain[s] || slot < 0 || slot >= kHandSlots) return;
+  const int card = h.taken[s][slot];
+  if (!card) return;
+  const VivarSlots expect = VivarSlotsClosedUp(h.taken[s], slot);
+  if (!VivarSameSlots(expect, hand)) return;
+  VivarStoreSlots(expect, h.taken[s]);
+  h.seat[s] &= ~(CardBits(1) << card);
+  --h.count[s][VivarCardSuit(card)];
+  --h.cards[s];
+  h.trumps[s] = static_cast<uint8_t>(h.trumps[s] - VivarIsTrump(card));
+}
+
+using SkipSlot = VivarSkipMemo::Slot;
+size_t SkipIndex(uint32_t key) { return (key * 2654435761u) >> (32 - VivarSkipMemo::kIndexBits); }
+
+// Asks for the slots of both skips from the state `from` ahead of a decision
+// that may skip from there: the table is too large for the cache, and the
+// hand's view is set up meanwhile. Only a hint to the memory.
+void PrefetchSkips(const VivarSkipMemo& memo, uint32_t from) {
+  if (from > 0x7FFFFFFFu || !memo.slots) return;
+  __builtin_prefetch(&memo.slots[SkipIndex(from | 0x80000000u)]);
+  __builtin_prefetch(&memo.slots[SkipIndex(from)]);
+}
+
+// n draws of the generator whose values are not needed.
+void Skip(VivarSkipMemo& memo, int n) {
   const uint32_t from = vrRandGetSeed();
   if ((n != 64 && n != 96) || from > 0x7FFFFFFFu) return vrRandSkip(n);
-  if (!slots_) slots_.reset(new Slot[size_t{1} << kIndexBits]());
+  if (!memo.slots) memo.slots.reset(new SkipSlot[size_t{1} << VivarSkipMemo::kIndexBits]());
   const uint32_t key = from | (n == 96 ? 0x80000000u : 0u);
-  Slot& slot = slots_[IndexOf(key)];
+  SkipSlot& slot = memo.slots[SkipIndex(key)];
   if (slot.to && slot.key == key) {
-    Prefetch(slot.to);  // the lead's next draws may skip again from there
+    PrefetchSkips(memo, slot.to);  // the lead's next draws may skip again from there
     return vrRandSeed(slot.to);
   }
   vrRandSkip(n);
   const uint32_t to = vrRandGetSeed();
-  if (to) slot = Slot{key, to};
-  Prefetch(to);
+  if (to) slot = SkipSlot{key, to};
+  PrefetchSkips(memo, to);
 }
-
-// The table is too large for the cache, and the hand's view is set up
-// meanwhile.
-void VivarSkipMemo::Prefetch(uint32_t from) const {
-  if (from > 0x7FFFFFFFu || !slots_) return;
-  __builtin_prefetch(&slots_[IndexOf(from | 0x80000000u)]);
-  __builtin_prefetch(&slots_[IndexOf(from)]);
-}
-
-namespace {
-using HandBits = VivarHandMasks;
 
 // VivarCountSuit, VivarHasSuit and VivarHasCard of a seat's hand.
 // (The trumps' suit code also counts an empty trick place, 79.)
@@ -727,7 +733,7 @@ int DrawGoodLowCard(VivarSkipMemo& skips, int draws, GoodLowCards& good, Accept 
   for (int s = 0; s < kSuitsDrawn; ++s)
     if (accept(s) && good(s)) answers |= 1u << s;
   if (!answers) {
-    skips.Skip(draws);
+    Skip(skips, draws);
     return 0;
   }
   for (int k = 0; k < draws; ++k) {
@@ -1057,7 +1063,7 @@ int PlayTaken(VivarRules& rules, VivarTable& t, int card) {
     g.leadSuit = static_cast<uint8_t>(suit);
   }
   uint8_t left = VivarRemoveCardFromHand(rules, slot, seat);
-  h.Played(seat, slot, hand);
+  PlayedFrom(h, seat, slot, hand);
   if (!opening) g.cardsLeft = left;
   g.currentPlayer = VivarNextSeat(g.currentPlayer);
   if (!opening && g.currentPlayer == g.leader) {
@@ -1073,19 +1079,19 @@ int PlayTaken(VivarRules& rules, VivarTable& t, int card) {
 }  // namespace
 
 int VivarRobotPlayCard(VivarRules& rules, VivarTable& t, int card) {
-  rules.robots.hands.Take(rules.game.hands);
+  TakeHands(rules.robots.hands, rules.game.hands);
   return PlayTaken(rules, t, card);
 }
 
 void VivarRobotChooseCardTaker(VivarRules& rules, VivarTable& t) {
-  rules.robots.hands.Take(rules.game.hands);
+  TakeHands(rules.robots.hands, rules.game.hands);
   View v = Look(rules, t, rules.game.currentPlayer & 3);
   PlayTaken(rules, t, TakerChoice(v));  // the robot's choice leaves the hands as taken
 }
 
 void VivarRobotChooseCardDefender(VivarRules& rules, VivarTable& t) {
-  rules.robots.skips.Prefetch(vrRandGetSeed());  // a lead may skip draws from here
-  rules.robots.hands.Take(rules.game.hands);
+  PrefetchSkips(rules.robots.skips, vrRandGetSeed());  // a lead may skip draws from here
+  TakeHands(rules.robots.hands, rules.game.hands);
   View v = Look(rules, t, rules.game.currentPlayer & 3);
   PlayTaken(rules, t, DefenderChoice(v));
   for (int s = 0; s < VivarSeatCount; ++s) t.playedSuits[VivarCardSuit(rules.game.trick[s])] = 1;

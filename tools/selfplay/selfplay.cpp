@@ -90,7 +90,11 @@ class Driver {
 
   void NewGame() {
     vivar_SetupFromLobbyRow(rules_, kFourRobots);
-    for (int s = 0; s < 4; ++s) std::snprintf(rules_.seatNames[s], sizeof rules_.seatNames[s], "%s", G().seatIds[s]);
+    for (int s = 0; s < 4; ++s) {  // each identifier cut to the names' 62 characters
+      const size_t n = strnlen(G().seatIds[s], sizeof rules_.seatNames[s] - 1);
+      std::memcpy(rules_.seatNames[s], G().seatIds[s], n);
+      rules_.seatNames[s][n] = 0;
+    }
     // The names stand for the whole game: which seats are robots is read once.
     for (int s = 0; s < 4; ++s) robots_[s] = VivarSeatIsRobot(rules_, s) != 0;
     rules_.soloGame = 1;
