@@ -10,9 +10,10 @@
 #include <cstring>
 #include <new>
 
-#include "game/card_codes.h"
-#include "game/deal_phases.h"
-#include "game/game_setup.h"
+#include "game/rules/card_codes.h"
+#include "game/rules/deal_phases.h"
+#include "game/lobby_setup.h"
+#include "game/rules/game_setup.h"
 #include "game/layout/table_layout.h"
 #include "game/lobby_row.h"
 #include "game/screen/deal_frame.h"
@@ -58,15 +59,15 @@ uint32_t Seed() { return 777; }
 
 void SetUpPlay(VivarDealScreen& s) {
   vivar_ResetGameState();
-  vivar_SetDealSeedSource(Seed);
+  vivar_SetDealSeedSource(g_VivarRules, Seed);
   char row[256];
   std::snprintf(row, sizeof row, kLobbySoloRowFormat, "Ace", "0123ab");
-  vivar_SetupFromLobbyRow(row);
+  vivar_SetupFromLobbyRow(g_VivarRules, row);
   for (int seat = 0; seat < 4; ++seat)
     std::snprintf(g_SeatNames[seat], sizeof g_SeatNames[seat], "%s", g_VivarGame.seatIds[seat]);
   g_SoloGame = 1;
   g_GameSynced = 1;
-  vivar_ShuffleAndDeal();
+  vivar_ShuffleAndDeal(g_VivarRules);
   std::memset(g_VivarGame.trick, VivarTrickEmpty, 4);
   g_VivarGame.phase = VivarPhasePlay;
   g_VivarGame.contract = 2;
@@ -99,7 +100,7 @@ void BM_DealFramePlay(benchmark::State& state) {
   long allocations = g_Allocations.load() - before;
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-  vivar_SetDealSeedSource(nullptr);
+  vivar_SetDealSeedSource(g_VivarRules, nullptr);
 }
 BENCHMARK(BM_DealFramePlay);
 
@@ -159,7 +160,7 @@ void BM_DealUpdateWithItems(benchmark::State& state) {
   glfw_SetBackend(nullptr);
   delete zov_cResRegistry::GetDevice();
   delete registry;
-  vivar_SetDealSeedSource(nullptr);
+  vivar_SetDealSeedSource(g_VivarRules, nullptr);
 }
 BENCHMARK(BM_DealUpdateWithItems);
 

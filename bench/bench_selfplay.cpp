@@ -14,9 +14,9 @@
 
 #include "bench/bench_ratio.h"
 #include "core/util/random.h"
-#include "game/deal_shuffle.h"
-#include "game/hand_rating.h"
-#include "tests/game/plain_shuffle.h"
+#include "game/rules/deal_shuffle.h"
+#include "game/rules/hand_rating.h"
+#include "tests/game/rules/plain_shuffle.h"
 #include "tools/selfplay/selfplay.h"
 
 namespace {

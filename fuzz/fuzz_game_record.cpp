@@ -4,40 +4,43 @@
 #include <cstring>
 #include <vector>
 
-#include "game/card_rules.h"
-#include "game/deal_count.h"
-#include "game/deal_steps.h"
-#include "game/game_record.h"
-#include "game/game_state.h"
-#include "game/robot_play.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/deal_count.h"
+#include "game/rules/deal_steps.h"
+#include "game/rules/game_record.h"
+#include "game/rules/robot_play.h"
+#include "game/rules/rules_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bytes(VivarRecordSize, 0);
   std::memcpy(bytes.data(), data, size < bytes.size() ? size : bytes.size());
   VivarGameRecord record;
   if (!VivarRecordFromBytes(&record, bytes.data())) return 0;
-  g_VivarGame = record;
-  g_SoloGame = 1;
-  g_GameSynced = 1;
+  // Each record is played on a fresh state of its own: nothing of the last
+  // input carries over.
+  VivarRules rules;
+  rules.game = record;
+  rules.soloGame = 1;
+  rules.gameSynced = 1;
   VivarTable table;
   table.now = 1000.0;
-  table.actingSeat = static_cast<int>(g_VivarGame.currentPlayer);
+  table.actingSeat = static_cast<int>(rules.game.currentPlayer);
   for (int s = 0; s < 4; ++s) {
-    VivarPoigneeLevel(s);
-    for (int c = 0; c <= 79; c += 13) VivarIsLegalPlay(c, s);
+    VivarPoigneeLevel(rules, s);
+    for (int c = 0; c <= 79; c += 13) VivarIsLegalPlay(rules, c, s);
   }
-  VivarFindPetitSec();
+  VivarFindPetitSec(rules);
   char text[4096];
-  VivarFormatResultText(text, sizeof text);
-  switch (g_VivarGame.phase) {
-    case 0: VivarRobotChooseBid(table); break;
-    case 1: case 2: case 3: case 4: VivarDeclarationTurn(table); break;
-    case 6: VivarRobotPlayTurn(table); break;
-    case 7: case 8: case 9: case 10: case 11: VivarCountTrickStep(table, table.actingSeat); break;
-    case 17: case 18: case 19: case 20: VivarEndDeclarations(table); break;
-    default: VivarCountDeal(); break;
+  VivarFormatResultText(rules, text, sizeof text);
+  switch (rules.game.phase) {
+    case 0: VivarRobotChooseBid(rules, table); break;
+    case 1: case 2: case 3: case 4: VivarDeclarationTurn(rules, table); break;
+    case 6: VivarRobotPlayTurn(rules, table); break;
+    case 7: case 8: case 9: case 10: case 11: VivarCountTrickStep(rules, table, table.actingSeat); break;
+    case 17: case 18: case 19: case 20: VivarEndDeclarations(rules, table); break;
+    default: VivarCountDeal(rules); break;
   }
   std::vector<uint8_t> out(VivarRecordSize);
-  VivarRecordToBytes(g_VivarGame, out.data());
+  VivarRecordToBytes(rules.game, out.data());
   return 0;
 }

@@ -2,7 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/game_setup.h"
+#include "game/lobby_setup.h"
+#include "game/rules/rules_state.h"
 #include "game/lobby_row.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -15,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lobby_FormatTableText(out, sizeof out, text);
   lobby_FormatOwnTableText(out, sizeof out, text);
   lobby_FormatSeatList(out, sizeof out, text);
-  vivar_SetupFromLobbyRow(text);
+  VivarRules rules;
+  vivar_SetupFromLobbyRow(rules, text);
   return 0;
 }

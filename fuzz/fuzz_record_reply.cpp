@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/codecs/crc.h"
-#include "game/game_record.h"
+#include "game/rules/game_record.h"
 #include "game/netsync/net_game_sync.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

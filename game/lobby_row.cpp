@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/seats.h"
+#include "game/rules/seats.h"
 
 const char* const kLobbySoloRowFormat =
     "P5001P%sID%s2PROBOT0________ID0xffffffff3PROBOT1________ID0xfffffffe4PROBOT2________ID0xfffffffd";

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/game_record.h"
+#include "game/rules/game_record.h"
 
 enum {
   VivarContextSize = 7548,

@@ -4,16 +4,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/card_codes.h"
-#include "game/card_rules.h"
-#include "game/contracts.h"
-#include "game/deal_phases.h"
-#include "game/deal_steps.h"
-#include "game/game_setup.h"
-#include "game/hand_rating.h"
+#include "game/rules/card_codes.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/contracts.h"
+#include "game/rules/deal_phases.h"
+#include "game/rules/deal_steps.h"
+#include "game/rules/game_setup.h"
+#include "game/rules/hand_rating.h"
 #include "game/layout/table_layout.h"
 #include "game/netsync/net_game_sync.h"
-#include "game/seats.h"
+#include "game/rules/seats.h"
 
 namespace {
 VivarGameRecord& G() { return g_VivarGame; }
@@ -48,7 +48,7 @@ void ClearDealFields(VivarDealScreen& s) {
 void MoveOn() {
   G().currentPlayer = VivarNextSeat(G().currentPlayer);
   ++G().phase;
-  MenuGameMarkRecordChanged();
+  MenuGameMarkRecordChanged(g_VivarRules);
 }
 
 // The end of the game: the statistics, then one switch to the promotion
@@ -75,10 +75,10 @@ void NextDeal(VivarDealScreen& s, bool replay) {
   std::memset(cardSelection, 0, sizeof cardSelection);
   ClearDealFields(s);
   if (replay) {
-    VivarSortHands();
+    VivarSortHands(g_VivarRules);
   } else {
     G().dealer = VivarNextSeat(G().dealer);
-    vivar_ShuffleAndDeal();
+    vivar_ShuffleAndDeal(g_VivarRules);
   }
   g_CardsRedealt = 0;
   std::memset(s.lastSix, 0, sizeof s.lastSix);
@@ -92,9 +92,9 @@ void Bid(VivarDealScreen& s, int contract) {
   if (contract == VivarContractNone) {
     s.strip.motion.speed = -s.strip.motion.maximum;
     t.chelemRequest = 0;
-    VivarDeclarePoignee(t);
+    VivarDeclarePoignee(g_VivarRules, t);
   } else {
-    if (contract >= VivarGardeSans) VivarDeclarePoignee(t);
+    if (contract >= VivarGardeSans) VivarDeclarePoignee(g_VivarRules, t);
     G().contract = static_cast<uint8_t>(contract);
     G().taker = static_cast<uint8_t>(G().currentPlayer);
     G().chelemDeclared = t.chelemRequest;
@@ -104,18 +104,18 @@ void Bid(VivarDealScreen& s, int contract) {
   G().currentPlayer = VivarNextSeat(G().currentPlayer);
   if (G().currentPlayer == G().leader) {
     if (G().contract == VivarContractNone) {
-      VivarDealAgain(t);
+      VivarDealAgain(g_VivarRules, t);
       s.redealShown = 1;
       t.newDealShown = 1;
       StripBack(s);
       g_CardsRedealt = 0;
       std::memset(s.lastSix, 0, sizeof s.lastSix);
     } else {
-      VivarEndOfBidding(t);
+      VivarEndOfBidding(g_VivarRules, t);
       if (contract == VivarContractNone && G().phase == VivarPhasePlay) VivarStripPutBack(s.strip);
     }
   }
-  MenuGameMarkRecordChanged();
+  MenuGameMarkRecordChanged(g_VivarRules);
   VivarUnlockRecord(t);
 }
 
@@ -123,7 +123,7 @@ bool RobotConfirmsLater() {
   if (!(g_RobotsInGame && g_LocalSeat == VivarHostSeat)) return false;
   int from = 1 + static_cast<int>(G().phase) - VivarPhaseResult;  // 12: seats 1..3; 13: 1..2; 14: 1
   for (int seat = 1; seat <= 3 - (from - 1); ++seat)
-    if (VivarSeatIsRobot(seat)) return true;
+    if (VivarSeatIsRobot(g_VivarRules, seat)) return true;
   return false;
 }
 
@@ -133,10 +133,10 @@ void Ok(VivarDealScreen& s, bool replay) {
   uint32_t phase = G().phase;
   if (phase == VivarPhaseDiscard) {
     if (static_cast<int32_t>(G().taker) == g_LocalSeat) {
-      if (!VivarApplyDiscard(t)) return;  // six cards first
+      if (!VivarApplyDiscard(g_VivarRules, t)) return;  // six cards first
       std::memset(cardSelection, 0, sizeof cardSelection);
       t.selectionCount = 0;
-      VivarFindExcuseHolder();
+      VivarFindExcuseHolder(g_VivarRules);
       if (!t.chelemRequest && !G().chelemDeclared) {
         G().dealer = VivarNextSeat(G().dealer);
         G().leader = static_cast<uint8_t>(G().dealer);
@@ -146,8 +146,8 @@ void Ok(VivarDealScreen& s, bool replay) {
         G().leader = G().taker;
         G().currentPlayer = G().taker;
       }
-      VivarStartOfPlay(t);
-      MenuGameMarkRecordChanged();
+      VivarStartOfPlay(g_VivarRules, t);
+      MenuGameMarkRecordChanged(g_VivarRules);
       Hide(s, VivarButtonOk);
     } else if (LocalTurn()) {
       MoveOn();
@@ -155,10 +155,10 @@ void Ok(VivarDealScreen& s, bool replay) {
     return;
   }
   if (phase >= VivarPhaseResult && phase < VivarPhaseResultLast) {
-    VivarEvaluateDealEnd(t);
+    VivarEvaluateDealEnd(g_VivarRules, t);
     ++G().dealsPlayed;
     bool skip = !replay && RobotConfirmsLater();
-    if (!skip && VivarIsGameOver()) {
+    if (!skip && VivarIsGameOver(g_VivarRules)) {
       if (g_SoloGame || replay)
         EndOfGame(s, s.netEnabled != 0, replay && (g_RestoredGame || g_ReplayRequested));
       else
@@ -174,16 +174,16 @@ void Ok(VivarDealScreen& s, bool replay) {
     return;
   }
   if (phase == VivarPhaseResultLast) {
-    VivarEvaluateDealEnd(t);
+    VivarEvaluateDealEnd(g_VivarRules, t);
     ++G().dealsPlayed;
-    if (VivarIsGameOver()) {
+    if (VivarIsGameOver(g_VivarRules)) {
       if (g_SoloGame || replay)
         EndOfGame(s, true, false);
       else
         g_NetGameOver = 1;
     }
     if (!g_NetGameOver) NextDeal(s, replay);
-    MenuGameMarkRecordChanged();
+    MenuGameMarkRecordChanged(g_VivarRules);
     Hide(s, VivarButtonOk);
     return;
   }
@@ -193,7 +193,7 @@ void Ok(VivarDealScreen& s, bool replay) {
     Hide(s, VivarButtonTriple);
     if (static_cast<int32_t>(G().declarationSeats[G().declarationIndex & 3]) == g_LocalSeat) {
       t.selectionCount = 0;
-      VivarApplyDiscardSelection(t);
+      VivarApplyDiscardSelection(g_VivarRules, t);
       std::memset(cardSelection, 0, sizeof cardSelection);
       MoveOn();
     }
@@ -215,16 +215,16 @@ void Ok(VivarDealScreen& s, bool replay) {
       G().phase = VivarPhasePlay;
       G().currentPlayer = G().leader;
     }
-    MenuGameMarkRecordChanged();
+    MenuGameMarkRecordChanged(g_VivarRules);
     Hide(s, VivarButtonOk);
     return;
   }
   if (phase >= VivarPhaseCount) return;
   // Bidding, declaration turns, play and trick phases.
   std::memset(cardSelection, 0, sizeof cardSelection);
-  VivarDeclarePoignee(t);
+  VivarDeclarePoignee(g_VivarRules, t);
   if (G().taker == G().currentPlayer) {
-    if (VivarFindPetitSec() < 0) {
+    if (VivarFindPetitSec(g_VivarRules) < 0) {
       std::memcpy(t.discardList, G().hands[G().taker & 3], 18);
       std::memcpy(t.discardList + 18, G().chien, 6);
       std::qsort(t.discardList, 24, 1, vivar_CompareCardBytes);
@@ -238,11 +238,11 @@ void Ok(VivarDealScreen& s, bool replay) {
       s.strip.relayoutRequested = 1;
       ReleasePoigneeButtons(s);
       ClearDealFields(s);
-      vivar_ShuffleAndDeal();
+      vivar_ShuffleAndDeal(g_VivarRules);
       g_CardsRedealt = 0;
       std::memset(s.lastSix, 0, sizeof s.lastSix);
     }
-    MenuGameMarkRecordChanged();
+    MenuGameMarkRecordChanged(g_VivarRules);
   } else if (LocalTurn()) {
     MoveOn();
   }
@@ -275,7 +275,7 @@ void TakeOver(VivarDealScreen& s) {
   for (VivarDepartedSeat& d : g_DepartedSeat) d = {VivarNoSeat, 0};
   Hide(s, VivarButtonPlay);
   s.takeoverTime = s.table.now;
-  MenuGameMarkRecordChanged();
+  MenuGameMarkRecordChanged(g_VivarRules);
 }
 
 void PoigneeButton(VivarDealScreen& s, int which) {
@@ -345,38 +345,38 @@ int PlayClick(VivarDealScreen& s, int place) {
       return 1;
     }
     if (SecondClick(place)) {
-      G().leadSuit = static_cast<uint8_t>(VivarPlayCard(card, seat));
-      s.handCount = VivarRemoveCardFromHand(place, seat);
+      G().leadSuit = static_cast<uint8_t>(VivarPlayCard(g_VivarRules, card, seat));
+      s.handCount = VivarRemoveCardFromHand(g_VivarRules, place, seat);
       s.lastPlayedIndex = place;
       s.lastPlayedSeat = g_LocalSeat;
       std::memset(cardSelection, 0, sizeof cardSelection);
       VivarLockRecord(t);
       G().currentPlayer = VivarNextSeat(G().currentPlayer);
-      MenuGameMarkRecordChanged();
+      MenuGameMarkRecordChanged(g_VivarRules);
       VivarUnlockRecord(t);
       return 1;
     }
-  } else if (!VivarIsLegalPlay(card, seat)) {
+  } else if (!VivarIsLegalPlay(g_VivarRules, card, seat)) {
     Refusal(s);
   } else if (SecondClick(place)) {
-    int suit = VivarPlayCard(card, seat);
+    int suit = VivarPlayCard(g_VivarRules, card, seat);
     std::memset(cardSelection, 0, sizeof cardSelection);
     VivarLockRecord(t);
     if (G().leadSuit > VivarSuitExcuse - 1 || (G().leadSuit == VivarSuitNone && suit != VivarSuitExcuse))
       G().leadSuit = static_cast<uint8_t>(suit);
-    G().cardsLeft = VivarRemoveCardFromHand(place, seat);
+    G().cardsLeft = VivarRemoveCardFromHand(g_VivarRules, place, seat);
     G().currentPlayer = VivarNextSeat(G().currentPlayer);
     if (G().currentPlayer == G().leader) {
-      G().leader = static_cast<uint8_t>(VivarTrickWinner());
+      G().leader = static_cast<uint8_t>(VivarTrickWinner(g_VivarRules));
       G().currentPlayer = G().leader;
       ++G().phase;
     }
-    MenuGameMarkRecordChanged();
+    MenuGameMarkRecordChanged(g_VivarRules);
     VivarUnlockRecord(t);
     return 1;
   }
   VivarLockRecord(t);
-  MenuGameMarkRecordChanged();
+  MenuGameMarkRecordChanged(g_VivarRules);
   VivarUnlockRecord(t);
   return 1;
 }
@@ -410,7 +410,7 @@ void VivarOnButton(VivarDealScreen& s, VivarDealButton button) {
     case VivarButtonPlay: TakeOver(s); break;
     case VivarButtonRedeal:
       g_CardsRedealt = 1;
-      vivar_ShuffleAndDeal();
+      vivar_ShuffleAndDeal(g_VivarRules);
       std::memset(s.lastSix, 0, sizeof s.lastSix);
       t.newDealShown = 1;
       break;

@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/game_record.h"
+#include "game/rules/game_record.h"
 
 enum {
   VivarNetTextSize = 16384,       // the encoded record and the reply

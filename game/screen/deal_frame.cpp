@@ -2,16 +2,16 @@
 
 #include <cstring>
 
-#include "game/card_codes.h"
-#include "game/card_rules.h"
-#include "game/contracts.h"
-#include "game/deal_count.h"
-#include "game/deal_phases.h"
-#include "game/deal_steps.h"
-#include "game/hand_rating.h"
+#include "game/rules/card_codes.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/contracts.h"
+#include "game/rules/deal_count.h"
+#include "game/rules/deal_phases.h"
+#include "game/rules/deal_steps.h"
+#include "game/rules/hand_rating.h"
 #include "game/netsync/net_game_sync.h"
-#include "game/robot_play.h"
-#include "game/seats.h"
+#include "game/rules/robot_play.h"
+#include "game/rules/seats.h"
 
 namespace {
 VivarGameRecord& G() { return g_VivarGame; }
@@ -46,8 +46,8 @@ void ShowPoignee(VivarDealScreen& s, bool on) { ShowRange(s, VivarButtonSimple, 
 // The poignée buttons the local hand may declare: level 3 offers all three,
 // 2 "Double" and "Simple", 1 "Simple"; a petit sec leaves them as they are.
 void OfferPoignee(VivarDealScreen& s) {
-  if (VivarFindPetitSec() >= 0) return;
-  int level = VivarPoigneeLevel(g_LocalSeat & 3);
+  if (VivarFindPetitSec(g_VivarRules) >= 0) return;
+  int level = VivarPoigneeLevel(g_VivarRules, g_LocalSeat & 3);
   Show(s, VivarButtonSimple, level >= 1);
   Show(s, VivarButtonDouble, level >= 2);
   Show(s, VivarButtonTriple, level >= 3);
@@ -135,7 +135,7 @@ void Bidding(VivarDealScreen& s, bool acts) {
   for (int b = VivarButtonPetite; b <= VivarButtonGardeContre; ++b)
     if (b <= static_cast<int>(G().contract)) Show(s, static_cast<VivarDealButton>(b), false);
   if (G().contract >= VivarGardeContre) Show(s, VivarButtonChelem, false);
-  if (acts) VivarRobotChooseBid(t);
+  if (acts) VivarRobotChooseBid(g_VivarRules, t);
 }
 
 void DeclarationTurns(VivarDealScreen& s, bool acts) {
@@ -152,7 +152,7 @@ void DeclarationTurns(VivarDealScreen& s, bool acts) {
     ShowPoignee(s, false);
   }
   ShowBids(s, false);
-  if (acts) VivarDeclarationTurn(t);
+  if (acts) VivarDeclarationTurn(g_VivarRules, t);
 }
 
 void Discard(VivarDealScreen& s, bool acts) {
@@ -168,7 +168,7 @@ void Discard(VivarDealScreen& s, bool acts) {
     Show(s, VivarButtonChelem, false);
     t.chelemRequest = 0;
   }
-  if (acts) VivarRobotChooseDiscard(t);
+  if (acts) VivarRobotChooseDiscard(g_VivarRules, t);
 }
 
 void Play(VivarDealScreen& s, bool acts) {
@@ -177,7 +177,7 @@ void Play(VivarDealScreen& s, bool acts) {
   if (static_cast<int32_t>(G().currentPlayer) == s.lastPlayedSeat) s.lastPlayedIndex = -1;
   Show(s, VivarButtonOk, false);
   t.newDealShown = 1;
-  if (t.trickCount == 0 && LocalTurn() && !t.evalDone) VivarRobotEvaluateHand(t);
+  if (t.trickCount == 0 && LocalTurn() && !t.evalDone) VivarRobotEvaluateHand(g_VivarRules, t);
   t.allPassedNotice = 0;
   ShowPoignee(s, false);
   ShowBids(s, false);
@@ -188,13 +188,13 @@ void Play(VivarDealScreen& s, bool acts) {
   s.pulseFalling = 0;
   s.pulseScale = 1.0f;
   if (s.saveNoticeFrames > 0 && LocalTurn()) --s.saveNoticeFrames;
-  if (acts) VivarRobotPlayTurn(t);
+  if (acts) VivarRobotPlayTurn(g_VivarRules, t);
   Show(s, VivarButtonReorg, VivarStripNeedsReorg(s.strip, G().hands[g_LocalSeat & 3], s.orientation));
 }
 
 void TrickSeen(VivarDealScreen& s, int acting) {
   VivarTable& t = s.table;
-  if (static_cast<uint32_t>(acting) == G().currentPlayer && VivarSeatIsRobot(acting) &&
+  if (static_cast<uint32_t>(acting) == G().currentPlayer && VivarSeatIsRobot(g_VivarRules, acting) &&
       static_cast<uint32_t>(acting) == G().taker && G().leadSuit < VivarSuitTrump) {
     for (int seat = 0; seat < VivarSeatCount; ++seat) {
       if (seat == acting || G().trick[seat] == VivarTrickEmpty) continue;
@@ -202,7 +202,7 @@ void TrickSeen(VivarDealScreen& s, int acting) {
       if (suit == VivarSuitTrump || suit == VivarSuitExcuse) g_RuffedSuits[G().leadSuit] = 1;
     }
   }
-  VivarCountTrickStep(t, VivarConfirmingSeat(acting));
+  VivarCountTrickStep(g_VivarRules, t, VivarConfirmingSeat(acting));
   VivarPulseStep(s.pulseScale, s.pulseFalling);
 }
 
@@ -218,9 +218,9 @@ void Result(VivarDealScreen& s, bool acts) {
   Show(s, VivarButtonOk, offer);
   if (acts) {
     if (G().phase == VivarPhaseResultLast)
-      VivarRedeal(t);
+      VivarRedeal(g_VivarRules, t);
     else
-      VivarNextBidder(t);
+      VivarNextBidder(g_VivarRules, t);
   }
   ShowBids(s, false);
 }
@@ -233,7 +233,7 @@ void ShowDeclaredPoignee(VivarDealScreen& s, bool acts) {
   if (!LocalTurn() && acts) {
     std::memset(cardSelection, 0, sizeof cardSelection);
     G().phase = VivarPhasePoigneeSeen;
-    MenuGameMarkRecordChanged();
+    MenuGameMarkRecordChanged(g_VivarRules);
   }
 }
 
@@ -241,7 +241,7 @@ void PoigneeSeen(VivarDealScreen& s, bool acts) {
   s.table.newDealShown = 0;
   Show(s, VivarButtonOk, LocalTurn());
   ShowBids(s, false);
-  if (acts) VivarEndDeclarations(s.table);
+  if (acts) VivarEndDeclarations(g_VivarRules, s.table);
 }
 }  // namespace
 
@@ -249,14 +249,14 @@ void (*g_VivarDealTrace)(const VivarDealScreen& screen) = nullptr;
 
 int VivarOthersAllRobots() {
   int robots = 0;
-  for (int seat = 0; seat < VivarSeatCount; ++seat) robots += VivarSeatIsRobot(seat);
+  for (int seat = 0; seat < VivarSeatCount; ++seat) robots += VivarSeatIsRobot(g_VivarRules, seat);
   return robots == VivarSeatCount - 1;
 }
 
 int VivarActingSeat() {
   if (g_SoloGame) return LocalTurn() ? g_LocalSeat : static_cast<int>(G().currentPlayer & 3);
   if (g_RobotsInGame && g_LocalSeat == VivarHostSeat)
-    return VivarSeatIsRobot(G().currentPlayer & 3) ? static_cast<int>(G().currentPlayer & 3) : VivarHostSeat;
+    return VivarSeatIsRobot(g_VivarRules, G().currentPlayer & 3) ? static_cast<int>(G().currentPlayer & 3) : VivarHostSeat;
   return g_LocalSeat;
 }
 

@@ -2,15 +2,15 @@
 
 #include <cstring>
 
-#include "game/card_codes.h"
-#include "game/card_rules.h"
-#include "game/contracts.h"
-#include "game/deal_phases.h"
+#include "game/rules/card_codes.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/contracts.h"
+#include "game/rules/deal_phases.h"
 #include "game/layout/table_layout.h"
 #include "game/input/deal_input.h"
 #include "game/project/item_access.h"
 #include "game/screen/deal_frame.h"
-#include "game/seats.h"
+#include "game/rules/seats.h"
 #include "game/widgets/vivar_widgets.h"
 #include "scene/input/button.h"
 #include "scene/input/input_zone.h"
@@ -272,7 +272,7 @@ void VivarApplyDealItems(VivarDealScreen& s, const VivarDealTexts& texts, VivarD
     HideAll(it.trickItems, 4);
     HideAll(it.playerInfos, 4);
   } else if (phase <= VivarPhaseDeclarationTurnLast) {
-    int petitSec = VivarFindPetitSec();
+    int petitSec = VivarFindPetitSec(g_VivarRules);
     if (petitSec < 0) {
       Chien(s, it, true);
       LocalHand(s, it, true, false);

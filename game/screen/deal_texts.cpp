@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/card_rules.h"
-#include "game/contracts.h"
-#include "game/deal_phases.h"
-#include "game/hand_rating.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/contracts.h"
+#include "game/rules/deal_phases.h"
+#include "game/rules/hand_rating.h"
 #include "game/netsync/net_game_sync.h"
 #include "game/screen/deal_frame.h"
-#include "game/seats.h"
+#include "game/rules/seats.h"
 
 namespace {
 VivarGameRecord& G() { return g_VivarGame; }
@@ -116,7 +116,7 @@ void VivarBuildDealTexts(const VivarDealScreen& s, VivarDicoLookup dico, const d
       Put(out.partText2, sizeof out.partText2, " ");
     else
       TakerLine(T, out.partText2, sizeof out.partText2);
-    int petitSec = VivarFindPetitSec();
+    int petitSec = VivarFindPetitSec(g_VivarRules);
     if (petitSec >= 0) {
       Put(out.partText, sizeof out.partText, "%s", T("TR038"));
       Put(out.partText2, sizeof out.partText2, "%s %d: %s %s", T("TR018"), petitSec + 1, Name(petitSec),
@@ -156,8 +156,8 @@ void VivarBuildDealTexts(const VivarDealScreen& s, VivarDicoLookup dico, const d
     Put(out.partText2, sizeof out.partText2, " ");
     Put(out.partText, sizeof out.partText, "%s %d: %s\n%s", T("TR018"), leader + 1, Name(leader), T("TR020"));
   } else if (phase <= VivarPhaseResultLast) {
-    VivarFormatResultHeading(out.partText, sizeof out.partText, dico);
-    VivarFormatResultText(out.resultText, sizeof out.resultText, dico);
+    VivarFormatResultHeading(g_VivarRules, out.partText, sizeof out.partText, dico);
+    VivarFormatResultText(g_VivarRules, out.resultText, sizeof out.resultText, dico);
     out.resultShown = 1;
     if (LocalTurn() && !g_NetGameOver) Put(out.partText2, sizeof out.partText2, " ");
   } else if (phase <= VivarPhasePoigneeSeenLast) {

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/deal_count.h"
+#include "game/rules/deal_count.h"
 #include "game/screen/deal_screen.h"
 
 struct VivarDealTexts {

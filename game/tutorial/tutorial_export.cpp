@@ -5,7 +5,8 @@
 #include <string>
 
 #include "core/files/file_path.h"
-#include "game/game_record.h"
+#include "game/game_state.h"
+#include "game/rules/game_record.h"
 
 namespace {
 // Written out here rather than through strftime, whose %b follows the locale.

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "core/codecs/base64.h"
-#include "game/game_record.h"
-#include "game/game_setup.h"
+#include "game/rules/game_record.h"
+#include "game/lobby_setup.h"
+#include "game/rules/game_setup.h"
 #include "game/game_state.h"
 #include "game/lobby_row.h"
 #include "game/netsync/net_service.h"
@@ -170,11 +171,11 @@ StartStep StartAttempt() {
   lobby_Format(command, sizeof command, "doDivivivizDeleteSingleEntrySQL(%s,identifier='%s')", "game", key);
   lobby_Send(command, nullptr, 0);
   lobby_Lock();  // the set-up fills the shared seat names
-  vivar_SetupFromLobbyRow(row);
+  vivar_SetupFromLobbyRow(g_VivarRules, row);
   lobby_Unlock();
   for (int s = 0; s < 4; ++s)
     if (std::strcmp(g_VivarGame.seatNames[s], "---") == 0) return StartEmptySeat;
-  vivar_ShuffleAndDeal();
+  vivar_ShuffleAndDeal(g_VivarRules);
   g_VivarGame.gameClock = 0.0;
   static uint8_t bytes[VivarRecordSize];
   VivarRecordToBytes(g_VivarGame, bytes);

@@ -8,7 +8,8 @@
 #include "game/context/vivar_context.h"
 #include "game/project/screen_places.h"
 #include "game/screen/table_backdrops.h"
-#include "game/game_setup.h"
+#include "game/lobby_setup.h"
+#include "game/rules/game_setup.h"
 #include "game/game_state.h"
 #include "game/lobby_row.h"
 #include "game/netsync/net_service.h"
@@ -417,9 +418,9 @@ void MenuLobby::StartRobotGame() {
   char row[LobbyRowSize];
   lobby_Format(row, sizeof row, kLobbySoloRowFormat, g_LobbyNickname, g_LobbyPlayerId);
   lobby_Lock();
-  vivar_SetupFromLobbyRow(row);
+  vivar_SetupFromLobbyRow(g_VivarRules, row);
   lobby_Unlock();
-  vivar_ShuffleAndDeal();
+  vivar_ShuffleAndDeal(g_VivarRules);
   if (g_NetEnabled.load() != 0) lobby_CountGameStart("solostarted");
   g_LocalSeat = 0;
   ToGame(kSoloSession, 0);
@@ -457,13 +458,13 @@ void MenuLobby::HostStart() {
   char row[LobbyRowSize];
   lobby_CopyShared(row, sizeof row, g_LobbyLocalRow);
   lobby_Lock();
-  vivar_SetupFromLobbyRow(row);
+  vivar_SetupFromLobbyRow(g_VivarRules, row);
   lobby_Unlock();
   for (int s = 1; s <= 3; ++s) {
     std::snprintf(g_VivarGame.seatNames[s], sizeof g_VivarGame.seatNames[s], "ROBOT%d", s - 1);
     std::snprintf(g_VivarGame.seatIds[s], sizeof g_VivarGame.seatIds[s], "%s", kSoloSession);
   }
-  vivar_ShuffleAndDeal();
+  vivar_ShuffleAndDeal(g_VivarRules);
   g_LocalSeat = 0;
   ToGame(kSoloSession, 0);
 }

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game/game_record.h"
+#include "game/rules/game_record.h"
 #include "game/screen/deal_frame.h"
-#include "game/seats.h"
+#include "game/rules/seats.h"
 
 struct DealSeen {
   uint32_t phase = 99, currentPlayer = 9, leader = 9, taker = 9, dealsPlayed = 0;

@@ -16,10 +16,10 @@
 #include <string>
 
 #include "app/framework.h"
-#include "game/card_codes.h"
-#include "game/card_rules.h"
-#include "game/deal_phases.h"
-#include "game/game_record.h"
+#include "game/rules/card_codes.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/deal_phases.h"
+#include "game/rules/game_record.h"
 #include "game/layout/table_layout.h"
 #include "game/project/item_access.h"
 #include "game/project/mgr_project.h"
@@ -27,7 +27,7 @@
 #include "game/project/vivar_project.h"
 #include "game/screen/deal_frame.h"
 #include "game/screen/game_session.h"
-#include "game/seats.h"
+#include "game/rules/seats.h"
 #include "menus/menus_classes.h"
 #include "platform/window/glfw.h"
 #include "platform/window/glfw_backend.h"
@@ -232,7 +232,7 @@ class Driver {
       bool leading = g_Seen.leader == g_Seen.currentPlayer;
       for (int k = 0; k < n; ++k) {
         uint8_t c = places[k].card;
-        if (leading || VivarIsLegalPlay(c, g_LocalSeat & 3)) {
+        if (leading || VivarIsLegalPlay(g_VivarRules, c, g_LocalSeat & 3)) {
           // The card's visible left part (the next card covers the rest).
           float x = places[k].x - 300.0f + g_Seen.stripSpacing / 2.0f;
           Click(x, places[k].y);

@@ -40,12 +40,13 @@
 #include "app/game_services.h"
 #include "core/files/file_layer.h"
 #include "core/framework/framework_input.h"
-#include "game/card_rules.h"
+#include "game/rules/card_rules.h"
 #include "game/context/vivar_context.h"
-#include "game/contracts.h"
-#include "game/deal_phases.h"
-#include "game/game_record.h"
-#include "game/game_setup.h"
+#include "game/rules/contracts.h"
+#include "game/rules/deal_phases.h"
+#include "game/rules/game_record.h"
+#include "game/lobby_setup.h"
+#include "game/rules/game_setup.h"
 #include "game/layout/table_layout.h"
 #include "game/lobby_row.h"
 #include "game/netsync/net_service.h"
@@ -55,7 +56,7 @@
 #include "game/screen/deal_frame.h"
 #include "game/screen/game_session.h"
 #include "game/screen/menu_game.h"
-#include "game/seats.h"
+#include "game/rules/seats.h"
 #include "menus/menus_classes.h"
 #include "platform/gl/gl_table.h"
 #include "platform/window/glfw.h"
@@ -155,7 +156,7 @@ class DealX11 : public testing::Test {
   }
   void TearDown() override {
     g_VivarDealTrace = nullptr;
-    vivar_SetDealSeedSource(nullptr);
+    vivar_SetDealSeedSource(g_VivarRules, nullptr);
   }
 
   static void Frame() {
@@ -265,12 +266,12 @@ class DealX11 : public testing::Test {
 
   // The record of a new solo game from the solo row, dealt with a seed.
   static void SoloRecord() {
-    vivar_SetDealSeedSource(Seed);
+    vivar_SetDealSeedSource(g_VivarRules, Seed);
     char row[256];
     std::snprintf(row, sizeof row, kLobbySoloRowFormat, "Ace", g_VivarContext.playerId);
-    vivar_SetupFromLobbyRow(row);
+    vivar_SetupFromLobbyRow(g_VivarRules, row);
     g_VivarGame.excuseDebtor = VivarSeatByteNone;
-    vivar_ShuffleAndDeal();
+    vivar_ShuffleAndDeal(g_VivarRules);
     std::memset(g_VivarGame.trick, VivarTrickEmpty, 4);
   }
   static void OpenGame(const char* session) {
@@ -498,13 +499,13 @@ class DealX11 : public testing::Test {
     int place = -1;
     for (int k = 0; k < 18 && place < 0; ++k) {
       const uint8_t c = g_VivarGame.hands[0][k];
-      if (c && (leading ? c != VivarCardExcuse || g_VivarGame.cardsLeft <= 1 : VivarIsLegalPlay(c, 0))) place = k;
+      if (c && (leading ? c != VivarCardExcuse || g_VivarGame.cardsLeft <= 1 : VivarIsLegalPlay(g_VivarRules, c, 0))) place = k;
     }
     // A person plays the last card of the hand now and then (the one at the
     // window's edge) and otherwise the first it may.
     for (int k = 17; k > place && d.cardsPlayed % 3 == 2; --k) {
       const uint8_t c = g_VivarGame.hands[0][k];
-      if (c && (leading ? c != VivarCardExcuse : VivarIsLegalPlay(c, 0))) {
+      if (c && (leading ? c != VivarCardExcuse : VivarIsLegalPlay(g_VivarRules, c, 0))) {
         place = k;
         break;
       }

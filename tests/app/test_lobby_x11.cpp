@@ -13,7 +13,8 @@
 #include <string>
 
 #include "app/framework.h"
-#include "game/game_record.h"
+#include "game/game_state.h"
+#include "game/rules/game_record.h"
 #include "game/netsync/net_service.h"
 #include "game/project/mgr_project.h"
 #include "game/project/vivar_fade.h"

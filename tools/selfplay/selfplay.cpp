@@ -4,20 +4,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
-#include "game/card_rules.h"
-#include "game/deal_count.h"
-#include "game/deal_steps.h"
-#include "game/game_record.h"
-#include "game/game_setup.h"
-#include "game/game_state.h"
-#include "game/hand_slots.h"
-#include "game/robot_play.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/deal_count.h"
+#include "game/rules/deal_steps.h"
+#include "game/rules/game_record.h"
+#include "game/lobby_setup.h"
+#include "game/rules/game_setup.h"
+#include "game/rules/hand_slots.h"
+#include "game/rules/robot_play.h"
+#include "game/rules/rules_state.h"
 
 namespace {
-VivarGameRecord& G() { return g_VivarGame; }
-
 const char* const kFourRobots =
     "P5001PROBOT0________ID0xffffffff2PROBOT1________ID:0xfffffffe3PROBOT2________ID:0xfffffffd"
     "4PROBOT3________ID:0xfffffffc";
@@ -71,7 +71,8 @@ constexpr int kDealsAhead = 256;
 
 class Driver {
  public:
-  Driver(SelfPlayStats& stats, std::vector<uint64_t>* dealDigests) : s_(stats), dealDigests_(dealDigests) {}
+  Driver(VivarRules& rules, SelfPlayStats& stats, std::vector<uint64_t>* dealDigests)
+      : rules_(rules), s_(stats), dealDigests_(dealDigests) {}
 
   void Fail(const char* format, ...) __attribute__((format(printf, 2, 3))) {
     ++s_.failures;
@@ -88,18 +89,22 @@ class Driver {
   }
 
   void NewGame() {
-    vivar_SetupFromLobbyRow(kFourRobots);
-    for (int s = 0; s < 4; ++s) std::snprintf(g_SeatNames[s], sizeof g_SeatNames[s], "%s", G().seatIds[s]);
+    vivar_SetupFromLobbyRow(rules_, kFourRobots);
+    for (int s = 0; s < 4; ++s) {  // each identifier cut to the names' 62 characters
+      const size_t n = strnlen(G().seatIds[s], sizeof rules_.seatNames[s] - 1);
+      std::memcpy(rules_.seatNames[s], G().seatIds[s], n);
+      rules_.seatNames[s][n] = 0;
+    }
     // The names stand for the whole game: which seats are robots is read once.
-    for (int s = 0; s < 4; ++s) robots_[s] = VivarSeatIsRobot(s) != 0;
-    g_SoloGame = 1;
-    g_RobotsInGame = 0;
-    g_GameSynced = 1;
-    g_LocalSeat = -1;
-    g_NetGameOver = 0;
-    g_ReplayRequested = 0;
+    for (int s = 0; s < 4; ++s) robots_[s] = VivarSeatIsRobot(rules_, s) != 0;
+    rules_.soloGame = 1;
+    rules_.robotsInGame = 0;
+    rules_.gameSynced = 1;
+    rules_.localSeat = -1;
+    rules_.netGameOver = 0;
+    rules_.replayRequested = 0;
     t_ = VivarTable();
-    vivar_ShuffleAndDeal();
+    vivar_ShuffleAndDeal(rules_);
     G().leader = static_cast<uint8_t>(G().dealer);
     G().currentPlayer = G().dealer;
     dealsInGame_ = 0;
@@ -118,6 +123,9 @@ class Driver {
   uint64_t framesInDeal = 0;
 
  private:
+  VivarGameRecord& G() { return rules_.game; }
+  const VivarGameRecord& G() const { return rules_.game; }
+
   void Step() {
     t_.now += 2.5;
     t_.actingSeat = static_cast<int>(G().currentPlayer);
@@ -125,10 +133,10 @@ class Driver {
     if (phase == 0) {
       BiddingFrame();
     } else if (phase <= 4) {
-      VivarDeclarationTurn(t_);
+      VivarDeclarationTurn(rules_, t_);
       if (G().phase == 0) ++s_.petitSecRedeals;
     } else if (phase == 5) {
-      VivarRobotChooseDiscard(t_);
+      VivarRobotChooseDiscard(rules_, t_);
       if (G().phase >= 6) StartedPlay();
     } else if (phase == 6) {
       t_.trickShiftDone = 0;
@@ -136,25 +144,25 @@ class Driver {
     } else if (phase <= 11) {
       MarkRuffedSuits();
       const bool owed = G().excuseDebtor < 4;  // settled by the count, if it counts
-      VivarCountTrickStep(t_, t_.actingSeat);
+      VivarCountTrickStep(rules_, t_, t_.actingSeat);
       if (G().phase == 12) Counted(owed);
       else if (G().phase == 6) CheckCards("after a trick");
     } else if (phase <= 14) {
-      VivarNextBidder(t_);
+      VivarNextBidder(rules_, t_);
     } else if (phase == 15) {
-      if (VivarIsGameOver() || dealsInGame_ > 400) {
+      if (VivarIsGameOver(rules_) || dealsInGame_ > 400) {
         ++s_.games;
         NewGame();
         return;
       }
-      VivarRedeal(t_);
+      VivarRedeal(rules_, t_);
     } else if (phase == 16) {
       G().declarationDone[G().declarationIndex & 3] = 1;
-      std::memset(cardSelection, 0, sizeof cardSelection);
+      std::memset(rules_.cardSelection, 0, sizeof rules_.cardSelection);
       G().phase = 17;
-      MenuGameMarkRecordChanged();
+      MenuGameMarkRecordChanged(rules_);
     } else if (phase <= 20) {
-      VivarEndDeclarations(t_);
+      VivarEndDeclarations(rules_, t_);
     } else {
       Fail("phase %u out of range", phase);
     }
@@ -162,15 +170,15 @@ class Driver {
 
   // The cards as dealt, after every shuffle (a frame deals at most once).
   void NoteDealt() {
-    if (vivar_DealsDealt() == shuffles_) return;
-    shuffles_ = vivar_DealsDealt();
+    if (vivar_DealsDealt(rules_) == shuffles_) return;
+    shuffles_ = vivar_DealsDealt(rules_);
     deal_.Add('D', static_cast<int32_t>(G().dealer));
     deal_.Add(G().hands, sizeof G().hands);
     deal_.Add(G().chien, sizeof G().chien);
   }
   void BiddingFrame() {
     // What the state machine does at every frame of the bidding.
-    g_ReplayRequested = 0;
+    rules_.replayRequested = 0;
     for (int s = 1; s <= 4; ++s) t_.playedSuits[s] = 0;
     G().petitAuBoutDefence = G().petitAuBoutTaker = G().defenceTricks = 0;
     G().excuseDebtor = 255;
@@ -180,7 +188,7 @@ class Driver {
     uint32_t before = G().dealer;
     double stepBefore = t_.stepTime;
     uint32_t bidder = G().currentPlayer;
-    VivarRobotChooseBid(t_);
+    VivarRobotChooseBid(rules_, t_);
     if (t_.stepTime != stepBefore) {  // the robot bid in this frame
       deal_.Add('B', static_cast<int32_t>(bidder));
       deal_.Add('c', G().contract);
@@ -214,7 +222,7 @@ class Driver {
     uint8_t hand[18], trick[4], leadSuit;
     uint32_t cardsLeft;
   };
-  static PlayView Save(int seat) {
+  PlayView Save(int seat) {
     PlayView v;
     std::memcpy(v.hand, G().hands[seat], 18);
     std::memcpy(v.trick, G().trick, 4);
@@ -222,7 +230,7 @@ class Driver {
     v.cardsLeft = G().cardsLeft;
     return v;
   }
-  static void Restore(int seat, const PlayView& v) {
+  void Restore(int seat, const PlayView& v) {
     std::memcpy(G().hands[seat], v.hand, 18);
     std::memcpy(G().trick, v.trick, 4);
     G().leadSuit = v.leadSuit;
@@ -233,7 +241,7 @@ class Driver {
     int seat = static_cast<int>(G().currentPlayer);
     PlayView before = Save(seat);
     uint32_t playerBefore = G().currentPlayer;
-    VivarRobotPlayTurn(t_);
+    VivarRobotPlayTurn(rules_, t_);
     if (G().trick[seat] == before.trick[seat] && G().phase == 6 && G().currentPlayer == playerBefore) return;
     int card = G().trick[seat];
     ++s_.cards;
@@ -244,7 +252,7 @@ class Driver {
       // Judged on the table as it was before the card.
       PlayView after = Save(seat);
       Restore(seat, before);
-      bool legal = VivarIsLegalPlay(card, seat);
+      bool legal = VivarIsLegalPlay(rules_, card, seat);
       Restore(seat, after);
       if (!legal) Fail("seat %d played %d against the rules (suit asked %d)", seat, card, before.leadSuit);
     }
@@ -263,7 +271,7 @@ class Driver {
     if (G().leadSuit >= 5 || a < 0 || a > 3 || !robots_[a]) return;
     for (int s = 0; s < 4; ++s) {
       int c = G().trick[s];
-      if (s != a && c != 79 && (VivarCardSuit(c) == 5 || VivarCardSuit(c) == 6)) g_RuffedSuits[G().leadSuit] = 1;
+      if (s != a && c != 79 && (VivarCardSuit(c) == 5 || VivarCardSuit(c) == 6)) rules_.ruffedSuits[G().leadSuit] = 1;
     }
   }
 
@@ -506,7 +514,7 @@ class Driver {
     if (total != expected) Fail("the piles count %d points", total);
     int sum = 0;
     for (int s = 0; s < 4; ++s) sum += G().dealPoints[s];
-    bool bonus = G().takerMargin < 0 && VivarTakerWonNoTrick();
+    bool bonus = G().takerMargin < 0 && VivarTakerWonNoTrick(rules_);
     if (bonus) ++s_.defenceBonusDeals;
     if (sum != (bonus ? 600 : 0)) Fail("the deal points sum to %d", sum);
     int c = G().contract;
@@ -519,10 +527,11 @@ class Driver {
     s_.takerPoints[c] += G().dealPoints[G().taker & 3];
     if (G().defenceTricks == 0) ++s_.chelems;
     char text[4096];
-    VivarFormatResultText(text, sizeof text, nullptr);
+    VivarFormatResultText(rules_, text, sizeof text, nullptr);
     if (std::string_view(text).find("TR074") == std::string_view::npos) Fail("the result text lacks the taker's total");
   }
 
+  VivarRules& rules_;  // the game played: an instance of the run's own
   SelfPlayStats& s_;
   std::vector<uint64_t>* dealDigests_;
   VivarTable t_;
@@ -544,23 +553,26 @@ const Driver::Bits Driver::kNotLow = [] {
 }  // namespace
 
 namespace {
-void (*g_FrameHook)(uint64_t deals) = nullptr;
+void (*g_FrameHook)(VivarRules& rules, uint64_t deals) = nullptr;
 }  // namespace
 
-void SelfPlaySetFrameHook(void (*hook)(uint64_t deals)) { g_FrameHook = hook; }
+void SelfPlaySetFrameHook(void (*hook)(VivarRules& rules, uint64_t deals)) { g_FrameHook = hook; }
 
 SelfPlayStats SelfPlayRun(uint32_t seed, uint64_t deals, std::vector<uint64_t>* dealDigests, bool oneByOne) {
   SelfPlayStats stats;
+  // The run's games are played on a state of its own, made for the run (its
+  // deals are shuffled ahead across games).
+  std::unique_ptr<VivarRules> rules = std::make_unique<VivarRules>();
   g_SeedState = seed;
-  vivar_SetDealSeedSource(NextDealSeed);
-  vivar_SetDealAhead(oneByOne ? 1 : kDealsAhead);
+  vivar_SetDealSeedSource(*rules, NextDealSeed);
+  vivar_SetDealAhead(*rules, oneByOne ? 1 : kDealsAhead);
   std::srand(seed);
-  Driver driver(stats, dealDigests);
+  Driver driver(*rules, stats, dealDigests);
   driver.NewGame();
   uint64_t frames = 0, lastDeals = 0;
   while (!driver.Done(deals)) {
     driver.Frame();
-    if (g_FrameHook) g_FrameHook(stats.deals);
+    if (g_FrameHook) g_FrameHook(*rules, stats.deals);
     if (stats.deals != lastDeals) {
       lastDeals = stats.deals;
       frames = 0;
@@ -569,7 +581,5 @@ SelfPlayStats SelfPlayRun(uint32_t seed, uint64_t deals, std::vector<uint64_t>* 
       break;
     }
   }
-  vivar_SetDealSeedSource(nullptr);
-  vivar_SetDealAhead(1);
   return stats;
 }

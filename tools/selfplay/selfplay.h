@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct VivarRules;
+
 struct SelfPlayStats {
   uint64_t deals = 0;            // deals played to the count
   uint64_t games = 0;            // games finished
@@ -33,7 +35,7 @@ struct SelfPlayStats {
 SelfPlayStats SelfPlayRun(uint32_t seed, uint64_t deals, std::vector<uint64_t>* dealDigests = nullptr,
                           bool oneByOne = false);
 
-// Called after every frame of the runs that follow, with the deals counted so
-// far (null: none, as at the start). Tests change the record through it and
-// expect the checks to report the fault.
-void SelfPlaySetFrameHook(void (*hook)(uint64_t deals));
+// Called after every frame of the runs that follow, with the run's rules'
+// state and the deals counted so far (null: none, as at the start). Tests
+// change the record through it and expect the checks to report the fault.
+void SelfPlaySetFrameHook(void (*hook)(VivarRules& rules, uint64_t deals));

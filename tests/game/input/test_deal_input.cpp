@@ -2,8 +2,8 @@
 // poignée's trumps, the chelem's Excuse, everybody passing, "Rejouer".
 #include <gtest/gtest.h>
 
-#include "game/card_rules.h"
-#include "game/deal_phases.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/deal_phases.h"
 #include "game/input/deal_input.h"
 #include "game/netsync/net_game_sync.h"
 #include "tests/game/screen/deal_screen_fixture.h"
@@ -13,7 +13,7 @@ namespace {
 class DealInput : public ::testing::Test {
  protected:
   void SetUp() override { SoloGame(s, log); }
-  void TearDown() override { vivar_SetDealSeedSource(nullptr); }
+  void TearDown() override { vivar_SetDealSeedSource(g_VivarRules, nullptr); }
   VivarDealScreen s;
   HookLog log;
 };
@@ -242,9 +242,9 @@ TEST_F(DealInput, JouerHandsTheDepartedSeatToARobot) {
       if (expected) {
         EXPECT_STREQ(g_SeatNames[seat], expected);
         EXPECT_STREQ(g_VivarGame.seatIds[seat], expected);
-        EXPECT_EQ(VivarSeatIsRobot(seat), 1);
+        EXPECT_EQ(VivarSeatIsRobot(g_VivarRules, seat), 1);
       } else {
-        EXPECT_EQ(VivarSeatIsRobot(seat), 0) << seat;
+        EXPECT_EQ(VivarSeatIsRobot(g_VivarRules, seat), 0) << seat;
       }
     }
     for (const VivarDepartedSeat& d : g_DepartedSeat) {

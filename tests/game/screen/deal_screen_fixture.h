@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/game_setup.h"
+#include "game/lobby_setup.h"
+#include "game/rules/game_setup.h"
 #include "game/lobby_row.h"
 #include "game/screen/deal_screen.h"
 #include "tests/game/game_fixture.h"
@@ -39,10 +40,10 @@ inline void WireHooks(VivarDealScreen& s, HookLog& log) {
 // A solo game of `deals` deals: the local player at seat 0, three robots.
 inline void SoloGame(VivarDealScreen& s, HookLog& log, int deals = 2) {
   ResetGame();
-  vivar_SetDealSeedSource(DealSeed);
+  vivar_SetDealSeedSource(g_VivarRules, DealSeed);
   char row[256];
   std::snprintf(row, sizeof row, kLobbySoloRowFormat, "Ace", "0123ab");
-  vivar_SetupFromLobbyRow(row);
+  vivar_SetupFromLobbyRow(g_VivarRules, row);
   g_VivarGame.endByScore = 0;
   g_VivarGame.dealsToPlay = static_cast<uint32_t>(deals);
   g_VivarGame.excuseDebtor = VivarSeatByteNone;
@@ -50,7 +51,7 @@ inline void SoloGame(VivarDealScreen& s, HookLog& log, int deals = 2) {
   g_SoloGame = 1;
   g_LocalSeat = 0;
   g_GameSynced = 1;
-  vivar_ShuffleAndDeal();
+  vivar_ShuffleAndDeal(g_VivarRules);
   std::memset(g_VivarGame.trick, VivarTrickEmpty, 4);
   VivarDealScreenInit(s, 0);
   WireHooks(s, log);

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "game/card_rules.h"
-#include "game/deal_phases.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/deal_phases.h"
 #include "game/input/deal_input.h"
 #include "game/netsync/net_game_sync.h"
 #include "game/screen/deal_frame.h"
@@ -19,7 +19,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class DealFrame : public ::testing::Test {
  protected:
-  void TearDown() override { vivar_SetDealSeedSource(nullptr); }
+  void TearDown() override { vivar_SetDealSeedSource(g_VivarRules, nullptr); }
 
   void Frame(bool escape = false) {
     now += kFrame;
@@ -64,7 +64,7 @@ class DealFrame : public ::testing::Test {
       for (int place = 0; place < 18; ++place) {
         uint8_t c = g_VivarGame.hands[g_LocalSeat][place];
         bool leading = g_VivarGame.leader == g_VivarGame.currentPlayer;
-        if (c && (leading ? c != kExcuse || g_VivarGame.cardsLeft <= 1 : VivarIsLegalPlay(c, g_LocalSeat))) {
+        if (c && (leading ? c != kExcuse || g_VivarGame.cardsLeft <= 1 : VivarIsLegalPlay(g_VivarRules, c, g_LocalSeat))) {
           VivarOnCardPlace(s, place);
           VivarOnCardPlace(s, place);
           break;

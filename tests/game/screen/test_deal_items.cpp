@@ -3,7 +3,7 @@
 // only when they change.
 #include <gtest/gtest.h>
 
-#include "game/deal_phases.h"
+#include "game/rules/deal_phases.h"
 #include "game/layout/table_layout.h"
 #include "game/project/item_access.h"
 #include "game/screen/deal_frame.h"
@@ -45,7 +45,7 @@ class DealItems : public scenetest::TaskWorld {
     SoloGame(s, log);
   }
   void TearDown() override {
-    vivar_SetDealSeedSource(nullptr);
+    vivar_SetDealSeedSource(g_VivarRules, nullptr);
     DeleteTree(root_);
     core_SetCurrentScene(nullptr);
     delete scene_;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/deal_phases.h"
+#include "game/rules/deal_phases.h"
 #include "game/netsync/net_game_sync.h"
 #include "game/screen/deal_texts.h"
 #include "tests/game/game_fixture.h"

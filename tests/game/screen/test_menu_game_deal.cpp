@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "core/params/param.h"
-#include "game/card_rules.h"
+#include "game/rules/card_rules.h"
 #include "game/context/vivar_context.h"
-#include "game/deal_phases.h"
-#include "game/game_setup.h"
+#include "game/rules/deal_phases.h"
+#include "game/lobby_setup.h"
+#include "game/rules/game_setup.h"
 #include "game/input/deal_input.h"
 #include "game/lobby_row.h"
 #include "game/netsync/net_service.h"
@@ -69,21 +70,21 @@ class MenuGameDeal : public testing::Test {
     root = static_cast<Parent*>(core_CreateItem("Root", "TestDealParent", nullptr));
     root->Create(0);
     // The lobby's robot button: the solo row and a seeded deal.
-    vivar_SetDealSeedSource(Seed);
+    vivar_SetDealSeedSource(g_VivarRules, Seed);
     char row[256];
     std::snprintf(row, sizeof row, kLobbySoloRowFormat, "Ace", "LINUXtest");
-    vivar_SetupFromLobbyRow(row);
+    vivar_SetupFromLobbyRow(g_VivarRules, row);
     g_VivarGame.endByScore = 0;
     g_VivarGame.dealsToPlay = 1;
     g_VivarGame.excuseDebtor = VivarSeatByteNone;
-    vivar_ShuffleAndDeal();
+    vivar_ShuffleAndDeal(g_VivarRules);
     std::memset(g_VivarGame.trick, VivarTrickEmpty, 4);
     glfwSetTime(100.0);
   }
   void TearDown() override {
     root->Destroy();
     delete root;
-    vivar_SetDealSeedSource(nullptr);
+    vivar_SetDealSeedSource(g_VivarRules, nullptr);
     vivar_ResetGameState();
     g_NetThreadStartDelay = 1.0;
     core_ClearCreatorList();
@@ -114,7 +115,7 @@ class MenuGameDeal : public testing::Test {
         for (int place = 0; place < 18; ++place) {
           uint8_t c = g_VivarGame.hands[0][place];
           bool leading = g_VivarGame.leader == g_VivarGame.currentPlayer;
-          if (c && (leading || VivarIsLegalPlay(c, 0))) {
+          if (c && (leading || VivarIsLegalPlay(g_VivarRules, c, 0))) {
             VivarOnCardPlace(d, place);
             VivarOnCardPlace(d, place);
             break;

@@ -63,7 +63,7 @@ TEST_F(NetThreadTest, StartedByOpenStoppedByClose) {
     glfwLockMutex(g_VivarGameMutex);
     g_VivarGame.currentPlayer = static_cast<uint32_t>(i % 4);
     g_VivarGame.scores[0] = i;
-    MenuGameMarkRecordChanged();
+    MenuGameMarkRecordChanged(g_VivarRules);
     NetGameApplyRecord();
     glfwUnlockMutex(g_VivarGameMutex);
     std::this_thread::sleep_for(std::chrono::milliseconds(15));
@@ -124,7 +124,7 @@ TEST_F(NetThreadTest, SendMarkKeptUntilTheRecordWentOut) {
   g_LocalSeat = 0;
   g_VivarGame.currentPlayer = 0;
   g_VivarGameMutex = glfwCreateMutex();
-  MenuGameMarkRecordChanged();
+  MenuGameMarkRecordChanged(g_VivarRules);
   vivar_NetGameCycle();
   EXPECT_EQ(g_SendPending, 1);
   EXPECT_EQ(g_ReceiveRequested, 0);  // read back (the failed send asked for it) in the same cycle

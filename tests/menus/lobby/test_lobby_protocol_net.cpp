@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/codecs/base64.h"
-#include "game/game_record.h"
+#include "game/rules/game_record.h"
 #include "game/lobby_row.h"
 #include "lobby_fixture.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/params/param.h"
 #include "game/context/vivar_context.h"
-#include "game/game_record.h"
+#include "game/rules/game_record.h"
 #include "game/game_state.h"
 #include "game/netsync/net_service.h"
 #include "game/project/item_access.h"

@@ -7,9 +7,10 @@
 
 #include <string>
 
-#include "game/card_codes.h"
-#include "game/card_rules.h"
-#include "game/game_record.h"
+#include "game/rules/card_codes.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/game_record.h"
+#include "game/rules/rules_state.h"
 #include "tools/selfplay/selfplay.h"
 
 namespace {
@@ -17,71 +18,72 @@ namespace {
 // Where a fault goes: the first seat's slot or pile entry holding a card that
 // passes `wanted` (a card that must be somewhere: not a low card).
 bool NotLow(int c) { return c >= VivarCardFirst && c <= VivarCardCount && !VivarCardIsLow(c); }
-uint8_t* HandSlot() {
-  for (auto& hand : g_VivarGame.hands)
+uint8_t* HandSlot(VivarGameRecord& g) {
+  for (auto& hand : g.hands)
     for (uint8_t& c : hand)
       if (NotLow(c)) return &c;
   return nullptr;
 }
 // The last low card of the piles (a low card may be missing: given for the
 // Excuse).
-uint8_t* LowPileEntry() {
+uint8_t* LowPileEntry(VivarGameRecord& g) {
   uint8_t* found = nullptr;
   for (int s = 0; s < 4; ++s)
-    for (int i = 0; i < g_VivarGame.pileCounts[s]; ++i)
-      if (VivarCardIsLow(g_VivarGame.wonPiles[s][i])) found = &g_VivarGame.wonPiles[s][i];
+    for (int i = 0; i < g.pileCounts[s]; ++i)
+      if (VivarCardIsLow(g.wonPiles[s][i])) found = &g.wonPiles[s][i];
   return found;
 }
-uint8_t* EmptyHandSlot() {
-  for (auto& hand : g_VivarGame.hands)
+uint8_t* EmptyHandSlot(VivarGameRecord& g) {
+  for (auto& hand : g.hands)
     for (uint8_t& c : hand)
       if (c == VivarCardNone) return &c;
   return nullptr;
 }
-uint8_t* PileEntry() {
+uint8_t* PileEntry(VivarGameRecord& g) {
   for (int s = 0; s < 4; ++s)
-    for (int i = 0; i < g_VivarGame.pileCounts[s]; ++i)
-      if (NotLow(g_VivarGame.wonPiles[s][i])) return &g_VivarGame.wonPiles[s][i];
+    for (int i = 0; i < g.pileCounts[s]; ++i)
+      if (NotLow(g.wonPiles[s][i])) return &g.wonPiles[s][i];
   return nullptr;
 }
 
 struct Fault {
   const char* name;
   uint32_t phase;  // planted at the first frame ending in this phase, past the deals below
-  void (*plant)();
+  void (*plant)(VivarGameRecord& g);
   const char* reported;  // in the first failure's text
 };
 const Fault* g_Fault = nullptr;
 bool g_Planted = false;
 constexpr uint64_t kDealsBefore = 3;
 
-void PlantOnce(uint64_t deals) {
-  if (g_Planted || deals < kDealsBefore || g_VivarGame.phase != g_Fault->phase) return;
+void PlantOnce(VivarRules& rules, uint64_t deals) {
+  VivarGameRecord& g = rules.game;
+  if (g_Planted || deals < kDealsBefore || g.phase != g_Fault->phase) return;
   // Mid-play only: a hand with a card and an empty slot, a pile with a card
   // and a low card after it.
-  if (!HandSlot() || !EmptyHandSlot() || !PileEntry() || !LowPileEntry() || LowPileEntry() < PileEntry()) return;
-  g_Fault->plant();
+  if (!HandSlot(g) || !EmptyHandSlot(g) || !PileEntry(g) || !LowPileEntry(g) || LowPileEntry(g) < PileEntry(g)) return;
+  g_Fault->plant(g);
   g_Planted = true;
 }
 
 const Fault kFaults[] = {
-    {"a hand's card copied into an empty slot, after the last card", 7, [] { *EmptyHandSlot() = *HandSlot(); },
+    {"a hand's card copied into an empty slot, after the last card", 7, [](VivarGameRecord& g) { *EmptyHandSlot(g) = *HandSlot(g); },
      "in 2 places"},
-    {"a hand's card copied into an empty slot, after the count", 6, [] { *EmptyHandSlot() = *HandSlot(); },
+    {"a hand's card copied into an empty slot, after the count", 6, [](VivarGameRecord& g) { *EmptyHandSlot(g) = *HandSlot(g); },
      "in 2 places"},
     {"a pile's card copied into a hand's empty slot, after the last card", 7,
-     [] { *EmptyHandSlot() = *PileEntry(); }, "in 2 places"},
-    {"a pile's card copied into a hand's empty slot, after the count", 6, [] { *EmptyHandSlot() = *PileEntry(); },
+     [](VivarGameRecord& g) { *EmptyHandSlot(g) = *PileEntry(g); }, "in 2 places"},
+    {"a pile's card copied into a hand's empty slot, after the count", 6, [](VivarGameRecord& g) { *EmptyHandSlot(g) = *PileEntry(g); },
      "in 2 places"},
-    {"a pile's card copied over a low card of a pile, after the last card", 7, [] { *LowPileEntry() = *PileEntry(); },
+    {"a pile's card copied over a low card of a pile, after the last card", 7, [](VivarGameRecord& g) { *LowPileEntry(g) = *PileEntry(g); },
      "in 2 places"},
-    {"a pile's card copied over a low card of a pile, after the count", 6, [] { *LowPileEntry() = *PileEntry(); },
+    {"a pile's card copied over a low card of a pile, after the count", 6, [](VivarGameRecord& g) { *LowPileEntry(g) = *PileEntry(g); },
      "in 2 places"},
-    {"a hand's card gone, after the last card", 7, [] { *HandSlot() = VivarCardNone; }, "is nowhere"},
-    {"a hand's card gone, after the count", 6, [] { *HandSlot() = VivarCardNone; }, "is nowhere"},
-    {"a byte that is no card in a hand's empty slot, after the last card", 7, [] { *EmptyHandSlot() = 200; },
+    {"a hand's card gone, after the last card", 7, [](VivarGameRecord& g) { *HandSlot(g) = VivarCardNone; }, "is nowhere"},
+    {"a hand's card gone, after the count", 6, [](VivarGameRecord& g) { *HandSlot(g) = VivarCardNone; }, "is nowhere"},
+    {"a byte that is no card in a hand's empty slot, after the last card", 7, [](VivarGameRecord& g) { *EmptyHandSlot(g) = 200; },
      "card byte 200"},
-    {"a byte that is no card in a hand's empty slot, after the count", 6, [] { *EmptyHandSlot() = 200; },
+    {"a byte that is no card in a hand's empty slot, after the count", 6, [](VivarGameRecord& g) { *EmptyHandSlot(g) = 200; },
      "card byte 200"},
 };
 
@@ -116,8 +118,8 @@ TEST(SelfPlayChecks, AnExcuseStillOwedAtTheCountKeepsItsHalfPoint) {
   uint64_t owedAtCount = 0;
   static uint64_t* seen;
   seen = &owedAtCount;
-  SelfPlaySetFrameHook([](uint64_t) {
-    if (g_VivarGame.excuseDebtor < 4 && g_VivarGame.cardsLeft == 0) ++*seen;
+  SelfPlaySetFrameHook([](VivarRules& rules, uint64_t) {
+    if (rules.game.excuseDebtor < 4 && rules.game.cardsLeft == 0) ++*seen;
   });
   SelfPlayStats s = SelfPlayRun(74, 1341);
   SelfPlaySetFrameHook(nullptr);
