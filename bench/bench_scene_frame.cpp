@@ -26,12 +26,12 @@
 #include "render/vadurov.h"
 #include "scene/camera/camera.h"
 #include "scene/device/draw_device_2d.h"
-#include "scene/display/display_device.h"
+#include "scene/device/display_device.h"
 #include "scene/objects/draw_packet.h"
 #include "scene/primitives/movable_2d.h"
 #include "scene/resources/res_registry.h"
 #include "scene/scenes/scene_2d.h"
-#include "scene/view/view_2d.h"
+#include "scene/device/view_2d.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "render/vadurov.h"
 #include "scene/camera/camera.h"
 #include "scene/device/draw_device_2d.h"
-#include "scene/display/display_device.h"
+#include "scene/device/display_device.h"
 #include "scene/resources/res_registry.h"
 #include "scene/scenes/scene_2d.h"
 #include "scene/task/creator.h"
@@ -31,7 +31,7 @@
 #include "scene/text/font_list.h"
 #include "scene/text/text_item.h"
 #include "scene/text/text_layout.h"
-#include "scene/view/view_2d.h"
+#include "scene/device/view_2d.h"
 #include "tools/datamaker/fonts.h"
 #include "tools/datamaker/glyphs.h"
 

@@ -5,7 +5,7 @@
 // or into message 58 with the button's "Id"; message 52 (may the screen be
 // left?) is answered 1. Main thread only.
 #pragma once
-#include "scene/items/node_2d.h"
+#include "scene/task_items/node_2d.h"
 
 class MenuBase : public zov_c2DNode {
  public:

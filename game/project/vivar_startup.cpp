@@ -33,12 +33,12 @@
 #include "scene/text/font_list.h"
 #include "scene/camera/camera.h"
 #include "scene/device/draw_device_2d.h"
-#include "scene/display/display_device.h"
+#include "scene/device/display_device.h"
 #include "scene/resources/dictionary.h"
 #include "scene/resources/res_registry.h"
 #include "scene/scenes/scene_2d.h"
 #include "scene/task/factory.h"
-#include "scene/view/view_2d.h"
+#include "scene/device/view_2d.h"
 #include "scene/view/viewport.h"
 
 zov_cTask* g_TopItem = nullptr;

@@ -18,7 +18,7 @@
 #include "scene/items/item_2d.h"
 #include "scene/task/task_messages.h"
 #include "scene/text/text_item.h"
-#include "scene/view/view_2d.h"
+#include "scene/device/view_2d.h"
 #include "scene/view/viewport.h"
 
 int32_t g_PreviousSeat = 3;

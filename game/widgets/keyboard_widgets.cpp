@@ -5,7 +5,7 @@
 
 #include "game/project/item_access.h"
 #include "game/widgets/vivar_widgets.h"
-#include "scene/items/item_2d_ex.h"
+#include "scene/task_items/item_2d_ex.h"
 #include "scene/text/text_item.h"
 
 VivarKeyboardKey::VivarKeyboardKey(zov_cCreator* c, const char* n, const core_cParam* p)

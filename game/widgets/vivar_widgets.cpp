@@ -8,8 +8,8 @@
 #include "game/widgets/caption_fit.h"
 #include "game/project/vivar_sound.h"
 #include "scene/input/input_zone.h"
-#include "scene/items/frame_set_ex.h"
-#include "scene/items/item_2d_ex.h"
+#include "scene/primitives/frame_set_ex.h"
+#include "scene/task_items/item_2d_ex.h"
 #include "scene/text/text_item.h"
 
 const VivarCaptionStyle kVivarMainButtonStyle = {

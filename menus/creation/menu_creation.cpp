@@ -11,7 +11,7 @@
 #include "platform/window/glfw.h"
 #include "scene/device/fade_words.h"
 #include "scene/task/task_messages.h"
-#include "scene/view/view_2d.h"
+#include "scene/device/view_2d.h"
 #include "scene/view/viewport.h"
 
 zov_cCreatorOf<MenuCreation> g_MenuCreationCreator("MenuCreation");

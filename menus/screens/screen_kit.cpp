@@ -15,7 +15,7 @@
 #include "scene/task/task.h"
 #include "scene/task/task_messages.h"
 #include "scene/text/text_item.h"
-#include "scene/view/view_2d.h"
+#include "scene/device/view_2d.h"
 #include "scene/view/viewport.h"
 
 const char* menus_ScreenBackdropSprite(int backdrop) {

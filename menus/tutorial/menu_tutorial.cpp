@@ -14,7 +14,7 @@
 #include "platform/input/key_set.h"
 #include "platform/window/glfw.h"
 #include "scene/device/fade_words.h"
-#include "scene/items/item_2d_ex.h"
+#include "scene/task_items/item_2d_ex.h"
 #include "scene/resources/dictionary.h"
 #include "scene/primitives/movable_2d.h"
 

@@ -7,7 +7,7 @@
 #include "core/util/diagnostics.h"
 #include "core/util/random.h"
 #include "scene/device/draw_device_2d.h"
-#include "scene/items/frame_set_ex.h"
+#include "scene/primitives/frame_set_ex.h"
 #include "scene/items/item_2d.h"
 #include "scene/resources/file_data.h"
 #include "scene/resources/res_registry.h"

@@ -6,7 +6,7 @@
 
 #include "scene/device/draw_device_2d.h"
 #include "scene/dolls/doll.h"
-#include "scene/items/frame_set_ex.h"
+#include "scene/primitives/frame_set_ex.h"
 #include "scene/layers/layer_item.h"
 #include "scene/models/light.h"
 #include "scene/models/model.h"

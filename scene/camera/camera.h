@@ -30,7 +30,7 @@ class zov_cCamera : public zov_cSceneNode {
   // 13: a rectangle of that size centred on 0, recomputed.
   virtual void SetSize(float width, float height);
   // 14: the scale from view pixels to scene units (written beside the view
-  // it reads, in scene/view/view_2d.cpp).
+  // it reads, in scene/device/view_2d.cpp).
   virtual void FitView(const zov_c2DView* view);
 
   void SetPos(float x, float y);

@@ -6,7 +6,7 @@
 #include "render/texture/texture.h"
 #include "scene/device/draw_device_2d.h"
 #include "scene/device/fade_words.h"
-#include "scene/view/view_2d.h"
+#include "scene/device/view_2d.h"
 
 namespace {
 // The fade rectangle in scene units: it covers the largest scene a camera

@@ -6,9 +6,9 @@
 
 #include "core/params/profile.h"
 #include "render/vadurov.h"
-#include "scene/display/display_device.h"
+#include "scene/device/display_device.h"
 #include "scene/resources/res_registry.h"
-#include "scene/view/view_2d.h"
+#include "scene/device/view_2d.h"
 
 namespace {
 const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

@@ -12,7 +12,7 @@
 #include "scene/dolls/doll_pose.h"
 #include "scene/framesets/anim_desc.h"
 #include "scene/framesets/sprite_desc.h"
-#include "scene/items/frame_set_ex.h"
+#include "scene/primitives/frame_set_ex.h"
 #include "scene/items/render_item.h"
 #include "scene/resources/res_registry.h"
 

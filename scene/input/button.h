@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "core/text/engine_string.h"
-#include "scene/items/item_2d_ex.h"
+#include "scene/task_items/item_2d_ex.h"
 
 class zov_c2DInput;
 

@@ -11,7 +11,7 @@
 #pragma once
 #include <cstdint>
 
-#include "scene/items/node_2d.h"
+#include "scene/task_items/node_2d.h"
 
 enum {
   ZOV_ZONE_OUT_LEFT = 1,

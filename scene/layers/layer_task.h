@@ -12,7 +12,7 @@
 #pragma once
 #include <cstdint>
 
-#include "scene/items/node_2d.h"
+#include "scene/task_items/node_2d.h"
 #include "scene/layers/layer_curves.h"
 
 class core_cParamFile;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "scene/items/item_2d.h"
-#include "scene/items/item_2d_ex.h"
+#include "scene/task_items/item_2d_ex.h"
 #include "scene/layers/layer_task.h"
 #include "scene/modules/mod_respawn.h"
 #include "scene/sound/sound_samples.h"

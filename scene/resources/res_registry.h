@@ -8,7 +8,7 @@
 // The registry only lists what it is given; the calls that build or drive a
 // class of a room above this one are written beside that class: the layer
 // calls in scene/scenes/scene_layers.cpp, the view calls in
-// scene/view/view_list.cpp, the device calls in
+// scene/device/view_list.cpp, the device calls in
 // scene/device/device_registry.cpp, Init and the 2D registry (which make
 // the scene-object creators and the device) in
 // scene/assembly/registry_creators.cpp.

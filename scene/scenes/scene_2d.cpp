@@ -7,11 +7,11 @@
 #include "core/params/param.h"
 #include "render/vadurov.h"
 #include "scene/camera/camera.h"
-#include "scene/items/frame_set_ex.h"
+#include "scene/primitives/frame_set_ex.h"
 #include "scene/objects/scene_object.h"
 #include "scene/primitives/primitives_2d.h"
 #include "scene/resources/res_registry.h"
-#include "scene/view/view_2d.h"
+#include "scene/device/view_2d.h"
 
 namespace {
 zov_cCamera* g_renderCamera = nullptr;

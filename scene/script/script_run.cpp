@@ -4,7 +4,7 @@
 
 #include "core/util/diagnostics.h"
 #include "scene/items/item_2d.h"
-#include "scene/items/item_2d_ex.h"
+#include "scene/task_items/item_2d_ex.h"
 #include "scene/modules/mod_respawn.h"
 #include "scene/script/script.h"
 

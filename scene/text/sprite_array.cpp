@@ -5,7 +5,7 @@
 #include <new>
 
 #include "core/params/param.h"
-#include "scene/items/frame_set_ex.h"
+#include "scene/primitives/frame_set_ex.h"
 #include "scene/scenes/scene_2d.h"
 #include "scene/task/factory.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/util/maths.h"
-#include "scene/items/frame_set_ex.h"
+#include "scene/primitives/frame_set_ex.h"
 #include "scene/items/render_item.h"
 #include "scene/text/text_item.h"
 

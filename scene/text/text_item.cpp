@@ -7,7 +7,7 @@
 
 #include "core/params/param.h"
 #include "core/params/param_tree.h"
-#include "scene/items/frame_set_ex.h"
+#include "scene/primitives/frame_set_ex.h"
 #include "scene/items/render_item.h"
 #include "scene/resources/dictionary.h"
 #include "scene/scenes/scene_2d.h"

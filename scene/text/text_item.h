@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "core/text/engine_string.h"
-#include "scene/items/node_2d.h"
+#include "scene/task_items/node_2d.h"
 #include "scene/text/text_layout.h"
 
 class zov_cRenderItem;

@@ -2,14 +2,14 @@
 #include "scene/view/viewport.h"
 
 #include "scene/camera/camera.h"
-#include "scene/display/display_device.h"
+#include "scene/device/display_device.h"
 #include "scene/primitives/primitives_2d.h"
 #include "scene/resources/res_registry.h"
 #include "scene/scenes/scene_2d.h"
 #include "scene/task/factory.h"
 #include "scene/task/input_dispatch.h"
 #include "scene/task/task_messages.h"
-#include "scene/view/view_2d.h"
+#include "scene/device/view_2d.h"
 
 namespace {
 // The head-up layer draws above the scene's own items.

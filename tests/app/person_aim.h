@@ -13,9 +13,9 @@
 
 #include "game/project/item_access.h"
 #include "game/widgets/vivar_widgets.h"
-#include "scene/items/frame_set_ex.h"
+#include "scene/primitives/frame_set_ex.h"
 #include "scene/items/item_2d.h"
-#include "scene/items/item_2d_ex.h"
+#include "scene/task_items/item_2d_ex.h"
 #include "scene/task/task.h"
 
 // One card as it is drawn, in virtual screen units (3072 x 4096, y down).

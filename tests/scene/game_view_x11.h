@@ -18,7 +18,7 @@
 #include "scene/task/creator.h"
 #include "scene/task/factory.h"
 #include "scene/task/input_dispatch.h"
-#include "scene/view/view_2d.h"
+#include "scene/device/view_2d.h"
 #include "scene/view/viewport.h"
 
 // One frame as the game runs it (input, tree update, DrawLayers,

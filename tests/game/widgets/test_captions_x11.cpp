@@ -23,7 +23,7 @@
 #include "scene/camera/camera.h"
 #include "scene/text/sprite_array.h"
 #include "scene/text/text_item.h"
-#include "scene/view/view_2d.h"
+#include "scene/device/view_2d.h"
 #include "scene/view/viewport.h"
 #include "tests/scene/game_data_x11.h"
 

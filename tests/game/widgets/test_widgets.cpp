@@ -18,7 +18,7 @@
 #include "platform/window/glfw.h"
 #include "platform/window/glfw_null_backend.h"
 #include "scene/input/input_zone.h"
-#include "scene/items/frame_set_ex.h"
+#include "scene/primitives/frame_set_ex.h"
 #include "scene/items/item_2d.h"
 #include "scene/task/creator.h"
 #include "scene/task/task_messages.h"

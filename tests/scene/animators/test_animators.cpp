@@ -8,7 +8,7 @@
 #include "scene/animators/ani_file.h"
 #include "scene/animators/animator_std.h"
 #include "scene/device/draw_device_2d.h"
-#include "scene/items/frame_set_ex.h"
+#include "scene/primitives/frame_set_ex.h"
 #include "scene/items/render_item.h"
 #include "scene/scenes/scene_2d.h"
 #include "scene/task/task_messages.h"

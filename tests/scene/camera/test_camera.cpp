@@ -12,10 +12,10 @@
 #include "scene/objects/scene_object.h"
 #include "scene/primitives/movable_2d.h"
 #include "scene/device/draw_device_2d.h"
-#include "scene/display/display_device.h"
+#include "scene/device/display_device.h"
 #include "scene/scenes/scene_2d.h"
 #include "scene/scenes/scene_3d.h"
-#include "scene/view/view_2d.h"
+#include "scene/device/view_2d.h"
 
 namespace {
 

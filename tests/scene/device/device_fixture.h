@@ -8,9 +8,9 @@
 #include "platform/window/win_backend.h"
 #include "scene/device/draw_device_2d.h"
 #include "scene/device/fade_words.h"
-#include "scene/display/display_device.h"
+#include "scene/device/display_device.h"
 #include "scene/resources/res_registry.h"
-#include "scene/view/view_2d.h"
+#include "scene/device/view_2d.h"
 #include "tests/render/render_fixture.h"
 #include "tests/support/win_fake_host.h"
 

@@ -7,7 +7,7 @@
 #include "scene/animators/animator_doll.h"
 #include "scene/dolls/doll.h"
 #include "scene/framesets/sprite_desc.h"
-#include "scene/items/frame_set_ex.h"
+#include "scene/primitives/frame_set_ex.h"
 #include "scene/items/render_item.h"
 #include "scene/scenes/scene_2d.h"
 #include "scene/task/factory.h"

@@ -28,7 +28,7 @@
 #include "scene/device/draw_device_2d.h"
 #include "scene/framesets/frame_set_res.h"
 #include "scene/objects/draw_packet.h"
-#include "scene/items/frame_set_ex.h"
+#include "scene/primitives/frame_set_ex.h"
 #include "scene/resources/res_registry.h"
 #include "scene/textures/gl_texture.h"
 #include "tests/scene/scene_files.h"

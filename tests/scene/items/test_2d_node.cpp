@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "scene/items/node_2d.h"
+#include "scene/task_items/node_2d.h"
 #include "scene/items/render_item.h"
 #include "tests/scene/task/task_fixture.h"
 

@@ -11,7 +11,7 @@
 #include "scene/framesets/frame_set_res.h"
 #include "scene/framesets/sprite_desc.h"
 #include "scene/objects/draw_packet.h"
-#include "scene/items/frame_set_ex.h"
+#include "scene/primitives/frame_set_ex.h"
 #include "scene/scenes/scene_2d.h"
 #include "scene/textures/gl_texture.h"
 #include "tests/scene/scene_files.h"

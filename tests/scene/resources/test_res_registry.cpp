@@ -10,7 +10,7 @@
 #include "scene/objects/scene_object.h"
 #include "scene/scenes/scene_2d.h"
 #include "scene/scenes/scene_3d.h"
-#include "scene/view/view_2d.h"
+#include "scene/device/view_2d.h"
 
 namespace {
 class Registry : public ::testing::Test {

@@ -6,7 +6,7 @@
 
 #include "core/params/param.h"
 #include "scene/camera/camera.h"
-#include "scene/items/frame_set_ex.h"
+#include "scene/primitives/frame_set_ex.h"
 #include "scene/models/light.h"
 #include "core/util/diagnostics.h"
 #include "scene/nodes/context_3d.h"

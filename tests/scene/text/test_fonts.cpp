@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/params/param.h"
-#include "scene/items/frame_set_ex.h"
+#include "scene/primitives/frame_set_ex.h"
 #include "scene/text/font_list.h"
 #include "scene/text/sprite_array.h"
 #include "tests/scene/text/font_files.h"

@@ -9,7 +9,7 @@
 
 #include "core/params/param.h"
 #include "core/params/param_file.h"
-#include "scene/items/frame_set_ex.h"
+#include "scene/primitives/frame_set_ex.h"
 #include "scene/items/render_item.h"
 #include "scene/task/creator.h"
 #include "scene/task/task_messages.h"

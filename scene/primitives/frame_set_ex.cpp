@@ -1,5 +1,5 @@
 // The frame-set sprite.
-#include "scene/items/frame_set_ex.h"
+#include "scene/primitives/frame_set_ex.h"
 
 #include "core/params/param.h"
 #include "core/util/diagnostics.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "core/text/engine_string.h"
-#include "scene/items/node_2d.h"
+#include "scene/task_items/node_2d.h"
 
 class zov_c2DAnimator;
 class zov_c2DMovable;

@@ -5,7 +5,7 @@
 #include "core/framework/framework_window.h"
 #include "platform/window/glfw.h"
 #include "render/vadurov.h"
-#include "scene/display/display_device.h"
+#include "scene/device/display_device.h"
 
 bool OpenMainWindow(uint32_t, int32_t width, int32_t height, int fullscreen) {
   vadurov_SetScreen(width, height, 24, 0, fullscreen);

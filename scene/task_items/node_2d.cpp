@@ -1,5 +1,5 @@
 // The 2D node: its render node and the node keys.
-#include "scene/items/node_2d.h"
+#include "scene/task_items/node_2d.h"
 
 #include <climits>
 #include <cstdlib>

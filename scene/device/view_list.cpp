@@ -3,7 +3,7 @@
 #include <new>
 
 #include "scene/resources/res_registry.h"
-#include "scene/view/view_2d.h"
+#include "scene/device/view_2d.h"
 
 zov_c2DView* zov_cResRegistry::CreateView(void* owner, zov_cLinkNode* display, int value, float topX, float topY,
                                           float width, float height, int ratio) {

@@ -1,11 +1,11 @@
 // The view's rectangle, entries and refresh.
-#include "scene/view/view_2d.h"
+#include "scene/device/view_2d.h"
 
 #include <cstring>
 
 #include "scene/camera/camera.h"
 #include "scene/device/draw_device_2d.h"
-#include "scene/display/display_device.h"
+#include "scene/device/display_device.h"
 #include "scene/resources/res_registry.h"
 
 zov_c2DView::zov_c2DView(void* owner, zov_cLinkNode* display, int value, float topX, float topY, float width,

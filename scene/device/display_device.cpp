@@ -1,10 +1,10 @@
 // Display devices and their view lists.
-#include "scene/display/display_device.h"
+#include "scene/device/display_device.h"
 
 #include "render/vadurov.h"
 #include "scene/device/draw_device_2d.h"
 #include "scene/resources/res_registry.h"
-#include "scene/view/view_2d.h"
+#include "scene/device/view_2d.h"
 
 zov_cLinkNode::zov_cLinkNode()
     : m_Views(nullptr), m_Width(0), m_Height(0), m_ColourBits(0), m_Active(1), m_Pointer(nullptr) {}

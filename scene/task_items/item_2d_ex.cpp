@@ -1,5 +1,5 @@
 // The animated item: animator or frame set, frame choice and actions.
-#include "scene/items/item_2d_ex.h"
+#include "scene/task_items/item_2d_ex.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "core/params/param.h"
 #include "core/util/diagnostics.h"
 #include "scene/animators/animator.h"
-#include "scene/items/frame_set_ex.h"
+#include "scene/primitives/frame_set_ex.h"
 #include "scene/items/item_2d.h"
 #include "scene/primitives/movable_2d.h"
 #include "scene/scenes/scene_2d.h"
