@@ -4,6 +4,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -57,8 +59,16 @@ class ItemWorld : public ::testing::Test {
     if (parent) parent->AddChild(item);
     return item;
   }
+  // A device that outlives the scene: items left in the scene's tree give
+  // theirs back when the scene goes at TearDown, after the test's own
+  // locals are gone.
+  RecDevice& SceneDevice(float x0, float y0, float x1, float y1) {
+    devices_.push_back(std::make_unique<RecDevice>(x0, y0, x1, y1));
+    return *devices_.back();
+  }
   zov_cResRegistry* registry_ = nullptr;
   zov_c2DScene* scene_ = nullptr;
+  std::vector<std::unique_ptr<RecDevice>> devices_;
 };
 
 }  // namespace scenetest

@@ -222,7 +222,7 @@ TEST_F(Items, DrawPacketAndTheDrawableBit) {
 }
 
 TEST_F(Items, TwoThousandItemsCollectedInOneFrameWithNoneLost) {
-  RecDevice letter(0, 0, 8, 8);
+  RecDevice& letter = SceneDevice(0, 0, 8, 8);
   zov_cRenderItem* root = scene_->GetRootNode();
   for (int i = 0; i < 2000; ++i) {
     zov_cRenderItem* item = Make(root, static_cast<float>(i % 100), static_cast<float>(i / 100 - 50));
@@ -245,7 +245,7 @@ TEST_F(Items, TwoThousandItemsCollectedInOneFrameWithNoneLost) {
 }
 
 TEST_F(Items, SceneRendersItsTreeThroughTheLists) {
-  RecDevice sprite(-1, -1, 1, 1);
+  RecDevice& sprite = SceneDevice(-1, -1, 1, 1);
   zov_cRenderItem* root = scene_->GetRootNode();
   zov_cRenderItem* back = Make(root, 1, 0);
   zov_cRenderItem* front = Make(root, 2, 0);
