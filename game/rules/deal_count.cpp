@@ -109,7 +109,7 @@ void VivarCountTrickStep(VivarRules& rules, VivarTable& t, int seat) {
       return;
     }
   if (g.phase == VivarPhaseTrickCollected) {
-    if (t.now - t.stepTime <= t.trickDelay / 60.0) return;
+    if (t.now - t.stepTime <= static_cast<double>(t.trickDelay) / VivarTrickDelayTicksPerSecond) return;
     t.stepTime = t.now;
     if (!onTurn || static_cast<uint32_t>(seat) != g.leader) return;
     std::memset(g.trick, VivarTrickEmpty, 4);

@@ -42,6 +42,16 @@ struct VivarRules {
 // the count of deals dealt, the seed source) and the robots' memory cleared.
 void vivar_ResetRules(VivarRules& rules);
 
+// The pause before a full trick is collected, in sixtieths of a second: with
+// no human opponent, and in a network game with one, before and after the
+// last trick.
+enum {
+  VivarTrickDelayTicksPerSecond = 60,
+  VivarTrickDelayVsRobots = 100,
+  VivarTrickDelayBetweenTricks = 50,
+  VivarTrickDelayLastTrick = 200,
+};
+
 // Fields of the game screen used by the steps, the robots and the rating.
 struct VivarTable {
   int32_t actingSeat = 0;       // the seat this program moves in the current frame
@@ -61,7 +71,7 @@ struct VivarTable {
   int32_t robotDelay = 0;       // the player's robot delay setting, whole seconds
   int32_t trickCount = 0;
   uint32_t trickShiftDone = 0;
-  int32_t trickDelay = 100;     // sixtieths of a second
+  int32_t trickDelay = VivarTrickDelayVsRobots;  // sixtieths of a second
   float evalPoints = 0.0f;
   float evalRatio = 0.0f;
   uint8_t evalDone = 0;

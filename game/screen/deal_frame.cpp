@@ -19,14 +19,6 @@ VivarGameRecord& G() { return g_VivarGame; }
 // "Error" values of the error screen after a network failure.
 enum { VivarErrorNoService = 3, VivarErrorRecordUnreadable = 8, VivarErrorLocalIdle = 9, VivarErrorSeatSilent = 10 };
 constexpr double VivarTakeoverWait = 10.0;  // seconds after the screen opened
-// The pause before a full trick is collected, in sixtieths of a second: with
-// no human opponent, and in a network game with one, before and after the
-// last trick.
-enum {
-  VivarTrickDelayVsRobots = 100,
-  VivarTrickDelayBetweenTricks = 50,
-  VivarTrickDelayLastTrick = 200,
-};
 
 bool LocalTurn() { return static_cast<int32_t>(G().currentPlayer) == g_LocalSeat; }
 
