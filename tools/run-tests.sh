@@ -22,7 +22,10 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.ccache}
 # but the display tests; the fuzz targets and display tests run without.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-xvfb() { xvfb-run -a -s "-screen 0 1280x1200x24" "$@"; }
+# The shared display never resets when its last client leaves: a server
+# resetting drops the connection of a client that arrives meanwhile (a test
+# opening its display just as the one before closed its own).
+xvfb() { xvfb-run -a -s "-screen 0 1280x1200x24 -noreset" "$@"; }
 # The sanitizer builds are optimised a little: unoptimised ASan/TSan code runs
 # the heavier tests several times slower.
 san_flags=(-DCMAKE_BUILD_TYPE=Debug -DVIVAR_BENCH=OFF "-DCMAKE_C_FLAGS_DEBUG=-g -O1" "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1")

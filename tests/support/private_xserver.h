@@ -6,7 +6,9 @@
 // (-terminate), so a test whose program keeps its connection to the end of
 // the process need not stop it (and must not: the program's last X calls at
 // exit would find no server). A test that runs the program as a child, one
-// start after another, asks for kStayUp and stops it itself.
+// start after another, asks for kStayUp and stops it itself; that server
+// never resets when its last client leaves (-noreset): a server resetting
+// drops the connection of a client that arrives meanwhile.
 #pragma once
 #include <fcntl.h>
 #include <poll.h>
@@ -39,7 +41,7 @@ class PrivateXServer {
         dup2(null, 2);
       }
       const std::string fd = std::to_string(fds[1]);
-      const char* ending = lifetime == kEndsWithLastClient ? "-terminate" : static_cast<char*>(nullptr);
+      const char* ending = lifetime == kEndsWithLastClient ? "-terminate" : "-noreset";
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1200x24", "-nolisten", "tcp", ending,
              static_cast<char*>(nullptr));
       _exit(127);
