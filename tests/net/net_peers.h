@@ -5,10 +5,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,10 +46,25 @@ inline std::string TempPath(const std::string& stem) {
       .string();
 }
 
-// A child program listening on a port of its own.
+// A child program listening on a port of its own. A suite that runs the
+// program in its own process leaves its peers to the process's end (the
+// program holds its connections till then): whatever peer is still running
+// at exit is stopped then, so none outlives the test.
 class ChildPeer {
  public:
-  ~ChildPeer() { Stop(); }
+  ChildPeer() {
+    static const bool stopsAtExit = std::atexit(StopLeftRunning) == 0;
+    (void)stopsAtExit;
+    std::lock_guard<std::mutex> lock(LiveLock());
+    Live().insert(this);
+  }
+  ChildPeer(const ChildPeer&) = delete;
+  ChildPeer& operator=(const ChildPeer&) = delete;
+  ~ChildPeer() {
+    Stop();
+    std::lock_guard<std::mutex> lock(LiveLock());
+    Live().erase(this);
+  }
   int Port() const { return m_Port; }
   bool Running() const { return m_Child > 0; }
   void Stop() {
@@ -82,6 +100,22 @@ class ChildPeer {
 
   int m_Child = -1;
   int m_Port = -1;
+
+ private:
+  // Kept for the process's life: the exit handler reads them after the
+  // statics are gone.
+  static std::set<ChildPeer*>& Live() {
+    static std::set<ChildPeer*>* live = new std::set<ChildPeer*>;
+    return *live;
+  }
+  static std::mutex& LiveLock() {
+    static std::mutex* lock = new std::mutex;
+    return *lock;
+  }
+  static void StopLeftRunning() {
+    std::lock_guard<std::mutex> lock(LiveLock());
+    for (ChildPeer* peer : Live()) peer->Stop();
+  }
 };
 
 // The local web service, on a free port, over a database of its own.
