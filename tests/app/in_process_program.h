@@ -23,11 +23,12 @@ inline void CopyResourcesBesideTest() {
                              std::filesystem::copy_options::overwrite_existing, error);
 }
 
-// Unless the test named its own, the program's web service (and its second
+// For a suite with no service or chat of its own, called before the start:
+// unless the test named ports, the program's web service (and its second
 // port, 10 above) and chat server are loopback ports held bound and never
-// listening, for the process's life: the program finds nothing there, as
-// on a machine with no service, and never the fixed ports, where a
-// developer's own game may be serving its lobby.
+// listening, for the process's life. The program finds nothing there, as on
+// a machine with no service, and never the fixed ports, where a developer's
+// own game may be serving its lobby.
 inline void PointPeersAtNothing() {
   static bool held = false;
   if (held) return;
@@ -55,7 +56,6 @@ inline bool StartProgramInProcess(const char* exePath, bool withScreens = true) 
   static std::string path;
   path = exePath;
   static char* argv[] = {&path[0], nullptr};
-  PointPeersAtNothing();
   glfw_SetBackend(glfw_X11Backend());
   if (withScreens) menus_RegisterScreens();
   doDivivivizUserInit(1, argv);

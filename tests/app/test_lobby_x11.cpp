@@ -40,6 +40,7 @@ class LobbyX11 : public testing::Test {
     display_ = XOpenDisplay(nullptr);
     if (!display_) return;
     CopyResourcesBesideTest();
+    PointPeersAtNothing();
     ready_ = StartProgramInProcess(VIVAR_BINARY_DIR "/app/vivar");
   }
   void SetUp() override {
