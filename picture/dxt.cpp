@@ -1,6 +1,7 @@
 // S3TC block compression (DXT1, DXT3, DXT5) and the DXT1 texel decoder.
 #include <cstring>
 
+#include "core/util/little_endian.h"
 #include "picture/codecs.h"
 #include "picture/picture.h"
 
@@ -70,11 +71,6 @@ void SpreadApart(Colour* hi, Colour* lo) {
   }
 }
 
-void Put16(uint8_t* p, uint32_t v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8); }
-void Put32(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v), p[1] = uint8_t(v >> 8), p[2] = uint8_t(v >> 16), p[3] = uint8_t(v >> 24);
-}
-
 void ColourBlock(const Block& k, bool dxt1, uint8_t* out) {
   int hiIndex = -1, loIndex = -1, hiW = 0, loW = 0;
   bool transparent = false;
@@ -94,9 +90,9 @@ void ColourBlock(const Block& k, bool dxt1, uint8_t* out) {
     }
   }
   if (hiIndex < 0) {  // nothing opaque: black endpoints, every pixel index 3
-    Put16(out, 0);
-    Put16(out + 2, 0);
-    Put32(out + 4, 0xFFFFFFFFu);
+    vrStore16LE(out, 0);
+    vrStore16LE(out + 2, 0);
+    vrStore32LE(out + 4, 0xFFFFFFFFu);
     return;
   }
   Colour hi = {k.px[hiIndex][0], k.px[hiIndex][1], k.px[hiIndex][2]};
@@ -141,13 +137,13 @@ void ColourBlock(const Block& k, bool dxt1, uint8_t* out) {
   // Only DXT1 has the three-colour kind: DXT3 and DXT5 colour blocks are
   // always read with four colours.
   if (!dxt1 || (err4 <= err3 && !transparent)) {
-    Put16(out, c0);
-    Put16(out + 2, c1);
-    Put32(out + 4, bits4);
+    vrStore16LE(out, c0);
+    vrStore16LE(out + 2, c1);
+    vrStore32LE(out + 4, bits4);
   } else {
-    Put16(out, c1);
-    Put16(out + 2, c0);
-    Put32(out + 4, bits3);
+    vrStore16LE(out, c1);
+    vrStore16LE(out + 2, c0);
+    vrStore32LE(out + 4, bits3);
   }
 }
 

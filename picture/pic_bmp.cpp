@@ -5,15 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "core/util/little_endian.h"
 #include "picture/pic_formats.h"
 #include "platform/posix/host_files.h"
 
 namespace {
-
-uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-void Put32(uint8_t* p, uint32_t v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8), p[2] = uint8_t(v >> 16), p[3] = uint8_t(v >> 24); }
-void Put16(uint8_t* p, uint32_t v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8); }
 
 // Bytes of one stored row of `bits`-per-pixel pixels, padded to 4.
 uint32_t StoredRow(int32_t width, int bits) { return ((uint32_t(width) * bits + 31) / 32) * 4; }
@@ -100,16 +96,16 @@ int picReadBmp(picInput* in, picImage* r, uint32_t, uint32_t) {
   // for the pictures read here. The 12-byte form of old has other fields;
   // no form comes near kMaxInfoSize.
   const uint32_t kMaxInfoSize = 4096;
-  const uint32_t infoSize = Le32(h + 14);
+  const uint32_t infoSize = vrLoad32LE(h + 14);
   if (infoSize < 40 || infoSize > kMaxInfoSize || !Skip(in, infoSize - 40)) return 0;
   const uint32_t paletteAt = 14 + infoSize;
-  const uint32_t pixelsAt = Le32(h + 10);
+  const uint32_t pixelsAt = vrLoad32LE(h + 10);
   r->fileType = PIC_FILE_BMP;
-  if (Le16(h + 6)) r->saveOption = 1;
-  const int32_t width = int32_t(Le32(h + 18)), height = int32_t(Le32(h + 22));
-  const uint16_t bits = Le16(h + 28);
-  const uint32_t compression = Le32(h + 30);
-  uint32_t colours = Le32(h + 46);
+  if (vrLoad16LE(h + 6)) r->saveOption = 1;
+  const int32_t width = int32_t(vrLoad32LE(h + 18)), height = int32_t(vrLoad32LE(h + 22));
+  const uint16_t bits = vrLoad16LE(h + 28);
+  const uint32_t compression = vrLoad32LE(h + 30);
+  uint32_t colours = vrLoad32LE(h + 46);
   // Top-down (negative height) and empty bitmaps are refused.
   if (width < 1 || height < 1) return 0;
   r->width = width;
@@ -239,17 +235,17 @@ int picSaveBmp(const char* path, picImage* r) {
   vrHostFile* s = vrFileHostCreate(path);
   if (!s) return 0;
   uint8_t h[54] = {};
-  Put16(h, 0x4D42);
-  Put16(h + 6, r->saveOption ? 1 : 0);
-  Put32(h + 10, 54 + paletteEntries * 4);
-  Put32(h + 14, 40);
-  Put32(h + 18, uint32_t(r->width));
-  Put32(h + 22, uint32_t(r->height));
-  Put16(h + 26, 1);
-  Put16(h + 28, uint32_t(bits));
-  Put32(h + 30, compression);
-  Put32(h + 38, 2880);
-  Put32(h + 42, 2880);
+  vrStore16LE(h, 0x4D42);
+  vrStore16LE(h + 6, r->saveOption ? 1 : 0);
+  vrStore32LE(h + 10, 54 + paletteEntries * 4);
+  vrStore32LE(h + 14, 40);
+  vrStore32LE(h + 18, uint32_t(r->width));
+  vrStore32LE(h + 22, uint32_t(r->height));
+  vrStore16LE(h + 26, 1);
+  vrStore16LE(h + 28, uint32_t(bits));
+  vrStore32LE(h + 30, compression);
+  vrStore32LE(h + 38, 2880);
+  vrStore32LE(h + 42, 2880);
   bool ok = vrFileHostWrite(h, 1, 54, s) == 54;
   if (paletteEntries) {
     uint8_t pal[1024] = {};
@@ -285,7 +281,7 @@ int picSaveBmp(const char* path, picImage* r) {
   if (ok) {
     // The file size goes into the header once the pixels are out.
     const uint32_t size = uint32_t(vrFileHostTell(s));
-    Put32(h + 2, size);
+    vrStore32LE(h + 2, size);
     ok = !vrFileHostSeek(s, long(0), 0) && vrFileHostWrite(h, 1, 14, s) == 14 && !vrFileHostSeek(s, long(size), 0);
   }
   if (vrFileHostClose(s)) ok = false;

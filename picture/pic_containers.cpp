@@ -4,15 +4,11 @@
 #include <cstring>
 #include <vector>
 
+#include "core/util/little_endian.h"
 #include "picture/pic_formats.h"
 #include "platform/posix/host_files.h"
 
 namespace {
-
-uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-void Put32(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v), p[1] = uint8_t(v >> 8), p[2] = uint8_t(v >> 16), p[3] = uint8_t(v >> 24);
-}
 
 // Sizes kept within what the converters can index.
 bool SaneSize(uint32_t width, uint32_t height) {
@@ -65,7 +61,7 @@ int picReadDds(picInput* in, picImage* r, uint32_t, uint32_t) {
   }
   uint8_t h[124];
   if (!picRead(in, h, 124)) return 0;
-  const uint32_t height = Le32(h + 8), width = Le32(h + 12), mips = Le32(h + 24);
+  const uint32_t height = vrLoad32LE(h + 8), width = vrLoad32LE(h + 12), mips = vrLoad32LE(h + 24);
   if (mips > 1) return 0;
   uint32_t blockBytes;
   if (std::memcmp(h + 80, "DXT1", 4) == 0) r->format = PIC_FMT_DXT1, blockBytes = 8;
@@ -84,11 +80,11 @@ int picSaveDds(const char* path, picImage* r) {
   const uint32_t data = uint32_t(r->width / 4) * uint32_t(r->height / 4) * 8;
   std::vector<uint8_t> out(128, 0);
   std::memcpy(out.data(), "DDS ", 4);
-  Put32(&out[4], 124);
-  Put32(&out[12], uint32_t(r->height));
-  Put32(&out[16], uint32_t(r->width));
-  Put32(&out[20], data);
-  Put32(&out[28], 1);
+  vrStore32LE(&out[4], 124);
+  vrStore32LE(&out[12], uint32_t(r->height));
+  vrStore32LE(&out[16], uint32_t(r->width));
+  vrStore32LE(&out[20], data);
+  vrStore32LE(&out[28], 1);
   std::memcpy(&out[84], "DXT1", 4);
   out.insert(out.end(), r->pixels, r->pixels + data);
   return WriteFile(path, out);
@@ -97,17 +93,17 @@ int picSaveDds(const char* path, picImage* r) {
 int picReadKtx(picInput* in, picImage* r, uint32_t, uint32_t) {
   uint8_t h[64];
   if (!r || !picRead(in, h, 64)) return 0;
-  if (Le32(h + 12) != 0x04030201u) return 0;
-  const uint32_t width = Le32(h + 36), height = Le32(h + 40);
+  if (vrLoad32LE(h + 12) != 0x04030201u) return 0;
+  const uint32_t width = vrLoad32LE(h + 36), height = vrLoad32LE(h + 40);
   if (!SaneSize(width, height)) return 0;
   uint8_t size[4];
-  if (!Skip(in, Le32(h + 60)) || !picRead(in, size, 4)) return 0;
+  if (!Skip(in, vrLoad32LE(h + 60)) || !picRead(in, size, 4)) return 0;
   r->fileType = PIC_FILE_KTX;
   r->format = PIC_FMT_ETC1;
   r->width = int32_t(width);
   r->height = int32_t(height);
   // The byte count travels with the picture so that it can be saved again.
-  r->dataSize = Le32(size);
+  r->dataSize = vrLoad32LE(size);
   return ReadData(in, r, r->dataSize);
 }
 
@@ -115,15 +111,15 @@ int picSaveKtx(const char* path, picImage* r) {
   if (!Writable(r, PIC_FMT_ETC1) || r->dataSize > picWorkSize()) return 0;
   std::vector<uint8_t> out(68, 0);
   std::memcpy(out.data(), kKtxIdentifier, 12);
-  Put32(&out[12], 0x04030201u);
-  Put32(&out[20], 1);
-  Put32(&out[28], 0x8D64);
-  Put32(&out[32], 0x1907);
-  Put32(&out[36], uint32_t(r->width));
-  Put32(&out[40], uint32_t(r->height));
-  Put32(&out[52], 1);
-  Put32(&out[56], 1);
-  Put32(&out[64], r->dataSize);
+  vrStore32LE(&out[12], 0x04030201u);
+  vrStore32LE(&out[20], 1);
+  vrStore32LE(&out[28], 0x8D64);
+  vrStore32LE(&out[32], 0x1907);
+  vrStore32LE(&out[36], uint32_t(r->width));
+  vrStore32LE(&out[40], uint32_t(r->height));
+  vrStore32LE(&out[52], 1);
+  vrStore32LE(&out[56], 1);
+  vrStore32LE(&out[64], r->dataSize);
   out.insert(out.end(), r->pixels, r->pixels + r->dataSize);
   return WriteFile(path, out);
 }
@@ -133,14 +129,14 @@ int picReadPvr(picInput* in, picImage* r, uint32_t, uint32_t) {
   if (!r || !picRead(in, h, 52)) return 0;
   uint32_t width, height;
   if (std::memcmp(h + 44, "PVR", 3) == 0) {  // version 2: magic word "PVR!"
-    height = Le32(h + 4);
-    width = Le32(h + 8);
+    height = vrLoad32LE(h + 4);
+    width = vrLoad32LE(h + 8);
     const uint8_t type = h[16];
     r->format = (type == 13 || type == 25) ? PIC_FMT_PVRTC4 : PIC_FMT_PVRTC2;
   } else if (std::memcmp(h, "PVR", 3) == 0) {  // version 3
-    height = Le32(h + 24);
-    width = Le32(h + 28);
-    const uint32_t low = Le32(h + 8), high = Le32(h + 12);
+    height = vrLoad32LE(h + 24);
+    width = vrLoad32LE(h + 28);
+    const uint32_t low = vrLoad32LE(h + 8), high = vrLoad32LE(h + 12);
     if (high == 0 && low <= 1) r->format = PIC_FMT_PVRTC2;
     else if (high == 0 && (low == 2 || low == 3)) r->format = PIC_FMT_PVRTC4;
     else return 0;  // not a PVRTC kind this library decodes
@@ -165,8 +161,8 @@ int picSavePvr(const char* path, picImage*) {
 int picReadXbx(picInput* in, picImage* r, uint32_t, uint32_t) {
   uint8_t h[32];
   if (!r || !picRead(in, h, 32) || std::memcmp(h, "XPR0", 4) != 0) return 0;
-  const uint32_t total = Le32(h + 4), header = Le32(h + 8);
-  const uint32_t formatWord = Le32(h + 24), sizeWord = Le32(h + 28);
+  const uint32_t total = vrLoad32LE(h + 4), header = vrLoad32LE(h + 8);
+  const uint32_t formatWord = vrLoad32LE(h + 24), sizeWord = vrLoad32LE(h + 28);
   if (header < 32 || total < header) return 0;
   uint32_t width, height;
   if (sizeWord) {
@@ -203,14 +199,14 @@ int picSaveXbx(const char* path, picImage* r) {
   if (data > picWorkSize()) return 0;
   std::vector<uint8_t> out(2048, 0xAD);
   std::memcpy(out.data(), "XPR0", 4);
-  Put32(&out[4], data + 2048);
-  Put32(&out[8], 2048);
-  Put32(&out[12], 0x00040001u);
-  Put32(&out[16], 0);
-  Put32(&out[20], 0);
-  Put32(&out[24], 0x0C00u | ((HighestBit(uint32_t(r->width)) & 15) << 20) |
+  vrStore32LE(&out[4], data + 2048);
+  vrStore32LE(&out[8], 2048);
+  vrStore32LE(&out[12], 0x00040001u);
+  vrStore32LE(&out[16], 0);
+  vrStore32LE(&out[20], 0);
+  vrStore32LE(&out[24], 0x0C00u | ((HighestBit(uint32_t(r->width)) & 15) << 20) |
                       ((HighestBit(uint32_t(r->height)) & 15) << 24));
-  Put32(&out[28], 0);
+  vrStore32LE(&out[28], 0);
   out.insert(out.end(), r->pixels, r->pixels + data);
   return WriteFile(path, out);
 }

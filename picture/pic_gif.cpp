@@ -4,14 +4,12 @@
 #include <cstring>
 #include <vector>
 
+#include "core/util/little_endian.h"
 #include "picture/lzw.h"
 #include "picture/pic_formats.h"
 #include "platform/posix/host_files.h"
 
 namespace {
-
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-void Put16(uint8_t* p, uint32_t v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8); }
 
 int SkipSubBlocks(picInput* in) {
   uint8_t block[255];
@@ -27,7 +25,7 @@ int ReadPicture(picInput* in, picImage* r, int32_t width, int32_t height) {
   uint8_t d[9];
   if (!picRead(in, d, 9)) return 0;
   if (d[8] & 0xC0) return 0;  // local colour table or interlace
-  if (Le16(d + 4) != width || Le16(d + 6) != height) return 0;
+  if (vrLoad16LE(d + 4) != width || vrLoad16LE(d + 6) != height) return 0;
   uint8_t minCodeSize;
   if (!picReadByte(in, &minCodeSize)) return 0;
   r->pixels = picWorkBuffer();
@@ -39,7 +37,7 @@ int ReadPicture(picInput* in, picImage* r, int32_t width, int32_t height) {
 int picReadGif(picInput* in, picImage* r, uint32_t, uint32_t) {
   uint8_t h[13];
   if (!r || !picRead(in, h, 13) || std::memcmp(h, "GIF", 3) != 0) return 0;
-  const int32_t width = Le16(h + 6), height = Le16(h + 8);
+  const int32_t width = vrLoad16LE(h + 6), height = vrLoad16LE(h + 8);
   const uint8_t flags = h[10];
   if (!(flags & 0x80)) return 0;
   picSettings s;
@@ -90,14 +88,14 @@ int picSaveGif(const char* path, picImage* r) {
   std::vector<uint8_t> out;
   out.reserve(800 + count / 2);
   uint8_t h[13] = {'G', 'I', 'F', '8', '7', 'a'};
-  Put16(h + 6, uint32_t(r->width));
-  Put16(h + 8, uint32_t(r->height));
+  vrStore16LE(h + 6, uint32_t(r->width));
+  vrStore16LE(h + 8, uint32_t(r->height));
   h[10] = 0xF7;
   out.insert(out.end(), h, h + 13);
   out.insert(out.end(), r->palette, r->palette + 768);
   uint8_t d[10] = {0x2C};
-  Put16(d + 5, uint32_t(r->width));
-  Put16(d + 7, uint32_t(r->height));
+  vrStore16LE(d + 5, uint32_t(r->width));
+  vrStore16LE(d + 7, uint32_t(r->height));
   out.insert(out.end(), d, d + 10);
   out.push_back(8);
   picLzwEncode(src, count, &out);

@@ -4,13 +4,11 @@
 #include <cstring>
 #include <vector>
 
+#include "core/util/little_endian.h"
 #include "picture/pic_formats.h"
 #include "platform/posix/host_files.h"
 
 namespace {
-
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-void Put16(uint8_t* p, uint32_t v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8); }
 
 enum Kind { kPlanar16, kBytes16, kBytes256, kRgb24 };
 
@@ -38,14 +36,14 @@ int picReadPcx(picInput* in, picImage* r, uint32_t, uint32_t) {
   uint8_t h[128];
   if (!r || !picRead(in, h, 128)) return 0;
   if (h[0] != 10 || h[1] != 5) return 0;
-  const uint32_t bits = h[3], planes = h[65], bytesPerLine = Le16(h + 66);
+  const uint32_t bits = h[3], planes = h[65], bytesPerLine = vrLoad16LE(h + 66);
   Kind kind;
   if (planes == 4 && bits == 1) kind = kPlanar16;
   else if (planes == 1 && bits == 8) kind = h[64] == 1 ? kBytes16 : kBytes256;
   else if (planes == 3 && bits == 8) kind = kRgb24;
   else return 0;
-  const int32_t width = int32_t(Le16(h + 8)) - Le16(h + 4) + 1;
-  const int32_t height = int32_t(Le16(h + 10)) - Le16(h + 6) + 1;
+  const int32_t width = int32_t(vrLoad16LE(h + 8)) - vrLoad16LE(h + 4) + 1;
+  const int32_t height = int32_t(vrLoad16LE(h + 10)) - vrLoad16LE(h + 6) + 1;
   r->fileType = PIC_FILE_PCX;
   r->depth = 1;
   r->format = kind == kRgb24 ? PIC_FMT_RGB24 : kind == kBytes256 ? PIC_FMT_PAL8 : PIC_FMT_PAL4;
@@ -136,12 +134,12 @@ int picSavePcx(const char* path, picImage* r) {
   const uint32_t bytesPerLine = (width + 1) & ~1u;
   uint8_t h[128] = {};
   h[0] = 10, h[1] = 5, h[2] = 1, h[3] = 8;
-  Put16(h + 8, width - 1);
-  Put16(h + 10, height - 1);
+  vrStore16LE(h + 8, width - 1);
+  vrStore16LE(h + 10, height - 1);
   if (f == PIC_FMT_PAL4) std::memcpy(h + 16, r->palette, 48);
   h[64] = f == PIC_FMT_PAL4 ? 1 : 0;
   h[65] = f == PIC_FMT_RGB24 ? 3 : 1;
-  Put16(h + 66, bytesPerLine);
+  vrStore16LE(h + 66, bytesPerLine);
   uint8_t* line = static_cast<uint8_t*>(std::calloc(bytesPerLine, 1));
   if (!line) return 0;
   std::vector<uint8_t> out(h, h + 128);

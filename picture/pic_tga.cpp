@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/util/little_endian.h"
 #include "picture/pic_formats.h"
 #include "platform/posix/host_files.h"
 
@@ -18,12 +19,9 @@ struct TgaHeader {
   uint8_t pixelBits, descriptor;
 };
 
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-void PutLe16(uint8_t* p, uint32_t v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8); }
-
 TgaHeader Parse(const uint8_t* b) {
-  return TgaHeader{b[0], b[1], b[2], Le16(b + 3), Le16(b + 5), b[7],
-                   Le16(b + 8), Le16(b + 10), Le16(b + 12), Le16(b + 14), b[16], b[17]};
+  return TgaHeader{b[0], b[1], b[2], vrLoad16LE(b + 3), vrLoad16LE(b + 5), b[7],
+                   vrLoad16LE(b + 8), vrLoad16LE(b + 10), vrLoad16LE(b + 12), vrLoad16LE(b + 14), b[16], b[17]};
 }
 
 // Colour map into the library palette (entries of 15/16, 24 or 32 bits; the
@@ -41,7 +39,7 @@ int ReadColourMap(picInput* in, const TgaHeader& h, bool keep) {
     if (!keep) continue;  // true-colour files: the map is only skipped
     uint8_t* d = pal + i * 3;
     if (entry == 2) {
-      uint32_t w = Le16(e);
+      uint32_t w = vrLoad16LE(e);
       d[0] = uint8_t(((w >> 10) & 31) << 3), d[1] = uint8_t(((w >> 5) & 31) << 3), d[2] = uint8_t((w & 31) << 3);
     } else {
       d[0] = e[2], d[1] = e[1], d[2] = e[0];
@@ -157,10 +155,10 @@ int picWriteTga(vrHostFile* stream, picImage* r) {
   uint8_t h[18] = {};
   h[1] = paletted ? 1 : 0;
   h[2] = r->format == PIC_FMT_PAL8 ? 1 : r->format == PIC_FMT_GREY8 ? 3 : 2;
-  PutLe16(h + 5, paletted ? 256 : 0);
+  vrStore16LE(h + 5, paletted ? 256 : 0);
   h[7] = paletted ? 24 : 0;
-  PutLe16(h + 12, uint32_t(r->width));
-  PutLe16(h + 14, uint32_t(r->height));
+  vrStore16LE(h + 12, uint32_t(r->width));
+  vrStore16LE(h + 14, uint32_t(r->height));
   h[16] = kBits[r->format];
   const uint8_t alphaBits = r->format == PIC_FMT_ARGB32 ? 8 : r->format == PIC_FMT_RGB1555 ? 1 : 0;
   h[17] = uint8_t(alphaBits | ((r->saveOption & 1) << 4) | 0x20);

@@ -3,6 +3,7 @@
 // it, by the modulation value of its block.
 #include <cstring>
 
+#include "core/util/little_endian.h"
 #include "picture/codecs.h"
 #include "picture/picture.h"
 
@@ -11,8 +12,6 @@ namespace {
 struct Colour {
   int r, g, b, a;  // 5-bit colour channels, 4-bit alpha
 };
-
-uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 
 // The colour in the low half of the colour word (blue of 4 bits when
 // opaque, 3 bits when translucent; bit 0 is the mode flag).
@@ -55,8 +54,8 @@ struct Window {
 };
 
 void Unpack(const uint8_t* block, bool twoBit, int ox, int oy, Window* w, int which) {
-  uint32_t bits = Le32(block);
-  const uint32_t colour = Le32(block + 4);
+  uint32_t bits = vrLoad32LE(block);
+  const uint32_t colour = vrLoad32LE(block + 4);
   const int flag = int(colour & 1);
   w->low[which] = LowColour(colour);
   w->high[which] = HighColour(colour);

@@ -7,18 +7,6 @@
 
 const uint8_t vrBigFileMagicBytes[8] = {0xDF, 0xDF, 0xCF, 0xCF, 0xBF, 0xBF, 0x7A, 0x7A};
 
-uint32_t vrLoad32LE(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-
-void vrStore32LE(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
-
 void vrBigFileHeaderRead(vrBigFileHeader* h, const uint8_t b[VR_BIGFILE_HEADER_SIZE]) {
   h->magic1 = vrLoad32LE(b);
   h->magic2 = vrLoad32LE(b + 4);

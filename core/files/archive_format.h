@@ -10,6 +10,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/util/little_endian.h"
+
 enum : uint32_t {
   VR_BIGFILE_MAGIC1 = 0xCFCFDFDFu,
   VR_BIGFILE_MAGIC2 = 0x7A7ABFBFu,
@@ -42,9 +44,6 @@ struct vrBigFileBlockHeader {
 
 // The eight magic bytes as they stand in a file.
 extern const uint8_t vrBigFileMagicBytes[8];
-
-uint32_t vrLoad32LE(const uint8_t* p);
-void vrStore32LE(uint8_t* p, uint32_t v);
 
 void vrBigFileHeaderRead(vrBigFileHeader* h, const uint8_t bytes[VR_BIGFILE_HEADER_SIZE]);
 void vrBigFileHeaderWrite(const vrBigFileHeader* h, uint8_t bytes[VR_BIGFILE_HEADER_SIZE]);

@@ -7,6 +7,7 @@
 #include "core/util/diagnostics.h"
 #include "core/files/framework_files.h"
 #include "core/codecs/lzss.h"
+#include "core/util/little_endian.h"
 #include "platform/posix/host_output.h"
 
 namespace {
@@ -16,11 +17,6 @@ struct BigFileDirectory {
   const doDivivivizBigFileEntry* entries = nullptr;
 };
 BigFileDirectory g_Directory;
-
-uint32_t Get32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-void Put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 // An LZSS stream yields at most 144 bytes per 17 bytes read (a flag byte and
 // eight 18-byte matches); a larger unpacked size cannot be right.
@@ -39,8 +35,8 @@ void* Fail(const char* why, const char* entry, void* own) {
 void doDivivivizBigFileEntryRead(doDivivivizBigFileEntry* entry, const uint8_t* bytes) {
   entry->offset = bytes[0] | bytes[1] << 8 | bytes[2] << 16;
   entry->packed = bytes[3];
-  entry->unpackedSize = Get32(bytes + 4);
-  entry->packedSize = Get32(bytes + 8);
+  entry->unpackedSize = vrLoad32LE(bytes + 4);
+  entry->packedSize = vrLoad32LE(bytes + 8);
   std::memcpy(entry->name, bytes + 12, BIGFILE_NAME_LENGTH);
   entry->name[BIGFILE_NAME_LENGTH] = 0;
 }
@@ -50,8 +46,8 @@ void doDivivivizBigFileEntryWrite(const doDivivivizBigFileEntry* entry, uint8_t*
   bytes[1] = static_cast<uint8_t>(entry->offset >> 8);
   bytes[2] = static_cast<uint8_t>(entry->offset >> 16);
   bytes[3] = entry->packed;
-  Put32(bytes + 4, entry->unpackedSize);
-  Put32(bytes + 8, entry->packedSize);
+  vrStore32LE(bytes + 4, entry->unpackedSize);
+  vrStore32LE(bytes + 8, entry->packedSize);
   std::memset(bytes + 12, 0, BIGFILE_NAME_LENGTH);
   std::memcpy(bytes + 12, entry->name, strnlen(entry->name, BIGFILE_NAME_LENGTH));
 }

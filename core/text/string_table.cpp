@@ -4,18 +4,11 @@
 
 #include "core/util/diagnostics.h"
 #include "core/params/param_file_read.h"
+#include "core/util/little_endian.h"
 
 namespace {
 const uint32_t kNoText = 0xFFFFFFFFu;
 
-uint32_t ReadU32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-
-void WriteU32(unsigned char* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
 }  // namespace
 
 core_cStringTable::core_cStringTable() : m_Count(0), m_Second(0), m_Entries(nullptr), m_Data(nullptr), m_Size(0) {}
@@ -56,13 +49,13 @@ int core_cStringTable::LoadFromMemory(const void* bytes, uint32_t size) {
 // inside it.
 bool core_cStringTable::Take(unsigned char* bytes, uint32_t size) {
   bool ok = size >= HeaderSize;
-  uint32_t count = ok ? ReadU32(bytes) : 0;
+  uint32_t count = ok ? vrLoad32LE(bytes) : 0;
   if (ok && count > (size - HeaderSize) / EntrySize) {
     core_Assert(0, "string table: %u entries do not fit %u bytes", count, size);
     ok = false;
   }
   for (uint32_t i = 0; ok && i < count; ++i) {
-    uint32_t offset = ReadU32(bytes + HeaderSize + i * EntrySize + KeySize);
+    uint32_t offset = vrLoad32LE(bytes + HeaderSize + i * EntrySize + KeySize);
     if (offset >= size) {
       core_Assert(0, "string table: entry %u points past the file", i);
       ok = false;
@@ -75,7 +68,7 @@ bool core_cStringTable::Take(unsigned char* bytes, uint32_t size) {
   m_Data = bytes;
   m_Size = size;
   m_Count = count;
-  m_Second = ReadU32(bytes + 4);
+  m_Second = vrLoad32LE(bytes + 4);
   m_Entries = bytes + HeaderSize;
   SelectColumn(0);
   return true;
@@ -84,9 +77,9 @@ bool core_cStringTable::Take(unsigned char* bytes, uint32_t size) {
 void core_cStringTable::SelectColumn(uint32_t n) {
   for (uint32_t i = 0; i < m_Count; ++i) {
     unsigned char* entry = m_Entries + i * EntrySize;
-    uint32_t at = ReadU32(entry + KeySize);
+    uint32_t at = vrLoad32LE(entry + KeySize);
     for (uint32_t k = 0; k < n && at < m_Size; ++k) at += static_cast<uint32_t>(std::strlen(reinterpret_cast<char*>(m_Data + at))) + 1;
-    WriteU32(entry + KeySize + 4, at < m_Size ? at : kNoText);
+    vrStore32LE(entry + KeySize + 4, at < m_Size ? at : kNoText);
   }
 }
 
@@ -99,7 +92,7 @@ const char* core_cStringTable::Find(const char* key) const {
     // A key fills at most the 8 bytes, with or without its zero byte.
     size_t length = strnlen(reinterpret_cast<const char*>(entry), KeySize);
     if (length != keyLength || std::memcmp(entry, key, length) != 0) continue;
-    uint32_t at = ReadU32(entry + KeySize + 4);
+    uint32_t at = vrLoad32LE(entry + KeySize + 4);
     return at == kNoText ? nullptr : reinterpret_cast<const char*>(m_Data + at);
   }
   return nullptr;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/files/save_store.h"
+#include "core/util/little_endian.h"
 
 const char kVivarUnsetName[VivarContextNameSize] = "______________";
 VivarContext g_VivarContext;
@@ -15,18 +16,8 @@ uint8_t g_ContextBlock[VivarContextSize];
 // Set by a start-up that found only unreadable saves; taken by a screen.
 bool g_UnreadableNotice = false;
 
-void Put32(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
-uint32_t Get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-void PutI32(uint8_t* p, int32_t v) { Put32(p, static_cast<uint32_t>(v)); }
-int32_t GetI32(const uint8_t* p) { return static_cast<int32_t>(Get32(p)); }
+void PutI32(uint8_t* p, int32_t v) { vrStore32LE(p, static_cast<uint32_t>(v)); }
+int32_t GetI32(const uint8_t* p) { return static_cast<int32_t>(vrLoad32LE(p)); }
 
 // A text field: as many bytes as the field, the text's own NUL kept.
 void PutText(uint8_t* p, const char* text, size_t size) { std::memcpy(p, text, size); }
@@ -64,8 +55,8 @@ VivarContext* vivar_GetContext() { return &g_VivarContext; }
 void vivar_ContextToBytes(const VivarContext& c, uint8_t* out) {
   namespace O = VivarContextOffset;
   std::memset(out, 0, VivarContextSize);
-  Put32(out + O::magic, c.magic);
-  Put32(out + O::version, c.version);
+  vrStore32LE(out + O::magic, c.magic);
+  vrStore32LE(out + O::version, c.version);
   PutText(out + O::playerId, c.playerId, VivarContextIdSize);
   PutText(out + O::nickname, c.nickname, VivarContextNameSize);
   PutI32(out + O::score, c.score);
@@ -87,8 +78,8 @@ void vivar_ContextToBytes(const VivarContext& c, uint8_t* out) {
 
 void vivar_ContextFromBytes(VivarContext* c, const uint8_t* in) {
   namespace O = VivarContextOffset;
-  c->magic = Get32(in + O::magic);
-  c->version = Get32(in + O::version);
+  c->magic = vrLoad32LE(in + O::magic);
+  c->version = vrLoad32LE(in + O::version);
   GetText(c->playerId, in + O::playerId, VivarContextIdSize);
   GetText(c->nickname, in + O::nickname, VivarContextNameSize);
   c->score = GetI32(in + O::score);
@@ -165,5 +156,5 @@ bool vivar_TakeUnreadableNotice() {
 }
 
 uint32_t vivar_ContextSavedGameCount(const VivarContext& c) {
-  return Get32(c.savedGame + (VivarContextOffset::savedGameCount - VivarContextOffset::savedGame));
+  return vrLoad32LE(c.savedGame + (VivarContextOffset::savedGameCount - VivarContextOffset::savedGame));
 }

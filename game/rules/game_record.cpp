@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/codecs/crc.h"
+#include "core/util/little_endian.h"
 #include "game/rules/card_codes.h"
 #include "game/rules/contracts.h"
 #include "game/rules/seats.h"
@@ -56,34 +57,23 @@ static_assert(O::endMarker == O::reserved2 + 1, "layout");
 static_assert(O::endMarker + 1 == VivarRecordSize, "the stored record is 5,079 bytes");
 static_assert(sizeof(double) == 8, "the game clock is an IEEE double");
 
-void Put32(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
-
-uint32_t Get32(const uint8_t* p) {
-  return p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
 void PutI32s(uint8_t* p, const int32_t* v, int n) {
-  for (int i = 0; i < n; ++i) Put32(p + 4 * i, static_cast<uint32_t>(v[i]));
+  for (int i = 0; i < n; ++i) vrStore32LE(p + 4 * i, static_cast<uint32_t>(v[i]));
 }
 
 void GetI32s(int32_t* v, const uint8_t* p, int n) {
-  for (int i = 0; i < n; ++i) v[i] = static_cast<int32_t>(Get32(p + 4 * i));
+  for (int i = 0; i < n; ++i) v[i] = static_cast<int32_t>(vrLoad32LE(p + 4 * i));
 }
 
 void PutDouble(uint8_t* p, double d) {
   uint64_t bits;
   std::memcpy(&bits, &d, 8);
-  Put32(p, static_cast<uint32_t>(bits));
-  Put32(p + 4, static_cast<uint32_t>(bits >> 32));
+  vrStore32LE(p, static_cast<uint32_t>(bits));
+  vrStore32LE(p + 4, static_cast<uint32_t>(bits >> 32));
 }
 
 double GetDouble(const uint8_t* p) {
-  uint64_t bits = Get32(p) | (uint64_t(Get32(p + 4)) << 32);
+  uint64_t bits = vrLoad32LE(p) | (uint64_t(vrLoad32LE(p + 4)) << 32);
   double d;
   std::memcpy(&d, &bits, 8);
   return d;
@@ -105,24 +95,24 @@ void VivarRecordClear(VivarGameRecord* record) {
 
 void VivarRecordToBytes(const VivarGameRecord& r, uint8_t* out) {
   std::memset(out, 0, VivarRecordSize);
-  Put32(out + O::checksum, r.checksum);
-  Put32(out + O::playerCount, r.playerCount);
-  Put32(out + O::endByScore, r.endByScore);
-  Put32(out + O::dealsToPlay, r.dealsToPlay);
-  Put32(out + O::dealsPlayed, r.dealsPlayed);
-  Put32(out + O::targetScore, r.targetScore);
-  Put32(out + O::defenceTricks, r.defenceTricks);
-  Put32(out + O::takerOudlers, r.takerOudlers);
-  Put32(out + O::takerPoints, r.takerPoints);
-  Put32(out + O::dealer, r.dealer);
-  Put32(out + O::currentPlayer, r.currentPlayer);
-  Put32(out + O::phase, r.phase);
+  vrStore32LE(out + O::checksum, r.checksum);
+  vrStore32LE(out + O::playerCount, r.playerCount);
+  vrStore32LE(out + O::endByScore, r.endByScore);
+  vrStore32LE(out + O::dealsToPlay, r.dealsToPlay);
+  vrStore32LE(out + O::dealsPlayed, r.dealsPlayed);
+  vrStore32LE(out + O::targetScore, r.targetScore);
+  vrStore32LE(out + O::defenceTricks, r.defenceTricks);
+  vrStore32LE(out + O::takerOudlers, r.takerOudlers);
+  vrStore32LE(out + O::takerPoints, r.takerPoints);
+  vrStore32LE(out + O::dealer, r.dealer);
+  vrStore32LE(out + O::currentPlayer, r.currentPlayer);
+  vrStore32LE(out + O::phase, r.phase);
   std::memcpy(out + O::seatNames, r.seatNames, sizeof(r.seatNames));
   std::memcpy(out + O::seatIds, r.seatIds, sizeof(r.seatIds));
   out[O::leadSuit] = r.leadSuit;
   out[O::leader] = r.leader;
-  Put32(out + O::takerMargin, static_cast<uint32_t>(r.takerMargin));
-  Put32(out + O::cardsLeft, r.cardsLeft);
+  vrStore32LE(out + O::takerMargin, static_cast<uint32_t>(r.takerMargin));
+  vrStore32LE(out + O::cardsLeft, r.cardsLeft);
   PutI32s(out + O::scores, r.scores, 4);
   PutI32s(out + O::dealPoints, r.dealPoints, 4);
   std::memcpy(out + O::hands, r.hands, sizeof(r.hands));
@@ -138,8 +128,8 @@ void VivarRecordToBytes(const VivarGameRecord& r, uint8_t* out) {
   std::memcpy(out + O::shownCards, r.shownCards, 15);
   std::memcpy(out + O::declarationDone, r.declarationDone, 4);
   PutDouble(out + O::gameClock, r.gameClock);
-  Put32(out + O::petitAuBoutTaker, r.petitAuBoutTaker);
-  Put32(out + O::petitAuBoutDefence, r.petitAuBoutDefence);
+  vrStore32LE(out + O::petitAuBoutTaker, r.petitAuBoutTaker);
+  vrStore32LE(out + O::petitAuBoutDefence, r.petitAuBoutDefence);
   std::memcpy(out + O::excuseHolder, r.excuseHolder, 4);
   std::memcpy(out + O::redealNotice, r.redealNotice, 4);
   out[O::contract] = r.contract;
@@ -176,24 +166,24 @@ int VivarRecordIsValid(const VivarGameRecord& r) {
 int VivarRecordFromBytes(VivarGameRecord* record, const uint8_t* in) {
   VivarGameRecord r;
   VivarRecordClear(&r);
-  r.checksum = Get32(in + O::checksum);
-  r.playerCount = Get32(in + O::playerCount);
-  r.endByScore = Get32(in + O::endByScore);
-  r.dealsToPlay = Get32(in + O::dealsToPlay);
-  r.dealsPlayed = Get32(in + O::dealsPlayed);
-  r.targetScore = Get32(in + O::targetScore);
-  r.defenceTricks = Get32(in + O::defenceTricks);
-  r.takerOudlers = Get32(in + O::takerOudlers);
-  r.takerPoints = Get32(in + O::takerPoints);
-  r.dealer = Get32(in + O::dealer);
-  r.currentPlayer = Get32(in + O::currentPlayer);
-  r.phase = Get32(in + O::phase);
+  r.checksum = vrLoad32LE(in + O::checksum);
+  r.playerCount = vrLoad32LE(in + O::playerCount);
+  r.endByScore = vrLoad32LE(in + O::endByScore);
+  r.dealsToPlay = vrLoad32LE(in + O::dealsToPlay);
+  r.dealsPlayed = vrLoad32LE(in + O::dealsPlayed);
+  r.targetScore = vrLoad32LE(in + O::targetScore);
+  r.defenceTricks = vrLoad32LE(in + O::defenceTricks);
+  r.takerOudlers = vrLoad32LE(in + O::takerOudlers);
+  r.takerPoints = vrLoad32LE(in + O::takerPoints);
+  r.dealer = vrLoad32LE(in + O::dealer);
+  r.currentPlayer = vrLoad32LE(in + O::currentPlayer);
+  r.phase = vrLoad32LE(in + O::phase);
   std::memcpy(r.seatNames, in + O::seatNames, sizeof(r.seatNames));
   std::memcpy(r.seatIds, in + O::seatIds, sizeof(r.seatIds));
   r.leadSuit = in[O::leadSuit];
   r.leader = in[O::leader];
-  r.takerMargin = static_cast<int32_t>(Get32(in + O::takerMargin));
-  r.cardsLeft = Get32(in + O::cardsLeft);
+  r.takerMargin = static_cast<int32_t>(vrLoad32LE(in + O::takerMargin));
+  r.cardsLeft = vrLoad32LE(in + O::cardsLeft);
   GetI32s(r.scores, in + O::scores, 4);
   GetI32s(r.dealPoints, in + O::dealPoints, 4);
   std::memcpy(r.hands, in + O::hands, sizeof(r.hands));
@@ -209,8 +199,8 @@ int VivarRecordFromBytes(VivarGameRecord* record, const uint8_t* in) {
   std::memcpy(r.shownCards, in + O::shownCards, 15);
   std::memcpy(r.declarationDone, in + O::declarationDone, 4);
   r.gameClock = GetDouble(in + O::gameClock);
-  r.petitAuBoutTaker = Get32(in + O::petitAuBoutTaker);
-  r.petitAuBoutDefence = Get32(in + O::petitAuBoutDefence);
+  r.petitAuBoutTaker = vrLoad32LE(in + O::petitAuBoutTaker);
+  r.petitAuBoutDefence = vrLoad32LE(in + O::petitAuBoutDefence);
   std::memcpy(r.excuseHolder, in + O::excuseHolder, 4);
   std::memcpy(r.redealNotice, in + O::redealNotice, 4);
   r.contract = in[O::contract];
@@ -226,8 +216,8 @@ uint32_t VivarRecordChecksum(const uint8_t* bytes) {
   return vrCrc32(0, bytes + 4, VivarRecordSize - 4);
 }
 
-void VivarRecordSeal(uint8_t* bytes) { Put32(bytes, VivarRecordChecksum(bytes)); }
+void VivarRecordSeal(uint8_t* bytes) { vrStore32LE(bytes, VivarRecordChecksum(bytes)); }
 
 int VivarRecordChecksumOk(const uint8_t* bytes) {
-  return bytes[O::endMarker] == VivarEndMarker && Get32(bytes) == VivarRecordChecksum(bytes);
+  return bytes[O::endMarker] == VivarEndMarker && vrLoad32LE(bytes) == VivarRecordChecksum(bytes);
 }

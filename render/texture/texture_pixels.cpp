@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "core/util/little_endian.h"
+
 namespace {
 const uint32_t kMagenta = 0x00FF00FFu;
 const uint32_t kMagenta16 = 0x00F800F8u;  // 16-bit magenta as the converter widens it
@@ -21,8 +23,6 @@ uint32_t FromPalette(const uint8_t* palette, uint32_t index) {
   if (!palette) return Argb(index, index, index, 0);
   return Argb(palette[3 * index], palette[3 * index + 1], palette[3 * index + 2], 0);
 }
-uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Read32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 }  // namespace
 
 int vadurov_KeyMagenta(uint32_t* pixels, size_t count) {
@@ -131,14 +131,14 @@ int vadurov_ConvertRect(int code, const void* source, int width, int height, con
         case 2: index = row[x]; break;
         case 3:
         case 4: argb = Argb(row[x], row[x], row[x], 0); break;
-        case 5: argb = From1555(Read16(row + 2 * x)); keyed16 = true; break;
-        case 6: argb = From565(Read16(row + 2 * x)); keyed16 = true; break;
+        case 5: argb = From1555(vrLoad16LE(row + 2 * x)); keyed16 = true; break;
+        case 6: argb = From565(vrLoad16LE(row + 2 * x)); keyed16 = true; break;
         case 7: {
           uint32_t rgb = uint32_t(row[3 * x]) | uint32_t(row[3 * x + 1]) << 8 | uint32_t(row[3 * x + 2]) << 16;
           argb = rgb == kMagenta ? rgb : (rgb | 0xFF000000u);
           break;
         }
-        default: argb = Read32(row + 4 * x); break;
+        default: argb = vrLoad32LE(row + 4 * x); break;
       }
       if (index >= 0) argb = FromPalette(palette, uint32_t(index));
       const size_t at = size_t(y) * w + x;

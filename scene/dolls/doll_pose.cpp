@@ -2,43 +2,36 @@
 #include "scene/dolls/doll_pose.h"
 
 #include "core/params/param_tree.h"
-
-namespace {
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-void Put16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-}  // namespace
+#include "core/util/little_endian.h"
 
 zov_DollPose zov_DollReadPose(const uint8_t* r) {
   zov_DollPose p;
-  p.part = static_cast<int16_t>(U16(r));
-  p.frame = static_cast<int16_t>(U16(r + 2));
-  p.x = static_cast<int16_t>(U16(r + 4));
-  p.y = static_cast<int16_t>(U16(r + 6));
-  p.angle = static_cast<int16_t>(U16(r + 8));
+  p.part = static_cast<int16_t>(vrLoad16LE(r));
+  p.frame = static_cast<int16_t>(vrLoad16LE(r + 2));
+  p.x = static_cast<int16_t>(vrLoad16LE(r + 4));
+  p.y = static_cast<int16_t>(vrLoad16LE(r + 6));
+  p.angle = static_cast<int16_t>(vrLoad16LE(r + 8));
   p.priority = static_cast<int8_t>(r[10]);
   p.alpha = r[11];
   p.flipX = r[12];
   p.flipY = r[13];
-  p.scaleX = U16(r + 14);
-  p.scaleY = U16(r + 16);
+  p.scaleX = vrLoad16LE(r + 14);
+  p.scaleY = vrLoad16LE(r + 16);
   return p;
 }
 
 void zov_DollWritePose(const zov_DollPose& p, uint8_t* r) {
-  Put16(r, static_cast<uint16_t>(p.part));
-  Put16(r + 2, static_cast<uint16_t>(p.frame));
-  Put16(r + 4, static_cast<uint16_t>(p.x));
-  Put16(r + 6, static_cast<uint16_t>(p.y));
-  Put16(r + 8, static_cast<uint16_t>(p.angle));
+  vrStore16LE(r, static_cast<uint16_t>(p.part));
+  vrStore16LE(r + 2, static_cast<uint16_t>(p.frame));
+  vrStore16LE(r + 4, static_cast<uint16_t>(p.x));
+  vrStore16LE(r + 6, static_cast<uint16_t>(p.y));
+  vrStore16LE(r + 8, static_cast<uint16_t>(p.angle));
   r[10] = static_cast<uint8_t>(p.priority);
   r[11] = p.alpha;
   r[12] = p.flipX;
   r[13] = p.flipY;
-  Put16(r + 14, p.scaleX);
-  Put16(r + 16, p.scaleY);
+  vrStore16LE(r + 14, p.scaleX);
+  vrStore16LE(r + 16, p.scaleY);
 }
 
 int32_t zov_DollPoseCount(const core_cParamNode* frame) {

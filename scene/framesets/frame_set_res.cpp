@@ -12,6 +12,7 @@
 #include "core/params/param.h"
 #include "core/params/param_file.h"
 #include "core/util/diagnostics.h"
+#include "core/util/little_endian.h"
 #include "render/vadurov.h"
 #include "scene/device/draw_device_2d.h"
 #include "scene/framesets/desc_file_internal.h"
@@ -20,12 +21,6 @@
 #include "scene/textures/gl_texture.h"
 
 namespace {
-
-uint32_t Get32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 zov_cResourceMgr* TextureManager() {
   zov_c2DDrawDevice* device = zov_cResRegistry::GetDevice();
@@ -115,19 +110,19 @@ bool zov_cFrameSetRes::ReadFrameInfos(const uint8_t* entries, size_t bytes, floa
   if (!m_Frames) return false;
   for (uint32_t k = 0; k < m_SpriteCount; ++k) {
     const uint8_t* e = entries + size_t(k) * ZOV_SOURCE_FRAME_SIZE;
-    uint32_t page = Get32(e);
+    uint32_t page = vrLoad32LE(e);
     if (page >= m_GfxFileCount || page >= ZOV_FRAME_PAGES) {
       Refuse("a frame names a page the set does not have");
       return false;
     }
     zov_FrameRecord& r = m_Frames[k];
     r.texture = page * 4 + (r.texture & 3);
-    int32_t x = static_cast<int32_t>(Get32(e + 4));
-    int32_t y = static_cast<int32_t>(Get32(e + 8));
-    r.width = Get16(e + 12);
-    r.height = Get16(e + 14);
-    r.hotspotX = static_cast<int16_t>(Get16(e + 16));
-    r.hotspotY = static_cast<int16_t>(Get16(e + 18));
+    int32_t x = static_cast<int32_t>(vrLoad32LE(e + 4));
+    int32_t y = static_cast<int32_t>(vrLoad32LE(e + 8));
+    r.width = vrLoad16LE(e + 12);
+    r.height = vrLoad16LE(e + 14);
+    r.hotspotX = static_cast<int16_t>(vrLoad16LE(e + 16));
+    r.hotspotY = static_cast<int16_t>(vrLoad16LE(e + 18));
     const zov_cGLTexture* texture = m_Pages[page][0];
     uint32_t w = texture ? static_cast<uint32_t>(texture->GetWidth()) : 0;
     uint32_t h = texture ? static_cast<uint32_t>(texture->GetHeight()) : 0;

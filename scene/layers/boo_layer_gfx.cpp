@@ -32,7 +32,7 @@ zov_cBooLayerGfx::zov_cBooLayerGfx(zov_cResourceMgr* manager, const char* name, 
   if (wc > kMaxClusters || hc > kMaxClusters || uint64_t(wc) * hc * 2 > cells->GetDataSize()) return;
   m_Map = new (std::nothrow) uint16_t[size_t(wc) * hc];
   if (!m_Map) return;
-  for (size_t i = 0; i < size_t(wc) * hc; ++i) m_Map[i] = zov_Le16(cells->GetData() + 2 * i) & 0x3FFF;
+  for (size_t i = 0; i < size_t(wc) * hc; ++i) m_Map[i] = vrLoad16LE(cells->GetData() + 2 * i) & 0x3FFF;
   m_Width = width;
   m_Height = height;
   m_WidthClusters = wc;

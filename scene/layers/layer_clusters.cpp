@@ -119,8 +119,8 @@ bool zov_cLayerClusters::LoadFrom(const core_cParamFile& file) {
   for (uint32_t i = 0; good && i < entryCount; ++i) {
     const uint8_t* e = offsets->GetData() + 12 * i;
     zov_LayerClusterEntry& entry = m_Entries[i];
-    entry.m_Offset = zov_Le32(e);
-    entry.m_VramOffset = zov_Le32(e + 4);
+    entry.m_Offset = vrLoad32LE(e);
+    entry.m_VramOffset = vrLoad32LE(e + 4);
     entry.m_Place = ZOV_NO_PLACE;
     entry.m_References = 0;
     good = entry.m_Offset <= clusters->GetDataSize() && (i == 0 || entry.m_Offset >= m_Entries[i - 1].m_Offset);
@@ -129,7 +129,7 @@ bool zov_cLayerClusters::LoadFrom(const core_cParamFile& file) {
       const uint32_t at = entry.m_VramOffset;
       good = at % 2 == 0 && at / 2 < vramCount;
       if (good) {
-        const uint32_t count = zov_Le16(vram->GetData() + at);
+        const uint32_t count = vrLoad16LE(vram->GetData() + at);
         good = uint64_t(at / 2) + 1 + count <= vramCount;
       }
     }
@@ -150,7 +150,7 @@ bool zov_cLayerClusters::LoadFrom(const core_cParamFile& file) {
   m_Places = NewZeroed<zov_LayerPlace>(m_PlaceCount);
   if (!m_Clusters || !m_VramIds || !m_Cells || !m_Scratch || !m_Bytes || !m_Places) return Unload(), false;
   if (m_ClustersSize) std::memcpy(m_Clusters, clusters->GetData(), m_ClustersSize);
-  for (uint32_t i = 0; i < vramCount; ++i) m_VramIds[i] = zov_Le16(vram->GetData() + 2 * i);
+  for (uint32_t i = 0; i < vramCount; ++i) m_VramIds[i] = vrLoad16LE(vram->GetData() + 2 * i);
   for (uint32_t i = 0; i < m_PlaceCount; ++i) m_Places[i].m_Owner = ZOV_NO_CLUSTER;
   m_Free.Chain(m_Places, m_PlaceCount);
 
@@ -203,7 +203,7 @@ void zov_cLayerClusters::Decompress(uint32_t cluster, uint16_t* cells) {
     std::memcpy(m_Bytes, m_Clusters + at, m_ClusterBytes);
   else
     vrLzssDecode(m_Clusters + at, static_cast<int32_t>(stored), m_Bytes, m_ClusterBytes);
-  for (uint32_t i = 0; i < m_CellsPerCluster; ++i) cells[i] = zov_Le16(m_Bytes + 2 * i);
+  for (uint32_t i = 0; i < m_CellsPerCluster; ++i) cells[i] = vrLoad16LE(m_Bytes + 2 * i);
 }
 
 void zov_cLayerClusters::FreeMeshes(uint16_t place) {

@@ -118,7 +118,7 @@ zov_cCurve* zov_ReadCurves(const core_cParamNode* tree, int32_t* count) {
     const uint8_t* d = node->GetData();
     for (int32_t p = 0; p < points; ++p) {
       float v[6];
-      for (int k = 0; k < 6; ++k) v[k] = static_cast<float>(static_cast<int32_t>(zov_Le32(d + 24 * p + 4 * k)));
+      for (int k = 0; k < 6; ++k) v[k] = static_cast<float>(static_cast<int32_t>(vrLoad32LE(d + 24 * p + 4 * k)));
       c.m_Points[p] = {v[0], v[1], v[2], v[3], v[4], v[5]};
     }
   }

@@ -169,8 +169,8 @@ bool zov_c2DLayerGfxEx::Parse(const core_cParamFile& file, const uint8_t* gfx, u
   for (uint32_t c = 0; c < m_ClusterCount; ++c) {
     const uint8_t* r = index->GetData() + 16 * c;
     zov_VramCluster& k = m_Clusters[c];
-    k.m_Colour = zov_Le32(r);
-    k.m_Alpha = zov_Le32(r + 4);
+    k.m_Colour = vrLoad32LE(r);
+    k.m_Alpha = vrLoad32LE(r + 4);
     k.m_PlaceWord = ZOV_NO_PLACE_WORD;
     k.m_References = 0;
     if (uint64_t(k.m_Colour) + colourBytes > gfxSize) return false;
@@ -183,7 +183,7 @@ bool zov_c2DLayerGfxEx::Parse(const core_cParamFile& file, const uint8_t* gfx, u
     m_BlockIndexCount = blk->GetDataSize() / 4;
     m_BlockIndex = new (std::nothrow) uint32_t[m_BlockIndexCount ? m_BlockIndexCount : 1];
     if (!m_BlockIndex) return false;
-    for (uint32_t i = 0; i < m_BlockIndexCount; ++i) m_BlockIndex[i] = zov_Le32(blk->GetData() + 4 * i);
+    for (uint32_t i = 0; i < m_BlockIndexCount; ++i) m_BlockIndex[i] = vrLoad32LE(blk->GetData() + 4 * i);
   }
   if (palette) {
     if (palette->GetDataSize() < sizeof m_Palette) return false;

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/util/little_endian.h"
+
 enum : uint16_t { ZOV_NO_PLACE = 0xFFFF };
 
 struct zov_cLayerClusterSlot {
@@ -53,10 +55,4 @@ struct zov_FreeList {
   }
 };
 
-// A little-endian read of stored records (files may sit at any address).
-inline uint16_t zov_Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-inline uint32_t zov_Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
 inline bool zov_IsPowerOfTwo(uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include "core/util/little_endian.h"
+
 namespace {
 
 // Files above this are not MD2 models (the format's own limits keep them
 // far smaller); it also keeps every offset within 32 bits.
 const long kMaxFileSize = 0x7FFFFFFF;
-
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 float GetFloat(const uint8_t* p) {
   uint32_t u = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -71,8 +71,8 @@ bool zov_cMD2Model::ParseMD2(const uint8_t* bytes, size_t size) {
   const uint8_t* tri = bytes + (h.triangleCount ? h.triangleOffset : 0);
   for (int32_t i = 0; i < h.triangleCount; ++i, tri += MD2_TRIANGLE_SIZE) {
     for (int k = 0; k < 3; ++k) {
-      if (Get16(tri + 2 * k) >= uint32_t(h.vertexCount)) return false;
-      if (Get16(tri + 6 + 2 * k) >= uint32_t(h.texCoordCount)) return false;
+      if (vrLoad16LE(tri + 2 * k) >= uint32_t(h.vertexCount)) return false;
+      if (vrLoad16LE(tri + 6 + 2 * k) >= uint32_t(h.texCoordCount)) return false;
     }
   }
   const uint8_t* frame = bytes + (h.frameCount ? h.frameOffset : 0);
@@ -90,12 +90,12 @@ bool zov_cMD2Model::ParseMD2(const uint8_t* bytes, size_t size) {
   tri = bytes + (h.triangleCount ? h.triangleOffset : 0);
   uint16_t* out = m_Triangles;
   for (int32_t i = 0; i < h.triangleCount; ++i, tri += MD2_TRIANGLE_SIZE, out += 6) {
-    out[0] = Get16(tri + 4);
-    out[1] = Get16(tri + 2);
-    out[2] = Get16(tri + 0);
-    out[3] = Get16(tri + 10);
-    out[4] = Get16(tri + 8);
-    out[5] = Get16(tri + 6);
+    out[0] = vrLoad16LE(tri + 4);
+    out[1] = vrLoad16LE(tri + 2);
+    out[2] = vrLoad16LE(tri + 0);
+    out[3] = vrLoad16LE(tri + 10);
+    out[4] = vrLoad16LE(tri + 8);
+    out[5] = vrLoad16LE(tri + 6);
   }
 
   if (h.texCoordCount > 0) {
@@ -103,8 +103,8 @@ bool zov_cMD2Model::ParseMD2(const uint8_t* bytes, size_t size) {
     const float dv = 1.0f / float(h.skinHeight);
     const uint8_t* st = bytes + h.texCoordOffset;
     for (int32_t i = 0; i < h.texCoordCount; ++i, st += MD2_TEXCOORD_SIZE) {
-      m_TexCoords[2 * i] = float(int16_t(Get16(st))) * du;
-      m_TexCoords[2 * i + 1] = 1.0f - float(int16_t(Get16(st + 2))) * dv;
+      m_TexCoords[2 * i] = float(int16_t(vrLoad16LE(st))) * du;
+      m_TexCoords[2 * i + 1] = 1.0f - float(int16_t(vrLoad16LE(st + 2))) * dv;
     }
   }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/util/little_endian.h"
 #include "scene/models/md2_format.h"
 
 namespace {
@@ -25,18 +26,6 @@ struct NormalTable {
 const NormalTable& Table() {
   static const NormalTable table;
   return table;
-}
-
-int32_t Get32(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
-
-void Put32(int32_t v, uint8_t* p) {
-  uint32_t u = static_cast<uint32_t>(v);
-  p[0] = uint8_t(u);
-  p[1] = uint8_t(u >> 8);
-  p[2] = uint8_t(u >> 16);
-  p[3] = uint8_t(u >> 24);
 }
 
 // The header's 32-bit fields in file order, after the magic.
@@ -70,10 +59,10 @@ int md2_NearestNormal(float x, float y, float z) {
 
 void md2_ReadHeader(const uint8_t* bytes, md2_Header* header) {
   std::memcpy(header->magic, bytes, 4);
-  for (int i = 0; i < 16; ++i) header->*kFields[i] = Get32(bytes + 4 + 4 * i);
+  for (int i = 0; i < 16; ++i) header->*kFields[i] = static_cast<int32_t>(vrLoad32LE(bytes + 4 + 4 * i));
 }
 
 void md2_WriteHeader(const md2_Header& header, uint8_t* bytes) {
   std::memcpy(bytes, header.magic, 4);
-  for (int i = 0; i < 16; ++i) Put32(header.*kFields[i], bytes + 4 + 4 * i);
+  for (int i = 0; i < 16; ++i) vrStore32LE(bytes + 4 + 4 * i, static_cast<uint32_t>(header.*kFields[i]));
 }

@@ -77,9 +77,9 @@ bool zov_cGfxBlob::LoadFrom(const uint8_t* bytes, uint32_t size) {
 }
 
 bool zov_cGfxBlob::Parse() {
-  const uint32_t layers = zov_Le16(m_Data);
-  m_EntrySize = zov_Le16(m_Data + 2);
-  for (int i = 0; i < 5; ++i) m_Sections[i] = zov_Le32(m_Data + 4 + 4 * i);
+  const uint32_t layers = vrLoad16LE(m_Data);
+  m_EntrySize = vrLoad16LE(m_Data + 2);
+  for (int i = 0; i < 5; ++i) m_Sections[i] = vrLoad32LE(m_Data + 4 + 4 * i);
   for (uint32_t s : m_Sections)
     if (s > m_Size) return false;
   if (layers > kMaxLayers || m_EntrySize == 0 || m_Sections[0] < kHeader || m_Sections[1] < kHeader) return false;
@@ -90,13 +90,13 @@ bool zov_cGfxBlob::Parse() {
   for (uint32_t i = 0; i < layers; ++i) {
     if (at + 4 > m_Size) return false;
     zov_BlobLayer& l = m_Layers[i];
-    l.m_Width = zov_Le16(m_Data + at);
-    l.m_Height = zov_Le16(m_Data + at + 2);
+    l.m_Width = vrLoad16LE(m_Data + at);
+    l.m_Height = vrLoad16LE(m_Data + at + 2);
     if (l.m_Width == 0 || l.m_Height == 0) return false;
     l.m_Map = static_cast<uint32_t>(at + 4);
     at += 4 + uint64_t(l.m_Width) * l.m_Height * 2;
     if (at + 2 > m_Size) return false;
-    l.m_Count = zov_Le16(m_Data + at);
+    l.m_Count = vrLoad16LE(m_Data + at);
     at += 2;
     l.m_Table = l.m_Count ? static_cast<uint32_t>(at) : 0;
     at += uint64_t(l.m_Count) * m_EntrySize;
@@ -109,8 +109,8 @@ bool zov_cGfxBlob::Parse() {
   // The attribute grid.
   const uint32_t g = m_Sections[1];
   if (uint64_t(g) + 6 > m_Size) return false;
-  m_AttrWidth = zov_Le16(m_Data + g);
-  m_AttrHeight = zov_Le16(m_Data + g + 2);
+  m_AttrWidth = vrLoad16LE(m_Data + g);
+  m_AttrHeight = vrLoad16LE(m_Data + g + 2);
   m_AttrBits = m_Data[g + 4];
   m_CellSize = m_Data[g + 5];
   m_AttrCells = g + 6;
@@ -124,7 +124,7 @@ uint16_t zov_cGfxBlob::GetTileIndex(uint32_t layer, int32_t x, int32_t y) const 
   const zov_BlobLayer* l = GetLayer(layer);
   if (!l) return 0;
   const uint32_t i = uint32_t(Wrap(y, l->m_Height)) * l->m_Width + uint32_t(Wrap(x, l->m_Width));
-  return zov_Le16(m_Data + l->m_Map + 2 * i);
+  return vrLoad16LE(m_Data + l->m_Map + 2 * i);
 }
 
 uint8_t zov_cGfxBlob::GetTableByte(uint32_t layer, uint32_t index) const {
