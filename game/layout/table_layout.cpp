@@ -3,7 +3,6 @@
 #include "game/project/screen_places.h"
 
 namespace {
-constexpr int kScreenW = 3072, kScreenH = 4096;
 constexpr int32_t kCentreX = VivarScreenCentreX;  // the table's middle column
 constexpr int32_t kFootY = VivarPortraitPlaces.footY;
 
@@ -15,8 +14,8 @@ VivarCardPlace Place(float x, float y, uint8_t card, bool raised) {
 
 // The float form of the landscape scaling (the hand strip's places).
 void ScaleF(float& x, float& y) {
-  x = static_cast<float>(kScreenW) * (x / static_cast<float>(kScreenH));
-  y = static_cast<float>(kScreenH) * (y / static_cast<float>(kScreenW));
+  x = static_cast<float>(VivarVirtualWidth) * (x / static_cast<float>(VivarVirtualHeight));
+  y = static_cast<float>(VivarVirtualHeight) * (y / static_cast<float>(VivarVirtualWidth));
 }
 
 struct Fixed {
@@ -73,8 +72,8 @@ const int32_t VivarBidPlaceY[2][4] = {{1700, 1400, 1100, 1400}, {620, 900, 1200,
 const int32_t VivarPoigneeTrumpCounts[4] = {0, 10, 13, 15};
 
 VivarPoint VivarLandscapeScaled(int32_t x, int32_t y) {
-  return VivarPoint{static_cast<int32_t>(static_cast<int64_t>(x) * kScreenW / kScreenH),
-                    static_cast<int32_t>(static_cast<int64_t>(y) * kScreenH / kScreenW)};
+  return VivarPoint{static_cast<int32_t>(static_cast<int64_t>(x) * VivarVirtualWidth / VivarVirtualHeight),
+                    static_cast<int32_t>(static_cast<int64_t>(y) * VivarVirtualHeight / VivarVirtualWidth)};
 }
 
 int VivarSeatPlaceIndex(int seat, int localSeat) { return (seat - localSeat + 2) & 3; }

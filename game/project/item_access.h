@@ -8,11 +8,9 @@
 
 #include "core/params/param.h"
 #include "core/text/engine_string.h"
+#include "game/project/screen_places.h"
 
 class zov_cTask;
-
-// The virtual screen: 3072 x 4096 in portrait.
-enum { VivarVirtualWidth = 3072, VivarVirtualHeight = 4096 };
 
 core_cString* gui_GetItemParamString(zov_cTask* item, core_cString* out, const char* key, const char* defaultText);
 int gui_GetItemParamInt(zov_cTask* item, const char* key, int defaultValue);

@@ -7,6 +7,9 @@
 #pragma once
 #include <cstdint>
 
+// The virtual screen: 3072 x 4096 in portrait.
+enum { VivarVirtualWidth = 3072, VivarVirtualHeight = 4096 };
+
 struct VivarScreenPlaces {
   int32_t centreX;  // the column screens centre their buttons, texts and pictures on
   int32_t centreY;  // the row of the window's centre (logo, backdrop)

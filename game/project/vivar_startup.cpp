@@ -48,7 +48,7 @@ zov_c2DView* g_MainView = nullptr;
 zov_c2DScene* g_VivarScene = nullptr;
 MgrProject* g_MgrProject = nullptr;
 zov_cTask* g_GameKeyboard = nullptr;
-float g_TargetSize[2] = {3072.0f, 4096.0f};
+float g_TargetSize[2] = {VivarVirtualWidth, VivarVirtualHeight};
 float g_ViewportSize[2] = {0.0f, 0.0f};
 uint32_t g_vivarFrameCount = 0;
 int32_t g_SharedTexture = -1;
@@ -190,8 +190,8 @@ void vivar_SetCoreInit(VivarCoreInit call) { g_CoreInit = call; }
 VivarViewLayout vivar_ViewLayout(int landscape, int windowWidth, int windowHeight, int desktopWidth,
                                  int desktopHeight) {
   VivarViewLayout l;
-  l.target[0] = landscape ? 4096.0f : 3072.0f;
-  l.target[1] = landscape ? 3072.0f : 4096.0f;
+  l.target[0] = landscape ? VivarVirtualHeight : VivarVirtualWidth;
+  l.target[1] = landscape ? VivarVirtualWidth : VivarVirtualHeight;
   l.windowWidth = windowWidth;
   l.windowHeight = windowHeight;
   if (landscape) {

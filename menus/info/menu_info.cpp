@@ -6,6 +6,7 @@
 #include "game/context/vivar_context.h"
 #include "game/project/item_access.h"
 #include "game/project/screen_places.h"
+#include "menus/common/platform_icons.h"
 #include "menus/common/screen_items.h"
 #include "menus/info/info_links.h"
 #include "menus/info/info_rules.h"
@@ -38,14 +39,6 @@ void Zone(zov_cTask* item, int w, int h, const char* shown) {
   text->SetText(shown, true);
 }
 bool Landscape() { return g_VivarContext.landscape != 0; }
-// The five platform icons: item, sprite, x.
-const struct {
-  const char* item;
-  const char* sprite;
-  float x;
-} kPlatforms[5] = {{"AndroidIcon", "android", VivarRowOfFiveX[2]}, {"AppleIcon", "ios", VivarRowOfFiveX[0]},
-                   {"WindowsIcon", "windows", VivarRowOfFiveX[1]}, {"LinuxIcon", "linux", VivarRowOfFiveX[3]},
-                   {"osxIcon", "osx", VivarRowOfFiveX[4]}};
 // The other games' icons (configuration: which games they show).
 // The other games' icons, in the order of their lines in the text.
 const char* const kOtherGames[5] = {"game_belote", "game_solitaire", "game_dames", "game_bataille", "game_rami"};
@@ -206,8 +199,8 @@ bool MenuFriends::Create(int restart) {
   menus_FlipX(frames[1], true);
   menus_FlipY(frames[1], true);
   for (int i = 0; i < 5; ++i) {
-    platformButtons[i] = Keep(menus_MakeSpriteButton(this, kPlatforms[i].item, kPlatforms[i].sprite,
-                                                     kPlatforms[i].x, 2240.0f));
+    const MenuPlatformIcon& icon = MenuPlatformIcons[i];
+    platformButtons[i] = Keep(menus_MakeSpriteButton(this, icon.item, icon.sprite, icon.x, 2240.0f));
     gui_SetItemActive(platformButtons[i], 1);
   }
   return true;

@@ -9,6 +9,7 @@
 #include "game/project/item_access.h"
 #include "game/project/screen_places.h"
 #include "game/widgets/vivar_widgets.h"
+#include "menus/common/platform_icons.h"
 #include "menus/common/screen_items.h"
 #include "menus/info/info_links.h"
 #include "platform/input/key_set.h"
@@ -26,13 +27,6 @@ const struct {
   const char* sprite;
 } kPictures[MenuTutorial::Pictures] = {{"image1", "contrat"}, {"image2", "chien"}, {"image3", "ingame"},
                                        {"image4", "coupe"},   {"image4", "lobby"}, {"image4", "poignee"}};
-const struct {
-  const char* item;
-  const char* sprite;
-  float x;
-} kIcons[5] = {{"AndroidIcon", "android", VivarRowOfFiveX[2]}, {"AppleIcon", "ios", VivarRowOfFiveX[0]},
-               {"WindowsIcon", "windows", VivarRowOfFiveX[1]}, {"LinuxIcon", "linux", VivarRowOfFiveX[3]},
-               {"osxIcon", "osx", VivarRowOfFiveX[4]}};
 const float kCardX[3] = {400, VivarScreenCentreX, 2672};
 const int32_t kQuarterTurn = 1024;
 
@@ -111,7 +105,8 @@ bool MenuTutorial::Create(int restart) {
   gui_SetItemNodeActive(pageText, 1);
   menus_SetTextZone(pageText, 1280, 2000, -5);
   for (int i = 0; i < 5; ++i) {
-    storeIcons[i] = menus_MakeSpriteButton(this, kIcons[i].item, kIcons[i].sprite, kIcons[i].x, 244.0f);
+    const MenuPlatformIcon& icon = MenuPlatformIcons[i];
+    storeIcons[i] = menus_MakeSpriteButton(this, icon.item, icon.sprite, icon.x, 244.0f);
     gui_SetItemActive(storeIcons[i], 0);
   }
   leaving = 0;
@@ -240,7 +235,7 @@ void MenuTutorial::OnlinePage(bool landscape) {
       Show(Lobby, false);
       for (int i = 0; i < 5; ++i) {
         gui_SetItemActive(storeIcons[i], 1);
-        if (landscape) gui_SetItemPosition(storeIcons[i], kIcons[i].x, 640.0f);
+        if (landscape) gui_SetItemPosition(storeIcons[i], MenuPlatformIcons[i].x, 640.0f);
       }
       gui_SetItemPosition(pageText, VivarScreenCentreX, landscape ? 1948.0f : 2048.0f);
       gui_SetItemScale(pageText, landscape ? 1.2f : 1.6f, landscape ? 1.2f : 1.6f);
