@@ -77,6 +77,8 @@ struct VivarTable {
   uint8_t evalDone = 0;
   uint8_t evalHands[4][18] = {};
   // Takes or releases the record's lock in a network game; none when null.
+  // The lock is recursive: a step that takes it runs inside a frame or a
+  // click that already holds it.
   void (*lockRecord)(int lock) = nullptr;
 };
 
@@ -91,6 +93,18 @@ inline void VivarLockRecord(VivarTable& table) {
 inline void VivarUnlockRecord(VivarTable& table) {
   if (table.lockRecord) table.lockRecord(0);
 }
+
+// Holds the record's lock for a scope.
+class VivarRecordLock {
+ public:
+  explicit VivarRecordLock(VivarTable& table) : m_Table(table) { VivarLockRecord(m_Table); }
+  ~VivarRecordLock() { VivarUnlockRecord(m_Table); }
+  VivarRecordLock(const VivarRecordLock&) = delete;
+  VivarRecordLock& operator=(const VivarRecordLock&) = delete;
+
+ private:
+  VivarTable& m_Table;
+};
 
 // In the play (phase 6) the card at the slot leaves the seat's hand; in every
 // phase the seat's cards are then sorted by card number. Returns the count of

@@ -344,6 +344,10 @@ void VivarApplyDealItems(VivarDealScreen& s, const VivarDealTexts& texts, VivarD
 
 int VivarDealUpdate(VivarDealScreen& s, VivarDealItems& items, VivarShownTexts& shown, VivarDealTexts& texts,
                     double now, bool escapeReleased, VivarDicoLookup dico, const double* seatTimes) {
+  // The network thread seals and sends the record, and writes the seats'
+  // heartbeats, under the same lock: it never sees a frame's half-done
+  // change (a host's frame rewrites the seats' ids).
+  VivarRecordLock lock(s.table);
   if (VivarDealFrame(s, now, escapeReleased)) return 1;
   VivarBuildDealTexts(s, dico, seatTimes, texts);
   VivarApplyDealItems(s, texts, items, shown);
@@ -371,6 +375,7 @@ int FrontCardUnderPointer(const VivarDealItems& items, int clicked) {
 
 int VivarDealClick(VivarDealScreen& s, const VivarDealItems& items, const zov_cTask* clicked) {
   if (!clicked) return 0;
+  VivarRecordLock lock(s.table);
   for (int b = 0; b < VivarButtonCount; ++b)
     if (items.buttons[b] == clicked) {
       VivarOnButton(s, static_cast<VivarDealButton>(b));

@@ -48,12 +48,14 @@ struct VivarShownTexts {
 void VivarApplyDealItems(VivarDealScreen& screen, const VivarDealTexts& texts, VivarDealItems& items,
                          VivarShownTexts& shown);
 
-// The screen's per-frame side in one call: the state machine, then (unless
-// the frame took the leave path) the texts and the items. dico looks the
-// texts' ids up (null leaves the ids).
+// The screen's per-frame side in one call, under the record's lock: the
+// state machine, then (unless the frame took the leave path) the texts and
+// the items. dico looks the texts' ids up (null leaves the ids); seatTimes
+// are read under the lock.
 int VivarDealUpdate(VivarDealScreen& screen, VivarDealItems& items, VivarShownTexts& shown, VivarDealTexts& texts,
                     double now, bool escapeReleased, VivarDicoLookup dico, const double* seatTimes);
 
-// A click on one of the items: the buttons in the handler's order, then the
-// card places from 23 down to 0. Returns 1 when the item is one of them.
+// A click on one of the items, under the record's lock: the buttons in the
+// handler's order, then the card places from 23 down to 0. Returns 1 when
+// the item is one of them.
 int VivarDealClick(VivarDealScreen& screen, const VivarDealItems& items, const zov_cTask* clicked);

@@ -367,6 +367,14 @@ struct Program {
     }
     return false;
   }
+  // The last lines of what the program printed: a sanitizer's report or the
+  // driver's last reports, past the start-up's noise.
+  std::string Tail(size_t lines) const {
+    size_t at = text.size();
+    for (size_t n = 0; at > 0 && n <= lines; --at)
+      if (text[at - 1] == '\n') ++n;
+    return at == 0 ? text : "[...]\n" + text.substr(at + 1);
+  }
   // The reported lines starting with what.
   std::vector<std::string> Lines(const std::string& what) const {
     std::vector<std::string> lines;
@@ -506,7 +514,18 @@ class OnlineGame : public testing::Test {
     }
     double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     for (size_t i = 0; i < roles.size(); ++i) {
-      EXPECT_EQ(programs[i].status, 0) << roles[i] << ":\n" << programs[i].text;
+      if (programs[i].status != 0) {
+        // The whole output beside the screenshots; the end of it here.
+        std::ofstream(shots / ("online_" + roles[i] + ".log")) << programs[i].text;
+        const int status = programs[i].status;
+        ADD_FAILURE() << roles[i]
+                      << (programs[i].pid > 0 ? std::string(" was still running")
+                          : status >= 1000    ? " was killed by signal " + std::to_string(status - 1000)
+                                              : " ended with " + std::to_string(status))
+                      << " (the whole output in "
+                      << (shots / ("online_" + roles[i] + ".log")).string() << "):\n"
+                      << programs[i].Tail(80);
+      }
       for (const std::string& line : programs[i].Lines("end")) std::printf("%s: %s\n", roles[i].c_str(), line.c_str());
     }
     return seconds;
