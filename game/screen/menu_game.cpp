@@ -112,7 +112,6 @@ bool MenuGame::Create(int restart) {
   gameClockCopy = g_VivarGame.gameClock;
   dealFlags = 0;
   dealFlag = 0;
-  for (double& t : seatTimes) t = 0.0;
   updateCounter = 0;
   updateStep = 16;
   blinkCounter = blinkPeriod = 16;

@@ -115,7 +115,6 @@ class MenuGame : public MenuBase {
   uint8_t dealFlag = 0;
   uint8_t ready = 0;              // 1 from Create to Stop
   uint8_t pendingList[6] = {};
-  double seatTimes[4] = {};
 
   // The deal's side of the screen (set up at the end of Create).
   VivarDealScreen deal;

@@ -138,13 +138,10 @@ int MenuGame::Update() {
   deal.screenSwitchRequested |= static_cast<uint8_t>(g_ScreenSwitchRequested != 0);
   // The leave and failure paths stop the thread before they send anything.
   if (deal.leaveRequested || (deal.pingFailed && !deal.failureHandled)) vivar_NetThreadStop();
-  {
-    // The heartbeats are the network thread's, written under the record's lock.
-    VivarRecordLock lock(deal.table);
-    for (int s = 0; s < 4; ++s) seatTimes[s] = g_SeatHeartbeats[s];
-    VivarDealUpdate(deal, dealItems, shownTexts, dealTexts, glfwGetTime(), vrKeyReleased(KeyEscape) != 0, Dico,
-                    seatTimes);
-  }
+  // The heartbeats are the network thread's, read by the update under the
+  // record's lock.
+  VivarDealUpdate(deal, dealItems, shownTexts, dealTexts, glfwGetTime(), vrKeyReleased(KeyEscape) != 0, Dico,
+                  g_SeatHeartbeats);
   return MenuBase::Update();
 }
 
