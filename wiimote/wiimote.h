@@ -223,6 +223,10 @@ class Wiimote {
       m_ExtensionSetupPending{false}, m_Lost{false}, m_MotionPlusDetected{false},
       m_MotionPlusEnabled{false}, m_BalanceZeroPending{false};
   std::atomic<int> m_ReportType{IN_BUTTONS};
+  // Held from the balance board check to the type's report going out: the
+  // read thread may identify a board and send its own type meanwhile, and
+  // that one must be the last the remote receives.
+  std::mutex m_ReportTypeLock;
 
   uint8_t m_Input[ReportSize];  // the read thread's buffer
 

@@ -103,6 +103,7 @@ bool Wiimote::InternalIsBalanceBoard() {
 
 void Wiimote::SetReportType(int type, int continuous) {
   if (!m_Connected) return;
+  std::lock_guard<std::mutex> typeLock(m_ReportTypeLock);
   if (InternalIsBalanceBoard() && type != IN_BUTTONS_BALANCE_BOARD) return;
   m_ReportType = type;
   if (type == IN_BUTTONS_ACCEL_IR)

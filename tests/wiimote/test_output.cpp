@@ -100,9 +100,12 @@ TEST_F(OutputTest, BalanceBoardSetsItselfUpAndTakesOnlyItsReportType) {
   // The extension set-up and the board's own report type.
   EXPECT_EQ(remote.Memory(0x04A400F0), 0x55);
   EXPECT_EQ(remote.Memory(0x04A400FB), 0x00);
-  std::vector<FakeSentReport> types = remote.SentWithId(0x12);
-  ASSERT_FALSE(types.empty());
-  EXPECT_EQ(types.back().bytes[2], 0x32);
+  // The read thread sends the board's type once it knows the board, which
+  // may be after Connect returns, but always after the connection's own.
+  ASSERT_TRUE(WaitUntil([&] {
+    std::vector<FakeSentReport> types = remote.SentWithId(0x12);
+    return !types.empty() && types.back().bytes[2] == 0x32;
+  }));
   remote.ClearSent();
   wiimote.SetReportType(Wiimote::IN_BUTTONS, 0);
   wiimote.SetReportType(Wiimote::IN_BUTTONS_ACCEL_IR, 0);
