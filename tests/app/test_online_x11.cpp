@@ -11,7 +11,8 @@
 // trick each program reports a hash of its record; the two lists must be
 // equal. Screenshots of both windows in the lobby, in play and at the
 // result are left in the test's folder (online_host_*.png,
-// online_guest_*.png).
+// online_guest_*.png; machines_*.png for the suite below). Both programs
+// report the result they show and any record that goes back in a deal.
 //
 // The first deal is played by default; VIVAR_ONLINE_WHOLE_GAME=1 plays the
 // whole four-deal game and reports its duration.
@@ -83,8 +84,20 @@ void Report(const char* format, ...) {
 int g_LastPileCards = -1;
 uint32_t g_LastDeals = 0;
 bool g_ResultReported = false;
+// Within a deal the collected cards only grow and the result, once
+// reached, stays: a record going back is reported.
+uint32_t g_LastPhase = 0;
+int g_LastCollected = 0;
 void OnRecord() {
   const VivarGameRecord& g = g_VivarGame;
+  int collected = 0;
+  for (int s = 0; s < 4; ++s) collected += g.pileCounts[s];
+  if (g.dealsPlayed == g_LastDeals &&
+      (collected < g_LastCollected || (g_LastPhase >= VivarPhaseResult && g.phase < VivarPhaseResult)))
+    Report("regress deal %u phase %u to %u, cards %d to %d, player %u", g.dealsPlayed, g_LastPhase, g.phase,
+           g_LastCollected, collected, g.currentPlayer);
+  g_LastPhase = g.phase;
+  g_LastCollected = collected;
   if (g.dealsPlayed != g_LastDeals) {
     g_LastDeals = g.dealsPlayed;
     g_LastPileCards = -1;
@@ -140,8 +153,8 @@ bool FieldOrLight(const vrPixel& p) { return Field(p) || (p.r > 200 && p.g > 200
 class OnlineProgram : public testing::Test {
  protected:
   std::string Shot(const char* what) {
-    return Driver::Shot(std::string(Env("VIVAR_ONLINE_SHOTS")) + "/online_" + Env("VIVAR_ONLINE_ROLE") + "_" +
-                        what + ".png");
+    return Driver::Shot(std::string(Env("VIVAR_ONLINE_SHOTS")) + "_" + Env("VIVAR_ONLINE_ROLE") + "_" + what +
+                        ".png");
   }
   Driver d;
 };
@@ -274,6 +287,9 @@ TEST_F(OnlineProgram, Plays) {
         !shotResult) {
       d.Frames(10);
       EXPECT_EQ("", Shot("result"));
+      Report("shown result %u taker %u points %u oudlers %u scores %d %d %d %d", g_VivarGame.dealsPlayed,
+             g_VivarGame.taker, g_VivarGame.takerPoints, g_VivarGame.takerOudlers, g_VivarGame.scores[0],
+             g_VivarGame.scores[1], g_VivarGame.scores[2], g_VivarGame.scores[3]);
       shotResult = true;
     }
     clicks += d.Move(&takeOnce, &cards);
@@ -465,7 +481,9 @@ class OnlineGame : public testing::Test {
     ssize_t n = readlink("/proc/self/exe", selfPath, sizeof selfPath - 1);
     if (n <= 0) return -1;
     selfPath[n] = 0;
-    const fs::path shots = fs::path(selfPath).parent_path();
+    // The pictures and logs of this suite: its own names beside the
+    // binary, as the machines suite runs the same binary at the same time.
+    const fs::path shots = fs::path(selfPath).parent_path() / shotStem;
     root = netpeers::TempPath("vivar-online");
     servers.resize(roles.size());
     programs.resize(roles.size());
@@ -516,14 +534,15 @@ class OnlineGame : public testing::Test {
     for (size_t i = 0; i < roles.size(); ++i) {
       if (programs[i].status != 0) {
         // The whole output beside the screenshots; the end of it here.
-        std::ofstream(shots / ("online_" + roles[i] + ".log")) << programs[i].text;
+        const std::string log = shots.string() + "_" + roles[i] + ".log";
+        std::ofstream(log) << programs[i].text;
         const int status = programs[i].status;
         ADD_FAILURE() << roles[i]
                       << (programs[i].pid > 0 ? std::string(" was still running")
                           : status >= 1000    ? " was killed by signal " + std::to_string(status - 1000)
                                               : " ended with " + std::to_string(status))
                       << " (the whole output in "
-                      << (shots / ("online_" + roles[i] + ".log")).string() << "):\n"
+                      << log << "):\n"
                       << programs[i].Tail(80);
       }
       for (const std::string& line : programs[i].Lines("end")) std::printf("%s: %s\n", roles[i].c_str(), line.c_str());
@@ -536,17 +555,27 @@ class OnlineGame : public testing::Test {
   std::vector<XServer> servers;
   std::vector<Program> programs;
   fs::path root;
+  std::string shotStem = "online";
+
+  // The two programs went through one game: the same record after each
+  // trick, the same result on both screens, and no record going back.
+  void ExpectOneGame(size_t tricksAtLeast) {
+    std::vector<std::string> tricks[2] = {programs[0].Lines("trick"), programs[1].Lines("trick")};
+    EXPECT_GE(tricks[0].size(), tricksAtLeast);
+    EXPECT_EQ(tricks[0], tricks[1]);
+    EXPECT_FALSE(programs[0].Lines("shown").empty());
+    EXPECT_EQ(programs[0].Lines("shown"), programs[1].Lines("shown"));
+    for (const Program& p : programs) EXPECT_EQ(p.Lines("regress"), std::vector<std::string>{});
+  }
 };
 
 TEST_F(OnlineGame, TwoProgramsPlayOneTable) {
   double seconds = Run({"host", "guest"}, WholeGame() ? 7200.0 : 900.0);
-  std::vector<std::string> tricks[2] = {programs[0].Lines("trick"), programs[1].Lines("trick")};
   std::printf("two programs, %s: %.1f s, %zu and %zu tricks reported\n", WholeGame() ? "the whole game" : "one deal",
-              seconds, tricks[0].size(), tricks[1].size());
+              seconds, programs[0].Lines("trick").size(), programs[1].Lines("trick").size());
   // 18 tricks a deal (the first collection may be the discard), and the
   // result.
-  EXPECT_GE(tricks[0].size(), WholeGame() ? 72u : 18u);
-  EXPECT_EQ(tricks[0], tricks[1]);
+  ExpectOneGame(WholeGame() ? 72u : 18u);
 }
 
 // The solo road of one program from its start: the login and a nickname,
@@ -584,6 +613,7 @@ class OnlineGameMachines : public OnlineGame {
     if (system("command -v Xvfb > /dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
     if (geteuid() != 0 || !Sh("command -v ip")) GTEST_SKIP() << "network namespaces need root and ip(8)";
     signal(SIGPIPE, SIG_IGN);
+    shotStem = "machines";
     RemoveStale();
     const std::string stem = "vivar" + std::to_string(getpid());
     names_ = {stem + "s", stem + "a", stem + "b"};
@@ -684,10 +714,8 @@ TEST_F(OnlineGameMachines, TwoMachinesPlayAtAThirdsService) {
           [this](const std::string& mac) {
             EXPECT_TRUE(InNetns(names_[0], [&] { SeedPlayer(kServicePort, mac); })) << names_[0];
           });
-  std::vector<std::string> tricks[2] = {programs[0].Lines("trick"), programs[1].Lines("trick")};
   std::printf("two machines through --server %s: %.1f s, %zu and %zu tricks reported\n", kServerAddress, seconds,
-              tricks[0].size(), tricks[1].size());
-  EXPECT_GE(tricks[0].size(), 18u);
-  EXPECT_EQ(tricks[0], tricks[1]);
+              programs[0].Lines("trick").size(), programs[1].Lines("trick").size());
+  ExpectOneGame(18u);
 }
 }  // namespace
