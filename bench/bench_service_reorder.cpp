@@ -5,15 +5,18 @@
 // a player's row written, a configuration text) and 200 idle connections
 // that never send. Figures: requests answered per second, and the 50th, 99th
 // percentile and slowest latency of the active clients' requests, the
-// reorders answered and their slowest; and one reorder with nothing else to
-// answer. The service runs in this process on a loopback port over a
+// reorders answered and their slowest; the same load with twenty reorders
+// sent together (twenty games ending at once); and one reorder with nothing
+// else to answer. The service runs in this process on a loopback port over a
 // database in memory; each load case runs 10 s.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +34,9 @@ const int kActive = 200;
 const int kIdle = 200;
 const double kLoadSeconds = 10.0;
 const char kReorder[] = "doDivivivizSqlQuery(ALTER TABLE players3 ORDER BY score DESC)";
+// The load cases: no reorder, one a second, twenty games ending at once.
+enum { kNoReorder = 0, kEverySecond = 1, kBurst = 2 };
+const int kBurstSize = 20;
 
 struct Service {
   ServiceStore store;
@@ -46,7 +52,7 @@ struct Service {
       std::snprintf(command, sizeof command,
                     "doDivivivizSqlQuery(INSERT INTO players3 VALUES('LIN%06d','Joueur%06d','1','%d','1','1','%d',"
                     "'0','0','12-12-2026','0.0.0.0','01-01-1970','0','0','m','0','1','1'))",
-                    i, i, 1 + i % 4, (i * 7919) % kPlayers);
+                    i, i, 1 + i % 4, static_cast<int>((int64_t(i) * 7919) % kPlayers));
       if (store.Answer(command) != "ok") return;
     }
     if (!server.Listen("127.0.0.1", 0, &error)) return;
@@ -107,7 +113,7 @@ void BM_ServiceUnderLoad(benchmark::State& state) {
     state.SkipWithError("the local web service did not start");
     return;
   }
-  const bool reorders = state.range(0) != 0;
+  const int reorders = static_cast<int>(state.range(0));
   const int port = service.server.Port();
   for (auto _ : state) {
     std::atomic<bool> stop{false};
@@ -135,23 +141,26 @@ void BM_ServiceUnderLoad(benchmark::State& state) {
         }
       });
     }
-    // One reorder a second, each on a thread of its own (they may overlap,
-    // as they do when several games end close together).
+    // Reorders, each on a thread of its own (they overlap, as they do when
+    // several games end close together): one a second, or a burst of
+    // twenty games ending at the same moment after the first second.
     std::vector<std::thread> reorderThreads;
     std::vector<double> reorderMs;
     std::mutex reorderLock;
+    auto sendReorder = [&] {
+      char reply[WEB_REPLY_SIZE];
+      const Clock::time_point start = Clock::now();
+      int result = doDivivivizSendRequest("127.0.0.1", kReorder, reply, port);
+      const bool ok = result == WEB_OK && std::string(reply) == "ok";
+      std::lock_guard<std::mutex> guard(reorderLock);
+      reorderMs.push_back(ok ? std::chrono::duration<double, std::milli>(Clock::now() - start).count() : -1.0);
+    };
     const Clock::time_point begin = Clock::now();
     for (int second = 1; second <= static_cast<int>(kLoadSeconds); ++second) {
       std::this_thread::sleep_until(begin + std::chrono::seconds(second));
-      if (!reorders || second == static_cast<int>(kLoadSeconds)) continue;
-      reorderThreads.emplace_back([&] {
-        char reply[WEB_REPLY_SIZE];
-        const Clock::time_point start = Clock::now();
-        int result = doDivivivizSendRequest("127.0.0.1", kReorder, reply, port);
-        std::lock_guard<std::mutex> guard(reorderLock);
-        reorderMs.push_back(result == WEB_OK ? std::chrono::duration<double, std::milli>(Clock::now() - start).count()
-                                             : -1.0);
-      });
+      if (reorders == kEverySecond && second < static_cast<int>(kLoadSeconds)) reorderThreads.emplace_back(sendReorder);
+      if (reorders == kBurst && second == 1)
+        for (int g = 0; g < kBurstSize; ++g) reorderThreads.emplace_back(sendReorder);
     }
     stop = true;
     const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
@@ -173,11 +182,18 @@ void BM_ServiceUnderLoad(benchmark::State& state) {
         slowestReorder = std::max(slowestReorder, ms);
       }
     state.counters["reorders_ok"] = reordered;
+    state.counters["reorders_failed"] = static_cast<double>(reorderMs.size()) - reordered;
     state.counters["reorder_max_ms"] = slowestReorder;
   }
 }
-BENCHMARK(BM_ServiceUnderLoad)->ArgName("reorder_every_second")->Arg(0)->Arg(1)->Iterations(1)->Unit(
-    benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ServiceUnderLoad)
+    ->ArgName("reorders")  // 0 none, 1 one a second, 2 twenty at once
+    ->Arg(kNoReorder)
+    ->Arg(kEverySecond)
+    ->Arg(kBurst)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // One reorder of the 300,000 players with nothing else to answer: the time
 // the statement's sender waits for its reply.

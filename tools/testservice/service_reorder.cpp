@@ -65,29 +65,6 @@ std::unique_lock<std::mutex> ServiceStore::SliceTurn() {
   return std::unique_lock<std::mutex>(m_Lock);
 }
 
-std::string ServiceStore::Reorder(const ServiceRequest& q) {
-  const std::string key = std::string(q.table->name) + "/" + std::to_string(q.column) + (q.descending ? "-" : "+");
-  uint64_t ticket;
-  {
-    std::lock_guard<std::mutex> guard(m_TicketLock);
-    ticket = ++m_Tickets[key].first;
-  }
-  std::lock_guard<std::mutex> one(m_ReorderLock);
-  uint64_t covers;
-  {
-    // A run that began after this one was asked has done its work.
-    std::lock_guard<std::mutex> guard(m_TicketLock);
-    if (m_Tickets[key].second >= ticket) return "ok";
-    covers = m_Tickets[key].first;
-  }
-  std::string reply = RebuildSorted(q);
-  if (reply == "ok") {
-    std::lock_guard<std::mutex> guard(m_TicketLock);
-    m_Tickets[key].second = covers;
-  }
-  return reply;
-}
-
 std::string ServiceStore::RebuildSorted(const ServiceRequest& q) {
   const std::string tableName = q.table->name;
   const std::string table = Service_Quoted(tableName.c_str());

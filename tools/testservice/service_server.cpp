@@ -47,6 +47,10 @@ bool ServiceServer::Listen(const char* address, int port, std::string* error) {
 void ServiceServer::Run(int workers) {
   if (m_Listen == host_NoSocket) return;
   if (workers < 1) workers = 1;
+  {
+    std::lock_guard<std::mutex> guard(m_Post->lock);
+    m_Post->server = this;
+  }
   for (int i = 0; i < workers; ++i) m_Workers.emplace_back([this] { Worker(); });
   std::vector<host_PollEntry> entries;
   std::vector<uint64_t> ids;
@@ -102,6 +106,10 @@ void ServiceServer::Run(int workers) {
   for (std::thread& t : m_Workers)
     if (t.joinable()) t.join();
   m_Workers.clear();
+  {
+    std::lock_guard<std::mutex> guard(m_Post->lock);
+    m_Post->server = nullptr;
+  }
   CloseAll();
 }
 
@@ -184,18 +192,26 @@ void ServiceServer::Worker() {
       job = std::move(m_Commands.front());
       m_Commands.pop_front();
     }
-    std::string reply = m_Store->Answer(job.text);
-    if (m_Verbose) {
-      std::printf("%.200s -> %.200s\n", job.text.c_str(), reply.c_str());
-      std::fflush(stdout);
-    }
-    job.text = std::move(reply);
-    {
-      std::lock_guard<std::mutex> guard(m_QueueLock);
-      m_Replies.push_back(std::move(job));
-    }
-    Wake();
+    std::shared_ptr<ReplyPost> post = m_Post;
+    const uint64_t id = job.id;
+    const std::string& command = job.text;
+    m_Store->AnswerLater(command, [post, id, command](const std::string& reply) {
+      std::lock_guard<std::mutex> guard(post->lock);
+      if (post->server) post->server->PostReply(id, command, reply);
+    });
   }
+}
+
+void ServiceServer::PostReply(uint64_t id, const std::string& command, const std::string& reply) {
+  if (m_Verbose) {
+    std::printf("%.200s -> %.200s\n", command.c_str(), reply.c_str());
+    std::fflush(stdout);
+  }
+  {
+    std::lock_guard<std::mutex> guard(m_QueueLock);
+    m_Replies.push_back({id, reply});
+  }
+  Wake();
 }
 
 void ServiceServer::Wake() {

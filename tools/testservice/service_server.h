@@ -5,12 +5,15 @@
 // all without blocking); only a complete command goes to a worker, which
 // asks the store and hands the reply back. An idle or slow client therefore
 // holds nothing but its own connection: it never takes a worker, and it is
-// closed when it has not finished within ReadTimeoutMs.
+// closed when it has not finished within ReadTimeoutMs. A reorder is handed
+// to the store's reorder thread and answered when it is done: the worker goes
+// back to the other commands at once.
 #pragma once
 #include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -62,6 +65,8 @@ class ServiceServer {
   bool WriteTo(Connection& c);
   void StartReply(Connection& c, std::string reply, int64_t now);
   void TakeReplies(int64_t now);
+  // A reply for connection id, from a worker or the store's reorder thread.
+  void PostReply(uint64_t id, const std::string& command, const std::string& reply);
   void Wake();
   void CloseAll();
 
@@ -83,4 +88,12 @@ class ServiceServer {
   std::deque<Job> m_Commands;
   std::deque<Job> m_Replies;
   std::vector<std::thread> m_Workers;
+
+  // Where late replies go: Run's end closes it, so a reorder answered after
+  // the server stopped (or went) finds nobody and is dropped.
+  struct ReplyPost {
+    std::mutex lock;
+    ServiceServer* server = nullptr;
+  };
+  std::shared_ptr<ReplyPost> m_Post = std::make_shared<ReplyPost>();
 };

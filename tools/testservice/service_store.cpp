@@ -60,6 +60,7 @@ ServiceStore::ServiceStore() : m_Db(nullptr) {}
 ServiceStore::~ServiceStore() { Close(); }
 
 void ServiceStore::Close() {
+  StopReorders();
   if (m_Db) sqlite3_close(m_Db);
   m_Db = nullptr;
 }
@@ -123,17 +124,39 @@ void ServiceStore::EnsureToday() {
 }
 
 std::string ServiceStore::Answer(const std::string& command) {
+  std::mutex lock;
+  std::condition_variable answered;
+  bool done = false;
+  std::string reply;
+  AnswerLater(command, [&](const std::string& r) {
+    std::lock_guard<std::mutex> guard(lock);
+    reply = r;
+    done = true;
+    answered.notify_one();
+  });
+  std::unique_lock<std::mutex> guard(lock);
+  answered.wait(guard, [&] { return done; });
+  return reply;
+}
+
+void ServiceStore::AnswerLater(const std::string& command, ReplyFn done) {
   ServiceRequest request;
   std::string error;
-  if (!Service_ParseCommand(command, &request, &error)) return "error: " + error;
-  if (request.op == ServiceOp::Ping) return "pong";
-  if (request.op == ServiceOp::Reorder) return Reorder(request);
-  std::unique_lock<std::mutex> turn = RequestTurn();
-  if (!m_Db) return "error: no database";
-  EnsureToday();
-  std::string reply = Execute(request);
-  if (reply.size() > MaxReply) return "error: reply too long";
-  return reply;
+  if (!Service_ParseCommand(command, &request, &error)) return done("error: " + error);
+  if (request.op == ServiceOp::Ping) return done("pong");
+  if (request.op == ServiceOp::Reorder) return QueueReorder(request, std::move(done));
+  std::string reply;
+  {
+    std::unique_lock<std::mutex> turn = RequestTurn();
+    if (!m_Db) {
+      reply = "error: no database";
+    } else {
+      EnsureToday();
+      reply = Execute(request);
+      if (reply.size() > MaxReply) reply = "error: reply too long";
+    }
+  }
+  done(reply);
 }
 
 std::string ServiceStore::Execute(const ServiceRequest& q) {

@@ -4,12 +4,18 @@
 // whole table, so it never holds that lock for long: it builds the sorted
 // copy in slices of a few milliseconds, while the writes to the table meanwhile
 // also go to the copy, and swaps the copy in at the end (service_reorder.cpp).
+// Reorders run one at a time on a thread of the store's own
+// (service_reorder_queue.cpp): a caller hands one over and is answered
+// later, so a burst of reorders never holds the threads that answer the rest.
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
-#include <map>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_set>
 
 #include "service_command.h"
@@ -25,6 +31,8 @@ class ServiceStore {
 
   // Opens (and creates when needed) the database; ":memory:" keeps it in memory.
   bool Open(const char* path, std::string* error);
+  // Ends the reorder thread (reorders still waiting are answered
+  // "error: the service is closing"), then closes the database.
   void Close();
 
   // The reply text for one command: a value, "ok", "-1", "pong", "timeout"
@@ -32,9 +40,22 @@ class ServiceStore {
   // "error: ..." (a missing row among them). Callers may be on any thread;
   // they take turns, and none waits on a reorder for more than a slice.
   // A reorder answers once the table stands in the new order; reorders of
-  // the same table and column asked while one waits are answered by the
-  // next one run.
+  // the same table, column and direction waiting when a run begins are all
+  // answered by that run. Answer waits for a reorder's reply.
   std::string Answer(const std::string& command);
+
+  // The same reply, handed to done: at once on the caller's thread for any
+  // command but a reorder; a reorder's later, from the reorder thread, and
+  // the caller goes on at once. done must not call back into the store.
+  typedef std::function<void(const std::string& reply)> ReplyFn;
+  void AnswerLater(const std::string& command, ReplyFn done);
+
+  // The reorders waiting for a run (not the one running).
+  size_t ReordersWaiting();
+
+  // Tests only: called on the reorder thread before each run, with the
+  // number of reorders that run answers.
+  void SetBeforeReorderRun(std::function<void(size_t answered)> hook);
 
   // The longest a reorder holds the lock while a request waits for it.
   enum { ReorderSliceMs = 2 };
@@ -63,7 +84,10 @@ class ServiceStore {
   std::string Write(const ServiceRequest& request, const std::string& name, int64_t rowid);
   // After a write to the table under rebuild: the same on its copy.
   void Mirror(const ServiceRequest& request);
-  std::string Reorder(const ServiceRequest& request);      // service_reorder.cpp
+  // Hands a parsed reorder to the reorder thread (service_reorder_queue.cpp).
+  void QueueReorder(const ServiceRequest& request, ReplyFn done);
+  void ReorderThread();
+  void StopReorders();
   std::string RebuildSorted(const ServiceRequest& request);  // service_reorder.cpp
   bool Exec(const char* sql, std::string* error);
   void EnsureToday();
@@ -75,11 +99,18 @@ class ServiceStore {
   std::string m_TodayKey;  // the date row made last, "DD-MM-YYYY"
   Rebuild m_Rebuild;
 
-  std::mutex m_ReorderLock;  // one rebuild at a time
-  std::mutex m_TicketLock;   // guards m_Tickets
-  // Per table, column and direction: reorders asked, and the last asked
-  // before the last finished run began (those are answered).
-  std::map<std::string, std::pair<uint64_t, uint64_t>> m_Tickets;
+  // The reorders waiting for their run, oldest first, and the thread that
+  // runs them one at a time (started by the first reorder).
+  struct PendingReorder {
+    ServiceRequest request;
+    ReplyFn done;
+  };
+  std::mutex m_ReorderQueueLock;  // guards the four below
+  std::condition_variable m_ReorderQueued;
+  std::deque<PendingReorder> m_Reorders;
+  bool m_ReordersStopping = false;
+  std::function<void(size_t)> m_BeforeReorderRun;
+  std::thread m_ReorderThread;
 };
 
 // Today's date as the service gives it ("YYYY-MM-DD") and as the game keys
