@@ -37,6 +37,7 @@ const char kReorder[] = "doDivivivizSqlQuery(ALTER TABLE players3 ORDER BY score
 // The load cases: no reorder, one a second, twenty games ending at once.
 enum { kNoReorder = 0, kEverySecond = 1, kBurst = 2 };
 const int kBurstSize = 20;
+const double kReplySeconds = 300;
 
 struct Service {
   ServiceStore store;
@@ -66,6 +67,9 @@ struct Service {
 };
 
 Service& TheService() {
+  // A reorder of 300,000 rows may outlast the client's usual 10 s on a
+  // loaded machine: its time is measured, not given up on.
+  doDivivivizSetRequestTimeout(kReplySeconds);
   static Service service;
   return service;
 }
