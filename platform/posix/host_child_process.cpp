@@ -1,5 +1,6 @@
 #include "platform/posix/host_child_process.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -63,4 +64,11 @@ int host_ChildStop(int id, int waitMs) {
   kill(id, SIGKILL);
   if (waitpid(id, &status, 0) == id) return StatusOf(status);
   return -1;
+}
+
+int host_ProcessId() { return static_cast<int>(getpid()); }
+
+bool host_ProcessExists(int id) {
+  if (id <= 0) return false;
+  return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
 }

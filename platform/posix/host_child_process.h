@@ -11,3 +11,8 @@ bool host_ChildRunning(int id);
 // Asks the child to end, waits up to waitMs, then kills it. Returns its exit
 // status, or -1 when it was ended by a signal or could not be waited for.
 int host_ChildStop(int id, int waitMs);
+
+// This process's id.
+int host_ProcessId();
+// True while a process of that id exists on this machine (any owner's).
+bool host_ProcessExists(int id);

@@ -2,12 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
+#include "platform/posix/host_child_process.h"
 #include "service_sql.h"
 
 namespace {
 const char* kConfigTable = "service_config";
+// The configuration row naming the process that serves the file.
+const char* kServingProcessKey = "service_process";
 
 std::string Quoted(const char* name) { return Service_Quoted(name); }
 
@@ -61,6 +66,13 @@ ServiceStore::~ServiceStore() { Close(); }
 
 void ServiceStore::Close() {
   StopReorders();
+  if (m_Db && m_Claimed) {
+    Statement s(m_Db, std::string("DELETE FROM ") + kConfigTable + " WHERE \"key\"=?1 AND \"value\"=?2");
+    s.Bind(1, kServingProcessKey);
+    s.Bind(2, std::to_string(host_ProcessId()));
+    s.Step();
+  }
+  m_Claimed = false;
   if (m_Db) sqlite3_close(m_Db);
   m_Db = nullptr;
 }
@@ -87,9 +99,6 @@ bool ServiceStore::Open(const char* path, std::string* error) {
   for (int t = 0; t < Service_TableCount(); ++t) {
     const ServiceTable* table = Service_Table(t);
     if (!Exec(Service_CreateTableSql(table, table->name).c_str(), error)) return false;
-    // What a reorder cut short left behind.
-    for (const char* prefix : {"reorder_", "reorder_old_"})
-      Exec(("DROP TABLE IF EXISTS " + Quoted((prefix + std::string(table->name)).c_str())).c_str(), nullptr);
   }
   std::string sql = std::string("CREATE TABLE IF NOT EXISTS ") + kConfigTable +
                     " (\"key\" TEXT PRIMARY KEY, \"value\" TEXT NOT NULL DEFAULT '')";
@@ -102,12 +111,53 @@ bool ServiceStore::Open(const char* path, std::string* error) {
     s.Bind(2, config[i].value);
     s.Step();
   }
+  if (!ClaimFile(path, error)) {
+    Close();
+    return false;
+  }
+  // What a reorder cut short left behind (the file is this service's alone).
+  for (int t = 0; t < Service_TableCount(); ++t)
+    for (const char* prefix : {"reorder_", "reorder_old_"})
+      Exec(("DROP TABLE IF EXISTS " + Quoted((prefix + std::string(Service_Table(t)->name)).c_str())).c_str(),
+           nullptr);
   // The one-row tables start with their row.
   if (!Exec("INSERT INTO stats SELECT '0','0','0' WHERE NOT EXISTS (SELECT 1 FROM stats)", error)) return false;
   if (!Exec("INSERT INTO version SELECT '531','0','' WHERE NOT EXISTS (SELECT 1 FROM version)", error))
     return false;
   m_TodayKey.clear();
   EnsureToday();
+  return true;
+}
+
+// One service to a database file: a reorder rebuilds a table from the
+// writes it sees, so a second service writing the same file meanwhile would
+// lose its writes at the swap, and each would drop the other's copy. The
+// serving process is written in the configuration table; a process that no
+// longer runs (killed) gives the file up.
+bool ServiceStore::ClaimFile(const char* path, std::string* error) {
+  if (std::strcmp(path, ":memory:") == 0) return true;
+  if (!Exec("BEGIN IMMEDIATE", error)) return false;
+  const int self = host_ProcessId();
+  int holder = 0;
+  {
+    Statement s(m_Db, std::string("SELECT \"value\" FROM ") + kConfigTable + " WHERE \"key\"=?1");
+    s.Bind(1, kServingProcessKey);
+    if (s.Step() == SQLITE_ROW) holder = std::atoi(s.Text(0).c_str());
+  }
+  if (holder > 0 && holder != self && host_ProcessExists(holder)) {
+    Exec("ROLLBACK", nullptr);
+    *error = "served already by process " + std::to_string(holder);
+    return false;
+  }
+  Statement s(m_Db, std::string("INSERT OR REPLACE INTO ") + kConfigTable + " VALUES(?1, ?2)");
+  s.Bind(1, kServingProcessKey);
+  s.Bind(2, std::to_string(self));
+  if (s.Step() != SQLITE_DONE || !Exec("COMMIT", error)) {
+    if (error->empty()) *error = sqlite3_errmsg(m_Db);
+    Exec("ROLLBACK", nullptr);
+    return false;
+  }
+  m_Claimed = true;
   return true;
 }
 

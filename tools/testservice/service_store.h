@@ -29,7 +29,9 @@ class ServiceStore {
   ServiceStore();
   ~ServiceStore();
 
-  // Opens (and creates when needed) the database; ":memory:" keeps it in memory.
+  // Opens (and creates when needed) the database; ":memory:" keeps it in
+  // memory. A file another running service has open is refused ("served
+  // already by process N"): one service to a file.
   bool Open(const char* path, std::string* error);
   // Ends the reorder thread (reorders still waiting are answered
   // "error: the service is closing"), then closes the database.
@@ -91,8 +93,10 @@ class ServiceStore {
   std::string RebuildSorted(const ServiceRequest& request);  // service_reorder.cpp
   bool Exec(const char* sql, std::string* error);
   void EnsureToday();
+  bool ClaimFile(const char* path, std::string* error);
 
   sqlite3* m_Db;
+  bool m_Claimed = false;  // the file's serving-process row is this process's
   std::mutex m_Lock;
   std::atomic<int> m_Waiting{0};  // requests waiting for m_Lock
   std::atomic<uint64_t> m_Turns{0};  // requests that have had m_Lock

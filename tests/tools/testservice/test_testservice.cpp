@@ -161,4 +161,64 @@ TEST(ServiceStoreBusy, AWriteBlockedByAnotherWriterAnswersTimeout) {
   }
   for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
 }
+
+// One service to a database file. Two services over one file lost each
+// other's work: each dropped the other's reorder copy on opening ("no such
+// table: reorder_players3"), rebuilt into it ("UNIQUE constraint failed"),
+// and a swap dropped the writes the other made meanwhile. A file whose
+// serving process still runs is refused; a killed service's file is taken
+// over with its leftover copy dropped; a closed service gives its file up.
+TEST(ServiceStoreFile, OneServiceToAFile) {
+  std::random_device rd;
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("vivar-service-claim-" + std::to_string(rd()) + ".db")).string();
+  auto remove = [&] {
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
+  };
+  auto sql = [&](const std::string& statement) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    std::string result;
+    sqlite3_exec(
+        db, statement.c_str(),
+        [](void* out, int, char** values, char**) {
+          *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+          return 0;
+        },
+        &result, nullptr);
+    sqlite3_close(db);
+    return result;
+  };
+  remove();
+  std::string error;
+  {
+    ServiceStore store;
+    ASSERT_TRUE(store.Open(path.c_str(), &error)) << error;
+  }
+  const std::string holder = "SELECT value FROM service_config WHERE key='service_process'";
+  EXPECT_EQ(sql(holder), "") << "a closed service gives its file up";
+
+  const struct {
+    const char* holderPid;
+    bool opens;
+  } cases[] = {
+      {"1", false},           // a running process (init) serves it
+      {"2147483000", true},   // beyond any process id: that service was killed
+  };
+  for (const auto& c : cases) {
+    sql(std::string("INSERT OR REPLACE INTO service_config VALUES('service_process','") + c.holderPid + "')");
+    sql("CREATE TABLE IF NOT EXISTS reorder_players3 (id TEXT)");
+    ServiceStore store;
+    error.clear();
+    EXPECT_EQ(store.Open(path.c_str(), &error), c.opens) << c.holderPid;
+    if (c.opens) {
+      EXPECT_EQ(sql("SELECT count(*) FROM sqlite_master WHERE name='reorder_players3'"), "0") << "the copy left behind";
+      EXPECT_EQ(store.Answer("doDivivivizSqlQuery(ALTER TABLE players3 ORDER BY score DESC)"), "ok");
+    } else {
+      EXPECT_EQ(error, std::string("served already by process ") + c.holderPid);
+      EXPECT_EQ(sql("SELECT count(*) FROM sqlite_master WHERE name='reorder_players3'"), "1") << "left alone";
+    }
+  }
+  remove();
+}
 }  // namespace
