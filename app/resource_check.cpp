@@ -4,8 +4,10 @@
 #include <string>
 
 #include "app/framework.h"
+#include "core/files/archive_damage.h"
 #include "core/files/file_layer.h"
 #include "core/framework/framework_input.h"
+#include "game/project/vivar_fade.h"
 #include "game/project/vivar_project.h"
 #include "menus/screens/screen_kit.h"
 #include "platform/input/key_set.h"
@@ -33,12 +35,26 @@ bool PlayerAsksToLeave() {
   return vrKeyReleased(GLFW_KEY_ESC) || vrKeyReleased(GLFW_KEY_ENTER) ||
          ((mouse.pressed | mouse.released) & INPUT_MOUSE_LEFT) != 0;
 }
+// An entry the archive held but could not give (a block that does not
+// unpack, a picture or sound that does not decode), found after the check:
+// the archive is damaged after all. Told once, as the check tells it.
+void NoteDamagedEntry() {
+  const char* entry = vrArchiveFirstUnreadable();
+  if (g_Failed || !entry[0]) return;
+  g_Failed = true;
+  std::fprintf(stderr, "vivar: the resource archive %s cannot be used (%s is damaged): the game cannot run without it\n",
+               g_Path.c_str(), entry);
+  std::fflush(stderr);
+  doDivivivizSetExitStatus(APP_RESOURCE_EXIT_STATUS);
+}
 }  // namespace
 
 bool app_CheckResourceArchive() {
   char dir[1024];
   if (!vrGetProgramDir(dir)) dir[0] = 0;
   g_Path = std::string(dir) + kResourceArchive;
+  g_Shown = false;
+  vrArchiveForgetUnreadable();
   char why[64];
   g_Failed = !vrBigFileCheckFile(g_Path.c_str(), why, sizeof why);
   if (!g_Failed) return true;
@@ -50,15 +66,20 @@ bool app_CheckResourceArchive() {
 }
 
 void app_ShowResourceProblem() {
-  if (!g_Failed || !glfwGetWindowParam(GLFW_OPENED) || !g_ViewPortBook) return;
-  // No screen at all: the root's pending start of the top task (which
-  // would switch to a first screen without its pictures) asks for nothing.
+  NoteDamagedEntry();
+  if (!g_Failed || g_Shown || !glfwGetWindowParam(GLFW_OPENED) || !g_ViewPortBook) return;
+  // No screen at all: the root's pending start of the top task, or the game
+  // already running (its screens would stand without their pictures), asks
+  // for nothing; no fade or backdrop of theirs stays over the message.
   if (zov_cModeMgr* root = dynamic_cast<zov_cModeMgr*>(g_TopItem)) root->RequestMode("", nullptr, 0);
+  vivar_FadeReset();
+  g_BackdropTexture = -1;
   const char* text = menus_Dico(kMessageKey);
   // The file's name: its whole path (on standard error) may be wider than
   // the window.
   const std::string message = std::string(text ? text : kMessageKey) + "\n\n" + kResourceArchive;
-  zov_c2DText* item = menus_MakeFiraText(g_ViewPortBook, "ResourceProblem", 1536.0f, 2048.0f, 1.6f, 2, 2, nullptr);
+  zov_c2DText* item = menus_MakeFiraText(g_ViewPortBook, "ResourceProblem", g_TargetSize[0] / 2,
+                                         g_TargetSize[1] / 2, 1.6f, 2, 2, nullptr);
   if (item) {
     item->SetZoneSize(kZoneWidth, kZoneHeight);  // room for every line
     item->Layout(message.c_str(), true);
@@ -69,5 +90,8 @@ void app_ShowResourceProblem() {
 }
 
 void app_ResourceProblemFrame() {
+  // A damaged entry found by a load after start-up (a screen's picture)
+  // stops the game there, as a damaged archive at start-up does.
+  if (!g_Shown) app_ShowResourceProblem();
   if (g_Shown && PlayerAsksToLeave()) glfwCloseWindow();
 }

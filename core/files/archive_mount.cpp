@@ -59,7 +59,25 @@ bool Fail(char* why, size_t size, const char* text) {
   return false;
 }
 
-// One entry's bytes, from start + offset, within the archive's length.
+// The check's buffers: one packed payload and what it unpacks to. Static:
+// the check runs before any allocator exists.
+uint8_t g_CheckPayload[kMaxPackedBlock];
+uint8_t g_CheckBlock[VR_BIGFILE_BLOCK];
+
+// A packed block's payload (at the stream's position) unpacks cleanly to
+// exactly its unpacked size: LZO's own stream check, the one damage the
+// format lets a reader find without a checksum. A block stored raw has no
+// such check.
+bool BlockUnpacks(vrHostFile* f, const vrBigFileBlockHeader& b) {
+  if (b.packedSize == b.unpackedSize) return true;
+  if (vrFileHostRead(g_CheckPayload, 1, b.packedSize, f) != b.packedSize) return false;
+  lzo_uint out = sizeof g_CheckBlock;
+  return lzo1x_decompress_safe(g_CheckPayload, b.packedSize, g_CheckBlock, &out, nullptr) == LZO_E_OK &&
+         out == b.unpackedSize;
+}
+
+// One entry's bytes, from start + offset, within the archive's length, and
+// (packed) every block unpacking whole.
 bool EntryFits(vrHostFile* f, const vrBigFileHeader& h, const vrBigFileEntry& e, long start, uint64_t length) {
   if (h.version == VR_BIGFILE_STORED) return static_cast<uint64_t>(e.offset) + e.size <= length;
   uint64_t pos = e.offset, left = e.size;
@@ -74,7 +92,7 @@ bool EntryFits(vrHostFile* f, const vrBigFileHeader& h, const vrBigFileEntry& e,
         b.packedSize > kMaxPackedBlock)
       return false;
     pos += sizeof bytes + b.packedSize;
-    if (pos > length) return false;
+    if (pos > length || !BlockUnpacks(f, b)) return false;
     left -= b.unpackedSize;
   }
   return true;
@@ -83,6 +101,7 @@ bool EntryFits(vrHostFile* f, const vrBigFileHeader& h, const vrBigFileEntry& e,
 
 int vrBigFileCheckFile(const char* name, char* why, size_t whySize) {
   if (why && whySize) why[0] = 0;
+  if (lzo_init() != LZO_E_OK) return Fail(why, whySize, "no unpacker");
   vrHostFile* f = name ? vrFileHostOpen(name) : nullptr;
   if (!f) return Fail(why, whySize, "missing or unreadable");
   long end = -1;

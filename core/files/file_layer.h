@@ -35,7 +35,7 @@ void vrBigFileGetSettings(vrBigFileSettings* out);
 int vrBigFileMount(const char* name);
 // Checks an archive file whole before it is relied on: its header, its
 // directory, and that every entry (and, packed, every block of it) lies
-// within the file. 1 when sound; otherwise 0 with a short English reason in
+// within the file; a packed block must also unpack cleanly to its size. 1 when sound; otherwise 0 with a short English reason in
 // why ("missing", "empty", "no archive header", "truncated"...).
 // Independent of the file layer's set-up; nothing is mounted.
 int vrBigFileCheckFile(const char* name, char* why, size_t whySize);
