@@ -228,6 +228,21 @@ std::vector<char> ReadAll(const std::string& path) {
   return std::vector<char>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
+// A fresh folder holding the program, its profile and (when bytes are
+// given) a resource archive of those bytes; the archive's path.
+std::string ProgramWithArchive(const std::filesystem::path& folder, const std::vector<char>* bytes) {
+  namespace fs = std::filesystem;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  std::error_code linked;
+  fs::create_hard_link(VIVAR_BINARY_DIR "/app/vivar", folder / "vivar", linked);
+  if (linked) fs::copy_file(VIVAR_BINARY_DIR "/app/vivar", folder / "vivar");
+  fs::copy_file(VIVAR_BINARY_DIR "/app/_Profile.bin", folder / "_Profile.bin");
+  const std::string archive = (folder / "resource.dat").string();
+  if (bytes) std::ofstream(archive, std::ios::binary).write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+  return archive;
+}
+
 // A missing, empty, truncated or altered resource archive: the line on
 // standard error naming the file, the message drawn in the window in place
 // of the first screen, status 1 once the window is closed; with no display
@@ -265,14 +280,7 @@ TEST_F(StartupX11, AMissingOrDamagedResourceArchiveIsNamedAndEndsWithStatusOne) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path folder = fs::absolute("archive_check");
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    std::error_code linked;
-    fs::create_hard_link(VIVAR_BINARY_DIR "/app/vivar", folder / "vivar", linked);
-    if (linked) fs::copy_file(VIVAR_BINARY_DIR "/app/vivar", folder / "vivar");
-    fs::copy_file(VIVAR_BINARY_DIR "/app/_Profile.bin", folder / "_Profile.bin");
-    const std::string archive = (folder / "resource.dat").string();
-    if (c.present) std::ofstream(archive, std::ios::binary).write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
+    const std::string archive = ProgramWithArchive(folder, c.present ? &c.bytes : nullptr);
 
     // Standard error joins standard output on the pipe.
     ChildProgram program;
@@ -390,14 +398,7 @@ TEST_F(StartupX11, DamagedDataIsNamedAndTheMessageLeavesOnAClickWithStatusOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path folder = fs::absolute("archive_data_check");
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    std::error_code linked;
-    fs::create_hard_link(VIVAR_BINARY_DIR "/app/vivar", folder / "vivar", linked);
-    if (linked) fs::copy_file(VIVAR_BINARY_DIR "/app/vivar", folder / "vivar");
-    fs::copy_file(VIVAR_BINARY_DIR "/app/_Profile.bin", folder / "_Profile.bin");
-    const std::string archive = (folder / "resource.dat").string();
-    std::ofstream(archive, std::ios::binary).write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
+    const std::string archive = ProgramWithArchive(folder, &c.bytes);
 
     ChildProgram program;
     program.Start("/bin/sh", folder.string(), {"-c", "exec ./vivar 2>&1"});

@@ -66,6 +66,14 @@ class ContextFaults : public testing::Test {
     if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
     mounted_ = false;
   }
+  // An empty folder, then two starts that save ALICE, then BOB: the file
+  // holds BOB, its previous generation ALICE.
+  void TwoSaves() {
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    ASSERT_EQ(VR_MEMCARD_OK, StartAndSave("ALICE"));
+    ASSERT_EQ(VR_MEMCARD_OK, StartAndSave("BOB"));
+  }
   fs::path File() const { return folder_ / "vivar.bin"; }
   fs::path Previous() const { return folder_ / "vivar.bin.prev"; }
   // A start, then a save of the nickname (as the nickname screen does).
@@ -150,10 +158,7 @@ const Damage kDamages[] = {
 TEST_F(ContextFaults, ADamagedStoreGivesThePreviousSaveBackAndIsKeptAside) {
   for (const Damage& d : kDamages) {
     SCOPED_TRACE(d.what);
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    ASSERT_EQ(VR_MEMCARD_OK, StartAndSave("ALICE"));
-    ASSERT_EQ(VR_MEMCARD_OK, StartAndSave("BOB"));
+    ASSERT_NO_FATAL_FAILURE(TwoSaves());
     const std::vector<uint8_t> damaged = d.apply(File());
 
     EXPECT_EQ(VivarContextLoaded, vivar_LoadContext(store_.c_str(), kDevice, "tests", 0));
@@ -186,10 +191,7 @@ TEST_F(ContextFaults, TheFileIsWrittenBackFromThePreviousSaveAtOnce) {
                      }});
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.what);
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    ASSERT_EQ(VR_MEMCARD_OK, StartAndSave("ALICE"));
-    ASSERT_EQ(VR_MEMCARD_OK, StartAndSave("BOB"));
+    ASSERT_NO_FATAL_FAILURE(TwoSaves());
     d.apply(File());
     EXPECT_EQ(VivarContextLoaded, vivar_LoadContext(store_.c_str(), kDevice, "tests", 0));
     EXPECT_EQ(VR_MEMCARD_FOUND_PREVIOUS, vrMemcardGetFound());
@@ -224,10 +226,7 @@ TEST_F(ContextFaults, NoReadableSaveIsToldOnceAndForeignOrMissingStoresAreSilent
     EXPECT_EQ(MovedAside(), std::vector<std::vector<uint8_t>>{damaged});
   }
   // Both generations damaged: both kept aside, the player told.
-  fs::remove_all(folder_);
-  fs::create_directories(folder_);
-  ASSERT_EQ(VR_MEMCARD_OK, StartAndSave("ALICE"));
-  ASSERT_EQ(VR_MEMCARD_OK, StartAndSave("BOB"));
+  ASSERT_NO_FATAL_FAILURE(TwoSaves());
   fs::resize_file(File(), 10);
   fs::resize_file(Previous(), 20);
   EXPECT_EQ(VivarContextUnreadable, Start());
@@ -293,8 +292,7 @@ TEST_F(ContextFaults, ASaveOnAFullOrReadOnlyDiskFailsAndKeepsTheLastGoodSave) {
 // previous generation is written); a fresh one (another program saving now)
 // and other files stay.
 TEST_F(ContextFaults, TheStartRemovesStaleTemporariesOfItsOwnOnly) {
-  ASSERT_EQ(VR_MEMCARD_OK, StartAndSave("ALICE"));
-  ASSERT_EQ(VR_MEMCARD_OK, StartAndSave("BOB"));
+  ASSERT_NO_FATAL_FAILURE(TwoSaves());
   const struct {
     const char* name;
     bool stale, removed;
