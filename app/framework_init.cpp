@@ -84,6 +84,7 @@ int doDivivivizUserInit(int argc, char** argv) {
     std::fflush(stdout);
     doDivivivizShutdown();
   }
+  app_StartResourceBlockCheck();
   vrStartTrace("window layer started (GL driver loading on its thread)");
 
   Trace("\ncore_ProfileGetName()");

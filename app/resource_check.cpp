@@ -28,6 +28,11 @@ const uint16_t kZoneWidth = 4000, kZoneHeight = 1500;
 bool g_Failed = false;
 bool g_Shown = false;
 std::string g_Path;
+// The block check's worker (-1: none running) and its outcome, read only
+// once the worker has ended.
+GLFWthread g_BlockCheck = -1;
+bool g_BlocksBad = false;
+char g_BlocksWhy[64] = "";
 // The player's key (Escape, Enter) or click this frame, from the frame's
 // own input state (a click may go down and up within one frame).
 bool PlayerAsksToLeave() {
@@ -47,6 +52,21 @@ void NoteDamagedEntry() {
   std::fflush(stderr);
   doDivivivizSetExitStatus(APP_RESOURCE_EXIT_STATUS);
 }
+
+void CheckBlocks(void*) { g_BlocksBad = !vrBigFileCheckBlocks(g_Path.c_str(), g_BlocksWhy, sizeof g_BlocksWhy); }
+
+// The block check's outcome, waited for: a block that does not unpack is
+// told as the start's own check tells a damaged archive.
+void TakeBlockCheck() {
+  if (g_BlockCheck >= 0) glfwWaitThread(g_BlockCheck, GLFW_WAIT);
+  g_BlockCheck = -1;
+  if (g_Failed || !g_BlocksBad) return;
+  g_Failed = true;
+  std::fprintf(stderr, "vivar: the resource archive %s cannot be used (%s): the game cannot run without it\n",
+               g_Path.c_str(), g_BlocksWhy);
+  std::fflush(stderr);
+  doDivivivizSetExitStatus(APP_RESOURCE_EXIT_STATUS);
+}
 }  // namespace
 
 bool app_CheckResourceArchive() {
@@ -54,6 +74,7 @@ bool app_CheckResourceArchive() {
   if (!vrGetProgramDir(dir)) dir[0] = 0;
   g_Path = std::string(dir) + kResourceArchive;
   g_Shown = false;
+  g_BlocksBad = false;
   vrArchiveForgetUnreadable();
   char why[64];
   g_Failed = !vrBigFileCheckFile(g_Path.c_str(), why, sizeof why);
@@ -65,7 +86,14 @@ bool app_CheckResourceArchive() {
   return false;
 }
 
+void app_StartResourceBlockCheck() {
+  if (g_Failed || g_BlockCheck >= 0) return;
+  g_BlockCheck = glfwCreateThread(CheckBlocks, nullptr);
+  if (g_BlockCheck < 0) CheckBlocks(nullptr);  // no threads: here and now
+}
+
 void app_ShowResourceProblem() {
+  TakeBlockCheck();
   NoteDamagedEntry();
   if (!g_Failed || g_Shown || !glfwGetWindowParam(GLFW_OPENED) || !g_ViewPortBook) return;
   // No screen at all: the root's pending start of the top task, or the game

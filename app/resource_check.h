@@ -10,13 +10,16 @@
 // Exit status of a program whose resource archive cannot be used.
 enum { APP_RESOURCE_EXIT_STATUS = 1 };
 
-// Checks the archive in the program's folder (every packed block must
-// unpack); on failure prints the line on standard error and sets the
-// program's exit status. True when sound.
+// Checks the archive in the program's folder; on failure prints the line
+// on standard error and sets the program's exit status. True when sound.
 bool app_CheckResourceArchive();
-// After the game's start-up: when the check failed, or a load found an
-// entry the archive cannot give, and the window is open, the first screen is
-// dropped and the message shown instead.
+// Once the window layer is up: unpacks every packed block of a sound archive
+// on a worker thread (some 10 MB, kept off the start's own path); its
+// outcome is taken by app_ShowResourceProblem.
+void app_StartResourceBlockCheck();
+// After the game's start-up (waiting for the block check): when a check
+// failed, or a load found an entry the archive cannot give, and the window
+// is open, the first screen is dropped and the message shown instead.
 void app_ShowResourceProblem();
 // Once a frame: an entry the archive cannot give, found by a load since (a
 // picture, a font list or a sound a screen needs), is named on standard

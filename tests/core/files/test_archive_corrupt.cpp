@@ -78,17 +78,23 @@ TEST_F(ArchiveCorruption, DamagedArchivesAreRefused) {
   char why[64];
   EXPECT_EQ(vrBigFileCheckFile(Path("p.data").c_str(), why, sizeof why), 1) << why;
   EXPECT_EQ(vrBigFileCheckFile(Path("s.data").c_str(), why, sizeof why), 1) << why;
+  EXPECT_EQ(vrBigFileCheckBlocks(Path("p.data").c_str(), why, sizeof why), 1) << why;
+  EXPECT_EQ(vrBigFileCheckBlocks(Path("s.data").c_str(), why, sizeof why), 1) << why;
   EXPECT_EQ(vrBigFileCheckFile(Path("none.data").c_str(), why, sizeof why), 0);
   EXPECT_STREQ(why, "missing or unreadable");
+  // A packed payload whose LZO stream fails shows only when it is unpacked.
   const std::set<std::string> onlyTheDataShows = {"count above capacity"};
+  const std::set<std::string> onlyUnpackingShows = {"payload garbage"};
   for (const Corruption& c : table) {
     for (bool inMemory : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (inMemory ? " (in memory)" : " (file)"));
       V bytes = c.packed ? packedBytes : storedBytes;
       c.change(bytes, pe, first, last);
       WriteFile(Path("bad.data"), bytes);
-      if (!inMemory && !onlyTheDataShows.count(c.what))
-        EXPECT_EQ(vrBigFileCheckFile(Path("bad.data").c_str(), why, sizeof why), 0);
+      if (!inMemory && !onlyTheDataShows.count(c.what)) {
+        EXPECT_EQ(vrBigFileCheckFile(Path("bad.data").c_str(), why, sizeof why), !!onlyUnpackingShows.count(c.what));
+        EXPECT_EQ(vrBigFileCheckBlocks(Path("bad.data").c_str(), why, sizeof why), 0);
+      }
       const int mounted = inMemory ? vrBigFileMountStatic(bytes.data(), static_cast<uint32_t>(bytes.size()))
                                    : vrBigFileMount(Path("bad.data").c_str());
       if (c.outcome == kMountFails) {
