@@ -79,6 +79,7 @@ int doDivivivizUserInit(int argc, char** argv) {
   // start with no display tells it too.
   app_CheckResourceArchive();
   if (!doDivivivizInit()) {
+    app_CheckResourceBlocksNow();
     std::printf("\nfatal error: failed Framework initialisation!\n");
     std::printf("\n");
     std::fflush(stdout);

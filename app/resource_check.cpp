@@ -92,6 +92,12 @@ void app_StartResourceBlockCheck() {
   if (g_BlockCheck < 0) CheckBlocks(nullptr);  // no threads: here and now
 }
 
+void app_CheckResourceBlocksNow() {
+  if (g_Failed || g_BlockCheck >= 0) return;
+  CheckBlocks(nullptr);
+  TakeBlockCheck();
+}
+
 void app_ShowResourceProblem() {
   TakeBlockCheck();
   NoteDamagedEntry();

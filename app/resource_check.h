@@ -17,6 +17,9 @@ bool app_CheckResourceArchive();
 // on a worker thread (some 10 MB, kept off the start's own path); its
 // outcome is taken by app_ShowResourceProblem.
 void app_StartResourceBlockCheck();
+// The same check here and now, told at once (a start whose window layer
+// failed ends before any screen).
+void app_CheckResourceBlocksNow();
 // After the game's start-up (waiting for the block check): when a check
 // failed, or a load found an entry the archive cannot give, and the window
 // is open, the first screen is dropped and the message shown instead.

@@ -361,7 +361,7 @@ Drawn WhatIsDrawn(const Shot& shot) {
 // first screens need, stored raw (found when the picture does not decode).
 // The line names the archive (and the picture), the window shows the message
 // alone, over the cleared table, and the player's click on it ends the
-// program with status 1.
+// program with status 1; with no display, the line and status 1.
 TEST_F(StartupX11, DamagedDataIsNamedAndTheMessageLeavesOnAClickWithStatusOne) {
   namespace fs = std::filesystem;
   const std::vector<char> good = ReadAll(VIVAR_BINARY_DIR "/app/resource.dat");
@@ -389,11 +389,13 @@ TEST_F(StartupX11, DamagedDataIsNamedAndTheMessageLeavesOnAClickWithStatusOne) {
   struct Case {
     const char* what;
     std::vector<char> bytes;
+    bool display;
     const char* why;
   };
   const std::vector<Case> cases = {
-      {"64 bits flipped over the data", flipped, "(truncated or damaged data)"},
-      {"the backdrop picture altered", AlterPicture("background.png"), "(background.png is damaged)"},
+      {"64 bits flipped over the data", flipped, true, "(truncated or damaged data)"},
+      {"the backdrop picture altered", AlterPicture("background.png"), true, "(background.png is damaged)"},
+      {"64 bits flipped, no display", flipped, false, "(truncated or damaged data)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -401,9 +403,16 @@ TEST_F(StartupX11, DamagedDataIsNamedAndTheMessageLeavesOnAClickWithStatusOne) {
     const std::string archive = ProgramWithArchive(folder, &c.bytes);
 
     ChildProgram program;
-    program.Start("/bin/sh", folder.string(), {"-c", "exec ./vivar 2>&1"});
+    std::vector<std::pair<std::string, std::string>> env;
+    if (!c.display) env.push_back({"DISPLAY", ""});
+    program.Start("/bin/sh", folder.string(), {"-c", "exec ./vivar 2>&1"}, env);
     const std::string line = "vivar: the resource archive " + archive + " cannot be used " + c.why;
     ASSERT_TRUE(program.WaitFor(line, 60.0)) << program.text;
+    if (!c.display) {
+      EXPECT_EQ(program.Wait(60.0), 1) << program.text;
+      fs::remove_all(folder);
+      continue;
+    }
     // The message alone: letters in the window's middle, nothing else but
     // the cleared table (no screen, no picture, no button).
     Shot shot;
