@@ -243,6 +243,17 @@ std::string ProgramWithArchive(const std::filesystem::path& folder, const std::v
   return archive;
 }
 
+// Starts the program of folder, with or without a display, its standard
+// error joined to standard output on the pipe; the line it must print about
+// the archive, with the reason why.
+std::string StartTellingArchive(ChildProgram& program, const std::filesystem::path& folder, bool display,
+                                const std::string& archive, const char* why) {
+  std::vector<std::pair<std::string, std::string>> env;
+  if (!display) env.push_back({"DISPLAY", ""});
+  program.Start("/bin/sh", folder.string(), {"-c", "exec ./vivar 2>&1"}, env);
+  return "vivar: the resource archive " + archive + " cannot be used " + why;
+}
+
 // A missing, empty, truncated or altered resource archive: the line on
 // standard error naming the file, the message drawn in the window in place
 // of the first screen, status 1 once the window is closed; with no display
@@ -282,12 +293,8 @@ TEST_F(StartupX11, AMissingOrDamagedResourceArchiveIsNamedAndEndsWithStatusOne) 
     const fs::path folder = fs::absolute("archive_check");
     const std::string archive = ProgramWithArchive(folder, c.present ? &c.bytes : nullptr);
 
-    // Standard error joins standard output on the pipe.
     ChildProgram program;
-    std::vector<std::pair<std::string, std::string>> env;
-    if (!c.display) env.push_back({"DISPLAY", ""});
-    program.Start("/bin/sh", folder.string(), {"-c", "exec ./vivar 2>&1"}, env);
-    const std::string line = "vivar: the resource archive " + archive + " cannot be used " + c.why;
+    const std::string line = StartTellingArchive(program, folder, c.display, archive, c.why);
     EXPECT_TRUE(program.WaitFor(line, 60.0)) << program.text;
     if (c.display) {
       // The message in the window: letters over the cleared table.
@@ -403,10 +410,7 @@ TEST_F(StartupX11, DamagedDataIsNamedAndTheMessageLeavesOnAClickWithStatusOne) {
     const std::string archive = ProgramWithArchive(folder, &c.bytes);
 
     ChildProgram program;
-    std::vector<std::pair<std::string, std::string>> env;
-    if (!c.display) env.push_back({"DISPLAY", ""});
-    program.Start("/bin/sh", folder.string(), {"-c", "exec ./vivar 2>&1"}, env);
-    const std::string line = "vivar: the resource archive " + archive + " cannot be used " + c.why;
+    const std::string line = StartTellingArchive(program, folder, c.display, archive, c.why);
     ASSERT_TRUE(program.WaitFor(line, 60.0)) << program.text;
     if (!c.display) {
       EXPECT_EQ(program.Wait(60.0), 1) << program.text;
