@@ -79,11 +79,13 @@ int doDivivivizUserInit(int argc, char** argv) {
   // start with no display tells it too.
   app_CheckResourceArchive();
   if (!doDivivivizInit()) {
+    app_CheckResourceBlocksNow();
     std::printf("\nfatal error: failed Framework initialisation!\n");
     std::printf("\n");
     std::fflush(stdout);
     doDivivivizShutdown();
   }
+  app_StartResourceBlockCheck();
   vrStartTrace("window layer started (GL driver loading on its thread)");
 
   Trace("\ncore_ProfileGetName()");

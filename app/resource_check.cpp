@@ -4,8 +4,10 @@
 #include <string>
 
 #include "app/framework.h"
+#include "core/files/archive_damage.h"
 #include "core/files/file_layer.h"
 #include "core/framework/framework_input.h"
+#include "game/project/vivar_fade.h"
 #include "game/project/vivar_project.h"
 #include "menus/screens/screen_kit.h"
 #include "platform/input/key_set.h"
@@ -26,6 +28,11 @@ const uint16_t kZoneWidth = 4000, kZoneHeight = 1500;
 bool g_Failed = false;
 bool g_Shown = false;
 std::string g_Path;
+// The block check's worker (-1: none running) and its outcome, read only
+// once the worker has ended.
+GLFWthread g_BlockCheck = -1;
+bool g_BlocksBad = false;
+char g_BlocksWhy[64] = "";
 // The player's key (Escape, Enter) or click this frame, from the frame's
 // own input state (a click may go down and up within one frame).
 bool PlayerAsksToLeave() {
@@ -33,12 +40,42 @@ bool PlayerAsksToLeave() {
   return vrKeyReleased(GLFW_KEY_ESC) || vrKeyReleased(GLFW_KEY_ENTER) ||
          ((mouse.pressed | mouse.released) & INPUT_MOUSE_LEFT) != 0;
 }
+// An entry the archive held but could not give (a block that does not
+// unpack, a picture or sound that does not decode), found after the check:
+// the archive is damaged after all. Told once, as the check tells it.
+void NoteDamagedEntry() {
+  const char* entry = vrArchiveFirstUnreadable();
+  if (g_Failed || !entry[0]) return;
+  g_Failed = true;
+  std::fprintf(stderr, "vivar: the resource archive %s cannot be used (%s is damaged): the game cannot run without it\n",
+               g_Path.c_str(), entry);
+  std::fflush(stderr);
+  doDivivivizSetExitStatus(APP_RESOURCE_EXIT_STATUS);
+}
+
+void CheckBlocks(void*) { g_BlocksBad = !vrBigFileCheckBlocks(g_Path.c_str(), g_BlocksWhy, sizeof g_BlocksWhy); }
+
+// The block check's outcome, waited for: a block that does not unpack is
+// told as the start's own check tells a damaged archive.
+void TakeBlockCheck() {
+  if (g_BlockCheck >= 0) glfwWaitThread(g_BlockCheck, GLFW_WAIT);
+  g_BlockCheck = -1;
+  if (g_Failed || !g_BlocksBad) return;
+  g_Failed = true;
+  std::fprintf(stderr, "vivar: the resource archive %s cannot be used (%s): the game cannot run without it\n",
+               g_Path.c_str(), g_BlocksWhy);
+  std::fflush(stderr);
+  doDivivivizSetExitStatus(APP_RESOURCE_EXIT_STATUS);
+}
 }  // namespace
 
 bool app_CheckResourceArchive() {
   char dir[1024];
   if (!vrGetProgramDir(dir)) dir[0] = 0;
   g_Path = std::string(dir) + kResourceArchive;
+  g_Shown = false;
+  g_BlocksBad = false;
+  vrArchiveForgetUnreadable();
   char why[64];
   g_Failed = !vrBigFileCheckFile(g_Path.c_str(), why, sizeof why);
   if (!g_Failed) return true;
@@ -49,16 +86,34 @@ bool app_CheckResourceArchive() {
   return false;
 }
 
+void app_StartResourceBlockCheck() {
+  if (g_Failed || g_BlockCheck >= 0) return;
+  g_BlockCheck = glfwCreateThread(CheckBlocks, nullptr);
+  if (g_BlockCheck < 0) CheckBlocks(nullptr);  // no threads: here and now
+}
+
+void app_CheckResourceBlocksNow() {
+  if (g_Failed || g_BlockCheck >= 0) return;
+  CheckBlocks(nullptr);
+  TakeBlockCheck();
+}
+
 void app_ShowResourceProblem() {
-  if (!g_Failed || !glfwGetWindowParam(GLFW_OPENED) || !g_ViewPortBook) return;
-  // No screen at all: the root's pending start of the top task (which
-  // would switch to a first screen without its pictures) asks for nothing.
+  TakeBlockCheck();
+  NoteDamagedEntry();
+  if (!g_Failed || g_Shown || !glfwGetWindowParam(GLFW_OPENED) || !g_ViewPortBook) return;
+  // No screen at all: the root's pending start of the top task, or the game
+  // already running (its screens would stand without their pictures), asks
+  // for nothing; no fade or backdrop of theirs stays over the message.
   if (zov_cModeMgr* root = dynamic_cast<zov_cModeMgr*>(g_TopItem)) root->RequestMode("", nullptr, 0);
+  vivar_FadeReset();
+  g_BackdropTexture = -1;
   const char* text = menus_Dico(kMessageKey);
   // The file's name: its whole path (on standard error) may be wider than
   // the window.
   const std::string message = std::string(text ? text : kMessageKey) + "\n\n" + kResourceArchive;
-  zov_c2DText* item = menus_MakeFiraText(g_ViewPortBook, "ResourceProblem", 1536.0f, 2048.0f, 1.6f, 2, 2, nullptr);
+  zov_c2DText* item = menus_MakeFiraText(g_ViewPortBook, "ResourceProblem", g_TargetSize[0] / 2,
+                                         g_TargetSize[1] / 2, 1.6f, 2, 2, nullptr);
   if (item) {
     item->SetZoneSize(kZoneWidth, kZoneHeight);  // room for every line
     item->Layout(message.c_str(), true);
@@ -69,5 +124,8 @@ void app_ShowResourceProblem() {
 }
 
 void app_ResourceProblemFrame() {
+  // A damaged entry found by a load after start-up (a screen's picture)
+  // stops the game there, as a damaged archive at start-up does.
+  if (!g_Shown) app_ShowResourceProblem();
   if (g_Shown && PlayerAsksToLeave()) glfwCloseWindow();
 }

@@ -13,9 +13,20 @@ enum { APP_RESOURCE_EXIT_STATUS = 1 };
 // Checks the archive in the program's folder; on failure prints the line
 // on standard error and sets the program's exit status. True when sound.
 bool app_CheckResourceArchive();
-// After the game's start-up: when the check failed and the window is open,
-// the first screen is dropped and the message shown instead.
+// Once the window layer is up: unpacks every packed block of a sound archive
+// on a worker thread (some 10 MB, kept off the start's own path); its
+// outcome is taken by app_ShowResourceProblem.
+void app_StartResourceBlockCheck();
+// The same check here and now, told at once (a start whose window layer
+// failed ends before any screen).
+void app_CheckResourceBlocksNow();
+// After the game's start-up (waiting for the block check): when a check
+// failed, or a load found an entry the archive cannot give, and the window
+// is open, the first screen is dropped and the message shown instead.
 void app_ShowResourceProblem();
-// Once a frame: when the message is shown, closes the window on the
-// player's key (Escape, Enter) or click.
+// Once a frame: an entry the archive cannot give, found by a load since (a
+// picture, a font list or a sound a screen needs), is named on standard
+// error with the archive, sets the exit status and replaces the game on
+// the screen by the message; when the message is shown, closes the window
+// on the player's key (Escape, Enter) or click.
 void app_ResourceProblemFrame();

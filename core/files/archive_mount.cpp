@@ -59,8 +59,27 @@ bool Fail(char* why, size_t size, const char* text) {
   return false;
 }
 
-// One entry's bytes, from start + offset, within the archive's length.
-bool EntryFits(vrHostFile* f, const vrBigFileHeader& h, const vrBigFileEntry& e, long start, uint64_t length) {
+// The block check's buffers: one packed payload and what it unpacks to.
+// Static: no allocator is needed, and one block check runs at a time.
+uint8_t g_CheckPayload[kMaxPackedBlock];
+uint8_t g_CheckBlock[VR_BIGFILE_BLOCK];
+
+// A packed block's payload (at the stream's position) unpacks cleanly to
+// exactly its unpacked size: LZO's own stream check, the one damage the
+// format lets a reader find without a checksum. A block stored raw has no
+// such check.
+bool BlockUnpacks(vrHostFile* f, const vrBigFileBlockHeader& b) {
+  if (b.packedSize == b.unpackedSize) return true;
+  if (vrFileHostRead(g_CheckPayload, 1, b.packedSize, f) != b.packedSize) return false;
+  lzo_uint out = sizeof g_CheckBlock;
+  return lzo1x_decompress_safe(g_CheckPayload, b.packedSize, g_CheckBlock, &out, nullptr) == LZO_E_OK &&
+         out == b.unpackedSize;
+}
+
+// One entry's bytes, from start + offset, within the archive's length, and
+// (packed, when asked) every block unpacking whole.
+bool EntryFits(vrHostFile* f, const vrBigFileHeader& h, const vrBigFileEntry& e, long start, uint64_t length,
+               bool unpack) {
   if (h.version == VR_BIGFILE_STORED) return static_cast<uint64_t>(e.offset) + e.size <= length;
   uint64_t pos = e.offset, left = e.size;
   while (left > 0) {
@@ -74,15 +93,16 @@ bool EntryFits(vrHostFile* f, const vrBigFileHeader& h, const vrBigFileEntry& e,
         b.packedSize > kMaxPackedBlock)
       return false;
     pos += sizeof bytes + b.packedSize;
-    if (pos > length) return false;
+    if (pos > length || (unpack && !BlockUnpacks(f, b))) return false;
     left -= b.unpackedSize;
   }
   return true;
 }
-}  // namespace
 
-int vrBigFileCheckFile(const char* name, char* why, size_t whySize) {
+// The whole-file check; with unpack, every packed block is unpacked too.
+int CheckArchiveFile(const char* name, char* why, size_t whySize, bool unpack) {
   if (why && whySize) why[0] = 0;
+  if (unpack && lzo_init() != LZO_E_OK) return Fail(why, whySize, "no unpacker");
   vrHostFile* f = name ? vrFileHostOpen(name) : nullptr;
   if (!f) return Fail(why, whySize, "missing or unreadable");
   long end = -1;
@@ -110,10 +130,20 @@ int vrBigFileCheckFile(const char* name, char* why, size_t whySize) {
       break;
     }
     vrBigFileEntryRead(&entry, e);
-    if (entry.key != 0 && !EntryFits(f, h, entry, start, length)) ok = Fail(why, whySize, "truncated or damaged data");
+    if (entry.key != 0 && !EntryFits(f, h, entry, start, length, unpack))
+      ok = Fail(why, whySize, "truncated or damaged data");
   }
   vrFileHostClose(f);
   return ok ? 1 : 0;
+}
+}  // namespace
+
+int vrBigFileCheckFile(const char* name, char* why, size_t whySize) {
+  return CheckArchiveFile(name, why, whySize, false);
+}
+
+int vrBigFileCheckBlocks(const char* name, char* why, size_t whySize) {
+  return CheckArchiveFile(name, why, whySize, true);
 }
 
 vrFileLayerState& vrFileLayerGetState() { return g_State; }

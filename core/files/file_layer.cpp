@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/files/file_byte_order.h"
+#include "core/files/archive_damage.h"
 #include "core/files/file_layer_state.h"
 #include "core/files/file_path.h"
 
@@ -90,18 +91,9 @@ void Notify(uint32_t bytes) {
   if (S().readCallback) S().readCallback(bytes);
 }
 
-// Fills the block buffer with the next block of the level's source.
-bool Refill(vrFileLevel& l) {
+// Fills the block buffer with the next block of an archive entry.
+bool RefillFromArchive(vrFileLevel& l) {
   vrFileLayerState& st = S();
-  l.blockPos = 0;
-  l.blockLen = 0;
-  if (l.record < 0) {
-    size_t got = vrFileHostRead(st.block, 1, VR_BIGFILE_BLOCK, l.stream);
-    if (got == 0) return false;
-    l.blockLen = static_cast<uint32_t>(got);
-    Notify(VR_BIGFILE_BLOCK);
-    return true;
-  }
   vrMountedArchive& a = st.archives[l.record];
   if (!a.mounted) return false;
   const vrBigFileEntry& e = a.table[l.entry];
@@ -151,6 +143,25 @@ bool Refill(vrFileLevel& l) {
   l.blockLen = bh.unpackedSize;
   Notify(bh.unpackedSize);
   return true;
+}
+
+// Fills the block buffer with the next block of the level's source. An
+// archive entry whose block cannot be read or unpacked is noted: the
+// archive is damaged.
+bool Refill(vrFileLevel& l) {
+  vrFileLayerState& st = S();
+  l.blockPos = 0;
+  l.blockLen = 0;
+  if (l.record < 0) {
+    size_t got = vrFileHostRead(st.block, 1, VR_BIGFILE_BLOCK, l.stream);
+    if (got == 0) return false;
+    l.blockLen = static_cast<uint32_t>(got);
+    Notify(VR_BIGFILE_BLOCK);
+    return true;
+  }
+  if (RefillFromArchive(l)) return true;
+  vrArchiveNoteUnreadable(l.name);
+  return false;
 }
 
 // Copies n bytes through the block buffer; false when a refill failed.

@@ -39,6 +39,12 @@ int vrBigFileMount(const char* name);
 // why ("missing", "empty", "no archive header", "truncated"...).
 // Independent of the file layer's set-up; nothing is mounted.
 int vrBigFileCheckFile(const char* name, char* why, size_t whySize);
+// The same check, and every packed block must also unpack cleanly to its
+// size (LZO's own stream check: the damage the format lets a reader find
+// without a checksum; blocks stored raw have none). It reads and unpacks
+// the whole archive, so start-up runs it on a worker thread: it touches no
+// state of the file layer; one call at a time.
+int vrBigFileCheckBlocks(const char* name, char* why, size_t whySize);
 // Mounts an archive held in memory (the program's own data); the bytes
 // must stay valid while it is mounted.
 int vrBigFileMountStatic(const void* data, uint32_t size);

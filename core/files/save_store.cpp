@@ -111,6 +111,24 @@ void KeepPreviousGeneration(SaveStore& s) {
   if (PreviousPath(s, previous, sizeof previous))
     host_SaveFileReplace(previous, s.kept, VR_MEMCARD_IMAGE_SIZE);
 }
+// The temporaries a save cut by a crash left: the file's own and those of
+// its previous generation, which a save writes first.
+void RemoveStaleTemps(SaveStore& s) {
+  host_SaveFileRemoveStaleTemps(s.path, VR_MEMCARD_STALE_TEMP_SECONDS);
+  char previous[1200];
+  if (PreviousPath(s, previous, sizeof previous))
+    host_SaveFileRemoveStaleTemps(previous, VR_MEMCARD_STALE_TEMP_SECONDS);
+}
+
+// After the previous generation was loaded in place of a damaged or missing
+// file: the file is written back from it at once (the image just read, byte
+// for byte), so that one more fault before the next save still leaves two
+// good copies. A failure is traced; the load stands.
+void WriteBackCurrent(SaveStore& s) {
+  if (host_SaveFileReplace(s.path, s.image, VR_MEMCARD_IMAGE_SIZE) == HOST_SAVE_OK) return;
+  std::printf("\nsave store: %s could not be written back from its previous generation\n", s.path);
+  std::fflush(stdout);
+}
 }  // namespace
 
 int vrMemcardOpen(const char* name, void* block, uint32_t size, const char* userName, uint32_t extra) {
@@ -131,7 +149,7 @@ int vrMemcardOpen(const char* name, void* block, uint32_t size, const char* user
     core_FileError(nullptr);
   }
   s.found = VR_MEMCARD_FOUND_NOTHING;
-  if (s.initialised) host_SaveFileRemoveStaleTemps(s.path, VR_MEMCARD_STALE_TEMP_SECONDS);
+  if (s.initialised) RemoveStaleTemps(s);
   int r = vrMemcardLoad(block);
   if (r == VR_MEMCARD_OK) {
     s.found = VR_MEMCARD_FOUND_CURRENT;
@@ -145,6 +163,7 @@ int vrMemcardOpen(const char* name, void* block, uint32_t size, const char* user
     if (PreviousPath(s, previous, sizeof previous)) {
       if (LoadFrom(s, previous, block) == VR_MEMCARD_OK) {
         s.found = VR_MEMCARD_FOUND_PREVIOUS;
+        WriteBackCurrent(s);
         return VR_MEMCARD_OK;
       }
       if (host_SaveFilePresent(previous)) {

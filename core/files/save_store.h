@@ -10,8 +10,10 @@
 // file, that file is kept as the previous generation "<file>.prev" (the same
 // image); the store's open loads the previous generation when the file is
 // damaged, and a damaged file (or folder) is moved aside to
-// "<file>.damaged-<date>-<time>", never overwritten. The open also removes
-// the temporary files that saves cut by a crash left.
+// "<file>.damaged-<date>-<time>", never overwritten; the file is then
+// written back at once from the previous generation it loaded, so that two
+// good copies stand again. The open also removes the stale temporary files
+// that saves cut by a crash left, the file's and its previous generation's.
 #pragma once
 #include <cstdint>
 
@@ -50,8 +52,8 @@ enum vrMemcardFound {
 // Prepares the one store record (with a working block of its own) for the
 // file name in the program's folder, removes stale temporary files of its
 // own and loads the caller's block of size bytes from the file, or from its
-// previous generation when the file is damaged (vrMemcardGetFound tells
-// which). 0 when loaded; otherwise calls the file-error handler with null
+// previous generation when the file is damaged or missing (vrMemcardGetFound
+// tells which; the file is then written back from it). 0 when loaded; otherwise calls the file-error handler with null
 // and returns the file's load code (the block is then left as it was).
 int vrMemcardOpen(const char* name, void* block, uint32_t size, const char* userName, uint32_t extra);
 vrMemcardFound vrMemcardGetFound();

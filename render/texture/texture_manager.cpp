@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/files/archive_damage.h"
 #include "core/files/file_layer.h"
 #include "core/files/file_path.h"
 #include "picture/picture.h"
@@ -148,8 +149,10 @@ int vadurov_LoadTexture(const char* path, int minFilter, int magFilter, int wrap
   if (!rec) return -1;
   picImage picture = {};
   if (!vadurov_TakePreparedTexture(path, kind, &picture) && !picLoad(path, &picture, 0, 0)) {
-    // Missing or damaged: named, so that a lost picture is not silent.
+    // Missing or damaged: named, so that a lost picture is not silent; one
+    // that an archive holds but cannot give marks the archive damaged.
     std::fprintf(stderr, "vivar: cannot load the picture %s\n", path);
+    vrArchiveNoteUnreadable(path);
     return -1;
   }
   if (!vadurov_UploadPicture(rec, &picture, kind, keep)) return -1;

@@ -2,6 +2,7 @@
 #include "scene/layers/layer_curves.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 
@@ -14,6 +15,20 @@ const float kPi = 3.14159265358979f;
 // No level has more; it bounds what a file can ask for.
 const int32_t kMaxCurves = 65536;
 const int32_t kMaxPoints = 1 << 20;
+
+// A height or angle worked out from a malformed level (points near the ends
+// of the 32-bit range, an x far past them) may lie beyond what an int32
+// holds: held at its ends. NaN has no value: false.
+bool ToInt32(float v, int32_t* out) {
+  if (std::isnan(v)) return false;
+  if (v >= 2147483648.0f)
+    *out = INT32_MAX;
+  else if (v < -2147483648.0f)
+    *out = INT32_MIN;
+  else
+    *out = static_cast<int32_t>(v);
+  return true;
+}
 
 void Sample(const zov_cCurvePoint& a, const zov_cCurvePoint& b, float t, float* x, float* y) {
   const float u = 1.0f - t;
@@ -55,8 +70,10 @@ bool zov_CurveY(const zov_cCurve& curve, float x, int32_t* y, int32_t* angle) {
     const float dy = sy - py;
     if (dx < 0.001f) dx = 0.001f;
     const float at = s == 0 ? py : py + (xr - px) * dy / dx;
-    *y = static_cast<int32_t>(at + curve.m_PosY);
-    *angle = (static_cast<int32_t>(std::atan2(dx, -dy) * 2048.0f / kPi) & 0xFFF) - 1024;
+    int32_t y32 = 0, turn = 0;
+    if (!ToInt32(at + curve.m_PosY, &y32) || !ToInt32(std::atan2(dx, -dy) * 2048.0f / kPi, &turn)) return false;
+    *y = y32;
+    *angle = (turn & 0xFFF) - 1024;
     return true;
   }
   return false;

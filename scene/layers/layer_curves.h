@@ -25,9 +25,10 @@ struct zov_cCurve {
   int32_t m_Type;
 };
 
-// The curve's y at x (PosY added, truncated) and its slope angle; false,
-// with y and angle 0, when the samples of x's segment do not reach it (x
-// past the last point, or a curve of fewer than two points).
+// The curve's y at x (PosY added, truncated, held within the int32 range)
+// and its slope angle; false, with y and angle 0, when the samples of x's
+// segment do not reach it (x past the last point, or a curve of fewer than
+// two points) or the answer is no number (an infinite x).
 bool zov_CurveY(const zov_cCurve& curve, float x, int32_t* y, int32_t* angle);
 
 // The index of the curve nearest (x, y) vertically among those whose first

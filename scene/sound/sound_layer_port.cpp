@@ -1,6 +1,7 @@
 // The sound table's port over the sound layer and the music library.
 #include <mikmod.h>
 
+#include "core/files/archive_damage.h"
 #include "core/files/file_layer.h"
 #include "scene/sound/sound_port_internal.h"
 #include "sound/layer/vorozu.h"
@@ -12,6 +13,9 @@ void* LoadSample(const char* fileName) {
   if (!file) return nullptr;
   SAMPLE* sample = Vorozu_LoadWav(file);
   vrFileClose(file);
+  // With the sound layer running, a sample an archive holds that does not
+  // load marks the archive damaged.
+  if (!sample && Vorozu_Started()) vrArchiveNoteUnreadable(fileName);
   return sample;
 }
 

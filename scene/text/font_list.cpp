@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "core/files/archive_damage.h"
 #include "core/params/param.h"
 #include "core/params/param_tree.h"
 #include "scene/text/sprite_array.h"
@@ -97,6 +98,7 @@ bool core_FontListLoad(const char* fileName) {
   if (!g_fontList) g_fontList = new (std::nothrow) zov_cFontList();
   if (g_fontList && g_fontList->Load(fileName)) return true;
   std::fprintf(stderr, "vivar: cannot load the font list %s\n", fileName ? fileName : "");
+  vrArchiveNoteUnreadable(fileName);
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/files/archive_damage.h"
 #include "core/files/file_layer.h"
 #include "core/files/file_path.h"
 #include "core/files/framework_files.h"
@@ -158,6 +159,7 @@ void zov_cGLTexture::LoadPicture(const core_cParam* params) {
   // the same (its size is the resource's): the renderer's creation then
   // takes one more reference on the texture it has and answers its number.
   const char* base = vrFileBaseName(path);
+  bool decoded = false;
   for (int round = 0; round < CORE_FILE_MAX_RETRIES && m_TextureNumber < 0; ++round) {
     vrFile file = vrFileOpen(path);
     if (!file) break;
@@ -171,6 +173,7 @@ void zov_cGLTexture::LoadPicture(const core_cParam* params) {
       if (picture.format == PIC_FMT_RGB24 && !picConvert(&picture, kTargetArgb32)) picture.format = PIC_FMT_NONE;
       int code = FormatCode(int(picture.format));
       if (picture.format != PIC_FMT_NONE && code >= 0) {
+        decoded = true;
         m_Width = picture.width;
         m_Height = picture.height;
         m_TextureNumber = vadurov_CreateTexture(picture.pixels, picture.width, picture.height, code, base,
@@ -187,7 +190,10 @@ void zov_cGLTexture::LoadPicture(const core_cParam* params) {
   }
   // A picture that never loaded is no texture: width 0, number -1; it is
   // named, so that a lost picture (a sprite, a font's letters) is not silent.
+  // A picture an archive holds but that does not decode marks the archive
+  // damaged (a full texture table does not).
   std::fprintf(stderr, "vivar: cannot load the picture %s\n", path);
+  if (!decoded) vrArchiveNoteUnreadable(path);
   m_Width = m_Height = 0;
   ReportFull();
 }

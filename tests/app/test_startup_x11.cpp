@@ -2,8 +2,9 @@
 // its window, and on the window manager's close request ends with status 0,
 // its start-up traces in order; asked for, the start-up trace marks its
 // phases in the start-up order on a clock that never goes back. Without a
-// usable resource archive it names the file on standard error and in its
-// window, and ends with status 1.
+// usable resource archive (missing, damaged, or with data that a load finds
+// damaged later) it names the file on standard error and in its window, and
+// ends with status 1.
 // gtest before Xlib: Xlib defines None and Bool as macros.
 #include <gtest/gtest.h>
 // clang-format off
@@ -13,19 +14,25 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "core/codecs/crc.h"
+#include "core/files/archive_format.h"
+#include "core/util/little_endian.h"
 #include "tests/support/child_program.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
+#include "tests/support/x11_xtest.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -221,6 +228,32 @@ std::vector<char> ReadAll(const std::string& path) {
   return std::vector<char>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
+// A fresh folder holding the program, its profile and (when bytes are
+// given) a resource archive of those bytes; the archive's path.
+std::string ProgramWithArchive(const std::filesystem::path& folder, const std::vector<char>* bytes) {
+  namespace fs = std::filesystem;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  std::error_code linked;
+  fs::create_hard_link(VIVAR_BINARY_DIR "/app/vivar", folder / "vivar", linked);
+  if (linked) fs::copy_file(VIVAR_BINARY_DIR "/app/vivar", folder / "vivar");
+  fs::copy_file(VIVAR_BINARY_DIR "/app/_Profile.bin", folder / "_Profile.bin");
+  const std::string archive = (folder / "resource.dat").string();
+  if (bytes) std::ofstream(archive, std::ios::binary).write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+  return archive;
+}
+
+// Starts the program of folder, with or without a display, its standard
+// error joined to standard output on the pipe; the line it must print about
+// the archive, with the reason why.
+std::string StartTellingArchive(ChildProgram& program, const std::filesystem::path& folder, bool display,
+                                const std::string& archive, const char* why) {
+  std::vector<std::pair<std::string, std::string>> env;
+  if (!display) env.push_back({"DISPLAY", ""});
+  program.Start("/bin/sh", folder.string(), {"-c", "exec ./vivar 2>&1"}, env);
+  return "vivar: the resource archive " + archive + " cannot be used " + why;
+}
+
 // A missing, empty, truncated or altered resource archive: the line on
 // standard error naming the file, the message drawn in the window in place
 // of the first screen, status 1 once the window is closed; with no display
@@ -258,21 +291,10 @@ TEST_F(StartupX11, AMissingOrDamagedResourceArchiveIsNamedAndEndsWithStatusOne) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path folder = fs::absolute("archive_check");
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    std::error_code linked;
-    fs::create_hard_link(VIVAR_BINARY_DIR "/app/vivar", folder / "vivar", linked);
-    if (linked) fs::copy_file(VIVAR_BINARY_DIR "/app/vivar", folder / "vivar");
-    fs::copy_file(VIVAR_BINARY_DIR "/app/_Profile.bin", folder / "_Profile.bin");
-    const std::string archive = (folder / "resource.dat").string();
-    if (c.present) std::ofstream(archive, std::ios::binary).write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
+    const std::string archive = ProgramWithArchive(folder, c.present ? &c.bytes : nullptr);
 
-    // Standard error joins standard output on the pipe.
     ChildProgram program;
-    std::vector<std::pair<std::string, std::string>> env;
-    if (!c.display) env.push_back({"DISPLAY", ""});
-    program.Start("/bin/sh", folder.string(), {"-c", "exec ./vivar 2>&1"}, env);
-    const std::string line = "vivar: the resource archive " + archive + " cannot be used " + c.why;
+    const std::string line = StartTellingArchive(program, folder, c.display, archive, c.why);
     EXPECT_TRUE(program.WaitFor(line, 60.0)) << program.text;
     if (c.display) {
       // The message in the window: letters over the cleared table.
@@ -297,6 +319,132 @@ TEST_F(StartupX11, AMissingOrDamagedResourceArchiveIsNamedAndEndsWithStatusOne) 
                 "");
       SendClose(display_, w);
     }
+    EXPECT_EQ(program.Wait(60.0), 1) << program.text;
+    fs::remove_all(folder);
+  }
+}
+
+// The place of an archive entry's data in the archive's bytes, found by its
+// name's key in the directory; npos when the archive has no such entry.
+size_t EntryOffset(const std::vector<char>& archive, const char* name) {
+  uint32_t key = 0;
+  vrCrc32InitTable();
+  if (!vrBigFileKey(name, &key)) return std::string::npos;
+  const uint32_t count = vrLoad32LE(reinterpret_cast<const uint8_t*>(archive.data()) + 12);
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t* e = reinterpret_cast<const uint8_t*>(archive.data()) + 16 + 12 * i;
+    if (vrLoad32LE(e) == key) return vrLoad32LE(e + 8);
+  }
+  return std::string::npos;
+}
+
+// The bounding box of the bright letters in a shot, and the count of pixels
+// that are neither letters nor the cleared table.
+struct Drawn {
+  int letters = 0, other = 0;
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+};
+Drawn WhatIsDrawn(const Shot& shot) {
+  Drawn d;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      const unsigned char* p = shot.At(x, y);
+      if (p[0] > 200 && p[1] > 200 && p[2] > 200) {
+        ++d.letters;
+        d.x0 = std::min(d.x0, x);
+        d.y0 = std::min(d.y0, y);
+        d.x1 = std::max(d.x1, x);
+        d.y1 = std::max(d.y1, y);
+      } else if (!IsClearColour(p) && p[0] + p[1] + p[2] > 0) {
+        ++d.other;  // the letters' dark outline and the black beside the view excepted
+      }
+    }
+  return d;
+}
+
+// An archive whose header and directory are whole but whose data is not: 64
+// bits flipped by a seeded random over the data (found by the start's check,
+// as a packed block that does not unpack), or a few bytes of a picture the
+// first screens need, stored raw (found when the picture does not decode).
+// The line names the archive (and the picture), the window shows the message
+// alone, over the cleared table, and the player's click on it ends the
+// program with status 1; with no display, the line and status 1.
+TEST_F(StartupX11, DamagedDataIsNamedAndTheMessageLeavesOnAClickWithStatusOne) {
+  namespace fs = std::filesystem;
+  const std::vector<char> good = ReadAll(VIVAR_BINARY_DIR "/app/resource.dat");
+  ASSERT_GT(good.size(), 4096u);
+  const size_t data = 16 + 12 * static_cast<size_t>(vrLoad32LE(reinterpret_cast<const uint8_t*>(good.data()) + 12));
+  ASSERT_LT(data, good.size());
+  std::vector<char> flipped = good;
+  std::mt19937 random(53);
+  std::uniform_int_distribution<size_t> bit(0, (good.size() - data) * 8 - 1);
+  for (int i = 0; i < 64; ++i) {
+    const size_t b = bit(random);
+    flipped[data + b / 8] = static_cast<char>(flipped[data + b / 8] ^ (1 << (b % 8)));
+  }
+  // A few bytes inside the first block of a picture, a block stored raw.
+  auto AlterPicture = [&good](const char* name) {
+    std::vector<char> bytes = good;
+    const size_t at = EntryOffset(good, name);
+    EXPECT_NE(at, std::string::npos) << name;
+    if (at == std::string::npos) return bytes;
+    const uint8_t* block = reinterpret_cast<const uint8_t*>(good.data()) + at;
+    EXPECT_EQ(vrLoad32LE(block), vrLoad32LE(block + 4)) << name << ": its first block is not stored raw";
+    for (size_t k = 0; k < 8; ++k) bytes[at + 8 + 4000 + 997 * k] ^= 0x10;
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::vector<char> bytes;
+    bool display;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {"64 bits flipped over the data", flipped, true, "(truncated or damaged data)"},
+      {"the backdrop picture altered", AlterPicture("background.png"), true, "(background.png is damaged)"},
+      {"64 bits flipped, no display", flipped, false, "(truncated or damaged data)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = fs::absolute("archive_data_check");
+    const std::string archive = ProgramWithArchive(folder, &c.bytes);
+
+    ChildProgram program;
+    const std::string line = StartTellingArchive(program, folder, c.display, archive, c.why);
+    ASSERT_TRUE(program.WaitFor(line, 60.0)) << program.text;
+    if (!c.display) {
+      EXPECT_EQ(program.Wait(60.0), 1) << program.text;
+      fs::remove_all(folder);
+      continue;
+    }
+    // The message alone: letters in the window's middle, nothing else but
+    // the cleared table (no screen, no picture, no button).
+    Shot shot;
+    Window w = 0;
+    Drawn drawn;
+    const auto end = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < end) {
+      program.Drain();
+      if (!w) w = FindNamedWindow(display_, DefaultRootWindow(display_), "Pellucon 2.9.9.6");
+      if (w && Capture(display_, w, &shot) && shot.width > 0 && IsClearColour(shot.At(0, 0))) {
+        drawn = WhatIsDrawn(shot);
+        if (drawn.letters > 200 && drawn.other < drawn.letters * 4 && drawn.y0 > shot.height / 4 &&
+            drawn.y1 < shot.height * 3 / 4)
+          break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(vrWritePNG((std::string("archive_data_") + std::to_string(&c - &cases[0]) + ".png").c_str(), shot.rgba,
+                         shot.width, shot.height),
+              "");
+    ASSERT_GT(drawn.letters, 200) << program.text;
+    EXPECT_LT(drawn.other, drawn.letters * 4);
+    EXPECT_GT(drawn.y0, shot.height / 4);
+    EXPECT_LT(drawn.y1, shot.height * 3 / 4);
+    // The way out: a click in the middle of the message.
+    const X11Point middle = X11ToRoot(display_, w, {(drawn.x0 + drawn.x1) / 2, (drawn.y0 + drawn.y1) / 2});
+    X11Click(
+        display_, middle, [] {}, [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }, [] {});
     EXPECT_EQ(program.Wait(60.0), 1) << program.text;
     fs::remove_all(folder);
   }

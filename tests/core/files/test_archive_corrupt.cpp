@@ -1,10 +1,12 @@
 // Damaged archives are refused cleanly: the mount fails, the open fails or a
 // read returns 0; nothing is read outside the archive or the block buffers.
-// The whole-file check of start-up refuses them up front.
+// The whole-file check of start-up refuses them up front; a read that fails
+// inside an archive file notes the entry as damaged.
 #include <functional>
 #include <set>
 #include <string>
 
+#include "core/files/archive_damage.h"
 #include "tests/core/files/archive_test_util.h"
 
 using archivetest::Blocks;
@@ -76,17 +78,23 @@ TEST_F(ArchiveCorruption, DamagedArchivesAreRefused) {
   char why[64];
   EXPECT_EQ(vrBigFileCheckFile(Path("p.data").c_str(), why, sizeof why), 1) << why;
   EXPECT_EQ(vrBigFileCheckFile(Path("s.data").c_str(), why, sizeof why), 1) << why;
+  EXPECT_EQ(vrBigFileCheckBlocks(Path("p.data").c_str(), why, sizeof why), 1) << why;
+  EXPECT_EQ(vrBigFileCheckBlocks(Path("s.data").c_str(), why, sizeof why), 1) << why;
   EXPECT_EQ(vrBigFileCheckFile(Path("none.data").c_str(), why, sizeof why), 0);
   EXPECT_STREQ(why, "missing or unreadable");
-  const std::set<std::string> onlyTheDataShows = {"payload garbage", "count above capacity"};
+  // A packed payload whose LZO stream fails shows only when it is unpacked.
+  const std::set<std::string> onlyTheDataShows = {"count above capacity"};
+  const std::set<std::string> onlyUnpackingShows = {"payload garbage"};
   for (const Corruption& c : table) {
     for (bool inMemory : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (inMemory ? " (in memory)" : " (file)"));
       V bytes = c.packed ? packedBytes : storedBytes;
       c.change(bytes, pe, first, last);
       WriteFile(Path("bad.data"), bytes);
-      if (!inMemory && !onlyTheDataShows.count(c.what))
-        EXPECT_EQ(vrBigFileCheckFile(Path("bad.data").c_str(), why, sizeof why), 0);
+      if (!inMemory && !onlyTheDataShows.count(c.what)) {
+        EXPECT_EQ(vrBigFileCheckFile(Path("bad.data").c_str(), why, sizeof why), !!onlyUnpackingShows.count(c.what));
+        EXPECT_EQ(vrBigFileCheckBlocks(Path("bad.data").c_str(), why, sizeof why), 0);
+      }
       const int mounted = inMemory ? vrBigFileMountStatic(bytes.data(), static_cast<uint32_t>(bytes.size()))
                                    : vrBigFileMount(Path("bad.data").c_str());
       if (c.outcome == kMountFails) {
@@ -109,7 +117,49 @@ TEST_F(ArchiveCorruption, DamagedArchivesAreRefused) {
         EXPECT_EQ(vrFileClose(f), 0);
       }
       testing::internal::GetCapturedStdout();
+      // A read that failed inside an archive file marks its entry damaged;
+      // the program's own archive (in memory) is never noted.
+      EXPECT_STREQ(vrArchiveFirstUnreadable(), c.outcome == kReadFails && !inMemory ? "data.bin" : "");
+      vrArchiveForgetUnreadable();
       vrBigFileUnmountAll();
     }
   }
+}
+
+// Loaders note a name that did not decode: kept only when an archive file
+// holds it (the first one stays), never for a file on disk, a name no
+// archive holds or an entry of the program's own archive in memory.
+TEST_F(ArchiveCorruption, OnlyEntriesOfArchiveFilesAreNotedDamaged) {
+  WriteFile(Path("src/first.png"), Bytes(5000, 7, true));
+  WriteFile(Path("src/second.png"), Bytes(5000, 8, true));
+  WriteFile(Path("mem/inner.png"), Bytes(100, 9, true));
+  WriteFile(Path("disk.png"), Bytes(100, 10, true));
+  ASSERT_EQ(vrBigFileCreate(Path("a.data").c_str(), 4), 1);
+  ASSERT_EQ(vrBigFileAddDir(Path("src").c_str(), Path("a.data").c_str()), 2);
+  ASSERT_EQ(vrBigFileCreate(Path("m.data").c_str(), 4), 1);
+  ASSERT_EQ(vrBigFileAddDir(Path("mem").c_str(), Path("m.data").c_str()), 1);
+  const auto memory = ReadFile(Path("m.data"));
+  ASSERT_EQ(vrBigFileMountStatic(memory.data(), static_cast<uint32_t>(memory.size())), 1);
+  ASSERT_EQ(vrBigFileMount(Path("a.data").c_str()), 1);
+  vrArchiveForgetUnreadable();
+  const std::string disk = Path("disk.png");
+  const struct {
+    const char* name;
+    int noted;
+    const char* first;
+  } steps[] = {
+      {nullptr, 0, ""},
+      {disk.c_str(), 0, ""},
+      {"absent.png", 0, ""},
+      {"inner.png", 0, ""},
+      {"some/folder/second.png", 1, "second.png"},
+      {"first.png", 1, "second.png"},
+  };
+  for (const auto& k : steps) {
+    EXPECT_EQ(vrArchiveNoteUnreadable(k.name), k.noted) << (k.name ? k.name : "null");
+    EXPECT_STREQ(vrArchiveFirstUnreadable(), k.first) << (k.name ? k.name : "null");
+  }
+  vrArchiveForgetUnreadable();
+  EXPECT_STREQ(vrArchiveFirstUnreadable(), "");
+  vrBigFileUnmountAll();
 }

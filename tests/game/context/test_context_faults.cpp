@@ -1,7 +1,8 @@
 // The context's save store when its files are damaged or its disk refuses a
 // save: which save the player gets back, whether they are told, and that no
 // good save is ever lost (a damaged file is moved aside whole, a failed save
-// leaves the last good one in place). Also the temporaries of saves cut by a
+// leaves the last good one in place; the file is written back from the
+// previous generation it lost to). Also the temporaries of saves cut by a
 // crash, removed at the next start once stale.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,14 @@ class ContextFaults : public testing::Test {
   void Unmount() {
     if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
     mounted_ = false;
+  }
+  // An empty folder, then two starts that save ALICE, then BOB: the file
+  // holds BOB, its previous generation ALICE.
+  void TwoSaves() {
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    ASSERT_EQ(VR_MEMCARD_OK, StartAndSave("ALICE"));
+    ASSERT_EQ(VR_MEMCARD_OK, StartAndSave("BOB"));
   }
   fs::path File() const { return folder_ / "vivar.bin"; }
   fs::path Previous() const { return folder_ / "vivar.bin.prev"; }
@@ -148,10 +158,7 @@ const Damage kDamages[] = {
 TEST_F(ContextFaults, ADamagedStoreGivesThePreviousSaveBackAndIsKeptAside) {
   for (const Damage& d : kDamages) {
     SCOPED_TRACE(d.what);
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    ASSERT_EQ(VR_MEMCARD_OK, StartAndSave("ALICE"));
-    ASSERT_EQ(VR_MEMCARD_OK, StartAndSave("BOB"));
+    ASSERT_NO_FATAL_FAILURE(TwoSaves());
     const std::vector<uint8_t> damaged = d.apply(File());
 
     EXPECT_EQ(VivarContextLoaded, vivar_LoadContext(store_.c_str(), kDevice, "tests", 0));
@@ -172,6 +179,36 @@ TEST_F(ContextFaults, ADamagedStoreGivesThePreviousSaveBackAndIsKeptAside) {
   }
 }
 
+// The start that had to load the previous generation writes the file back
+// from it at once: one more fault before the next save (here the previous
+// generation cut short) still leaves the save. The same when the file is
+// simply gone.
+TEST_F(ContextFaults, TheFileIsWrittenBackFromThePreviousSaveAtOnce) {
+  std::vector<Damage> damages(std::begin(kDamages), std::end(kDamages));
+  damages.push_back({"removed", [](const fs::path& p) {
+                       fs::remove(p);
+                       return std::vector<uint8_t>{};
+                     }});
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    ASSERT_NO_FATAL_FAILURE(TwoSaves());
+    d.apply(File());
+    EXPECT_EQ(VivarContextLoaded, vivar_LoadContext(store_.c_str(), kDevice, "tests", 0));
+    EXPECT_EQ(VR_MEMCARD_FOUND_PREVIOUS, vrMemcardGetFound());
+    vrMemcardShutdown();
+    const std::vector<uint8_t> previous = ReadBytes(Previous());
+    ASSERT_EQ(previous.size(), 8198u);
+    EXPECT_TRUE(fs::is_regular_file(File()));
+    EXPECT_EQ(ReadBytes(File()), previous);
+
+    fs::resize_file(Previous(), 100);
+    EXPECT_EQ(VivarContextLoaded, vivar_LoadContext(store_.c_str(), kDevice, "tests", 0));
+    EXPECT_EQ(VR_MEMCARD_FOUND_CURRENT, vrMemcardGetFound());
+    EXPECT_STREQ("ALICE", g_VivarContext.nickname);
+    vrMemcardShutdown();
+  }
+}
+
 // With no good generation left: the defaults, and the player is told once;
 // both damaged files are kept aside. A foreign store is still dropped
 // silently, and a first start says nothing.
@@ -189,10 +226,7 @@ TEST_F(ContextFaults, NoReadableSaveIsToldOnceAndForeignOrMissingStoresAreSilent
     EXPECT_EQ(MovedAside(), std::vector<std::vector<uint8_t>>{damaged});
   }
   // Both generations damaged: both kept aside, the player told.
-  fs::remove_all(folder_);
-  fs::create_directories(folder_);
-  ASSERT_EQ(VR_MEMCARD_OK, StartAndSave("ALICE"));
-  ASSERT_EQ(VR_MEMCARD_OK, StartAndSave("BOB"));
+  ASSERT_NO_FATAL_FAILURE(TwoSaves());
   fs::resize_file(File(), 10);
   fs::resize_file(Previous(), 20);
   EXPECT_EQ(VivarContextUnreadable, Start());
@@ -253,26 +287,34 @@ TEST_F(ContextFaults, ASaveOnAFullOrReadOnlyDiskFailsAndKeepsTheLastGoodSave) {
   }
 }
 
-// Temporaries of saves cut by a crash go at the next start once stale; a
-// fresh one (another program saving now) and other files stay.
+// Temporaries of saves cut by a crash go at the next start once stale, those
+// of the file and those of its previous generation (a kill while the
+// previous generation is written); a fresh one (another program saving now)
+// and other files stay.
 TEST_F(ContextFaults, TheStartRemovesStaleTemporariesOfItsOwnOnly) {
-  ASSERT_EQ(VR_MEMCARD_OK, StartAndSave("ALICE"));
-  const fs::path stale1 = folder_ / "vivar.bin.tmp.AbC123", stale2 = folder_ / "vivar.bin.tmp.zzzzzz",
-                 fresh = folder_ / "vivar.bin.tmp.Fresh1", other = folder_ / "other.bin.tmp.AbC123",
-                 longer = folder_ / "vivar.bin.tmp.AbC123x";
-  for (const fs::path& p : {stale1, stale2, fresh, other, longer}) WriteBytes(p, {1, 2, 3});
+  ASSERT_NO_FATAL_FAILURE(TwoSaves());
+  const struct {
+    const char* name;
+    bool stale, removed;
+  } files[] = {
+      {"vivar.bin.tmp.AbC123", true, true},        {"vivar.bin.tmp.zzzzzz", true, true},
+      {"vivar.bin.prev.tmp.Qx9Z2a", true, true},   {"vivar.bin.tmp.Fresh1", false, false},
+      {"vivar.bin.prev.tmp.Fresh2", false, false}, {"other.bin.tmp.AbC123", true, false},
+      {"other.bin.prev.tmp.AbC123", true, false},  {"vivar.bin.tmp.AbC123x", true, false},
+      {"vivar.bin.prev.tmp.AbC12", true, false},   {"vivar.bin.prevtmp.AbC123", true, false},
+  };
   const time_t old = time(nullptr) - 2 * VR_MEMCARD_STALE_TEMP_SECONDS;
-  for (const fs::path& p : {stale1, stale2, other, longer}) {
+  for (const auto& f : files) {
+    WriteBytes(folder_ / f.name, {1, 2, 3});
     struct utimbuf t = {old, old};
-    ASSERT_EQ(0, utime(p.c_str(), &t));
+    if (f.stale) ASSERT_EQ(0, utime((folder_ / f.name).c_str(), &t)) << f.name;
   }
+  const std::vector<uint8_t> current = ReadBytes(File()), previous = ReadBytes(Previous());
   EXPECT_EQ(VivarContextLoaded, Start());
-  EXPECT_STREQ("ALICE", g_VivarContext.nickname);
-  EXPECT_FALSE(fs::exists(stale1));
-  EXPECT_FALSE(fs::exists(stale2));
-  EXPECT_TRUE(fs::exists(fresh));
-  EXPECT_TRUE(fs::exists(other));
-  EXPECT_TRUE(fs::exists(longer));
+  EXPECT_STREQ("BOB", g_VivarContext.nickname);
+  for (const auto& f : files) EXPECT_EQ(!f.removed, fs::exists(folder_ / f.name)) << f.name;
+  EXPECT_EQ(current, ReadBytes(File()));
+  EXPECT_EQ(previous, ReadBytes(Previous()));
 }
 
 }  // namespace

@@ -116,6 +116,38 @@ TEST_F(LayerCurves, ShortPointDataAndCountsPastTheNodesAreKeptSafe) {
   EXPECT_EQ(none.curves, nullptr);
 }
 
+// Points and places near the ends of the 32-bit range (a malformed level):
+// the height, the point's y plus PosY, is held within the int32 range; an x
+// that is no number or infinite never reaches an undefined conversion.
+TEST_F(LayerCurves, HeightsPastTheInt32RangeAreHeldAtItsEnds) {
+  const int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+  struct Case {
+    const char* what;
+    int32_t posY;
+    int32_t y0, y1;  // the two points' heights, at x 0 and 1000
+    float x;
+    bool found;
+    int32_t y;
+  };
+  const Case cases[] = {
+      {"top point plus PosY", 1000000, 0, kMax, 1000.0f, true, kMax},
+      {"bottom point plus PosY", -1000000, 0, kMin, 1000.0f, true, kMin},
+      {"top PosY over a top curve", kMax, kMax, kMax, 500.0f, true, kMax},
+      {"bottom PosY under a bottom curve", kMin, kMin, kMin, 500.0f, true, kMin},
+      {"x no number: the first point", 7, 0, 0, NAN, true, 7},
+      {"x infinite: past the end", 7, 0, 0, INFINITY, false, 0},
+  };
+  for (const Case& k : cases) {
+    Curves c({curvefiles::Curve(0, k.posY, 0, {At(0, k.y0), At(1000, k.y1)})});
+    ASSERT_EQ(c.n, 1) << k.what;
+    int32_t y = -1, angle = -1;
+    EXPECT_EQ(zov_CurveY(c.curves[0], k.x, &y, &angle), k.found) << k.what;
+    EXPECT_EQ(y, k.y) << k.what;
+    EXPECT_GE(angle, -1024) << k.what;
+    EXPECT_LT(angle, 3072) << k.what;
+  }
+}
+
 // The level layer task over a written description file.
 class LayerTask : public scenetest::TaskWorld {
  protected:
