@@ -5,7 +5,9 @@
 #include "game/chat/vivar_chat.h"
 #include "game/context/vivar_context.h"
 #include "game/project/item_access.h"
+#include "game/project/menu_places.h"
 #include "game/project/screen_places.h"
+#include "game/widgets/caption_fit.h"
 #include "game/widgets/vivar_widgets.h"
 #include "menus/common/screen_items.h"
 #include "platform/input/key_set.h"
@@ -27,14 +29,23 @@ void SetTicked(zov_cTask* box, bool on) {
   if (VivarTickButton* tick = dynamic_cast<VivarTickButton*>(box)) tick->SetTicked(on ? 1 : 0);
 }
 
-zov_cTask* TickBox(MenuBase* screen, const char* name, float x, float y) {
+zov_cTask* TickBox(MenuBase* screen, const char* name, VivarPlace place) {
   core_cParam params;
   params.SetField("Spr", "bouton_tick");
   params.SetField("Frame", "0");
   zov_cTask* box = screen->CreateChild(name, "VivarTickButton", 1, &params, 1, 0);
-  gui_SetItemPosition(box, x, y);
+  gui_SetItemPosition(box, place.x, place.y);
   gui_SetItemActive(box, 1);
   return box;
+}
+
+// A label beside a check box or the pace buttons, justified left and
+// centred on its line: smaller or on two lines when a language's words run
+// past its room.
+zov_cTask* Label(MenuBase* screen, const char* name, VivarPlace place, float room, const char* text) {
+  zov_cTask* label = menus_MakeText(screen, name, "fira", place.x, place.y, VivarSettingsLabelScale, text, 0, 2);
+  vivar_FitLabelItem(label, place.x, place.y, VivarSettingsLabelScale, room, VivarCheckLabelRoomHeight);
+  return label;
 }
 }  // namespace
 
@@ -47,6 +58,8 @@ void MenuParameters::ShowPace() {
   char text[256];
   menus_PaceText(g_VivarContext, Dico("TR144"), text, sizeof text);
   menus_SetText(paceText, text);
+  vivar_FitLabelItem(paceText, VivarSettingsPaceText.x, VivarSettingsPaceText.y, VivarSettingsLabelScale,
+                     VivarSettingsPaceRoom, VivarCheckLabelRoomHeight);
 }
 
 void MenuParameters::ShowTicks() {
@@ -69,13 +82,14 @@ bool MenuParameters::Create(int restart) {
   }
   title = menus_MakeText(this, "Titre", "fira", 1526.0f, 90.0f, 4.0f, "TR142");
   gui_SetItemNodeActive(title, 1);
-  paceText = menus_MakeText(this, "Text1", "fira", 640.0f, 1140.0f, 2.0f, nullptr, 0, 2);
+  paceText = menus_MakeText(this, "Text1", "fira", VivarSettingsPaceText.x, VivarSettingsPaceText.y,
+                            VivarSettingsLabelScale, nullptr, 0, 2);
   ShowPace();
-  soundLabel = menus_MakeText(this, "Text2", "fira", 580.0f, 1460.0f, 2.0f, Dico("TR143"), 0, 2);
-  blinkLabel = menus_MakeText(this, "Text3", "fira", 1380.0f, 1460.0f, 2.0f, Dico("TR210"), 0, 2);
+  soundLabel = Label(this, "Text2", VivarSettingsSoundLabel, VivarSettingsSoundLabelRoom, Dico("TR143"));
+  blinkLabel = Label(this, "Text3", VivarSettingsBlinkLabel, VivarSettingsBlinkLabelRoom, Dico("TR210"));
   addButton = menus_MakeSpriteButton(this, "Add", "Button_add", 480.0f, 1230.0f);
-  soundTick = TickBox(this, "Tick", 320.0f, 1550.0f);
-  blinkTick = TickBox(this, "Clignote", 1216.0f, 1550.0f);
+  soundTick = TickBox(this, "Tick", VivarSettingsSoundBox);
+  blinkTick = TickBox(this, "Clignote", VivarSettingsBlinkBox);
   subButton = menus_MakeSpriteButton(this, "Sub", "Button_moins", 160.0f, 1230.0f);
   gui_SetItemActive(addButton, 1);
   gui_SetItemActive(subButton, 1);

@@ -1,0 +1,33 @@
+// Each screen's own places, in its items' virtual units, beside the places
+// every screen shares (screen_places.h): where a screen's Create puts an
+// item, and where its Update moves it, one table per orientation where the
+// two differ (index 0 portrait, 1 landscape). Values are the screens' look;
+// a test that checks a screen's fit (labels beside their check boxes) reads
+// them here.
+#pragma once
+#include <cstdint>
+
+#include "game/project/screen_places.h"
+
+// The table settings screen ("MenuParameters"): the pace, the two check
+// boxes and their labels stay where Create puts them.
+inline constexpr VivarPlace VivarSettingsPaceText = {640, 1140};
+inline constexpr VivarPlace VivarSettingsSoundBox = {320, 1550};
+inline constexpr VivarPlace VivarSettingsSoundLabel = {580, 1460};
+inline constexpr VivarPlace VivarSettingsBlinkBox = {1216, 1550};
+inline constexpr VivarPlace VivarSettingsBlinkLabel = {1380, 1460};
+// The labels' scale, the look they keep while they fit their room.
+inline constexpr float VivarSettingsLabelScale = 2.0f;
+
+// A check box's frame is this many units square, centred on its place.
+inline constexpr float VivarCheckBoxSize = 128;
+// A label's room: to half a box before the next box's frame (or the
+// screen's edge, the portrait width in both orientations), and two boxes
+// high around its line.
+inline constexpr float VivarSettingsSoundLabelRoom =
+    VivarSettingsBlinkBox.x - VivarCheckBoxSize / 2 - VivarCheckBoxSize / 2 - VivarSettingsSoundLabel.x;
+inline constexpr float VivarSettingsBlinkLabelRoom =
+    VivarVirtualWidth - VivarCheckBoxSize / 2 - VivarSettingsBlinkLabel.x;
+inline constexpr float VivarCheckLabelRoomHeight = 2 * VivarCheckBoxSize;
+// The pace runs to the screen's edge.
+inline constexpr float VivarSettingsPaceRoom = VivarVirtualWidth - VivarCheckBoxSize / 2 - VivarSettingsPaceText.x;
