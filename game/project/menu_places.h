@@ -31,3 +31,17 @@ inline constexpr float VivarSettingsBlinkLabelRoom =
 inline constexpr float VivarCheckLabelRoomHeight = 2 * VivarCheckBoxSize;
 // The pace runs to the screen's edge.
 inline constexpr float VivarSettingsPaceRoom = VivarVirtualWidth - VivarCheckBoxSize / 2 - VivarSettingsPaceText.x;
+// The title, the pace's buttons, and at Create "Saved" and "Connect" (both
+// hidden), "Screen" and "Quitter" on the centre column.
+inline constexpr VivarPlace VivarSettingsCreateTitle = {1526, 90};
+inline constexpr VivarPlace VivarSettingsAddButton = {480, 1230};
+inline constexpr VivarPlace VivarSettingsSubButton = {160, 1230};
+inline constexpr float VivarSettingsCreateHiddenY = 3196, VivarSettingsCreateScreenY = 2976,
+                       VivarSettingsCreateQuitY = 3796;
+// Where Update keeps the title and the buttons ("Quitter": the column's foot).
+struct VivarSettingsPlaces {
+  VivarPlace title;
+  float savedY, connectY, screenY;
+};
+inline constexpr VivarSettingsPlaces VivarSettingsPlacesOf[2] = {{{1516, 180}, 1976, 2476, 2976},
+                                                                {{1516, 480}, 1936, 2396, 2866}};

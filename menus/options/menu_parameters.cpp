@@ -80,27 +80,27 @@ bool MenuParameters::Create(int restart) {
                                             static_cast<float>(b.portraitY));
     gui_SetItemActive(tileButtons[i], 1);
   }
-  title = menus_MakeText(this, "Titre", "fira", 1526.0f, 90.0f, 4.0f, "TR142");
+  title = menus_MakeText(this, "Titre", "fira", VivarSettingsCreateTitle.x, VivarSettingsCreateTitle.y, 4.0f, "TR142");
   gui_SetItemNodeActive(title, 1);
   paceText = menus_MakeText(this, "Text1", "fira", VivarSettingsPaceText.x, VivarSettingsPaceText.y,
                             VivarSettingsLabelScale, nullptr, 0, 2);
   ShowPace();
   soundLabel = Label(this, "Text2", VivarSettingsSoundLabel, VivarSettingsSoundLabelRoom, Dico("TR143"));
   blinkLabel = Label(this, "Text3", VivarSettingsBlinkLabel, VivarSettingsBlinkLabelRoom, Dico("TR210"));
-  addButton = menus_MakeSpriteButton(this, "Add", "Button_add", 480.0f, 1230.0f);
+  addButton = menus_MakeSpriteButton(this, "Add", "Button_add", VivarSettingsAddButton.x, VivarSettingsAddButton.y);
   soundTick = TickBox(this, "Tick", VivarSettingsSoundBox);
   blinkTick = TickBox(this, "Clignote", VivarSettingsBlinkBox);
-  subButton = menus_MakeSpriteButton(this, "Sub", "Button_moins", 160.0f, 1230.0f);
+  subButton = menus_MakeSpriteButton(this, "Sub", "Button_moins", VivarSettingsSubButton.x, VivarSettingsSubButton.y);
   gui_SetItemActive(addButton, 1);
   gui_SetItemActive(subButton, 1);
   ShowTicks();
-  savedButton = menus_MakeMainButton(this, "Saved", "TR145", VivarScreenCentreX, 3196.0f);
-  connectButton = menus_MakeMainButton(this, "Connect", "TR147", VivarScreenCentreX, 3196.0f);
+  savedButton = menus_MakeMainButton(this, "Saved", "TR145", VivarScreenCentreX, VivarSettingsCreateHiddenY);
+  connectButton = menus_MakeMainButton(this, "Connect", "TR147", VivarScreenCentreX, VivarSettingsCreateHiddenY);
   gui_SetItemActive(savedButton, 0);
   gui_SetItemActive(connectButton, 0);
-  screenButton = menus_MakeMainButton(this, "Screen", "TR121", VivarScreenCentreX, 2976.0f);
+  screenButton = menus_MakeMainButton(this, "Screen", "TR121", VivarScreenCentreX, VivarSettingsCreateScreenY);
   gui_SetItemNodeActive(screenButton, 1);
-  quitButton = menus_MakeMainButton(this, "Quitter", "TR157", VivarScreenCentreX, 3796.0f);
+  quitButton = menus_MakeMainButton(this, "Quitter", "TR157", VivarScreenCentreX, VivarSettingsCreateQuitY);
   g_ParametersLeaving = 0;
   return true;
 }
@@ -112,23 +112,19 @@ int MenuParameters::Update() {
     vivar_SaveContext();
     menus_SwitchTo(this, "MenuPrincipal");
   }
-  if (g_VivarContext.landscape) {
-    gui_SetItemPosition(title, 1516.0f, 480.0f);
+  const int landscape = g_VivarContext.landscape ? 1 : 0;
+  const VivarSettingsPlaces& at = VivarSettingsPlacesOf[landscape];
+  gui_SetItemPosition(title, at.title.x, at.title.y);
+  if (landscape) {
     for (int i = 0; i < MenuBackdropCount; ++i) {
       const MenuBackdrop& b = menus_Backdrop(i);
       gui_SetItemPosition(tileButtons[i], static_cast<float>(b.landscapeX), static_cast<float>(b.landscapeY));
     }
-    gui_SetItemPosition(savedButton, VivarScreenCentreX, 1936.0f);
-    gui_SetItemPosition(connectButton, VivarScreenCentreX, 2396.0f);
-    gui_SetItemPosition(screenButton, VivarScreenCentreX, 2866.0f);
-    gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarLandscapePlaces.columnFootY);
-  } else {
-    gui_SetItemPosition(title, 1516.0f, 180.0f);
-    gui_SetItemPosition(savedButton, VivarScreenCentreX, 1976.0f);
-    gui_SetItemPosition(connectButton, VivarScreenCentreX, 2476.0f);
-    gui_SetItemPosition(screenButton, VivarScreenCentreX, 2976.0f);
-    gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarPortraitPlaces.columnFootY);
   }
+  gui_SetItemPosition(savedButton, VivarScreenCentreX, at.savedY);
+  gui_SetItemPosition(connectButton, VivarScreenCentreX, at.connectY);
+  gui_SetItemPosition(screenButton, VivarScreenCentreX, at.screenY);
+  gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarScreenPlacesFor(landscape).columnFootY);
   return MenuBase::Update();
 }
 
