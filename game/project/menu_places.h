@@ -45,3 +45,13 @@ struct VivarSettingsPlaces {
 };
 inline constexpr VivarSettingsPlaces VivarSettingsPlacesOf[2] = {{{1516, 180}, 1976, 2476, 2976},
                                                                 {{1516, 480}, 1936, 2396, 2866}};
+
+// The options and manual choice screens ("MenuOptions",
+// "MenuManualOptions"): their titles over the column of buttons.
+inline constexpr VivarPlace VivarOptionsCreateTitle = {1516, 520};
+struct VivarOptionsPlaces {
+  VivarPlace title;              // both screens, every frame
+  VivarPlace manualCreateTitle;  // the manual choice's, at Create
+};
+inline constexpr VivarOptionsPlaces VivarOptionsPlacesOf[2] = {{{1516, 180}, {1516, 520}},
+                                                              {{1516, 480}, {1516, 220}}};
