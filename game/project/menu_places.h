@@ -55,3 +55,7 @@ struct VivarOptionsPlaces {
 };
 inline constexpr VivarOptionsPlaces VivarOptionsPlacesOf[2] = {{{1516, 180}, {1516, 520}},
                                                               {{1516, 480}, {1516, 220}}};
+
+// The language screen ("MenuLanguage"): its title (hidden, turned over),
+// at Create in its portrait place.
+inline constexpr VivarPlace VivarLanguageTitle[2] = {{1516, 780}, {1516, 980}};
