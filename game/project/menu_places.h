@@ -59,3 +59,26 @@ inline constexpr VivarOptionsPlaces VivarOptionsPlacesOf[2] = {{{1516, 180}, {15
 // The language screen ("MenuLanguage"): its title (hidden, turned over),
 // at Create in its portrait place.
 inline constexpr VivarPlace VivarLanguageTitle[2] = {{1516, 780}, {1516, 980}};
+
+// The information screens. The version screen ("MenuVersion"): Ok, its
+// text and its picture on the centre column.
+inline constexpr float VivarVersionOkY = 2448, VivarVersionTextY = 2948, VivarVersionPictureY = 1200;
+// The orientation screen ("MenuScreen"): the switch, the title at Create
+// and, every frame, in each orientation.
+inline constexpr float VivarOrientationFormatY = 1648;
+inline constexpr VivarPlace VivarOrientationCreateTitle = {1516, 180};
+inline constexpr VivarPlace VivarOrientationTitle[2] = {{1516, 780}, {1516, 580}};
+// The introduction ("MenuIntro"): its backdrop at half size, Ok and the text.
+inline constexpr VivarPlace VivarIntroBackdrop = {1024, 1024};
+inline constexpr float VivarIntroOkY = 2448, VivarIntroTextY = 1648;
+// The other platforms' page ("MenuFriends") and the other games' page
+// ("MenuOthers"), built for the orientation they open in: Ok, the text, the
+// two frames around the platforms' page and the row of its icons, and the
+// row of the games' buttons, one row step apart from the first.
+struct VivarInfoPagePlaces {
+  float okY, friendsTextY, othersTextY;
+  float frameY[2];
+};
+inline constexpr VivarInfoPagePlaces VivarInfoPagePlacesOf[2] = {{3448, 1248, 1200, {406, 2896}},
+                                                                {3276, 1548, 1600, {806, 2696}}};
+inline constexpr float VivarFriendsIconsY = 2240, VivarOthersGamesY = 2840;
