@@ -82,3 +82,19 @@ struct VivarInfoPagePlaces {
 inline constexpr VivarInfoPagePlaces VivarInfoPagePlacesOf[2] = {{3448, 1248, 1200, {406, 2896}},
                                                                 {3276, 1548, 1600, {806, 2696}}};
 inline constexpr float VivarFriendsIconsY = 2240, VivarOthersGamesY = 2840;
+
+// The rankings screen ("MenuClassement"): the titles and the waiting texts,
+// the player's rank and level picture, the columns' heads, Ok and the
+// title once the table is built, by orientation. A line's icon hangs below
+// the line's place.
+inline constexpr VivarPlace VivarRankCreateTitle = {1516, 180};
+inline constexpr VivarPlace VivarRankSubtitle = {1516, 640};
+inline constexpr float VivarRankWaitY[3] = {1648, 1348, 1848};
+inline constexpr float VivarRankTextY = 1508, VivarRankLevelY = 2636;
+inline constexpr VivarPlace VivarRankHeadLeft = {160, 768}, VivarRankHeadRight = {2752, 768};
+inline constexpr float VivarRankIconDrop = 60;
+struct VivarRankPlaces {
+  VivarPlace title;
+  float okY;
+};
+inline constexpr VivarRankPlaces VivarRankPlacesOf[2] = {{{1516, 180}, 3616}, {{1516, 500}, 3456}};
