@@ -98,3 +98,15 @@ struct VivarRankPlaces {
   float okY;
 };
 inline constexpr VivarRankPlaces VivarRankPlacesOf[2] = {{{1516, 180}, 3616}, {{1516, 500}, 3456}};
+
+// The chat screen ("MenuChat"): the box behind the typed line, the heading,
+// the typed line, and the history's lines upwards from the first, one step
+// apart, at Create and, every frame, by orientation.
+struct VivarChatPlaces {
+  float boxY, headingY, typedY;
+  VivarPlace firstLine;
+  float lineStep;
+};
+inline constexpr VivarChatPlaces VivarChatCreatePlaces = {2160, 100, 2344, {120, 2198}, 120};
+inline constexpr VivarChatPlaces VivarChatPlacesOf[2] = {{2160, 100, 2084, {120, 1976}, 120},
+                                                        {1980, 470, 1914, {120, 1808}, 80}};
