@@ -110,3 +110,21 @@ struct VivarChatPlaces {
 inline constexpr VivarChatPlaces VivarChatCreatePlaces = {2160, 100, 2344, {120, 2198}, 120};
 inline constexpr VivarChatPlaces VivarChatPlacesOf[2] = {{2160, 100, 2084, {120, 1976}, 120},
                                                         {1980, 470, 1914, {120, 1808}, 80}};
+
+// The tutorial screen ("MenuTutorial"), by orientation where they differ:
+// the pictures, the Home button, the three cards' row, Ok, the page
+// buttons, the page text, the store icons, and the arrow on the rules'
+// pages 5 and 6 (others: tutorial_pages).
+struct VivarTutorialPlaces {
+  float pictureY;         // the rules' pictures, the lobby's picture
+  VivarPlace home;
+  float onlineIntroTextY; // the online manual's first page
+  float storeIconsY;      // the online manual's first page
+  VivarPlace arrowPage5, arrowPage6;
+};
+inline constexpr VivarTutorialPlaces VivarTutorialPlacesOf[2] = {
+    {1200, {160, 140}, 2048, 244, {1636, 1345}, {1476, 1445}},
+    {1400, {-240, 640}, 1948, 640, {1636, 1515}, {1436, 1640}}};
+inline constexpr float VivarTutorialCardX[3] = {400, VivarScreenCentreX, 2672};
+inline constexpr float VivarTutorialOkY = 3448, VivarTutorialTextY = 2648, VivarTutorialLateTextY = 1648;
+inline constexpr VivarPlace VivarTutorialBack = {320, 3310}, VivarTutorialNext = {2752, 3310};
