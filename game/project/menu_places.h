@@ -128,3 +128,23 @@ inline constexpr VivarTutorialPlaces VivarTutorialPlacesOf[2] = {
 inline constexpr float VivarTutorialCardX[3] = {400, VivarScreenCentreX, 2672};
 inline constexpr float VivarTutorialOkY = 3448, VivarTutorialTextY = 2648, VivarTutorialLateTextY = 1648;
 inline constexpr VivarPlace VivarTutorialBack = {320, 3310}, VivarTutorialNext = {2752, 3310};
+
+// The main menu ("MenuPrincipal"): the logo, the column of four main
+// buttons (in landscape closer together under the logo), the icons' row
+// at the foot, the blinking text at the foot and the new version's notice.
+inline constexpr VivarPlace VivarMainLogo = {VivarScreenCentreX, 585.142883f};
+inline constexpr float VivarMainLandscapeLogoY = 854;
+inline constexpr float VivarMainButtonY[2][4] = {{1248, 1848, 2448, 3048}, {1498, 1978, 2458, 2938}};
+// The icons at Create: "Home", "Forum", "Donate", "Android", "IOS", "Wiki",
+// "NEW" ("Thumb" stays hidden at the origin); every frame they stand on
+// the row by orientation, across as VivarMainIconX.
+inline constexpr VivarPlace VivarMainCreateHome = {88, 3540}, VivarMainCreateForum = {1024, 3540},
+                            VivarMainCreateDonate = {2048, 3540}, VivarMainCreateAndroid = {2016, 3540},
+                            VivarMainCreateIos = {576, 3540}, VivarMainCreateThumb = {0, 0},
+                            VivarMainCreateWiki = {2896, 3540}, VivarMainCreateNew = {576, 3536};
+inline constexpr float VivarMainIconRowY[2] = {3540, 3310};
+// By button: "Home", "Wiki", "Forum", "Thumb", "Donate", "Android", "IOS", "NEW".
+inline constexpr float VivarMainIconX[8] = {176, 2896, 1024, 2048, 2048, 2496, 576, 1024};
+inline constexpr float VivarMainPartTextY = 3796;
+inline constexpr VivarPlace VivarMainCreateVersionText = {2312, 800};
+inline constexpr VivarPlace VivarMainVersionText[2] = {{2712, 800}, {2792, 1120}};
