@@ -148,3 +148,45 @@ inline constexpr float VivarMainIconX[8] = {176, 2896, 1024, 2048, 2048, 2496, 5
 inline constexpr float VivarMainPartTextY = 3796;
 inline constexpr VivarPlace VivarMainCreateVersionText = {2312, 800};
 inline constexpr VivarPlace VivarMainVersionText[2] = {{2712, 800}, {2792, 1120}};
+
+// The connect screen ("MenuConnect"): the logo, Ok at Create (its foot
+// every frame) and the text on the centre column.
+inline constexpr VivarPlace VivarConnectLogo = {VivarScreenCentreX, 819.2f};
+inline constexpr float VivarConnectCreateOkY = 2848, VivarConnectTextY = 1848;
+
+// The error screen ("MenuError"): Ok, "Connect" at Create and, every frame,
+// by orientation, and the message, on the centre column.
+inline constexpr float VivarErrorOkY = 2848, VivarErrorCreateConnectY = 3196, VivarErrorTextY = 1248;
+inline constexpr float VivarErrorConnectY[2] = {2336, 2376};
+
+// The nickname screen ("MenuPseudo"): the title and the nickname at Create
+// (in landscape moved down every frame), the keyboard's row, and the
+// notice between the title and the nickname, by orientation.
+inline constexpr VivarPlace VivarNickCreateTitle = {1526, 130};
+inline constexpr float VivarNickCreateNameY = 710;
+inline constexpr VivarPlace VivarNickLandscapeTitle = {1526, 540};
+inline constexpr float VivarNickLandscapeNameY = 1210;
+inline constexpr float VivarNickKeyboardY = 1800;
+inline constexpr float VivarNickNoticeY[2] = {520, 880};
+
+// The promotion screen ("MenuPromo"): the title, the level's line, its
+// picture and Ok at Create, then by orientation.
+inline constexpr VivarPlace VivarPromoCreateTitle = {1516, 180};
+inline constexpr float VivarPromoCreateLevelTextY = 460, VivarPromoPictureY = 2036, VivarPromoCreateOkY = 3616;
+struct VivarPromoPlaces {
+  VivarPlace title, levelText;
+  float okY;
+};
+inline constexpr VivarPromoPlaces VivarPromoPlacesOf[2] = {{{1516, 540}, {VivarScreenCentreX, 820}, 3616},
+                                                          {{VivarScreenCentreX, 660}, {1516, 980}, 3116}};
+
+// The support, adblocker, donation and mobile pages: the rows of Ok, the
+// text, the donation button and the countdown, by orientation.
+struct VivarSupportPagePlaces {
+  float okY, textY, donateY;
+};
+inline constexpr VivarSupportPagePlaces VivarSupportPlaces[2] = {{3448, 1408, 3048}, {3348, 1488, 2948}};
+inline constexpr VivarSupportPagePlaces VivarAdblockerPlaces[2] = {{3448, 1648, 0}, {3448, 1948, 0}};
+inline constexpr VivarSupportPagePlaces VivarDonatePlaces[2] = {{3448, 1248, 2848}, {3276, 1548, 2748}};
+inline constexpr VivarSupportPagePlaces VivarMobilePlaces[2] = {{3448, 1248, 3048}, {3276, 1548, 2948}};
+inline constexpr float VivarSupportCountdownY[2] = {3348, 3248};
