@@ -190,3 +190,25 @@ inline constexpr VivarSupportPagePlaces VivarAdblockerPlaces[2] = {{3448, 1648, 
 inline constexpr VivarSupportPagePlaces VivarDonatePlaces[2] = {{3448, 1248, 2848}, {3276, 1548, 2748}};
 inline constexpr VivarSupportPagePlaces VivarMobilePlaces[2] = {{3448, 1248, 3048}, {3276, 1548, 2948}};
 inline constexpr float VivarSupportCountdownY[2] = {3348, 3248};
+
+// The game screen ("MenuGame"): where Create puts its buttons and texts;
+// from the first frame the table's layout (game/layout) places those it
+// shows. The past tricks' buttons stand a step apart; the chelem and the
+// simple poignée rest off the screen.
+inline constexpr VivarPlace VivarGameCreateHome = {160, 140};
+inline constexpr VivarPlace VivarGameCreateFirstTrick = {160, 652};
+inline constexpr float VivarGameTrickButtonStep = 256;
+inline constexpr float VivarGameCreateOkY = 2628;  // Ok, "Rejouer", "Delete"
+inline constexpr float VivarGameCreatePartTextY = 392, VivarGameCreatePartText2Y = 4196;
+inline constexpr VivarPlace VivarGameCreateResultText = {19, 1328};
+inline constexpr float VivarGameCreateBidX = 2582;
+inline constexpr float VivarGameCreateBidY[5] = {560, 970, 1320, 1670, 2020};
+inline constexpr VivarPlace VivarGameCreateChelem = {5653, 2370}, VivarGameCreateSimple = {536, 4526};
+inline constexpr float VivarGameCreateDoubleY = 2478;
+inline constexpr VivarPlace VivarGameCreateTriple = {2535, 2478};
+inline constexpr VivarPlace VivarGameCreateRedeal = {160, 3356}, VivarGameCreateSort = {560, 3356};
+inline constexpr float VivarGameCreatePlayY = 2560;
+
+// The on-screen keyboard, made hidden by the top task ("MgrProject"), on
+// the centre column until a screen shows it at its own place.
+inline constexpr float VivarKeyboardCreateY = 3576;
