@@ -21,16 +21,16 @@ inline constexpr float VivarSettingsLabelScale = 2.0f;
 
 // A check box's frame is this many units square, centred on its place.
 inline constexpr float VivarCheckBoxSize = 128;
-// A label's room: to half a box before the next box's frame (or the
-// screen's edge, the portrait width in both orientations), and two boxes
-// high around its line.
+// A label's room: up to a gap of half a box before the next box's frame
+// (or the screen's edge, the portrait width in both orientations), and two
+// boxes high around its line.
+inline constexpr float VivarCheckLabelGap = VivarCheckBoxSize / 2;
 inline constexpr float VivarSettingsSoundLabelRoom =
-    VivarSettingsBlinkBox.x - VivarCheckBoxSize / 2 - VivarCheckBoxSize / 2 - VivarSettingsSoundLabel.x;
-inline constexpr float VivarSettingsBlinkLabelRoom =
-    VivarVirtualWidth - VivarCheckBoxSize / 2 - VivarSettingsBlinkLabel.x;
+    VivarSettingsBlinkBox.x - VivarCheckBoxSize / 2 - VivarCheckLabelGap - VivarSettingsSoundLabel.x;
+inline constexpr float VivarSettingsBlinkLabelRoom = VivarVirtualWidth - VivarCheckLabelGap - VivarSettingsBlinkLabel.x;
 inline constexpr float VivarCheckLabelRoomHeight = 2 * VivarCheckBoxSize;
 // The pace runs to the screen's edge.
-inline constexpr float VivarSettingsPaceRoom = VivarVirtualWidth - VivarCheckBoxSize / 2 - VivarSettingsPaceText.x;
+inline constexpr float VivarSettingsPaceRoom = VivarVirtualWidth - VivarCheckLabelGap - VivarSettingsPaceText.x;
 // The title, the pace's buttons, and at Create "Saved" and "Connect" (both
 // hidden), "Screen" and "Quitter" on the centre column.
 inline constexpr VivarPlace VivarSettingsCreateTitle = {1526, 90};
