@@ -3,6 +3,7 @@
 #include "core/framework/platform_services.h"
 #include "game/context/vivar_context.h"
 #include "game/project/item_access.h"
+#include "game/project/menu_places.h"
 #include "game/project/screen_places.h"
 #include "game/project/service_texts.h"
 #include "game/project/vivar_fade.h"
@@ -38,7 +39,7 @@ bool MgrProject::Create(int restart) {
   // only, so the keyboard's keys can be clicked.
   g_GameKeyboard = parent->CreateChild("GameKeyboard", "VivarGameKeyboard", 1, &params, 0, 0);
   if (g_GameKeyboard) {
-    gui_SetItemPosition(g_GameKeyboard, VivarScreenCentreX, 3576.0f);
+    gui_SetItemPosition(g_GameKeyboard, VivarScreenCentreX, VivarKeyboardCreateY);
     gui_SetItemActive(g_GameKeyboard, 0);
   }
   return true;

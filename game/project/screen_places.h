@@ -10,6 +10,12 @@
 // The virtual screen: 3072 x 4096 in portrait.
 enum { VivarVirtualWidth = 3072, VivarVirtualHeight = 4096 };
 
+// One item's place, in the items' virtual units (each screen's own places
+// are named in menu_places.h).
+struct VivarPlace {
+  float x, y;
+};
+
 struct VivarScreenPlaces {
   int32_t centreX;  // the column screens centre their buttons, texts and pictures on
   int32_t centreY;  // the row of the window's centre (logo, backdrop)

@@ -8,6 +8,7 @@
 #include "game/layout/table_layout.h"
 #include "game/netsync/net_game_sync.h"
 #include "game/project/item_access.h"
+#include "game/project/menu_places.h"
 #include "game/project/screen_places.h"
 #include "game/project/vivar_project.h"
 #include "game/screen/game_session.h"
@@ -152,13 +153,13 @@ void MenuGame::BuildItems() {
 
   // 2-5. Leave and past-trick buttons.
   homeButton = button("HomeButton", "VivarButton", "Spr", "button_home", "0");
-  Place(homeButton, 160, 140);
+  Place(homeButton, VivarGameCreateHome.x, VivarGameCreateHome.y);
   Hide(homeButton);
   const char* trickSprites[3] = {"bouton_1", "bouton_2", "bouton_3"};
   const char* trickNames[3] = {"Pli0Button", "Pli1Button", "Pli2Button"};
   for (int i = 0; i < 3; ++i) {
     trickButtons[i] = button(trickNames[i], "VivarButton", "Spr", trickSprites[i], "0");
-    Place(trickButtons[i], 160, 652 + 256 * i);
+    Place(trickButtons[i], VivarGameCreateFirstTrick.x, VivarGameCreateFirstTrick.y + VivarGameTrickButtonStep * i);
     Hide(trickButtons[i]);
   }
   // 6-8. Tool buttons, one list.
@@ -216,26 +217,26 @@ void MenuGame::BuildItems() {
   }
   // 14-16. Acknowledge, replay, delete.
   okButton = button("Ok", "VivarGameButton", "Text", "TR017", nullptr);
-  Place(okButton, VivarScreenCentreX, 2628);
+  Place(okButton, VivarScreenCentreX, VivarGameCreateOkY);
   Hide(okButton);
   replayButton = button("Rejouer", "VivarGameButton", "Text", "TR209", nullptr);
-  Place(replayButton, VivarScreenCentreX, 2628);
+  Place(replayButton, VivarScreenCentreX, VivarGameCreateOkY);
   Hide(replayButton);
   deleteButton = button("Delete", "VivarGameButton", "Text", "TR213", nullptr);
-  Place(deleteButton, VivarScreenCentreX, 2628);
+  Place(deleteButton, VivarScreenCentreX, VivarGameCreateOkY);
   Hide(deleteButton);
 
   // 17-21. Texts, one list.
   list.Release();
   list.SetField("Fnt", "fira");
   partText = child("PartText", "2DText");
-  Place(partText, VivarScreenCentreX, 392);
+  Place(partText, VivarScreenCentreX, VivarGameCreatePartTextY);
   SetUpText(partText, 2, 2.0f, "TR007", 2000, 1000, -30, true, true);
   partText2 = child("PartText", "2DText");
-  Place(partText2, VivarScreenCentreX, 4196);
+  Place(partText2, VivarScreenCentreX, VivarGameCreatePartText2Y);
   SetUpText(partText2, 2, 2.0f, "Debug Infos", 2000, 1000, 0, true, false);
   resultText = child("Resultat", "2DText");
-  Place(resultText, 19, 1328);
+  Place(resultText, VivarGameCreateResultText.x, VivarGameCreateResultText.y);
   SetUpText(resultText, 0, 1.6f, "Debug Infos", 2000, 1000, VivarResultInterLine, true, true);
   char text[64];
   for (int s = 0; s < 4; ++s) {
@@ -257,34 +258,34 @@ void MenuGame::BuildItems() {
 
   // 22-26. The bids.
   passButton = button("Passe", "VivarGameButton", "Text", "TR008", nullptr);
-  Place(passButton, 2582, 560);
+  Place(passButton, VivarGameCreateBidX, VivarGameCreateBidY[0]);
   petiteButton = button("Petite", "VivarGameButton", "Text", "TR009", nullptr);
-  Place(petiteButton, 2582, 970);
+  Place(petiteButton, VivarGameCreateBidX, VivarGameCreateBidY[1]);
   gardeButton = button("Garde", "VivarGameButton", "Text", "TR010", nullptr);
-  Place(gardeButton, 2582, 1320);
+  Place(gardeButton, VivarGameCreateBidX, VivarGameCreateBidY[2]);
   gardeSansButton = button("Garde", "VivarGameButton", "Text", "TR011", nullptr);
-  Place(gardeSansButton, 2582, 1670);
+  Place(gardeSansButton, VivarGameCreateBidX, VivarGameCreateBidY[3]);
   gardeContreButton = button("Garde", "VivarGameButton", "Text", "TR012", nullptr);
-  Place(gardeContreButton, 2582, 2020);
+  Place(gardeContreButton, VivarGameCreateBidX, VivarGameCreateBidY[4]);
   for (zov_cTask* b : {passButton, petiteButton, gardeButton, gardeSansButton, gardeContreButton}) Show(b);
   // 27-30. Chelem and the poignées (released; resting places off the screen).
   chelemButton = button("Chelem", "VivarPushButton", "Text", "TR034", nullptr);
-  Place(chelemButton, 5653, 2370);
+  Place(chelemButton, VivarGameCreateChelem.x, VivarGameCreateChelem.y);
   list.Release();
   list.SetField("Text", "TR035");
   list.SetField("Sprite", "bouton_violet");
   simpleButton = child("Simple", "VivarPushButton");
-  Place(simpleButton, 536, 4526);
+  Place(simpleButton, VivarGameCreateSimple.x, VivarGameCreateSimple.y);
   list.Release();
   list.SetField("Text", "TR036");
   list.SetField("Sprite", "bouton_violet");
   doubleButton = child("Double", "VivarPushButton");
-  Place(doubleButton, VivarScreenCentreX, 2478);
+  Place(doubleButton, VivarScreenCentreX, VivarGameCreateDoubleY);
   list.Release();
   list.SetField("Text", "TR037");
   list.SetField("Sprite", "bouton_violet");
   tripleButton = child("Triple", "VivarPushButton");
-  Place(tripleButton, 2535, 2478);
+  Place(tripleButton, VivarGameCreateTriple.x, VivarGameCreateTriple.y);
   // 31-33. Markers.
   finger = button("Finger", "2DItemEx", "Spr", "finger", nullptr);
   Hide(finger);
@@ -299,14 +300,14 @@ void MenuGame::BuildItems() {
   // picture buttons: a picture button takes its hit box from its frame's
   // size, which is not known until a frame is chosen (no frame, no click).
   redealButton = button("HomeButton", "VivarButton", "Spr", "refresh", "0");
-  Place(redealButton, 160, 3356);
+  Place(redealButton, VivarGameCreateRedeal.x, VivarGameCreateRedeal.y);
   Hide(redealButton);
   sortButton = button("HomeButton", "VivarButton", "Spr", "loupe", "0");
-  Place(sortButton, 560, 3356);
+  Place(sortButton, VivarGameCreateSort.x, VivarGameCreateSort.y);
   Hide(sortButton);
   // 36. Go on with a robot in place of a player who left.
   playButton = button("Jouer", "VivarMainButtonBleu", "Text", "TR113", nullptr);
-  Place(playButton, VivarScreenCentreX, 2560);
+  Place(playButton, VivarScreenCentreX, VivarGameCreatePlayY);
   Hide(playButton);
   list.Release();
 }

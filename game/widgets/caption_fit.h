@@ -6,7 +6,8 @@
 // when that leaves the letters larger and the face is tall enough for
 // both; its middle stays where the family's look puts it. Pure: the text
 // is measured through VivarCaptionMeasure, so the rule runs without a
-// screen. Main thread only.
+// screen. Labels beside check boxes follow the same rule within their room.
+// Main thread only.
 #pragma once
 #include <cstdint>
 
@@ -49,3 +50,21 @@ void vivar_CaptionFace(const VivarCaptionStyle& style, int32_t frameWidth, int32
 VivarCaptionFit vivar_FitCaption(const VivarCaptionStyle& style, int widthParam, int32_t frameWidth,
                                  int32_t frameHeight, int32_t fontHeight, float offset,
                                  VivarCaptionMeasure* measure);
+
+// A label placed by its left end beside what it names (a check box):
+// justified left, centred up and down, at scale on both axes, placed at y.
+// It keeps its scale while its one line fits roomWidth; else it takes the
+// larger of smaller on one line and two lines, its ink no wider than
+// roomWidth nor taller than roomHeight (the room's units, the label's
+// parent's), its middle where it was. The measure is left at the chosen
+// zone's layout.
+struct VivarLabelFit {
+  float scale;
+  float y;
+  uint16_t zoneWidth;  // 0: one line
+  int32_t width;       // the widest line, text units
+  int lines;
+  bool fitted;
+};
+VivarLabelFit vivar_FitLabel(float scale, float y, float roomWidth, float roomHeight, int32_t fontHeight,
+                             int16_t interLine, VivarCaptionMeasure* measure);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "game/project/item_access.h"
 #include "game/widgets/caption_fit.h"
@@ -58,11 +59,11 @@ zov_cTask* MakePart(zov_cTask* parent, const char* name, const char* sprite, con
 // The caption laid out by its own text item.
 class CaptionItemMeasure : public VivarCaptionMeasure {
  public:
-  CaptionItemMeasure(zov_c2DText* caption, const char* text, uint16_t zoneHeight)
-      : m_Caption(caption), m_Text(text), m_ZoneHeight(zoneHeight) {}
+  CaptionItemMeasure(zov_c2DText* caption, const char* text, uint16_t zoneHeight, bool escapes = true)
+      : m_Caption(caption), m_Text(text), m_ZoneHeight(zoneHeight), m_Escapes(escapes) {}
   void Measure(uint16_t zoneWidth, int32_t* width, int* lines) override {
     m_Caption->SetZoneSize(zoneWidth, m_ZoneHeight);
-    m_Caption->SetText(m_Text, true);
+    m_Caption->SetText(m_Text, m_Escapes);
     *width = m_Caption->GetTextWidth();
     *lines = m_Caption->GetLineCount();
   }
@@ -71,6 +72,7 @@ class CaptionItemMeasure : public VivarCaptionMeasure {
   zov_c2DText* m_Caption;
   const char* m_Text;
   uint16_t m_ZoneHeight;
+  bool m_Escapes;
 };
 }  // namespace
 
@@ -154,6 +156,20 @@ void VivarCaptionButton::FitCaption(const char* text) {
   m_Fitted = fit.fitted ? 1 : 0;
   gui_SetItemScale(caption, fit.scale[0], fit.scale[1]);
   gui_SetItemPosition(caption, 0.0f, fit.y);
+}
+
+VivarLabelFit vivar_FitLabelItem(zov_cTask* label, float x, float y, float scale, float roomWidth,
+                                 float roomHeight) {
+  VivarLabelFit fit = {scale, y, 0, 0, 1, false};
+  auto* text = dynamic_cast<zov_c2DText*>(label);
+  if (!text) return fit;
+  // The text as shown (a dictionary key is already its language's text).
+  const std::string shown = text->GetText().Text() ? text->GetText().Text() : "";
+  CaptionItemMeasure measure(text, shown.c_str(), VivarLabelZoneHeight, false);
+  fit = vivar_FitLabel(scale, y, roomWidth, roomHeight, text->GetFontHeight(), 0, &measure);
+  gui_SetItemScale(text, fit.scale, fit.scale);
+  gui_SetItemPosition(text, x, fit.y);
+  return fit;
 }
 
 void VivarCaptionButton::SetFrame(int32_t n) { SetFrameOf(m_Part, n); }

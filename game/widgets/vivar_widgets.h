@@ -13,6 +13,8 @@
 
 #include "scene/input/button.h"
 
+struct VivarLabelFit;  // caption_fit.h
+
 // How a captioned widget builds itself.
 struct VivarCaptionStyle {
   const char* sprite;
@@ -158,6 +160,15 @@ class VivarTickButton : public zov_cButton {
  private:
   uint8_t m_State;
 };
+
+// A label's text zone height while it is fitted: room for two lines.
+enum { VivarLabelZoneHeight = 400 };
+// Fits a text item shown as a label (justified left, centred up and down,
+// line spacing 0, its text set) to its room: scale and place at (x, y) as
+// vivar_FitLabel tells, its text laid out on the chosen lines. Nothing but
+// the returned family look for an item that is not a text.
+VivarLabelFit vivar_FitLabelItem(zov_cTask* label, float x, float y, float scale, float roomWidth,
+                                 float roomHeight);
 
 // The hit box of a button (its input zone), when it has one.
 void vivar_SetButtonHitBox(zov_cButton* button, int32_t left, int32_t top, int32_t right, int32_t bottom);

@@ -5,6 +5,7 @@
 
 #include "game/context/vivar_context.h"
 #include "game/project/item_access.h"
+#include "game/project/menu_places.h"
 #include "game/project/screen_places.h"
 #include "game/project/vivar_project.h"
 #include "menus/common/screen_items.h"
@@ -39,24 +40,26 @@ bool MenuChat::Create(int restart) {
   core_cParam box;
   box.SetField("Spr", "textbox");
   textBox = CreateChild("TextBox", "2DItemEx", 1, &box, 1, 0);
-  gui_SetItemPosition(textBox, VivarScreenCentreX, 2160.0f);
+  const VivarChatPlaces& created = VivarChatCreatePlaces;
+  gui_SetItemPosition(textBox, VivarScreenCentreX, created.boxY);
   gui_SetItemScale(textBox, 8.8f, 1.0f);
   gui_SetItemNodeActive(textBox, 1);
-  partText = menus_MakeText(this, "PartText", "fira", VivarScreenCentreX, 100.0f, 1.0f, "TR216");
+  partText = menus_MakeText(this, "PartText", "fira", VivarScreenCentreX, created.headingY, 1.0f, "TR216");
   gui_SetItemNodeActive(partText, 1);
   if (zov_c2DText* t = AsText(partText)) {
     t->SetInterLine(g_VivarContext.landscape ? 10 : 40);
     t->SetZoneSize(2000, 1000);
   }
   menus_ChatLineClear(&typed);
-  typedText = menus_MakeText(this, "Text1", "fira", VivarScreenCentreX, 2344.0f, 1.6f, typed.text);
+  typedText = menus_MakeText(this, "Text1", "fira", VivarScreenCentreX, created.typedY, 1.6f, typed.text);
   gui_SetItemNodeActive(typedText, 1);
   if (zov_c2DText* t = AsText(typedText)) t->SetZoneSize(4000, 1000);
   const std::string blanks(128, ' ');
   for (int i = 0; i < VivarChat::HistoryLines; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "Text%d", i);
-    lines[i] = menus_MakeText(this, name, "fira", 120.0f, 2198.0f - 120.0f * i, 2.0f, blanks.c_str(), 0, 2);
+    lines[i] = menus_MakeText(this, name, "fira", created.firstLine.x, created.firstLine.y - created.lineStep * i,
+                              2.0f, blanks.c_str(), 0, 2);
     gui_SetItemNodeActive(lines[i], 1);
     gui_SetItemScale(lines[i], 1.2f, 1.2f);
     if (zov_c2DText* t = AsText(lines[i])) {
@@ -95,12 +98,13 @@ int MenuChat::Update() {
   }
   bool landscape = g_VivarContext.landscape != 0;
   gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarScreenPlacesFor(landscape).footY);
-  gui_SetItemPosition(textBox, VivarScreenCentreX, landscape ? 1980.0f : 2160.0f);
-  gui_SetItemPosition(partText, VivarScreenCentreX, landscape ? 470.0f : 100.0f);
+  const VivarChatPlaces& at = VivarChatPlacesOf[landscape ? 1 : 0];
+  gui_SetItemPosition(textBox, VivarScreenCentreX, at.boxY);
+  gui_SetItemPosition(partText, VivarScreenCentreX, at.headingY);
   gui_SetItemScale(partText, landscape ? 3.2f : 2.4f, landscape ? 3.2f : 2.4f);
-  gui_SetItemPosition(typedText, VivarScreenCentreX, landscape ? 1914.0f : 2084.0f);
+  gui_SetItemPosition(typedText, VivarScreenCentreX, at.typedY);
   for (int i = 0; i < VivarChat::HistoryLines; ++i) {
-    gui_SetItemPosition(lines[i], 120.0f, landscape ? 1808.0f - 80.0f * i : 1976.0f - 120.0f * i);
+    gui_SetItemPosition(lines[i], at.firstLine.x, at.firstLine.y - at.lineStep * static_cast<float>(i));
     float scale = landscape ? 1.2f : 1.4f;
     gui_SetItemScale(lines[i], scale, scale);
     gui_SetItemNodeActive(lines[i], 1);

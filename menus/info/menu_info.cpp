@@ -5,6 +5,7 @@
 #include "game/chat/vivar_chat.h"
 #include "game/context/vivar_context.h"
 #include "game/project/item_access.h"
+#include "game/project/menu_places.h"
 #include "game/project/screen_places.h"
 #include "menus/common/platform_icons.h"
 #include "menus/common/screen_items.h"
@@ -66,15 +67,15 @@ void MenuInfoBase::Stop() {
 bool MenuVersion::Create(int restart) {
   CreateCommon(restart);
   error = gui_GetItemParamInt(this, "Error", 0);
-  okButton = Keep(menus_MakeMainButton(this, "Ok", "TR017", VivarScreenCentreX, 2448.0f));
+  okButton = Keep(menus_MakeMainButton(this, "Ok", "TR017", VivarScreenCentreX, VivarVersionOkY));
   gui_SetItemActive(okButton, 1);
-  text = Keep(menus_MakeText(this, "Error", "fira", VivarScreenCentreX, 2948.0f, 2.0f, nullptr));
+  text = Keep(menus_MakeText(this, "Error", "fira", VivarScreenCentreX, VivarVersionTextY, 2.0f, nullptr));
   Zone(text, 1500, 2000, menus_VersionText(error));
   gui_SetItemNodeActive(text, 1);
   core_cParam params;
   params.SetField("Spr", "coupe");
   picture = Keep(CreateChild("image4", "2DItemEx", 1, &params, 1, 0));
-  gui_SetItemPosition(picture, VivarScreenCentreX, 1200.0f);
+  gui_SetItemPosition(picture, VivarScreenCentreX, VivarVersionPictureY);
   gui_SetItemScale(picture, 2.0f, 2.0f);
   gui_SetItemActive(picture, 0);
   g_VersionLeaving = 0;
@@ -108,9 +109,10 @@ int MenuVersion::OnButton(zov_cTask* button) {
 bool MenuScreen::Create(int restart) {
   CreateCommon(restart);
   formatButton = Keep(menus_MakeMainButton(this, "Format", menus_FormatButtonText(g_VivarContext.landscape),
-                                           VivarScreenCentreX, 1648.0f));
+                                           VivarScreenCentreX, VivarOrientationFormatY));
   gui_SetItemActive(formatButton, 1);
-  title = Keep(menus_MakeText(this, "Titre", "fira", 1516.0f, 180.0f, 3.6f, Dico("TR121")));
+  title = Keep(menus_MakeText(this, "Titre", "fira", VivarOrientationCreateTitle.x, VivarOrientationCreateTitle.y,
+                              3.6f, Dico("TR121")));
   gui_SetItemActive(title, 1);
   quitButton =
       Keep(menus_MakeMainButton(this, "Quitter", "TR006", VivarScreenCentreX, VivarPortraitPlaces.columnFootY));
@@ -123,13 +125,9 @@ int MenuScreen::Update() {
     g_ScreenLeaving = 1;
     menus_SwitchTo(this, "MenuPrincipal");
   }
-  if (Landscape()) {
-    gui_SetItemPosition(title, 1516.0f, 580.0f);
-    gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarLandscapePlaces.columnFootY);
-  } else {
-    gui_SetItemPosition(title, 1516.0f, 780.0f);
-    gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarPortraitPlaces.columnFootY);
-  }
+  const int landscape = Landscape() ? 1 : 0;
+  gui_SetItemPosition(title, VivarOrientationTitle[landscape].x, VivarOrientationTitle[landscape].y);
+  gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarScreenPlacesFor(landscape).columnFootY);
   g_VivarChat.Poll();
   return MenuBase::Update();
 }
@@ -156,13 +154,13 @@ bool MenuIntro::Create(int restart) {
     core_cParam params;
     params.SetField("Spr", "background");
     logo = Keep(CreateChild("Logo", "2DItemEx", 1, &params, 1, 0));
-    gui_SetItemPosition(logo, 1024.0f, 1024.0f);
+    gui_SetItemPosition(logo, VivarIntroBackdrop.x, VivarIntroBackdrop.y);
     gui_SetItemScale(logo, 2.0f, 2.0f);
   }
   error = gui_GetItemParamInt(this, "Error", 0);
-  okButton = Keep(menus_MakeMainButton(this, "Ok", "TR017", VivarScreenCentreX, 2448.0f));
+  okButton = Keep(menus_MakeMainButton(this, "Ok", "TR017", VivarScreenCentreX, VivarIntroOkY));
   gui_SetItemActive(okButton, 1);
-  text = Keep(menus_MakeText(this, "Error", "fira", VivarScreenCentreX, 1648.0f, 1.0f, nullptr));
+  text = Keep(menus_MakeText(this, "Error", "fira", VivarScreenCentreX, VivarIntroTextY, 1.0f, nullptr));
   Zone(text, VivarShortTextWidth, 1000, menus_IntroText());
   gui_SetItemActive(text, 1);
   menus_FlipY(text, true);
@@ -181,11 +179,12 @@ int MenuIntro::OnButton(zov_cTask* button) {
 bool MenuFriends::Create(int restart) {
   CreateCommon(restart);
   bool landscape = Landscape();
-  okButton = Keep(menus_MakeMainButton(this, "Ok", "TR165", VivarScreenCentreX, landscape ? 3276.0f : 3448.0f));
+  const VivarInfoPagePlaces& at = VivarInfoPagePlacesOf[landscape ? 1 : 0];
+  okButton = Keep(menus_MakeMainButton(this, "Ok", "TR165", VivarScreenCentreX, at.okY));
   gui_SetItemActive(okButton, 1);
   char joined[4096];
   std::snprintf(joined, sizeof joined, "%s\n%s", Dico("TR190"), Dico("TR208"));
-  text = Keep(menus_MakeText(this, "Friends", "fira", VivarScreenCentreX, landscape ? 1548.0f : 1248.0f,
+  text = Keep(menus_MakeText(this, "Friends", "fira", VivarScreenCentreX, at.friendsTextY,
                              landscape ? 1.2f : 2.0f, nullptr));
   Zone(text, 1200, 2000, joined);
   for (int i = 0; i < 2; ++i) {
@@ -194,13 +193,12 @@ bool MenuFriends::Create(int restart) {
     frames[i] = Keep(CreateChild("top", "2DItemEx", 1, &params, 1, 0));
     gui_SetItemScale(frames[i], 2.0f, 2.0f);
   }
-  gui_SetItemPosition(frames[0], VivarScreenCentreX, landscape ? 806.0f : 406.0f);
-  gui_SetItemPosition(frames[1], VivarScreenCentreX, landscape ? 2696.0f : 2896.0f);
+  for (int i = 0; i < 2; ++i) gui_SetItemPosition(frames[i], VivarScreenCentreX, at.frameY[i]);
   menus_FlipX(frames[1], true);
   menus_FlipY(frames[1], true);
   for (int i = 0; i < 5; ++i) {
     const MenuPlatformIcon& icon = MenuPlatformIcons[i];
-    platformButtons[i] = Keep(menus_MakeSpriteButton(this, icon.item, icon.sprite, icon.x, 2240.0f));
+    platformButtons[i] = Keep(menus_MakeSpriteButton(this, icon.item, icon.sprite, icon.x, VivarFriendsIconsY));
     gui_SetItemActive(platformButtons[i], 1);
   }
   return true;
@@ -225,19 +223,21 @@ int MenuFriends::OnButton(zov_cTask* button) {
 bool MenuOthers::Create(int restart) {
   CreateCommon(restart);
   bool landscape = Landscape();
-  okButton = Keep(menus_MakeMainButton(this, "Ok", "TR165", VivarScreenCentreX, landscape ? 3276.0f : 3448.0f));
+  const VivarInfoPagePlaces& at = VivarInfoPagePlacesOf[landscape ? 1 : 0];
+  okButton = Keep(menus_MakeMainButton(this, "Ok", "TR165", VivarScreenCentreX, at.okY));
   gui_SetItemActive(okButton, 1);
   char joined[8192];
   std::snprintf(joined, sizeof joined, "%s\n\n%s\n\n%s\n\n%s\n\n%s\n\n%s\n\n\n%s", Dico("TR195"), Dico("TR196"),
                 Dico("TR197"), Dico("TR198"), Dico("TR199"), Dico("TR200"), Dico("TR208"));
-  text = Keep(menus_MakeText(this, "Others", "fira", VivarScreenCentreX, landscape ? 1600.0f : 1200.0f,
+  text = Keep(menus_MakeText(this, "Others", "fira", VivarScreenCentreX, at.othersTextY,
                              landscape ? 1.0f : 1.2f, nullptr));
   if (landscape)
     Zone(text, 2200, 4000, joined);
   else
     Zone(text, 1800, 2000, joined);
   for (int i = 0; i < 5; ++i) {
-    gameButtons[i] = Keep(menus_MakeSpriteButton(this, kOtherGames[i], kOtherGames[i], 512.0f * (i + 1), 2840.0f));
+    gameButtons[i] = Keep(menus_MakeSpriteButton(this, kOtherGames[i], kOtherGames[i],
+                                                       VivarRowStep * static_cast<float>(i + 1), VivarOthersGamesY));
     gui_SetItemActive(gameButtons[i], 1);
   }
   return true;

@@ -5,6 +5,7 @@
 #include "game/chat/vivar_chat.h"
 #include "game/context/vivar_context.h"
 #include "game/project/item_access.h"
+#include "game/project/menu_places.h"
 #include "game/project/screen_places.h"
 #include "menus/common/screen_items.h"
 #include "platform/input/key_set.h"
@@ -38,7 +39,7 @@ bool MenuLanguage::Create(int restart) {
         menus_MakeMainButton(this, "Format", b.text, VivarScreenCentreX, static_cast<float>(b.portraitY));
     gui_SetItemNodeActive(languageButtons[i], 1);
   }
-  title = menus_MakeText(this, "Titre", "fira", 1516.0f, 780.0f, 4.0f, "TR150");
+  title = menus_MakeText(this, "Titre", "fira", VivarLanguageTitle[0].x, VivarLanguageTitle[0].y, 4.0f, "TR150");
   gui_SetItemNodeActive(title, 0);
   menus_FlipY(title, true);
   quitButton = menus_MakeMainButton(this, "Quitter", "TR006", VivarScreenCentreX, VivarPortraitPlaces.columnFootY);
@@ -53,14 +54,14 @@ int MenuLanguage::Update() {
     menus_SwitchTo(this, "MenuPrincipal");
   }
   if (g_VivarContext.landscape) {
-    gui_SetItemPosition(title, 1516.0f, 980.0f);
+    gui_SetItemPosition(title, VivarLanguageTitle[1].x, VivarLanguageTitle[1].y);
     for (int i = 0; i < MenuLanguageButtons; ++i)
       gui_SetItemPosition(languageButtons[i], VivarScreenCentreX,
                           static_cast<float>(kMenuLanguageButtons[i].landscapeY));
     gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarLandscapePlaces.columnFootY);
     gui_SetItemActive(quitButton, 0);
   } else {
-    gui_SetItemPosition(title, 1516.0f, 780.0f);
+    gui_SetItemPosition(title, VivarLanguageTitle[0].x, VivarLanguageTitle[0].y);
     gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarPortraitPlaces.columnFootY);
   }
   return MenuBase::Update();

@@ -3,6 +3,7 @@
 #include "game/chat/vivar_chat.h"
 #include "game/context/vivar_context.h"
 #include "game/project/item_access.h"
+#include "game/project/menu_places.h"
 #include "menus/common/screen_items.h"
 #include "menus/options/options_buttons.h"
 #include "platform/input/key_set.h"
@@ -53,7 +54,7 @@ bool MenuOptions::Create(int restart) {
     else
       gui_SetItemActive(buttons[i], 1);
   }
-  title = menus_MakeText(this, "Titre", "fira", 1516.0f, 520.0f, 4.0f, "TR119");
+  title = menus_MakeText(this, "Titre", "fira", VivarOptionsCreateTitle.x, VivarOptionsCreateTitle.y, 4.0f, "TR119");
   gui_SetItemNodeActive(title, 1);
   const MenuOptionButton& q = kMenuOptionsButtons[5];
   quitButton = menus_MakeMainButton(this, q.item, q.text, MenuOptionButtonX, static_cast<float>(q.createY));
@@ -65,7 +66,8 @@ int MenuOptions::Update() {
   g_VivarChat.Poll();
   if (EscapeOnce(&g_OptionsLeaving)) menus_SwitchTo(this, "MenuPrincipal");
   bool landscape = g_VivarContext.landscape != 0;
-  gui_SetItemPosition(title, 1516.0f, landscape ? 480.0f : 180.0f);
+  const VivarPlace& at = VivarOptionsPlacesOf[landscape ? 1 : 0].title;
+  gui_SetItemPosition(title, at.x, at.y);
   for (int i = 0; i < 5; ++i) Place(buttons[i], kMenuOptionsButtons[i], landscape);
   Place(quitButton, kMenuOptionsButtons[5], landscape);
   return MenuBase::Update();
@@ -102,8 +104,8 @@ bool MenuManualOptions::Create(int restart) {
     buttons[i] = menus_MakeMainButton(this, b.item, b.text, MenuOptionButtonX, static_cast<float>(b.createY));
     gui_SetItemNodeActive(buttons[i], 1);
   }
-  title = menus_MakeText(this, "Titre", "fira", 1516.0f, g_VivarContext.landscape ? 220.0f : 520.0f, 4.0f,
-                         "TR185");
+  const VivarPlace& created = VivarOptionsPlacesOf[g_VivarContext.landscape ? 1 : 0].manualCreateTitle;
+  title = menus_MakeText(this, "Titre", "fira", created.x, created.y, 4.0f, "TR185");
   gui_SetItemNodeActive(title, 1);
   const MenuOptionButton& q = kMenuManualButtons[2];
   quitButton = menus_MakeMainButton(this, q.item, q.text, MenuOptionButtonX, static_cast<float>(q.createY));
@@ -115,7 +117,8 @@ int MenuManualOptions::Update() {
   g_VivarChat.Poll();
   if (EscapeOnce(&g_ManualOptionsLeaving)) menus_SwitchTo(this, "MenuPrincipal");
   bool landscape = g_VivarContext.landscape != 0;
-  gui_SetItemPosition(title, 1516.0f, landscape ? 480.0f : 180.0f);
+  const VivarPlace& at = VivarOptionsPlacesOf[landscape ? 1 : 0].title;
+  gui_SetItemPosition(title, at.x, at.y);
   for (int i = 0; i < 2; ++i) Place(buttons[i], kMenuManualButtons[i], landscape);
   Place(quitButton, kMenuManualButtons[2], landscape);
   return MenuBase::Update();

@@ -5,7 +5,9 @@
 #include "game/chat/vivar_chat.h"
 #include "game/context/vivar_context.h"
 #include "game/project/item_access.h"
+#include "game/project/menu_places.h"
 #include "game/project/screen_places.h"
+#include "game/widgets/caption_fit.h"
 #include "game/widgets/vivar_widgets.h"
 #include "menus/common/screen_items.h"
 #include "platform/input/key_set.h"
@@ -27,14 +29,23 @@ void SetTicked(zov_cTask* box, bool on) {
   if (VivarTickButton* tick = dynamic_cast<VivarTickButton*>(box)) tick->SetTicked(on ? 1 : 0);
 }
 
-zov_cTask* TickBox(MenuBase* screen, const char* name, float x, float y) {
+zov_cTask* TickBox(MenuBase* screen, const char* name, VivarPlace place) {
   core_cParam params;
   params.SetField("Spr", "bouton_tick");
   params.SetField("Frame", "0");
   zov_cTask* box = screen->CreateChild(name, "VivarTickButton", 1, &params, 1, 0);
-  gui_SetItemPosition(box, x, y);
+  gui_SetItemPosition(box, place.x, place.y);
   gui_SetItemActive(box, 1);
   return box;
+}
+
+// A label beside a check box or the pace buttons, justified left and
+// centred on its line: smaller or on two lines when a language's words run
+// past its room.
+zov_cTask* Label(MenuBase* screen, const char* name, VivarPlace place, float room, const char* text) {
+  zov_cTask* label = menus_MakeText(screen, name, "fira", place.x, place.y, VivarSettingsLabelScale, text, 0, 2);
+  vivar_FitLabelItem(label, place.x, place.y, VivarSettingsLabelScale, room, VivarCheckLabelRoomHeight);
+  return label;
 }
 }  // namespace
 
@@ -47,6 +58,8 @@ void MenuParameters::ShowPace() {
   char text[256];
   menus_PaceText(g_VivarContext, Dico("TR144"), text, sizeof text);
   menus_SetText(paceText, text);
+  vivar_FitLabelItem(paceText, VivarSettingsPaceText.x, VivarSettingsPaceText.y, VivarSettingsLabelScale,
+                     VivarSettingsPaceRoom, VivarCheckLabelRoomHeight);
 }
 
 void MenuParameters::ShowTicks() {
@@ -67,26 +80,27 @@ bool MenuParameters::Create(int restart) {
                                             static_cast<float>(b.portraitY));
     gui_SetItemActive(tileButtons[i], 1);
   }
-  title = menus_MakeText(this, "Titre", "fira", 1526.0f, 90.0f, 4.0f, "TR142");
+  title = menus_MakeText(this, "Titre", "fira", VivarSettingsCreateTitle.x, VivarSettingsCreateTitle.y, 4.0f, "TR142");
   gui_SetItemNodeActive(title, 1);
-  paceText = menus_MakeText(this, "Text1", "fira", 640.0f, 1140.0f, 2.0f, nullptr, 0, 2);
+  paceText = menus_MakeText(this, "Text1", "fira", VivarSettingsPaceText.x, VivarSettingsPaceText.y,
+                            VivarSettingsLabelScale, nullptr, 0, 2);
   ShowPace();
-  soundLabel = menus_MakeText(this, "Text2", "fira", 580.0f, 1460.0f, 2.0f, Dico("TR143"), 0, 2);
-  blinkLabel = menus_MakeText(this, "Text3", "fira", 1380.0f, 1460.0f, 2.0f, Dico("TR210"), 0, 2);
-  addButton = menus_MakeSpriteButton(this, "Add", "Button_add", 480.0f, 1230.0f);
-  soundTick = TickBox(this, "Tick", 320.0f, 1550.0f);
-  blinkTick = TickBox(this, "Clignote", 1216.0f, 1550.0f);
-  subButton = menus_MakeSpriteButton(this, "Sub", "Button_moins", 160.0f, 1230.0f);
+  soundLabel = Label(this, "Text2", VivarSettingsSoundLabel, VivarSettingsSoundLabelRoom, Dico("TR143"));
+  blinkLabel = Label(this, "Text3", VivarSettingsBlinkLabel, VivarSettingsBlinkLabelRoom, Dico("TR210"));
+  addButton = menus_MakeSpriteButton(this, "Add", "Button_add", VivarSettingsAddButton.x, VivarSettingsAddButton.y);
+  soundTick = TickBox(this, "Tick", VivarSettingsSoundBox);
+  blinkTick = TickBox(this, "Clignote", VivarSettingsBlinkBox);
+  subButton = menus_MakeSpriteButton(this, "Sub", "Button_moins", VivarSettingsSubButton.x, VivarSettingsSubButton.y);
   gui_SetItemActive(addButton, 1);
   gui_SetItemActive(subButton, 1);
   ShowTicks();
-  savedButton = menus_MakeMainButton(this, "Saved", "TR145", VivarScreenCentreX, 3196.0f);
-  connectButton = menus_MakeMainButton(this, "Connect", "TR147", VivarScreenCentreX, 3196.0f);
+  savedButton = menus_MakeMainButton(this, "Saved", "TR145", VivarScreenCentreX, VivarSettingsCreateHiddenY);
+  connectButton = menus_MakeMainButton(this, "Connect", "TR147", VivarScreenCentreX, VivarSettingsCreateHiddenY);
   gui_SetItemActive(savedButton, 0);
   gui_SetItemActive(connectButton, 0);
-  screenButton = menus_MakeMainButton(this, "Screen", "TR121", VivarScreenCentreX, 2976.0f);
+  screenButton = menus_MakeMainButton(this, "Screen", "TR121", VivarScreenCentreX, VivarSettingsCreateScreenY);
   gui_SetItemNodeActive(screenButton, 1);
-  quitButton = menus_MakeMainButton(this, "Quitter", "TR157", VivarScreenCentreX, 3796.0f);
+  quitButton = menus_MakeMainButton(this, "Quitter", "TR157", VivarScreenCentreX, VivarSettingsCreateQuitY);
   g_ParametersLeaving = 0;
   return true;
 }
@@ -98,23 +112,19 @@ int MenuParameters::Update() {
     vivar_SaveContext();
     menus_SwitchTo(this, "MenuPrincipal");
   }
-  if (g_VivarContext.landscape) {
-    gui_SetItemPosition(title, 1516.0f, 480.0f);
+  const int landscape = g_VivarContext.landscape ? 1 : 0;
+  const VivarSettingsPlaces& at = VivarSettingsPlacesOf[landscape];
+  gui_SetItemPosition(title, at.title.x, at.title.y);
+  if (landscape) {
     for (int i = 0; i < MenuBackdropCount; ++i) {
       const MenuBackdrop& b = menus_Backdrop(i);
       gui_SetItemPosition(tileButtons[i], static_cast<float>(b.landscapeX), static_cast<float>(b.landscapeY));
     }
-    gui_SetItemPosition(savedButton, VivarScreenCentreX, 1936.0f);
-    gui_SetItemPosition(connectButton, VivarScreenCentreX, 2396.0f);
-    gui_SetItemPosition(screenButton, VivarScreenCentreX, 2866.0f);
-    gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarLandscapePlaces.columnFootY);
-  } else {
-    gui_SetItemPosition(title, 1516.0f, 180.0f);
-    gui_SetItemPosition(savedButton, VivarScreenCentreX, 1976.0f);
-    gui_SetItemPosition(connectButton, VivarScreenCentreX, 2476.0f);
-    gui_SetItemPosition(screenButton, VivarScreenCentreX, 2976.0f);
-    gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarPortraitPlaces.columnFootY);
   }
+  gui_SetItemPosition(savedButton, VivarScreenCentreX, at.savedY);
+  gui_SetItemPosition(connectButton, VivarScreenCentreX, at.connectY);
+  gui_SetItemPosition(screenButton, VivarScreenCentreX, at.screenY);
+  gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarScreenPlacesFor(landscape).columnFootY);
   return MenuBase::Update();
 }
 

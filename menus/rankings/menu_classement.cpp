@@ -6,6 +6,7 @@
 #include "game/context/vivar_context.h"
 #include "game/netsync/net_service.h"
 #include "game/project/item_access.h"
+#include "game/project/menu_places.h"
 #include "game/project/screen_places.h"
 #include "game/stats/failure_reasons.h"
 #include "menus/common/screen_items.h"
@@ -59,11 +60,11 @@ bool MenuClassement::Create(int restart) {
   MenuBase::Create(restart);
   menus_ClearViewFlag();
   logo = menus_MakeLogo(this);
-  title = menus_MakeText(this, "Titre", "fira", 1516.0f, 180.0f, 3.6f, "TR120");
-  subtitle = menus_MakeText(this, "Titre", "fira", 1516.0f, 640.0f, 1.2f, "TR179");
-  waitText1 = menus_MakeText(this, "Connect", "fira", VivarScreenCentreX, 1648.0f, 2.4f, "TR146");
-  waitText2 = menus_MakeText(this, "Connect", "fira", VivarScreenCentreX, 1348.0f, 2.0f, "TR028");
-  waitText3 = menus_MakeText(this, "Connect", "fira", VivarScreenCentreX, 1848.0f, 2.0f, "TR148");
+  title = menus_MakeText(this, "Titre", "fira", VivarRankCreateTitle.x, VivarRankCreateTitle.y, 3.6f, "TR120");
+  subtitle = menus_MakeText(this, "Titre", "fira", VivarRankSubtitle.x, VivarRankSubtitle.y, 1.2f, "TR179");
+  waitText1 = menus_MakeText(this, "Connect", "fira", VivarScreenCentreX, VivarRankWaitY[0], 2.4f, "TR146");
+  waitText2 = menus_MakeText(this, "Connect", "fira", VivarScreenCentreX, VivarRankWaitY[1], 2.0f, "TR028");
+  waitText3 = menus_MakeText(this, "Connect", "fira", VivarScreenCentreX, VivarRankWaitY[2], 2.0f, "TR148");
   for (zov_cTask* text : {waitText1, waitText2, waitText3}) Zone(text, 2000, 1000);
   for (zov_cTask* text : {title, subtitle, waitText1, waitText2, waitText3}) gui_SetItemNodeActive(text, 1);
   g_RankLeaving = 0;
@@ -91,7 +92,7 @@ void MenuClassement::ToError() {
 }
 
 void MenuClassement::BuildTable() {
-  rankText = menus_MakeText(this, "Rang", "fira", VivarScreenCentreX, 1508.0f, 2.4f, nullptr);
+  rankText = menus_MakeText(this, "Rang", "fira", VivarScreenCentreX, VivarRankTextY, 2.4f, nullptr);
   g_VivarContext.levelShown = g_VivarContext.level;
   char line[512];
   if (menus_RankLevelLine(g_VivarContext.level, &core_DicoGetText, line, sizeof line)) {
@@ -100,15 +101,15 @@ void MenuClassement::BuildTable() {
     core_cParam params;
     params.SetField("Spr", word);
     levelItem = CreateChild(word, "2DItemEx", 1, &params, 1, 0);
-    gui_SetItemPosition(levelItem, VivarScreenCentreX, 2636.0f);
+    gui_SetItemPosition(levelItem, VivarScreenCentreX, VivarRankLevelY);
     gui_SetItemScale(levelItem, 4.0f, 4.0f);
   } else {
     // Level 0, and any level past the four words: no line, no picture.
     gui_SetItemActive(rankText, 0);
     levelItem = nullptr;
   }
-  headLeft = menus_MakeText(this, "Text1", "fira", 160.0f, 768.0f, 2.0f, "TR128", 0, 2);
-  headRight = menus_MakeText(this, "Text2", "fira", 2752.0f, 768.0f, 2.0f, "TR129", 1, 2);
+  headLeft = menus_MakeText(this, "Text1", "fira", VivarRankHeadLeft.x, VivarRankHeadLeft.y, 2.0f, "TR128", 0, 2);
+  headRight = menus_MakeText(this, "Text2", "fira", VivarRankHeadRight.x, VivarRankHeadRight.y, 2.0f, "TR129", 1, 2);
   MenuRankLine lines[MenuRankLines];
   menus_RankBuildLines(g_VivarContext, lines);
   for (int i = 0; i < MenuRankLines; ++i) {
@@ -124,15 +125,15 @@ void MenuClassement::BuildTable() {
     core_cParam params;
     params.SetField("Spr", lines[i].picture);
     icons[i] = CreateChild("Icon1", "2DItemEx", 1, &params, 1, 0);
-    gui_SetItemPosition(icons[i], kLines[i].iconX, kLines[i].y + 60.0f);
+    gui_SetItemPosition(icons[i], kLines[i].iconX, kLines[i].y + VivarRankIconDrop);
     gui_SetItemScale(icons[i], 0.5f, 0.5f);
   }
   core_cParam ok;
   ok.SetField("Text", "TR017");
   okButton = CreateChild("Ok", "VivarGameButton", 1, &ok, 1, 0);
-  bool landscape = g_VivarContext.landscape != 0;
-  gui_SetItemPosition(okButton, VivarScreenCentreX, landscape ? 3456.0f : 3616.0f);
-  gui_SetItemPosition(title, 1516.0f, landscape ? 500.0f : 180.0f);
+  const VivarRankPlaces& at = VivarRankPlacesOf[g_VivarContext.landscape ? 1 : 0];
+  gui_SetItemPosition(okButton, VivarScreenCentreX, at.okY);
+  gui_SetItemPosition(title, at.title.x, at.title.y);
 }
 
 int MenuClassement::Update() {

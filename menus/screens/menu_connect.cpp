@@ -10,6 +10,7 @@
 #include "game/context/vivar_context.h"
 #include "game/netsync/net_service.h"
 #include "game/project/item_access.h"
+#include "game/project/menu_places.h"
 #include "game/project/screen_places.h"
 #include "game/project/service_texts.h"
 #include "menus/connect/connect_login.h"
@@ -62,10 +63,10 @@ bool MenuConnect::Create(int restart) {
   float rgb[3];
   if (menus_ScreenBackdropColour(g_VivarContext.backdrop, rgb)) g_FadeColor = {rgb[0], rgb[1], rgb[2]};
   m_Backdrop = menus_MakeBackdrop(this);
-  m_Logo = menus_MakeSprite(this, "Logo", "logo", VivarScreenCentreX, 819.2f, 5.6f, 5.8f, true);
-  m_Ok = menus_MakeTextButton(this, "VivarMainButton", "Ok", "TR006", VivarScreenCentreX, 2848.0f);
+  m_Logo = menus_MakeSprite(this, "Logo", "logo", VivarConnectLogo.x, VivarConnectLogo.y, 5.6f, 5.8f, true);
+  m_Ok = menus_MakeTextButton(this, "VivarMainButton", "Ok", "TR006", VivarScreenCentreX, VivarConnectCreateOkY);
   if (m_Ok) gui_SetItemActive(m_Ok, 0);
-  m_Text = menus_MakeFiraText(this, "Connect", VivarScreenCentreX, 1848.0f, 2.8f, 2, 2, nullptr);
+  m_Text = menus_MakeFiraText(this, "Connect", VivarScreenCentreX, VivarConnectTextY, 2.8f, 2, 2, nullptr);
   if (m_Text) {
     m_Text->SetZoneSize(2000, 1000);
     menus_ShowText(m_Text, "TR146");

@@ -7,6 +7,7 @@
 #include "game/context/vivar_context.h"
 #include "game/netsync/net_service.h"
 #include "game/project/item_access.h"
+#include "game/project/menu_places.h"
 #include "game/project/screen_places.h"
 #include "game/project/vivar_project.h"
 #include "game/stats/net_game_thread.h"
@@ -51,10 +52,11 @@ bool MenuError::Create(int restart) {
   std::snprintf(messy, sizeof messy, "%s", GetParams().GetString("Messy", ""));
   m_Backdrop = menus_MakeBackdrop(this);
   m_Warning = menus_MakeSprite(this, "Logo", "warning", VivarScreenCentreX, VivarScreenCentreY, 2.0f, 2.0f, false);
-  m_Ok = menus_MakeTextButton(this, "VivarMainButton", "Ok", "TR017", VivarScreenCentreX, 2848.0f);
+  m_Ok = menus_MakeTextButton(this, "VivarMainButton", "Ok", "TR017", VivarScreenCentreX, VivarErrorOkY);
   if (m_Ok) gui_SetItemActive(m_Ok, 1);
-  m_Connect = menus_MakeTextButton(this, "VivarMainButton", "Connect", "TR147", VivarScreenCentreX, 3196.0f);
-  m_Text = menus_MakeFiraText(this, "Error", VivarScreenCentreX, 1248.0f, 2.4f, 2, 2, nullptr);
+  m_Connect =
+      menus_MakeTextButton(this, "VivarMainButton", "Connect", "TR147", VivarScreenCentreX, VivarErrorCreateConnectY);
+  m_Text = menus_MakeFiraText(this, "Error", VivarScreenCentreX, VivarErrorTextY, 2.4f, 2, 2, nullptr);
 
   MenuErrorMessage message = menus_ErrorMessage(m_Error, doDivivivizIsNetworkAvailable() != 0);
   m_Error = message.number;
@@ -97,7 +99,7 @@ int MenuError::Update() {
     Leave();
   }
   if (m_Connect) {
-    gui_SetItemPosition(m_Connect, VivarScreenCentreX, menus_Landscape() ? 2376.0f : 2336.0f);
+    gui_SetItemPosition(m_Connect, VivarScreenCentreX, VivarErrorConnectY[menus_Landscape() ? 1 : 0]);
     gui_SetItemActive(m_Connect, 0);
   }
   return MenuBase::Update();

@@ -10,6 +10,7 @@
 #include "game/context/vivar_language.h"
 #include "game/netsync/net_service.h"
 #include "game/project/item_access.h"
+#include "game/project/menu_places.h"
 #include "game/project/screen_places.h"
 #include "game/project/service_texts.h"
 #include "game/project/vivar_project.h"
@@ -49,28 +50,36 @@ bool MenuPrincipal::Create(int restart) {
   else doDivivivizEnableFeatures(kAdFeatures | 0x1);
 
   m_Backdrop = menus_MakeBackdrop(this);
-  m_Logo = menus_MakeSprite(this, "Logo", "logo", VivarScreenCentreX, 585.142883f, 5.6f, 5.8f, true);
-  m_Buttons[Joindre] = menus_MakeTextButton(this, "VivarMainButton", "Joindre", "TR005", VivarScreenCentreX, 1248.0f);
-  m_Buttons[Create_] = menus_MakeTextButton(this, "VivarMainButton", "Create", "TR003", VivarScreenCentreX, 1848.0f);
-  m_Buttons[Options] = menus_MakeTextButton(this, "VivarMainButton", "Options", "TR119", VivarScreenCentreX, 2448.0f);
-  m_Buttons[Saved] = menus_MakeTextButton(this, "VivarMainButton", "Saved", "TR145", VivarScreenCentreX, 3048.0f);
+  m_Logo = menus_MakeSprite(this, "Logo", "logo", VivarMainLogo.x, VivarMainLogo.y, 5.6f, 5.8f, true);
+  const float* columnY = VivarMainButtonY[0];
+  m_Buttons[Joindre] =
+      menus_MakeTextButton(this, "VivarMainButton", "Joindre", "TR005", VivarScreenCentreX, columnY[Joindre]);
+  m_Buttons[Create_] =
+      menus_MakeTextButton(this, "VivarMainButton", "Create", "TR003", VivarScreenCentreX, columnY[Create_]);
+  m_Buttons[Options] =
+      menus_MakeTextButton(this, "VivarMainButton", "Options", "TR119", VivarScreenCentreX, columnY[Options]);
+  m_Buttons[Saved] =
+      menus_MakeTextButton(this, "VivarMainButton", "Saved", "TR145", VivarScreenCentreX, columnY[Saved]);
   if (m_Buttons[Saved]) gui_SetItemActive(m_Buttons[Saved], 0);
-  m_Buttons[Home] = menus_MakeIconButton(this, "Home", "home", 88.0f, 3540.0f);
-  m_Buttons[Forum] = menus_MakeIconButton(this, "Forum", "Button_forum", 1024.0f, 3540.0f);
-  m_Buttons[Donate] = menus_MakeIconButton(this, "Donate", "paypal", 2048.0f, 3540.0f);
-  m_Buttons[Android] = menus_MakeIconButton(this, "Android", "android", 2016.0f, 3540.0f);
-  m_Buttons[IOS] = menus_MakeIconButton(this, "IOS", "ios", 576.0f, 3540.0f);
-  m_Buttons[Thumb] = menus_MakeIconButton(this, "Thumb", "thumbup", 0.0f, 0.0f);
+  m_Buttons[Home] = menus_MakeIconButton(this, "Home", "home", VivarMainCreateHome.x, VivarMainCreateHome.y);
+  m_Buttons[Forum] =
+      menus_MakeIconButton(this, "Forum", "Button_forum", VivarMainCreateForum.x, VivarMainCreateForum.y);
+  m_Buttons[Donate] = menus_MakeIconButton(this, "Donate", "paypal", VivarMainCreateDonate.x, VivarMainCreateDonate.y);
+  m_Buttons[Android] =
+      menus_MakeIconButton(this, "Android", "android", VivarMainCreateAndroid.x, VivarMainCreateAndroid.y);
+  m_Buttons[IOS] = menus_MakeIconButton(this, "IOS", "ios", VivarMainCreateIos.x, VivarMainCreateIos.y);
+  m_Buttons[Thumb] = menus_MakeIconButton(this, "Thumb", "thumbup", VivarMainCreateThumb.x, VivarMainCreateThumb.y);
   if (m_Buttons[Thumb]) gui_SetItemActive(m_Buttons[Thumb], 0);
-  m_Buttons[Wiki] = menus_MakeIconButton(this, "Wiki", "wikipedia", 2896.0f, 3540.0f);
-  m_Buttons[New] = menus_MakeIconButton(this, "NEW", "new", 576.0f, 3536.0f);
+  m_Buttons[Wiki] = menus_MakeIconButton(this, "Wiki", "wikipedia", VivarMainCreateWiki.x, VivarMainCreateWiki.y);
+  m_Buttons[New] = menus_MakeIconButton(this, "NEW", "new", VivarMainCreateNew.x, VivarMainCreateNew.y);
   if (m_Buttons[New]) gui_SetItemActive(m_Buttons[New], 0);
-  m_PartText = menus_MakeFiraText(this, "PartText", VivarScreenCentreX, 3796.0f, 2.8f, 2, 2, nullptr);
+  m_PartText = menus_MakeFiraText(this, "PartText", VivarScreenCentreX, VivarMainPartTextY, 2.8f, 2, 2, nullptr);
   if (m_PartText) {
     m_PartText->SetZoneSize(2800, 1500);
     menus_ShowText(m_PartText, "TR107");
   }
-  m_VersionText = menus_MakeFiraText(this, "VersionText", 2312.0f, 800.0f, 1.8f, 1, 2, nullptr);
+  m_VersionText = menus_MakeFiraText(this, "VersionText", VivarMainCreateVersionText.x, VivarMainCreateVersionText.y,
+                                     1.8f, 1, 2, nullptr);
   if (m_VersionText) {
     m_VersionText->SetZoneSize(800, 4500);
     menus_ShowText(m_VersionText, "TR118");
@@ -100,19 +109,15 @@ int MenuPrincipal::Update() {
   if (m_Buttons[Saved]) gui_SetItemActive(m_Buttons[Saved], vivar_ContextSavedGameCount(g_VivarContext) == 4);
 
   const bool landscape = menus_Landscape();
-  const float rowY = landscape ? 3310.0f : 3540.0f;
-  const float rowX[ButtonCount] = {0, 0, 0, 0, 176.0f, 2896.0f, 1024.0f, 2048.0f, 2048.0f, 2496.0f, 576.0f, 1024.0f};
+  const int o = landscape ? 1 : 0;
+  static_assert(ButtonCount - Home == sizeof VivarMainIconX / sizeof VivarMainIconX[0], "one place per icon");
   for (int i = Home; i < ButtonCount; ++i)
-    if (m_Buttons[i]) gui_SetItemPosition(m_Buttons[i], rowX[i], rowY);
-  if (m_VersionText) {
-    if (landscape) gui_SetItemPosition(m_VersionText, 2792.0f, 1120.0f);
-    else gui_SetItemPosition(m_VersionText, 2712.0f, 800.0f);
-  }
+    if (m_Buttons[i]) gui_SetItemPosition(m_Buttons[i], VivarMainIconX[i - Home], VivarMainIconRowY[o]);
+  if (m_VersionText) gui_SetItemPosition(m_VersionText, VivarMainVersionText[o].x, VivarMainVersionText[o].y);
   if (landscape) {
-    if (m_Logo) gui_SetItemPosition(m_Logo, VivarScreenCentreX, 854.0f);
-    const float y[4] = {1498.0f, 1978.0f, 2458.0f, 2938.0f};
+    if (m_Logo) gui_SetItemPosition(m_Logo, VivarScreenCentreX, VivarMainLandscapeLogoY);
     for (int i = Joindre; i <= Saved; ++i)
-      if (m_Buttons[i]) gui_SetItemPosition(m_Buttons[i], VivarScreenCentreX, y[i]);
+      if (m_Buttons[i]) gui_SetItemPosition(m_Buttons[i], VivarScreenCentreX, VivarMainButtonY[1][i]);
   }
   return MenuBase::Update();
 }

@@ -3,6 +3,7 @@
 #include "game/chat/vivar_chat.h"
 #include "game/context/vivar_context.h"
 #include "game/project/item_access.h"
+#include "game/project/menu_places.h"
 #include "game/project/screen_places.h"
 #include "menus/promo/promo_level.h"
 #include "menus/screens/screen_kit.h"
@@ -21,8 +22,9 @@ bool MenuPromo::Create(int restart) {
   menus_SetMainViewFlag(0);
   m_ShownLevel = GetParams().GetInt("Promu", 0);
   m_Logo = menus_MakeBackdrop(this);
-  m_Title = menus_MakeFiraText(this, "Titre", 1516.0f, 180.0f, 2.2f, 2, 2, "TR137");
-  m_LevelText = menus_MakeFiraText(this, "Text1", VivarScreenCentreX, 460.0f, 2.2f, 2, 2, nullptr);
+  m_Title = menus_MakeFiraText(this, "Titre", VivarPromoCreateTitle.x, VivarPromoCreateTitle.y, 2.2f, 2, 2, "TR137");
+  m_LevelText =
+      menus_MakeFiraText(this, "Text1", VivarScreenCentreX, VivarPromoCreateLevelTextY, 2.2f, 2, 2, nullptr);
   MenuPromoContent content = menus_PromoContent(m_ShownLevel);
   if (m_LevelText) {
     char text[512];
@@ -31,8 +33,8 @@ bool MenuPromo::Create(int restart) {
   }
   // A level without a word (5 and beyond) has no picture.
   if (content.known)
-    m_LevelItem = menus_MakeSprite(this, content.word, content.word, VivarScreenCentreX, 2036.0f, 4.0f, 4.0f, true);
-  m_Ok = menus_MakeTextButton(this, "VivarGameButton", "Ok", "TR017", VivarScreenCentreX, 3616.0f);
+    m_LevelItem = menus_MakeSprite(this, content.word, content.word, VivarScreenCentreX, VivarPromoPictureY, 4.0f, 4.0f, true);
+  m_Ok = menus_MakeTextButton(this, "VivarGameButton", "Ok", "TR017", VivarScreenCentreX, VivarPromoCreateOkY);
   g_VivarContext.levelShown = g_VivarContext.level;
   vivar_SaveContext();
   g_PromoLeaving = 0;
@@ -45,15 +47,10 @@ int MenuPromo::Update() {
     g_PromoLeaving = 1;
     menus_GoTo(this, "MenuPrincipal");
   }
-  if (menus_Landscape()) {
-    if (m_LevelText) gui_SetItemPosition(m_LevelText, 1516.0f, 980.0f);
-    if (m_Title) gui_SetItemPosition(m_Title, VivarScreenCentreX, 660.0f);
-    if (m_Ok) gui_SetItemPosition(m_Ok, VivarScreenCentreX, 3116.0f);
-  } else {
-    if (m_Title) gui_SetItemPosition(m_Title, 1516.0f, 540.0f);
-    if (m_LevelText) gui_SetItemPosition(m_LevelText, VivarScreenCentreX, 820.0f);
-    if (m_Ok) gui_SetItemPosition(m_Ok, VivarScreenCentreX, 3616.0f);
-  }
+  const VivarPromoPlaces& at = VivarPromoPlacesOf[menus_Landscape() ? 1 : 0];
+  if (m_Title) gui_SetItemPosition(m_Title, at.title.x, at.title.y);
+  if (m_LevelText) gui_SetItemPosition(m_LevelText, at.levelText.x, at.levelText.y);
+  if (m_Ok) gui_SetItemPosition(m_Ok, VivarScreenCentreX, at.okY);
   return MenuBase::Update();
 }
 

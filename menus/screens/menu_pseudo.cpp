@@ -9,6 +9,7 @@
 #include "game/context/vivar_context.h"
 #include "game/netsync/net_service.h"
 #include "game/project/item_access.h"
+#include "game/project/menu_places.h"
 #include "game/project/screen_places.h"
 #include "game/project/vivar_project.h"
 #include "menus/pseudo/nickname_exchange.h"
@@ -29,12 +30,12 @@ bool MenuPseudo::Create(int restart) {
   MenuBase::Create(restart);
   menus_SetMainViewFlag(0);
   m_Logo = menus_MakeBackdrop(this);
-  m_Title = menus_MakeFiraText(this, "Titre", 1526.0f, 130.0f, 4.0f, 2, 2, "TR004");
-  m_NameText = menus_MakeFiraText(this, "Text1", VivarScreenCentreX, 710.0f, 4.0f, 2, 2, nullptr);
+  m_Title = menus_MakeFiraText(this, "Titre", VivarNickCreateTitle.x, VivarNickCreateTitle.y, 4.0f, 2, 2, "TR004");
+  m_NameText = menus_MakeFiraText(this, "Text1", VivarScreenCentreX, VivarNickCreateNameY, 4.0f, 2, 2, nullptr);
   if (m_NameText) m_NameText->Layout(m_Edit.text, false);
   if (g_GameKeyboard) {
     gui_SetItemActive(g_GameKeyboard, 1);
-    gui_SetItemPosition(g_GameKeyboard, VivarScreenPlacesFor(menus_Landscape()).keyboardX, 1800.0f);
+    gui_SetItemPosition(g_GameKeyboard, VivarScreenPlacesFor(menus_Landscape()).keyboardX, VivarNickKeyboardY);
   }
   m_Edit.validated = false;
   m_SaveFailedShown = false;
@@ -50,7 +51,7 @@ const uint16_t kNoticeZoneWidth = 4000, kNoticeZoneHeight = 1000;
 // A smaller text between the title and the nickname.
 void MenuPseudo::ShowNotice(const char* key) {
   if (!m_Notice) {
-    const float y = menus_Landscape() ? 880.0f : 520.0f;
+    const float y = VivarNickNoticeY[menus_Landscape() ? 1 : 0];
     m_Notice = menus_MakeFiraText(this, "Notice", VivarScreenCentreX, y, 1.8f, 2, 2, nullptr);
     // Room for both lines of a notice.
     if (m_Notice) m_Notice->SetZoneSize(kNoticeZoneWidth, kNoticeZoneHeight);
@@ -95,8 +96,8 @@ void MenuPseudo::TellService() {
 int MenuPseudo::Update() {
   g_VivarChat.Poll();
   if (menus_Landscape()) {
-    if (m_Title) gui_SetItemPosition(m_Title, 1526.0f, 540.0f);
-    if (m_NameText) gui_SetItemPosition(m_NameText, VivarScreenCentreX, 1210.0f);
+    if (m_Title) gui_SetItemPosition(m_Title, VivarNickLandscapeTitle.x, VivarNickLandscapeTitle.y);
+    if (m_NameText) gui_SetItemPosition(m_NameText, VivarScreenCentreX, VivarNickLandscapeNameY);
   }
   uint16_t typed[32];
   int count = vrKeyGetTyped(typed, 32);

@@ -5,6 +5,7 @@
 #include "game/context/vivar_context.h"
 #include "game/netsync/net_service.h"
 #include "game/project/item_access.h"
+#include "game/project/menu_places.h"
 #include "game/project/screen_places.h"
 #include "game/project/service_texts.h"
 #include "game/stats/player_stats.h"
@@ -32,14 +33,15 @@ MenuSupportPage::MenuSupportPage(zov_cCreator* creator, const char* name, const 
 void MenuSupportPage::Build(const Layout& l) {
   const int o = menus_Landscape() ? 1 : 0;
   m_Backdrop = menus_MakeBackdrop(this);
-  m_Ok = menus_MakeTextButton(this, "VivarMainButton", "Ok", l.okText, VivarScreenCentreX, l.okY[o]);
-  m_Text = menus_MakeFiraText(this, l.textName, VivarScreenCentreX, l.textY[o], l.textScale[o], 2, 2, nullptr);
+  const VivarSupportPagePlaces& at = l.places[o];
+  m_Ok = menus_MakeTextButton(this, "VivarMainButton", "Ok", l.okText, VivarScreenCentreX, at.okY);
+  m_Text = menus_MakeFiraText(this, l.textName, VivarScreenCentreX, at.textY, l.textScale[o], 2, 2, nullptr);
   if (m_Text) {
     m_Text->SetZoneSize(1650, 2000);
     menus_ShowText(m_Text, l.textKey);
   }
   if (l.donateName) {
-    m_DonateButton = menus_MakeIconButton(this, l.donateName, "paypal", VivarScreenCentreX, l.donateY[o]);
+    m_DonateButton = menus_MakeIconButton(this, l.donateName, "paypal", VivarScreenCentreX, at.donateY);
     if (m_DonateButton) gui_SetItemActive(m_DonateButton, 1);
   }
   m_Flag = 0;
@@ -77,12 +79,12 @@ bool MenuSupport::Create(int restart) {
   g_FadeEnabled = 1;
   menus_SetMainViewFlag(0);
   if (restart) return true;
-  Build({"TR159", {3448.0f, 3348.0f}, "Support", "TR221", {1.6f, 1.8f}, {1408.0f, 1488.0f}, "Support",
-         {3048.0f, 2948.0f}});
+  Build({"TR159", VivarSupportPlaces, "Support", "TR221", {1.6f, 1.8f}, "Support"});
   if (m_Ok) gui_SetItemActive(m_Ok, 0);
   const int o = menus_Landscape() ? 1 : 0;
-  const float scale[2] = {1.6f, 1.2f}, y[2] = {3348.0f, 3248.0f};
-  m_Countdown = menus_MakeFiraText(this, "Mobile", VivarScreenCentreX, y[o], scale[o], 2, 2, nullptr);
+  const float scale[2] = {1.6f, 1.2f};
+  m_Countdown =
+      menus_MakeFiraText(this, "Mobile", VivarScreenCentreX, VivarSupportCountdownY[o], scale[o], 2, 2, nullptr);
   if (m_Countdown) m_Countdown->SetZoneSize(1650, 2000);
   m_Create = gui_GetItemParamInt(this, "Create", 0);
   m_Counted = 0;
@@ -120,7 +122,7 @@ bool MenuAdblocker::Create(int restart) {
   g_FadeEnabled = 1;
   menus_SetMainViewFlag(0);
   if (restart) return true;
-  Build({"TR017", {3448.0f, 3448.0f}, "Adblocker", "TR220", {1.6f, 1.2f}, {1648.0f, 1948.0f}, nullptr, {0, 0}});
+  Build({"TR017", VivarAdblockerPlaces, "Adblocker", "TR220", {1.6f, 1.2f}, nullptr});
   m_Create = gui_GetItemParamInt(this, "Create", 0);
   return true;
 }
@@ -136,8 +138,7 @@ bool MenuDonate::Create(int restart) {
   g_FadeEnabled = 1;
   menus_SetMainViewFlag(0);
   if (restart) return true;
-  Build({"TR165", {3448.0f, 3276.0f}, "Donate", "TR221", {1.6f, 1.8f}, {1248.0f, 1548.0f}, "Donate",
-         {2848.0f, 2748.0f}});
+  Build({"TR165", VivarDonatePlaces, "Donate", "TR221", {1.6f, 1.8f}, "Donate"});
   return true;
 }
 
@@ -158,8 +159,7 @@ bool MenuMobile::Create(int restart) {
   g_FadeEnabled = 1;
   menus_SetMainViewFlag(0);
   if (restart) return true;
-  Build({"TR159", {3448.0f, 3276.0f}, "Mobile", "TR212", {1.6f, 1.8f}, {1248.0f, 1548.0f}, "Mobile",
-         {3048.0f, 2948.0f}});
+  Build({"TR159", VivarMobilePlaces, "Mobile", "TR212", {1.6f, 1.8f}, "Mobile"});
   menus_DeleteOwnTable();
   return true;
 }

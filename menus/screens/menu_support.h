@@ -6,6 +6,7 @@
 // lobby table off the service). Main thread only.
 #pragma once
 #include "game/project/menu_base.h"
+#include "game/project/menu_places.h"
 
 class zov_c2DText;
 
@@ -23,12 +24,11 @@ class MenuSupportPage : public MenuBase {
  protected:
   struct Layout {
     const char* okText;
-    float okY[2];         // portrait, landscape
+    const VivarSupportPagePlaces* places;  // portrait, landscape
     const char* textName;
     const char* textKey;
-    float textScale[2], textY[2];
+    float textScale[2];
     const char* donateName;  // null: none
-    float donateY[2];
   };
   void Build(const Layout& layout);
   // Ok of the support and adblocker pages: to "MenuCreation" when "Create"

@@ -7,6 +7,7 @@
 #include "game/chat/vivar_chat.h"
 #include "game/context/vivar_context.h"
 #include "game/project/item_access.h"
+#include "game/project/menu_places.h"
 #include "game/project/screen_places.h"
 #include "game/widgets/vivar_widgets.h"
 #include "menus/common/platform_icons.h"
@@ -27,7 +28,6 @@ const struct {
   const char* sprite;
 } kPictures[MenuTutorial::Pictures] = {{"image1", "contrat"}, {"image2", "chien"}, {"image3", "ingame"},
                                        {"image4", "coupe"},   {"image4", "lobby"}, {"image4", "poignee"}};
-const float kCardX[3] = {400, VivarScreenCentreX, 2672};
 const int32_t kQuarterTurn = 1024;
 
 // The pictures that hold words come in each dictionary language, named
@@ -72,12 +72,13 @@ bool MenuTutorial::Create(int restart) {
   logo = menus_MakeLogo(this);
   for (int i = 0; i < Pictures; ++i) {
     pictures[i] = MakePicture(this, kPictures[i].item, kPictures[i].sprite, nullptr);
-    gui_SetItemPosition(pictures[i], VivarScreenCentreX, 1200.0f);
+    gui_SetItemPosition(pictures[i], VivarScreenCentreX, VivarTutorialPlacesOf[0].pictureY);
     gui_SetItemScale(pictures[i], 2.0f, 2.0f);
   }
   gui_SetItemNodeActive(pictures[Lobby], 0);
   gui_SetItemNodeActive(pictures[Poignee], 0);
-  homeButton = menus_MakeSpriteButton(this, "HomeButton", "button_home", 160.0f, 140.0f);
+  const VivarPlace& home = VivarTutorialPlacesOf[0].home;
+  homeButton = menus_MakeSpriteButton(this, "HomeButton", "button_home", home.x, home.y);
   gui_SetItemActive(homeButton, 1);
   for (int i = 0; i < 3; ++i) {
     core_cParam params;
@@ -87,26 +88,26 @@ bool MenuTutorial::Create(int restart) {
     menus_SetRotation(cards[i], kQuarterTurn);
     gui_SetItemNodeActive(cards[i], 0);
     gui_SetItemActiveByte(cards[i], 0);
-    gui_SetItemPosition(cards[i], kCardX[i], 1200.0f);
+    gui_SetItemPosition(cards[i], VivarTutorialCardX[i], VivarTutorialPlacesOf[0].pictureY);
   }
-  okButton = menus_MakeMainButton(this, "Ok", "TR165", VivarScreenCentreX, 3448.0f);
+  okButton = menus_MakeMainButton(this, "Ok", "TR165", VivarScreenCentreX, VivarTutorialOkY);
   gui_SetItemNodeActive(okButton, 1);
   arrow = MakePicture(this, "Fleche", "fleche", "0");
   gui_SetItemNodeActive(arrow, 0);
   gui_SetItemScale(arrow, 1.0f, 1.0f);
-  backButton = menus_MakeSpriteButton(this, "Back", "up", 320.0f, 3310.0f);
-  nextButton = menus_MakeSpriteButton(this, "Next", "up", 2752.0f, 3310.0f);
+  backButton = menus_MakeSpriteButton(this, "Back", "up", VivarTutorialBack.x, VivarTutorialBack.y);
+  nextButton = menus_MakeSpriteButton(this, "Next", "up", VivarTutorialNext.x, VivarTutorialNext.y);
   for (zov_cTask* b : {backButton, nextButton}) {
     gui_SetItemActive(b, 1);
     menus_SetRotation(b, kQuarterTurn);
   }
   menus_FlipX(backButton, true);
-  pageText = menus_MakeText(this, "Tutorial", "fira", VivarScreenCentreX, 2648.0f, 2.0f, nullptr);
+  pageText = menus_MakeText(this, "Tutorial", "fira", VivarScreenCentreX, VivarTutorialTextY, 2.0f, nullptr);
   gui_SetItemNodeActive(pageText, 1);
   menus_SetTextZone(pageText, 1280, 2000, -5);
   for (int i = 0; i < 5; ++i) {
     const MenuPlatformIcon& icon = MenuPlatformIcons[i];
-    storeIcons[i] = menus_MakeSpriteButton(this, icon.item, icon.sprite, icon.x, 244.0f);
+    storeIcons[i] = menus_MakeSpriteButton(this, icon.item, icon.sprite, icon.x, VivarTutorialPlacesOf[0].storeIconsY);
     gui_SetItemActive(storeIcons[i], 0);
   }
   leaving = 0;
@@ -129,25 +130,24 @@ void MenuTutorial::ShowCard(int card, int frame) {
 }
 
 void MenuTutorial::RulesPage(bool landscape) {
+  const VivarTutorialPlaces& at = VivarTutorialPlacesOf[landscape ? 1 : 0];
   if (landscape) {
     gui_SetItemScale(pageText, 1.6f, 1.6f);
     for (int p : {Contrat, Chien, Ingame, Coupe}) {
       gui_SetItemScale(pictures[p], 1.5f, 1.5f);
-      gui_SetItemPosition(pictures[p], VivarScreenCentreX, 1400.0f);
+      gui_SetItemPosition(pictures[p], VivarScreenCentreX, at.pictureY);
     }
-    gui_SetItemPosition(pictures[Poignee], VivarScreenCentreX, 1400.0f);
-    gui_SetItemPosition(homeButton, -240.0f, 640.0f);
+    gui_SetItemPosition(pictures[Poignee], VivarScreenCentreX, at.pictureY);
     gui_SetItemScale(arrow, 0.5f, 0.5f);
-  } else {
-    gui_SetItemPosition(homeButton, 160.0f, 140.0f);
   }
+  gui_SetItemPosition(homeButton, at.home.x, at.home.y);
   menus_SetText(pageText, menus_TutorialPageText(MenuTutorialRules, page));
   switch (page) {
     case 0:
       for (zov_cTask* c : cards) gui_SetItemNodeActive(c, 0);
-      gui_SetItemPosition(backButton, 320.0f, 3310.0f);
+      gui_SetItemPosition(backButton, VivarTutorialBack.x, VivarTutorialBack.y);
       gui_SetItemActive(backButton, 0);
-      gui_SetItemPosition(nextButton, 2752.0f, 3310.0f);
+      gui_SetItemPosition(nextButton, VivarTutorialNext.x, VivarTutorialNext.y);
       gui_SetItemActive(nextButton, 1);
       gui_SetItemActive(arrow, 0);
       gui_SetItemActive(okButton, 0);
@@ -175,13 +175,13 @@ void MenuTutorial::RulesPage(bool landscape) {
       Show(Contrat, true);
       Show(Chien, false);
       Show(Ingame, false);
-      ShowArrow(1636.0f, landscape ? 1515.0f : 1345.0f, false);
+      ShowArrow(at.arrowPage5.x, at.arrowPage5.y, false);
       break;
     case 6:
       gui_SetItemNodeActive(cards[1], 0);
       for (int p : {Contrat, Chien, Ingame}) Show(p, false);
       Show(Poignee, true);
-      ShowArrow(landscape ? 1436.0f : 1476.0f, landscape ? 1640.0f : 1445.0f, true);
+      ShowArrow(at.arrowPage6.x, at.arrowPage6.y, true);
       break;
     case 7:
       gui_SetItemNodeActive(cards[0], 0);
@@ -219,14 +219,15 @@ void MenuTutorial::RulesPage(bool landscape) {
 }
 
 void MenuTutorial::OnlinePage(bool landscape) {
-  if (landscape) gui_SetItemPosition(homeButton, -240.0f, 640.0f);
+  const VivarTutorialPlaces& at = VivarTutorialPlacesOf[landscape ? 1 : 0];
+  if (landscape) gui_SetItemPosition(homeButton, at.home.x, at.home.y);
   for (int p : {Contrat, Chien, Ingame, Coupe}) gui_SetItemActive(pictures[p], 0);
   gui_SetItemActive(okButton, 0);
   gui_SetItemActive(arrow, 0);
   for (zov_cTask* c : cards) gui_SetItemActive(c, 0);
-  gui_SetItemPosition(backButton, 320.0f, 3310.0f);
+  gui_SetItemPosition(backButton, VivarTutorialBack.x, VivarTutorialBack.y);
   gui_SetItemActive(backButton, 0);
-  gui_SetItemPosition(nextButton, 2752.0f, 3310.0f);
+  gui_SetItemPosition(nextButton, VivarTutorialNext.x, VivarTutorialNext.y);
   gui_SetItemActive(nextButton, 0);
   for (zov_cTask* icon : storeIcons) gui_SetItemActive(icon, 0);
   menus_SetText(pageText, menus_TutorialPageText(MenuTutorialOnline, page));
@@ -235,9 +236,9 @@ void MenuTutorial::OnlinePage(bool landscape) {
       Show(Lobby, false);
       for (int i = 0; i < 5; ++i) {
         gui_SetItemActive(storeIcons[i], 1);
-        if (landscape) gui_SetItemPosition(storeIcons[i], MenuPlatformIcons[i].x, 640.0f);
+        if (landscape) gui_SetItemPosition(storeIcons[i], MenuPlatformIcons[i].x, at.storeIconsY);
       }
-      gui_SetItemPosition(pageText, VivarScreenCentreX, landscape ? 1948.0f : 2048.0f);
+      gui_SetItemPosition(pageText, VivarScreenCentreX, at.onlineIntroTextY);
       gui_SetItemScale(pageText, landscape ? 1.2f : 1.6f, landscape ? 1.2f : 1.6f);
       gui_SetItemActive(nextButton, 1);
       break;
@@ -245,9 +246,9 @@ void MenuTutorial::OnlinePage(bool landscape) {
       Show(Lobby, true);
       if (landscape) {
         gui_SetItemScale(pictures[Lobby], 1.5f, 1.5f);
-        gui_SetItemPosition(pictures[Lobby], VivarScreenCentreX, 1400.0f);
+        gui_SetItemPosition(pictures[Lobby], VivarScreenCentreX, at.pictureY);
       }
-      gui_SetItemPosition(pageText, VivarScreenCentreX, 2648.0f);
+      gui_SetItemPosition(pageText, VivarScreenCentreX, VivarTutorialTextY);
       gui_SetItemScale(pageText, landscape ? 1.6f : 2.0f, landscape ? 1.6f : 2.0f);
       gui_SetItemActive(backButton, 1);
       gui_SetItemActive(nextButton, 1);
@@ -255,7 +256,7 @@ void MenuTutorial::OnlinePage(bool landscape) {
     case 2:
     case 3:
       Show(Lobby, false);
-      gui_SetItemPosition(pageText, VivarScreenCentreX, 1648.0f);
+      gui_SetItemPosition(pageText, VivarScreenCentreX, VivarTutorialLateTextY);
       gui_SetItemScale(pageText, landscape ? 1.6f : 2.0f, landscape ? 1.6f : 2.0f);
       gui_SetItemActive(backButton, 1);
       if (page == 2) gui_SetItemActive(nextButton, 1);

@@ -14,6 +14,7 @@
 #include "core/files/framework_files.h"
 #include "core/params/param.h"
 #include "core/params/param_file.h"
+#include "game/project/menu_places.h"
 #include "game/widgets/caption_fit.h"
 #include "scene/resources/dictionary.h"
 #include "scene/text/text_layout.h"
@@ -39,7 +40,8 @@ class Glyphs : public zov_cGlyphSource {
 // The caption as a widget lays it out: letter spacing 6, centred.
 class LayoutMeasure : public VivarCaptionMeasure {
  public:
-  LayoutMeasure(const Glyphs& font, const char* text, int16_t interLine) : font_(font), text_(text) {
+  LayoutMeasure(const Glyphs& font, const char* text, int16_t interLine, int16_t justifyX = ZOV_JUSTIFY_CENTRE)
+      : font_(font), text_(text) {
     s_ = zov_DefaultLayoutSettings();
     s_.fonts[0] = &font_;
     s_.fontCount = 1;
@@ -48,7 +50,7 @@ class LayoutMeasure : public VivarCaptionMeasure {
     s_.interChar = 6;
     s_.interLine = interLine;
     s_.spaceWidth = 6 + font.Widest() / 2;
-    s_.justifyX = ZOV_JUSTIFY_CENTRE;
+    s_.justifyX = justifyX;
     s_.justifyY = ZOV_JUSTIFY_CENTRE;
     s_.zoneHeight = 400;
   }
@@ -130,6 +132,43 @@ TEST(CaptionFit, FamilyWithoutLimitKeepsItsLook) {
   EXPECT_FLOAT_EQ(fit.scale[0], 1.8f);
   EXPECT_FLOAT_EQ(fit.y, -100.0f);
   EXPECT_EQ(m.calls, 1);
+}
+
+// A label in a room 500 wide and 256 high at scale 2, placed at y 1000:
+// kept while it fits, else the larger of smaller on one line and two lines,
+// its ink inside the room and its middle (50 text units below its place at
+// scale 2) where it was.
+TEST(CaptionFit, LabelRuleOverFixedLetters) {
+  const Glyphs font = FixedFont();
+  struct Case {
+    const char* text;
+    bool fitted;
+    int lines;
+  } cases[] = {
+      {"abcde", false, 1},                 // 230 wide: 460 at scale 2
+      {"abcdefghijklmn", true, 1},         // one word, 644: smaller
+      {"abcdefgh ijklmnop", true, 2},      // 762 on one line: two lines of 368
+      {"abcdefghijklmnopqrstuvwxyz", true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    LayoutMeasure m(font, c.text, 0, ZOV_JUSTIFY_LEFT);
+    const VivarLabelFit fit = vivar_FitLabel(2.0f, 1000.0f, 500.0f, 256.0f, font.height, 0, &m);
+    EXPECT_EQ(fit.fitted, c.fitted);
+    EXPECT_EQ(fit.lines, c.lines);
+    EXPECT_EQ(m.result_.lines, fit.lines);
+    EXPECT_EQ(m.result_.width, fit.width);
+    EXPECT_LE(fit.width * fit.scale, 500.0f + 0.01f);
+    EXPECT_LE(fit.scale * ((fit.lines - 1) * font.height + font.height * VivarCaptionInkPercent / 100.0f),
+              256.0f + 0.01f);
+    EXPECT_NEAR(fit.y + fit.scale * 50.0f, 1100.0f, 0.01f);
+    if (!c.fitted) EXPECT_FLOAT_EQ(fit.scale, 2.0f);
+    if (c.lines == 2) {
+      EXPECT_GT(fit.zoneWidth, 0);
+      // Larger than the two words on one line would be.
+      EXPECT_GT(fit.scale, 500.0f / 762.0f);
+    }
+  }
 }
 
 // A button sprite frame or a font read from the game's archives by hand:
@@ -251,6 +290,51 @@ TEST_F(GameCaptions, EveryCaptionFitsItsButtonInEveryLanguage) {
   }
   // Some captions need a fit (the long English ones among them, below).
   EXPECT_GT(fitted, 0);
+}
+
+// The settings screen's labels beside their check boxes, and the pace
+// beside its buttons at its widest ("10"), in every language, laid out as
+// the screen makes them (justified left, at the labels' scale): the ink
+// stays in its room, which ends half a box before the next box, at no less
+// than half the labels' scale; a label that fits keeps its look. "Mute" in
+// Dutch, Portuguese and Spanish ran into the blink box at the labels' scale:
+// it is fitted.
+TEST_F(GameCaptions, CheckBoxLabelsFitTheirRoomInEveryLanguage) {
+  const Glyphs font = Font("fira");
+  ASSERT_FALSE(font.widths_.empty());
+  struct Label {
+    const char* key;
+    const char* suffix;
+    float room;
+  } labels[] = {{"TR143", "", VivarSettingsSoundLabelRoom},
+                {"TR210", "", VivarSettingsBlinkLabelRoom},
+                {"TR144", ": 10", VivarSettingsPaceRoom}};
+  const char* const languages[10] = {"FR", "EN", "IT", "SP", "PO", "GE", "DA", "NO", "SW", "NL"};
+  std::vector<std::string> muteFitted;
+  for (int language = 0; language < 10; ++language) {
+    ASSERT_TRUE(core_DicoLoad("Dico", language)) << languages[language];
+    for (const Label& label : labels) {
+      const char* key = core_DicoGetText(label.key);
+      ASSERT_NE(key, nullptr) << label.key;
+      const std::string text = std::string(key) + label.suffix;
+      SCOPED_TRACE(std::string(languages[language]) + " " + label.key + ": \"" + text + "\"");
+      LayoutMeasure line(font, text.c_str(), 0, ZOV_JUSTIFY_LEFT);
+      int32_t oneLine = 0;
+      int lines = 0;
+      line.Measure(0, &oneLine, &lines);
+      LayoutMeasure m(font, text.c_str(), 0, ZOV_JUSTIFY_LEFT);
+      const VivarLabelFit fit = vivar_FitLabel(VivarSettingsLabelScale, VivarSettingsSoundLabel.y, label.room,
+                                               VivarCheckLabelRoomHeight, font.height, 0, &m);
+      EXPECT_LE(fit.width * fit.scale, label.room + 0.01f);
+      EXPECT_LE(fit.scale * ((fit.lines - 1) * font.height + font.height * VivarCaptionInkPercent / 100.0f),
+                VivarCheckLabelRoomHeight + 0.01f);
+      EXPECT_GE(fit.scale, VivarSettingsLabelScale / 2) << "too small to read";
+      if (oneLine * VivarSettingsLabelScale <= label.room) EXPECT_FALSE(fit.fitted);
+      if (std::string(label.key) == "TR143" && fit.fitted) muteFitted.push_back(languages[language]);
+    }
+  }
+  for (const char* language : {"NL", "PO", "SP"})
+    EXPECT_NE(std::find(muteFitted.begin(), muteFitted.end(), language), muteFitted.end()) << language;
 }
 
 // The three English captions that crossed their buttons' edges at the

@@ -17,6 +17,8 @@
 
 #include "core/params/param.h"
 #include "game/project/class_table.h"
+#include "game/project/menu_places.h"
+#include "game/widgets/caption_fit.h"
 #include "game/widgets/vivar_widgets.h"
 #include "platform/gl/gl_table.h"
 #include "render/vadurov.h"
@@ -179,6 +181,54 @@ TEST_F(CaptionsX11, WrappedTextInkStaysInsideItsZone) {
     EXPECT_LT(ink.right, kWidth - 1);
     // More than one line of ink.
     EXPECT_GT(ink.bottom - ink.top, texts[i]->GetFont(0)->GetItemHeight() * c.scale / 4 / 2);
+  }
+}
+
+// The settings screen's sound box and its label in the three languages
+// whose "Mute" ran into the blink box, made as the screen makes them (the
+// label justified left at the labels' scale, then fitted to its room), a
+// row apart: the label's ink starts right of its box and ends before the
+// blink box's frame (its room ends half a box earlier), within its room's
+// height around the box's row.
+TEST_F(CaptionsX11, CheckBoxLabelEndsBeforeTheNextBox) {
+  const char* const labels[] = {"Geluid uit", "Sem som", "Silencio"};
+  const float rowStep = 600;  // virtual units between the rows
+  std::vector<float> rows;
+  for (size_t i = 0; i < sizeof labels / sizeof labels[0]; ++i) {
+    const float dy = rowStep * static_cast<float>(i);
+    core_cParam box;
+    box.SetField("Spr", "bouton_tick");
+    box.SetField("Frame", "0");
+    ASSERT_NE(Make("VivarTickButton", box, VivarSettingsSoundBox.x / 4, (VivarSettingsSoundBox.y + dy) / 4), nullptr);
+    core_cParam font;
+    font.SetField("Fnt", "fira");
+    auto* label = dynamic_cast<zov_c2DText*>(
+        Make("2DText", font, VivarSettingsSoundLabel.x / 4, (VivarSettingsSoundLabel.y + dy) / 4));
+    ASSERT_NE(label, nullptr);
+    label->SetInterChar(6);
+    label->SetJustify(ZOV_JUSTIFY_LEFT, ZOV_JUSTIFY_CENTRE);
+    label->SetText(labels[i], false);
+    const VivarLabelFit fit = vivar_FitLabelItem(label, SceneX(VivarSettingsSoundLabel.x / 4),
+                                                 SceneY((VivarSettingsSoundLabel.y + dy) / 4), VivarSettingsLabelScale,
+                                                 VivarSettingsSoundLabelRoom, VivarCheckLabelRoomHeight);
+    EXPECT_TRUE(fit.fitted) << labels[i];
+    rows.push_back((VivarSettingsSoundBox.y + dy) / 4);
+  }
+  Pixels pixels;
+  ShowPage("widgets_check_box_labels_x11.png", &pixels);
+  const float boxRight = (VivarSettingsSoundBox.x + VivarCheckBoxSize / 2) / 4;
+  const float nextBoxLeft = (VivarSettingsBlinkBox.x - VivarCheckBoxSize / 2) / 4;
+  const float halfRoom = VivarCheckLabelRoomHeight / 4 / 2;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(labels[i]);
+    // From right of the box to well past the next box's place.
+    const Pixels::Box ink = pixels.Ink(static_cast<int>(boxRight) + 1, static_cast<int>(rows[i] - 2 * halfRoom),
+                                       kWidth, static_cast<int>(rows[i] + 2 * halfRoom));
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_GE(ink.left, VivarSettingsSoundLabel.x / 4 - 2);
+    EXPECT_LT(ink.right, nextBoxLeft);
+    EXPECT_GE(ink.top, rows[i] - halfRoom);
+    EXPECT_LE(ink.bottom, rows[i] + halfRoom);
   }
 }
 
