@@ -9,7 +9,6 @@
 
 #include "app/framework.h"
 #include "app/game_services.h"
-#include "core/files/file_layer.h"
 #include "game/project/mgr_project.h"
 #include "game/project/vivar_fade.h"
 #include "game/project/vivar_project.h"
@@ -25,8 +24,8 @@ bool StartGame() {
   glfw_SetBackend(glfw_X11Backend());
   static char path[] = VIVAR_BINARY_DIR "/app/vivar";
   static char* argv[] = {path, nullptr};
+  // The start-up mounts the resource.dat the build put beside this program.
   doDivivivizUserInit(1, argv);
-  vrBigFileMount(VIVAR_BINARY_DIR "/app/resource.dat");
   for (int frame = 0; frame < 600; ++frame) {
     doDivivivizFrame();
     zov_cTask* current = g_MgrProject ? g_MgrProject->GetCurrentTask() : nullptr;
