@@ -12,6 +12,7 @@
 #include "game/project/mgr_project.h"
 #include "game/project/vivar_fade.h"
 #include "game/project/vivar_project.h"
+#include "menus/menus_classes.h"
 #include "platform/window/glfw.h"
 #include "platform/window/glfw_backend.h"
 #include "platform/x11/x11_backend.h"
@@ -22,6 +23,8 @@ bool StartGame() {
   if (started >= 0) return started == 1;
   started = 0;
   glfw_SetBackend(glfw_X11Backend());
+  // The program's screens, registered as its main does.
+  menus_RegisterScreens();
   static char path[] = VIVAR_BINARY_DIR "/app/vivar";
   static char* argv[] = {path, nullptr};
   // The start-up mounts the resource.dat the build put beside this program.
