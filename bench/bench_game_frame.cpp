@@ -30,6 +30,15 @@ void ForgetThePlayer() {
   for (const char* name : {"vivar.bin", "vivar.bin.prev"}) std::filesystem::remove(dir / name, error);
 }
 
+// The local web service, stopped when the benchmark ends.
+struct ServiceChild {
+  int id = 0;
+  ~ServiceChild() {
+    if (id > 0) host_ChildStop(id, 3000);
+  }
+};
+ServiceChild g_Service;
+
 // Frames a screen must stay in, its fade settled, to count as the one the
 // start settled on.
 constexpr int kSettledFrames = 30;
@@ -45,8 +54,8 @@ bool StartGame() {
   if (started >= 0) return started == 1;
   started = 0;
   int port = 0;
-  static int service = benchStartService(&port);
-  if (!service) {
+  g_Service.id = benchStartService(&port);
+  if (!g_Service.id) {
     g_Screen = "none: the local web service did not start";
     return false;
   }
