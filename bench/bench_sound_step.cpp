@@ -2,8 +2,9 @@
 // with 16 looping effects playing, through each output driver: the
 // DirectSound substitute (its clock moved one 60 Hz frame per step), OpenAL
 // Soft on its "null" back end (paced in real time), and the library's
-// "nosound" (which mixes a fixed 16,384 frames per update). Reports steps
-// per CPU second of the stepping thread and output frames mixed per step.
+// "nosound" (which asks for a fixed 16,384 frames per update, over a quiet
+// mixer: the voices move on, nothing is mixed). Reports steps per CPU second
+// of the stepping thread and output frames mixed per step.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

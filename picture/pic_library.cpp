@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "picture/picture.h"
+#include "platform/posix/host_memory.h"
 
 static uint8_t* g_picWorkBuffer = nullptr;
 static uint8_t* g_picSecondBuffer = nullptr;
@@ -13,32 +14,6 @@ static picImage s_lastPicture;
 // Every hand-out of the buffers or the palette counts (whoever writes them
 // asks for them first), and so does a new start, which clears them.
 static uint32_t s_bufferUses = 0;
-
-// Zeroes n bytes, writing only the pages that do not already read as zero:
-// fresh memory from the system is all zeros, and writing it would make the
-// system hand out (and clear) every page of both buffers at start-up.
-static void ClearUnlessZero(uint8_t* p, size_t n) {
-  const size_t kPage = 4096;
-  while (n) {
-    // Up to the next page boundary, so each step covers at most one page.
-    size_t step = kPage - (reinterpret_cast<uintptr_t>(p) & (kPage - 1));
-    if (step > n) step = n;
-    uint64_t any = 0;
-    size_t i = 0;
-    for (; i + 8 <= step; i += 8) {
-      uint64_t w;
-      std::memcpy(&w, p + i, 8);
-      any |= w;
-    }
-    for (; i < step; ++i) any |= p[i];
-    if (any) std::memset(p, 0, step);
-    p += step;
-    n -= step;
-  }
-}
-
-// The bytes of a 1024 x 1024 picture of 32 bits.
-static const uint32_t kWrittenHead = 4u << 20;
 
 // Work size in 64 bits; 0 when the settings describe more than 32 bits hold.
 static uint64_t WorkSizeOf(const picSettings* s) {
@@ -63,14 +38,12 @@ int picInit(picSettings* settings) {
   uintptr_t base = reinterpret_cast<uintptr_t>(settings->memory);
   g_picWorkBuffer = reinterpret_cast<uint8_t*>((base + 32) & ~uintptr_t(31));
   g_picSecondBuffer = reinterpret_cast<uint8_t*>((base + s_workSize + 32) & ~uintptr_t(31));
-  // The head of each buffer, which the first large picture uses, is cleared
-  // by writing: its pages are made now, at start-up, rather than one by one
-  // when that picture is decoded. The rest is only checked.
-  const uint32_t head = s_workSize < kWrittenHead ? s_workSize : kWrittenHead;
-  std::memset(g_picWorkBuffer, 0, head);
-  std::memset(g_picSecondBuffer, 0, head);
-  ClearUnlessZero(g_picWorkBuffer + head, s_workSize - head);
-  ClearUnlessZero(g_picSecondBuffer + head, s_workSize - head);
+  // Both buffers read as zero without a write: their pages go back to the
+  // system, which clears each one only when a picture first writes it, so a
+  // start commits no more of the buffers than its pictures use. One range
+  // (the second buffer starts within 32 bytes of the first one's end), so
+  // the page where they meet is given back too.
+  host_MemoryZero(g_picWorkBuffer, size_t(g_picSecondBuffer - g_picWorkBuffer) + s_workSize);
   s_settings = *settings;
   s_callerSettings = settings;
   std::memset(&s_lastPicture, 0, sizeof s_lastPicture);

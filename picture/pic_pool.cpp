@@ -1,4 +1,5 @@
 #include "picture/pic_pool.h"
+#include "platform/posix/host_memory.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -84,7 +85,10 @@ int picPoolSetup(int pool, void* start, void* end) {
 int picPoolReset(int pool) {
   Pool* p = Get(pool);
   if (!p) return 0;
-  std::memset(p->start, 0, size_t(p->end - p->start));
+  // Zeros without writing: pool 0 spans the free part of both work buffers
+  // (tens of MiB) before every PNG decode, and writing it would commit all
+  // of it each time; its whole pages go back to the system instead.
+  host_MemoryZero(p->start, size_t(p->end - p->start));
   Layout(p);
   return 1;
 }

@@ -19,6 +19,8 @@ struct picPoolStats {
 };
 
 // 1 when the pool is laid out, 0 for a bad pool number or a range too small.
+// The range is heap or private anonymous memory: a reset clears it by
+// giving its whole pages back to the system (host_MemoryZero).
 int picPoolSetup(int pool, void* start, void* end);
 int picPoolReset(int pool);
 void* picPoolAlloc(int pool, uint32_t size);

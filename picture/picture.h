@@ -64,6 +64,10 @@ struct picSettings {
   uint32_t bufferSize;     // written by picGetBufferSize
   void* memory;            // block of bufferSize bytes owned by the caller
 };
+// The block comes from the heap or a private anonymous mapping: picInit
+// clears the buffers by giving their whole pages back to the system
+// (host_MemoryZero), so they read as zero without being written, and a page
+// takes memory again only when a picture writes it.
 
 int picGetBufferSize(picSettings* settings);
 int picInit(picSettings* settings);

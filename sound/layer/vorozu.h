@@ -39,7 +39,9 @@ int Vorozu_SetupMemory(VorozuMemory* record);
 // stereo, 16-bit and interpolation switches, music and effect voices (each
 // 0..64), the DirectSound buffer length. 1 when the library started and
 // has its voices and output, else 0. When no output device takes the
-// sound (the silent driver), kVorozuNoDeviceLine is printed once.
+// sound (the silent driver), kVorozuNoDeviceLine is printed once and the
+// mixer is quiet (VC_SetQuiet): voices play and end on the library's clock
+// but nothing is mixed.
 int Vorozu_Init(uint16_t mixRate, int stereo, int sixteenBits, int interpolate, int musicVoices, int effectVoices,
                 int bufferLength);
 // Stops the library (MikMod_Exit).

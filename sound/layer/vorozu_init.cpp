@@ -5,6 +5,7 @@
 #include "sound/drivers/drv_dsraw.h"
 #include "sound/drivers/drv_openal_stream.h"
 #include "sound/layer/vorozu_internal.h"
+#include "sound/mixer/mixer.h"
 #include "sound/pools/sound_pool.h"
 
 VorozuState g_Vorozu;
@@ -56,8 +57,12 @@ int Vorozu_Init(uint16_t mixRate, int stereo, int sixteenBits, int interpolate, 
   }
   g_Vorozu.started = true;
   // No output device took the sound: the game goes on silently, and says
-  // so once (the libraries' own messages are kept off).
-  if (md_driver == &drv_nos) {
+  // so once (the libraries' own messages are kept off). The silent driver
+  // still asks for output at every update: the mixer stays quiet, moving
+  // the voices on without mixing what nobody hears.
+  const bool silent = md_driver == &drv_nos;
+  VC_SetQuiet(silent ? 1 : 0);
+  if (silent) {
     std::printf("\n%s\n", kVorozuNoDeviceLine);
     std::fflush(stdout);
   }
@@ -68,6 +73,7 @@ int Vorozu_Init(uint16_t mixRate, int stereo, int sixteenBits, int interpolate, 
 
 void Vorozu_Exit() {
   MikMod_Exit();
+  VC_SetQuiet(0);
   g_Vorozu.started = false;
   std::memset(g_Vorozu.voices, 0, sizeof g_Vorozu.voices);
 }

@@ -37,6 +37,13 @@ int VC_AdpcmStorage(void);
 void VC_SetMemorySource(int on);
 int VC_MemorySource(void);
 void VC_SetMemorySourcePointer(const void* data);
+// Quiet (for output that nobody hears: the library's silent driver): each
+// write moves the voices and the player's ticks on exactly as mixing would
+// (positions, loops, voices that end) but mixes nothing: no sample is read,
+// the output buffer is left as it is and the output callback is not called.
+// Off by default; the sound layer sets it at each start.
+void VC_SetQuiet(int on);
+int VC_Quiet(void);
 
 // The operations, in table order. Results as the library expects: Init and
 // SetNumVoices 0 on success, 1 on failure (error 17 for Init); SampleLoad the

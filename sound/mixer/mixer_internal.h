@@ -38,6 +38,7 @@ struct MixerState {
   int framesPerPass;
   uint32_t tickLeft;        // output frames until the next player tick
   bool adpcmStorage;
+  bool quiet = false;       // VC_SetQuiet: voices advance, nothing is mixed
   bool memorySource;
   const void* memoryPointer;
 };
@@ -50,7 +51,8 @@ constexpr int64_t kMixerOne = int64_t(1) << kMixerPositionBits;
 int Mixer_FrameBytes();
 // Mixes frames of output (player ticks, passes, reverb, conversion).
 void VC1_WriteSamples(SBYTE* out, ULONG frames);
-// Mixes frames into the tick buffer for one voice.
+// Mixes frames into the tick buffer for one voice; with out null the voice
+// only moves on by the frames, as a silent voice does.
 void VC1_AddChannel(VINFO* voice, int32_t* out, int frames);
 // Reverb over one pass of the tick buffer (no-op before PlayStart).
 void Mixer_ReverbStart(unsigned mixRate);

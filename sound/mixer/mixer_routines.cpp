@@ -141,7 +141,7 @@ void VC1_AddChannel(VINFO* v, int32_t* out, int frames) {
     }
     const int64_t endPos = v->current + done * v->increment;
 
-    if (v->volume) {
+    if (v->volume && out) {
       Source src{static_cast<const int16_t*>(data), 0};
       if (compressed) {
         int64_t a = v->current >> kMixerPositionBits;
@@ -160,6 +160,6 @@ void VC1_AddChannel(VINFO* v, int32_t* out, int frames) {
       v->current = endPos;
     }
     frames -= static_cast<int>(done);
-    out += stereo ? 2 * done : done;
+    if (out) out += stereo ? 2 * done : done;
   }
 }

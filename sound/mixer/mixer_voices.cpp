@@ -33,6 +33,8 @@ int VC_AdpcmStorage(void) { return g_Mixer.adpcmStorage ? 1 : 0; }
 void VC_SetMemorySource(int on) { g_Mixer.memorySource = on != 0; }
 int VC_MemorySource(void) { return g_Mixer.memorySource ? 1 : 0; }
 void VC_SetMemorySourcePointer(const void* data) { g_Mixer.memoryPointer = data; }
+void VC_SetQuiet(int on) { g_Mixer.quiet = on != 0; }
+int VC_Quiet(void) { return g_Mixer.quiet ? 1 : 0; }
 
 int VC1_Init(void) {
   VC_SetupPointers();

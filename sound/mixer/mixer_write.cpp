@@ -12,7 +12,9 @@ constexpr int kShift8 = 17;   // tick entry to 8-bit output
 
 int Clamp(int32_t v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-void StartVoices(int frames) {
+// Starts the kicked voices and adds every active one to the tick buffer
+// (with tick null, moves them on without mixing).
+void StartVoices(int32_t* tick, int frames) {
   const bool stereo = (g_Mixer.mode & DMODE_STEREO) != 0;
   for (int t = 0; t < g_Mixer.voiceCount; ++t) {
     VINFO* v = &g_Mixer.voices[t];
@@ -35,7 +37,7 @@ void StartVoices(int frames) {
       v->left = ((255 - v->panning) * v->volume) >> 8;
       v->right = (v->panning * v->volume) >> 8;
     }
-    VC1_AddChannel(v, g_Mixer.tick, frames);
+    VC1_AddChannel(v, tick, frames);
   }
 }
 
@@ -54,11 +56,17 @@ SBYTE* Convert(SBYTE* out, int entries) {
 }
 
 SBYTE* MixFrames(SBYTE* out, int frames) {
+  // Quiet: no tick buffer, so no pass limit; the voices move on as the
+  // passes would move them.
+  if (g_Mixer.quiet) {
+    StartVoices(nullptr, frames);
+    return out;
+  }
   const int channels = (g_Mixer.mode & DMODE_STEREO) ? 2 : 1;
   while (frames > 0) {
     int pass = frames < g_Mixer.framesPerPass ? frames : g_Mixer.framesPerPass;
     std::memset(g_Mixer.tick, 0, sizeof(int32_t) * pass * channels);
-    StartVoices(pass);
+    StartVoices(g_Mixer.tick, pass);
     if (md_reverb) {
       if (md_reverb > kMixerMaxReverb) md_reverb = kMixerMaxReverb;
       Mixer_Reverb(g_Mixer.tick, pass, channels == 2, md_reverb);
@@ -99,7 +107,7 @@ ULONG VC1_WriteBytes(SBYTE* buffer, ULONG bytes) {
     return VC1_SilenceBytes(buffer, bytes);
   ULONG frames = bytes / static_cast<ULONG>(Mixer_FrameBytes());
   VC1_WriteSamples(buffer, frames);
-  if (vc_callback) vc_callback(reinterpret_cast<unsigned char*>(buffer), frames);
+  if (vc_callback && !g_Mixer.quiet) vc_callback(reinterpret_cast<unsigned char*>(buffer), frames);
   return frames * static_cast<ULONG>(Mixer_FrameBytes());
 }
 

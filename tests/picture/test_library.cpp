@@ -1,4 +1,9 @@
 // Library set-up, the file-type table, import, adoption, swap and save rules.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 #include "tests/picture/picture_test_support.h"
 
 using namespace pictest;
@@ -148,6 +153,36 @@ TEST_F(LibraryTest, InitClearsStrayBytesInZeroMemory) {
     EXPECT_EQ(work[offset], 0);
     EXPECT_EQ(second[offset], 0);
   }
+}
+
+// A start over a block whose every byte was written: the buffers read as
+// zero, their whole pages went back to the system unwritten (none is in
+// memory), and the bytes ahead of the first buffer are the caller's still.
+TEST_F(LibraryTest, InitClearsTheBuffersWithoutWritingTheirPages) {
+  picSettings s{256, 128, 4, 0, nullptr};  // 128 KiB buffers
+  ASSERT_EQ(picGetBufferSize(&s), 1);
+  const size_t page = size_t(sysconf(_SC_PAGESIZE));
+  const size_t size = (s.bufferSize + page - 1) / page * page;
+  void* map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(map, MAP_FAILED);
+  uint8_t* block = static_cast<uint8_t*>(map);
+  std::memset(block, 0x77, size);
+  s.memory = block + 8;
+  ASSERT_EQ(picInit(&s), 1);
+  uint8_t* work = picWorkBuffer();
+  uint8_t* second = picSecondBuffer();
+  ASSERT_EQ(second, work + picWorkSize()) << "the buffers lie end to end";
+  std::vector<unsigned char> resident(size / page);
+  ASSERT_EQ(mincore(block, size, resident.data()), 0);
+  for (size_t i = 0; i < resident.size(); ++i) {
+    const uint8_t* at = block + i * page;
+    const bool inside = at >= work && at + page <= second + picWorkSize();
+    if (inside) EXPECT_FALSE(resident[i] & 1) << "page " << i;
+  }
+  EXPECT_TRUE(std::all_of(block + 8, work, [](uint8_t b) { return b == 0x77; }));
+  EXPECT_TRUE(std::all_of(work, second + picWorkSize(), [](uint8_t b) { return b == 0; }));
+  munmap(map, size);
+  SetUp();  // back to the fixture's block
 }
 
 // A picture left in the buffers is known to be there while the count holds:

@@ -1,5 +1,10 @@
 // PNG front end against ImageMagick's pixels, save-and-load round trips, and
 // the arena pools.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 #include "picture/pic_pool.h"
 #include "tests/picture/picture_test_support.h"
 
@@ -123,6 +128,32 @@ TEST_F(PoolTest, PoolZeroHelpers) {
   EXPECT_EQ(s.usedBlocks, 0u);
   EXPECT_EQ(picPoolSetup(0, arena_, arena_ + 16), 0) << "too small for a block";
   EXPECT_EQ(picPoolAlloc(0, 4), nullptr);
+}
+
+// A reset clears the pool's range without writing it (pool 0 spans both
+// work buffers before every PNG decode): its whole pages leave memory, the
+// range reads as zero but for the laid-out headers at its two ends, and the
+// bytes around it are untouched.
+TEST(PoolReset, ClearsTheRangeWithoutWritingItsPages) {
+  const size_t page = size_t(sysconf(_SC_PAGESIZE)), size = 64 * page;
+  void* map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(map, MAP_FAILED);
+  uint8_t* base = static_cast<uint8_t*>(map);
+  std::memset(base, 0x5A, size);
+  ASSERT_EQ(picPoolSetup(2, base + 100, base + size - 100), 1);
+  ASSERT_EQ(picPoolReset(2), 1);
+  std::vector<unsigned char> resident(64);
+  ASSERT_EQ(mincore(base, size, resident.data()), 0);
+  for (size_t i = 1; i < 63; ++i) EXPECT_FALSE(resident[i] & 1) << "page " << i;
+  EXPECT_TRUE(std::all_of(base, base + 100, [](uint8_t b) { return b == 0x5A; }));
+  EXPECT_TRUE(std::all_of(base + size - 100, base + size, [](uint8_t b) { return b == 0x5A; }));
+  EXPECT_TRUE(std::all_of(base + page, base + size - page, [](uint8_t b) { return b == 0; }));
+  picPoolStats s{};
+  ASSERT_EQ(picPoolGetStats(2, &s), 1);
+  EXPECT_EQ(s.freeBlocks, 1u);
+  EXPECT_NE(picPoolAlloc(2, uint32_t(size / 2)), nullptr) << "laid out again over the whole range";
+  picPoolSetup(2, nullptr, nullptr);
+  munmap(map, size);
 }
 
 }  // namespace

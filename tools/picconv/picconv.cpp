@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "picture/pic_formats.h"
 #include "picture/picture.h"
@@ -57,8 +57,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "picconv: -max %u is too large\n", side);
     return 1;
   }
-  std::vector<uint8_t> block(settings.bufferSize);
-  settings.memory = block.data();
+  // Fresh from the system and never cleared by us (a vector would write
+  // every byte): the buffers take memory only where the picture writes them,
+  // so a small picture costs what it holds, not the -max block.
+  std::unique_ptr<void, decltype(&std::free)> block(std::calloc(settings.bufferSize, 1), &std::free);
+  if (!block) {
+    std::fprintf(stderr, "picconv: no memory for -max %u\n", side);
+    return 1;
+  }
+  settings.memory = block.get();
   picInit(&settings);
 
   picImage picture;

@@ -43,12 +43,14 @@ struct Scenario {
   bool armed = false;
   int tick = 0;
   std::vector<int16_t> direct;  // everything the mixer wrote, in order
+  std::vector<long> voices;     // at each tick, each event voice's position (-1: stopped)
 };
 Scenario g_scene;
 
 // The tick hook: the events, on voices of their own.
 void ScenarioTick() {
   if (!g_scene.armed || g_scene.tick > kScenarioTicks) return;
+  for (UBYTE v = 0; v < 4; ++v) g_scene.voices.push_back(VC1_VoiceStopped(v) ? -1 : VC1_VoiceGetPosition(v));
   switch (g_scene.tick++) {
     case 0: Voice_Play_internal(0, g_scene.forward, 0); Voice_SetVolume_internal(0, 255); break;
     case 4: Voice_Play_internal(1, g_scene.pingpong, 0); Voice_SetVolume_internal(1, 200); break;
@@ -234,6 +236,65 @@ TEST_F(SoundScenario, OpenALSoftsWaveOutputIsTheMixersOutput) {
   std::remove(wave.c_str());
   std::remove(conf.c_str());
   Free();
+}
+
+// With no sound device the library's silent driver still asks for output at
+// every update: the mixer moves the voices on as mixing would (the same
+// positions at every tick, the same voices ended) and mixes nothing.
+TEST_F(SoundScenario, WithNoDeviceTheVoicesMoveOnAndNothingIsMixed) {
+  std::vector<long> mixed;
+  for (bool quiet : {false, true}) {
+    SCOPED_TRACE(quiet ? "quiet" : "mixing");
+    g_scene = Scenario();
+    ASSERT_EQ(StartAsTheGameDoes(), 1);
+    ASSERT_STREQ(DriverName(), "No Sound");
+    EXPECT_EQ(VC_Quiet(), 1) << "the sound layer's start with no device";
+    VC_SetQuiet(quiet);  // the mixing run is the yardstick
+    Arm();
+    for (int update = 0; g_scene.tick <= kScenarioTicks && update < 1000; ++update) MikMod_Update();
+    ASSERT_GT(g_scene.tick, kScenarioTicks);
+    if (quiet) {
+      EXPECT_TRUE(g_scene.direct.empty()) << "nothing mixed";
+      EXPECT_EQ(g_scene.voices, mixed);
+    } else {
+      ExpectScenarioRan(g_scene.direct);
+      mixed = g_scene.voices;
+    }
+    Free();
+    Vorozu_Exit();
+    EXPECT_EQ(VC_Quiet(), 0) << "the next start begins unquiet";
+  }
+  // The yardstick saw the voices move: the first one at every tick before
+  // its loop's end, the second stopped at tick 22, all of them at tick 50.
+  ASSERT_EQ(mixed.size(), (kScenarioTicks + 1) * 4u);
+  for (int t = 2; t <= 10; ++t) EXPECT_GT(mixed[4 * t], mixed[4 * (t - 1)]) << "tick " << t;
+  EXPECT_GT(mixed[4 * 20 + 1], 0);
+  EXPECT_EQ(mixed[4 * 25 + 1], -1);
+  for (int v = 0; v < 4; ++v) EXPECT_EQ(mixed[4 * 55 + v], -1) << "voice " << v;
+}
+
+// A device mixes whatever the volume: Mute turns the volume down, and the
+// output still comes from the mixer.
+TEST_F(SoundScenario, WithADeviceEveryVolumeIsMixed) {
+  for (int volume : {128, 0}) {
+    SCOPED_TRACE(volume);
+    g_scene = Scenario();
+    vrDSoundSetDevicePresent(1);
+    ASSERT_EQ(StartAsTheGameDoes(), 1);
+    ASSERT_STREQ(DriverName(), "DirectSound Raw");
+    EXPECT_EQ(VC_Quiet(), 0);
+    md_volume = static_cast<UBYTE>(volume);
+    Arm();
+    for (int update = 0; g_scene.tick <= kScenarioTicks && update < 2000; ++update) {
+      AdvanceMs(1000.0 / 240);
+      MikMod_Update();
+    }
+    ASSERT_GT(g_scene.tick, kScenarioTicks);
+    EXPECT_GE(g_scene.direct.size(), static_cast<size_t>(kScenarioTicks) * 882);
+    if (volume) ExpectScenarioRan(g_scene.direct);
+    Free();
+    Vorozu_Exit();
+  }
 }
 
 }  // namespace
