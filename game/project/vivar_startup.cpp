@@ -158,14 +158,17 @@ void DrawSplashPicture() {
 // until the first screen shows.
 bool g_SplashHeld = false;
 
-// True once the top task has handed its first screen over, or when no top
-// task is coming (start-up found that the game cannot run and shows its
-// message in place of any screen).
+// True once the top task has handed its first screen over (that screen
+// may already ask for the next one: it still shows while the fade to it
+// runs), or when no top task is coming (start-up found that the game cannot
+// run and shows its message in place of any screen).
 bool FirstScreenShown() {
   const zov_cModeMgr* root = dynamic_cast<const zov_cModeMgr*>(g_TopItem);
   if (!root) return true;
   if (root->GetSwitchStep() == zov_cModeMgr::Idle && !root->GetCurrentTask()) return true;
-  return g_MgrProject && g_MgrProject->GetSwitchStep() == zov_cModeMgr::Idle && g_MgrProject->GetCurrentTask();
+  // Made hidden while the screen is white, shown at the hand-over.
+  return g_MgrProject && g_MgrProject->GetCurrentTask() &&
+         g_MgrProject->GetSwitchStep() != zov_cModeMgr::HandOver;
 }
 
 // Step 15: the splash picture drawn and shown in both buffers, and held
@@ -320,12 +323,13 @@ int vivar_OnFrame() {
   if (device) device->m_Figures.layerCost = vrSmoothFrameCost(device->m_Figures.layerCost, t1 - t0);
   t0 = static_cast<float>(vrGetFrameDelta());
   zov_cResRegistry::BeginFrame();
-  // The displays' views drew the frame just now: the splash goes over it.
+  t1 = static_cast<float>(vrGetFrameDelta());
+  if (device) device->m_Figures.resetCost = vrSmoothFrameCost(device->m_Figures.resetCost, t1 - t0);
+  // The displays' views drew the frame in the reset above: the splash goes
+  // over it, outside the figures.
   if (g_SplashHeld) {
     g_SplashHeld = g_SharedTexture >= 0 && !FirstScreenShown();
     if (g_SplashHeld) DrawSplashPicture();
   }
-  t1 = static_cast<float>(vrGetFrameDelta());
-  if (device) device->m_Figures.resetCost = vrSmoothFrameCost(device->m_Figures.resetCost, t1 - t0);
   return 1;
 }
