@@ -1,6 +1,9 @@
-// Process entry: the command line cut into words, then the main loop.
+// Process entry: our options taken from the argument vector, the rest
+// joined into the command line the engine cuts into words, then the main
+// loop.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/framework.h"
 #include "app/resource_check.h"
@@ -38,10 +41,19 @@ int vrTakeProgramOptions(int argc, char** argv) {
   return argc;
 }
 
-int vrMain(int argc, char** argv) {
-  // The server option leaves the list before the profile rule counts it.
+bool vrProgramCommandLine(int argc, char** argv, std::string* line) {
+  // Each argument whole: a host holding a blank is refused, never cut.
   argc = vrTakeProgramOptions(argc, argv);
-  if (argc < 0) return VR_EXIT_BAD_OPTION;
+  if (argc < 0) return false;
+  line->clear();
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) *line += ' ';
+    *line += argv[i];
+  }
+  return true;
+}
+
+int vrMain(int argc, char** argv) {
   if (doDivivivizUserInit(argc, argv)) {
     while (glfwGetWindowParam(GLFW_OPENED)) {
       doDivivivizFrame();
@@ -49,6 +61,7 @@ int vrMain(int argc, char** argv) {
     }
   }
   doDivivivizShutdown();
+  return 0;
 }
 
 int WinMain(void* instance, void* previous, char* commandLine, int showFlag) {
@@ -56,6 +69,5 @@ int WinMain(void* instance, void* previous, char* commandLine, int showFlag) {
   int argc = vrSplitCommandLine(commandLine, args, DODIVIVIVIZ_MAX_ARGS);
   if (!vrGetProgramPath(g_programPath, sizeof g_programPath)) g_programPath[0] = 0;
   args[0] = g_programPath;
-  // vrMain comes back only when the options were refused.
   return vrMain(argc, args);
 }

@@ -3,6 +3,7 @@
 // Main thread only.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "core/files/file_layer.h"
 #include "core/framework/system_info.h"
@@ -30,10 +31,12 @@ int WinMain(void* instance, void* previous, char* commandLine, int showFlag);
 // app/server_option.h) and puts them in place; the new argument count, or
 // -1 after printing the reason on standard error when one is refused.
 int vrTakeProgramOptions(int argc, char** argv);
-// Takes the program's options out of the list (vrTakeProgramOptions), then runs
-// start-up, the frame loop and the shutdown, which ends the process. Returns
-// VR_EXIT_BAD_OPTION, with the reason on standard error, only when the
-// server option is refused.
+// The process's arguments as main receives them: our own options are taken
+// out of argv first, each argument whole (vrTakeProgramOptions), and the
+// rest are joined with blanks into line, the command line WinMain cuts
+// again for the engine. False, the reason printed, when an option is refused.
+bool vrProgramCommandLine(int argc, char** argv, std::string* line);
+// Start-up, the frame loop and the shutdown, which ends the process.
 int vrMain(int argc, char** argv);
 
 int doDivivivizUserInit(int argc, char** argv);

@@ -1,5 +1,6 @@
-// The program: its arguments joined back into one command line, as the
-// framework takes it, and the game's window layer back end.
+// The program: its own options read from the argument vector, the other
+// arguments joined into one command line as the framework takes it, and the
+// game's window layer back end.
 #include <cstring>
 #include <string>
 
@@ -15,13 +16,8 @@ int main(int argc, char** argv) {
   vrStartTrace("program entered");
   // Before the GL driver's thread reads the environment.
   vrSoundQuietLibraries();
-  std::string line;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) line += ' ';
-    line += argv[i];
-  }
   static std::string text;
-  text = line;
+  if (!vrProgramCommandLine(argc, argv, &text)) return VR_EXIT_BAD_OPTION;
   glfw_SetBackend(glfw_X11Backend());
   menus_RegisterScreens();
   return WinMain(nullptr, nullptr, &text[0], 1);

@@ -14,6 +14,32 @@ bool HostChar(char c) {
          c == '_';
 }
 
+// The host as it may be shown on a terminal: printable ASCII as it is, a
+// backslash doubled, every other byte (controls, ESC, bytes of 0x80 and up)
+// as \xNN, so that nothing the player typed reaches the terminal raw.
+void Escape(const char* text, char* out, size_t size) {
+  static const char kHex[] = "0123456789abcdef";
+  size_t n = 0;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+    char piece[5] = {static_cast<char>(*p), 0};
+    if (*p == '\\') {
+      piece[1] = '\\';
+      piece[2] = 0;
+    } else if (*p < 0x20 || *p >= 0x7f) {
+      piece[0] = '\\';
+      piece[1] = 'x';
+      piece[2] = kHex[*p >> 4];
+      piece[3] = kHex[*p & 15];
+      piece[4] = 0;
+    }
+    const size_t length = std::strlen(piece);
+    if (n + length >= size) break;  // never half an escape
+    std::memcpy(out + n, piece, length);
+    n += length;
+  }
+  out[n] = 0;
+}
+
 // Checks a host from one source and keeps it; false with the reason.
 bool Take(const char* host, vrServerSource source, const char* from, vrServerChoice* choice) {
   if (!host || !*host) {
@@ -26,8 +52,10 @@ bool Take(const char* host, vrServerSource source, const char* from, vrServerCho
     return false;
   }
   if (!vrIsServerHost(host)) {
+    char shown[4 * VR_SERVER_HOST_MAX + 1];
+    Escape(host, shown, sizeof shown);
     std::snprintf(choice->error, sizeof choice->error,
-                  "the server host \"%s\" from %s is not a host name or address", host, from);
+                  "the server host \"%s\" from %s is not a host name or address", shown, from);
     return false;
   }
   std::snprintf(choice->host, sizeof choice->host, "%s", host);

@@ -7,6 +7,7 @@
 // of the two follows the table. All need a display (run under xvfb-run).
 // Where the program's time goes: run it with VIVAR_START_TRACE=1, which
 // prints its start-up phases on the monotonic clock (core/framework/start_trace.h).
+#include "bench/bench_smoke.h"
 #include <benchmark/benchmark.h>
 // clang-format off
 #include <X11/Xlib.h>
@@ -38,16 +39,17 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// True once the window's middle pixel shows the cleared colour.
+// True once the window shows its first presented frame: the program's
+// splash (or the cleared colour where there is none), the floor's cleared
+// colour; the window is black before it.
 bool ShowsFrame(Display* d, Window w) {
   XWindowAttributes a;
   if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return false;
   XImage* image = XGetImage(d, w, a.width / 2, a.height / 2, 1, 1, AllPlanes, ZPixmap);
   if (!image) return false;
   unsigned long p = XGetPixel(image, 0, 0);
-  unsigned green = static_cast<unsigned>((p & image->green_mask) >> __builtin_ctzl(image->green_mask));
   XDestroyImage(image);
-  return green >= 60 && green <= 66;
+  return (p & 0xFFFFFF) != 0;
 }
 
 // True once the first screen is in: its wooden backdrop in the corner (red
@@ -89,9 +91,10 @@ Display* Watcher() {
 // The window size the program opened, for the floor to open the same.
 int g_programWidth = 768, g_programHeight = 960;
 
-// Runs program (in dir, when set) until its window named `name` shows the
-// cleared colour, then closes it as the window manager would; the time from
-// the fork to the frame is the iteration's.
+// Runs program (in dir, when set) until its window named `name` shows its
+// first presented frame (or what `shows` looks for), then closes it as the
+// window manager would; the time from the fork to the frame is the
+// iteration's.
 void StartToFirstFrame(benchmark::State& state, const char* dir, const char* program,
                        const std::vector<std::string>& args, const char* name, bool recordSize,
                        bool (*shows)(Display*, Window) = ShowsFrame, useconds_t pollMicros = 500) {
@@ -154,7 +157,7 @@ void StartToFirstFrame(benchmark::State& state, const char* dir, const char* pro
 void BM_StartToFirstFrame(benchmark::State& state) {
   StartToFirstFrame(state, VIVAR_BINARY_DIR "/app", VIVAR_BINARY_DIR "/app/vivar", {}, "Pellucon 2.9.9.6", true);
 }
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench_SmokeSize(10, 1));
 
 // To the first screen shown: the top task's fade to it and back (about
 // 70 frames of the fixed frame pace) included. Each look reads the whole
@@ -163,7 +166,7 @@ void BM_StartToFirstScreen(benchmark::State& state) {
   StartToFirstFrame(state, VIVAR_BINARY_DIR "/app", VIVAR_BINARY_DIR "/app/vivar", {}, "Pellucon 2.9.9.6", false,
                     ShowsFirstScreen, 5000);
 }
-BENCHMARK(BM_StartToFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartToFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench_SmokeSize(5, 1));
 
 #ifdef VIVAR_GLX_FLOOR
 // The floor: a bare GLX program's start to its first frame, in a window of
@@ -173,7 +176,7 @@ void BM_BareGlxStartToFirstFrame(benchmark::State& state) {
                     {"Bare GLX", std::to_string(g_programWidth), std::to_string(g_programHeight)}, "Bare GLX",
                     false);
 }
-BENCHMARK(BM_BareGlxStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BareGlxStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench_SmokeSize(10, 1));
 #endif
 
 // Where the start-up's time goes: the program run with its start-up trace on
@@ -268,7 +271,7 @@ void BM_StartPhases(benchmark::State& state) {
   }
   for (const auto& s : sums) state.counters[s.first] = s.second / runs;
 }
-BENCHMARK(BM_StartPhases)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartPhases)->Unit(benchmark::kMillisecond)->Iterations(bench_SmokeSize(5, 1));
 
 void BM_FrameStep(benchmark::State& state) {
   glfw_SetBackend(glfw_X11Backend());
@@ -292,7 +295,7 @@ void BM_FrameStep(benchmark::State& state) {
   for (auto _ : state) doDivivivizFrame();
   glfwCloseWindow();
 }
-BENCHMARK(BM_FrameStep)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_FrameStep)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)->Iterations(bench_SmokeSize(300, 3));
 }  // namespace
 
 int main(int argc, char** argv) {

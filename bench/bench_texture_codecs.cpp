@@ -1,6 +1,7 @@
 // Compressing a 1024 x 1024 picture to DXT1 and to ETC1 (each quality), with
 // the RMS error of the decoded result against the source as a counter; and
 // libsquish's DXT1 compressor beside ours when the build found it.
+#include "bench/bench_smoke.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,7 +20,8 @@
 
 namespace {
 
-constexpr int kSide = 1024;
+// 1024 when measuring; the smoke run a small picture.
+const int kSide = bench_SmokeSize(1024, 128);
 
 // Bytes R, G, B, A: smooth gradients, fine stripes, hard edges and noise,
 // something of what texture pictures hold.
@@ -55,7 +57,7 @@ double Rms(const std::vector<uint8_t>& a, const std::vector<uint8_t>& rgbaB) {
 struct Library {
   std::vector<uint8_t> block;
   Library() {
-    picSettings s{kSide, kSide, 4, 0, nullptr};
+    picSettings s{static_cast<uint32_t>(kSide), static_cast<uint32_t>(kSide), 4, 0, nullptr};
     picGetBufferSize(&s);
     block.resize(s.bufferSize);
     s.memory = block.data();

@@ -14,6 +14,7 @@ cd "$(dirname "$0")/.."
 
 listen=127.0.0.1
 server=""
+server_given=0
 start_peers=1
 game_args=()
 while [ $# -gt 0 ]; do
@@ -22,12 +23,19 @@ while [ $# -gt 0 ]; do
     --serve=*) listen=${1#--serve=} ;;
     --server)
       [ $# -ge 2 ] || { echo "run-game.sh: --server needs a host"; exit 2; }
-      server=$2; start_peers=0; shift ;;
-    --server=*) server=${1#--server=}; start_peers=0 ;;
+      server=$2; server_given=1; start_peers=0; shift ;;
+    --server=*) server=${1#--server=}; server_given=1; start_peers=0 ;;
     *) game_args+=("$1") ;;
   esac
   shift
 done
+# The game's own rule for a host, checked before anything is built, started
+# or announced: 1 to 31 letters, digits, '.', '-' and '_', starting with a
+# letter or digit. The refused text is shown escaped (%q).
+if [ "$server_given" = 1 ] && ! LC_ALL=C bash -c '[[ $1 =~ ^[A-Za-z0-9][A-Za-z0-9._-]{0,30}$ ]]' _ "$server"; then
+  printf 'run-game.sh: the server host %q is not a host name or address (1 to 31 letters, digits, ".", "-" and "_")\n' "$server"
+  exit 2
+fi
 if [ -z "$listen" ] || [[ ! "$listen" =~ ^[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+$ ]]; then
   echo "run-game.sh: --serve takes an IPv4 address of this machine (--serve=ADDRESS)"; exit 2
 fi
@@ -35,7 +43,7 @@ fi
 if [ "$start_peers" = 1 ] && [ "$listen" != 0.0.0.0 ] && [ "$listen" != 127.0.0.1 ]; then
   server=$listen
 fi
-[ -n "$server" ] && game_args=(--server "$server" "${game_args[@]}")
+[ -n "$server" ] && game_args=(--server "$server" ${game_args[@]+"${game_args[@]}"})
 [ "${VIVAR_SKIP_DEPS:-0}" = 1 ] || bash tools/install-deps.sh
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.ccache}
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIVAR_TESTS=OFF >/dev/null

@@ -9,8 +9,13 @@
 #           across the targets within a fixed total (VIVAR_FUZZ_TOTAL wall
 #           seconds, default 150; at least 5 s a target)
 #   release the optimised tree (build/): the program the README starts, the
-#           tools, the data and the benchmarks, compiled (no tests)
-# Each stage prints its wall time.
+#           tools, the data and the benchmarks, compiled (no tests); then
+#           every benchmark run once at its smallest size (a smoke run: it
+#           fails on an error, never on a figure)
+# Every stage runs even when one before it failed, so that one failure hides
+# neither the others nor their times; each stage that ran prints its wall
+# time whatever its outcome, the failed stages are named last, and the exit
+# status is then non-zero.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "${VIVAR_SKIP_DEPS:-0}" = 1 ] || bash tools/install-deps.sh
@@ -48,6 +53,43 @@ configure_asan() {
     rm -rf build-asan  # made by another compiler
   fi
   CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DVIVAR_SANITIZE=ON "${san_flags[@]}" >/dev/null
+}
+
+# Every benchmark binary once, at its smallest (VIVAR_BENCH_SMOKE, read
+# through bench/bench_smoke.h), under one Xvfb for those that draw: a
+# benchmark fails the stage on a non-zero status, an error it reports, or no
+# end within bench_limit seconds; its figures are not looked at.
+bench_limit=${VIVAR_BENCH_SMOKE_LIMIT:-120}
+bench_smoke() {
+  local benches=()
+  for b in build/bench/bench_*; do
+    [ -f "$b" ] && [ -x "$b" ] && benches+=("$b")
+  done
+  if [ ${#benches[@]} -eq 0 ]; then
+    echo "no benchmarks built (Google Benchmark missing): no smoke run"
+    return 0
+  fi
+  VIVAR_BENCH_SMOKE=1 bench_limit=$bench_limit xvfb bash -c '
+    failed=()
+    for b; do
+      name=$(basename "$b"); log=$(mktemp); start=$(date +%s)
+      timeout -k 10 "$bench_limit" "$b" --benchmark_min_time=0.01 --benchmark_repetitions=1 >"$log" 2>&1
+      status=$?
+      took=$(( $(date +%s) - start ))
+      if [ $status = 124 ] || [ $status = 137 ]; then
+        why="no end within ${bench_limit} s"
+      elif [ $status != 0 ]; then
+        why="status $status"
+      elif grep -q "ERROR OCCURRED" "$log"; then
+        why="$(grep -m1 "ERROR OCCURRED" "$log")"
+      else
+        echo "bench $name: ran (${took} s)"; rm -f "$log"; continue
+      fi
+      tail -20 "$log"; rm -f "$log"
+      echo "bench $name: FAILED: $why (${took} s)"
+      failed+=("$name")
+    done
+    [ ${#failed[@]} -eq 0 ] || { echo "benchmarks that failed: ${failed[*]}"; exit 1; }' _ "${benches[@]}"
 }
 
 run_stage() {
@@ -94,17 +136,40 @@ run_stage() {
   release)
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIVAR_TESTS=OFF >/dev/null
     cmake --build build -j"$jobs"
+    bench_smoke
     ;;
   *) echo "unknown stage $1"; exit 2 ;;
   esac
 }
 
 summary=()
+failed=()
 for stage in $stages; do
   echo "== stage $stage"
   start=$(date +%s)
-  run_stage "$stage"
-  summary+=("$stage $(( $(date +%s) - start ))s")
-  echo "== stage $stage: $(( $(date +%s) - start )) s"
+  # In a subshell of its own, so that set -e ends the stage at its first
+  # failing command and not the whole run.
+  set +e
+  (
+    set -e
+    run_stage "$stage"
+  )
+  status=$?
+  set -e
+  took=$(( $(date +%s) - start ))
+  if [ "$status" = 0 ]; then
+    summary+=("$stage ${took}s")
+    echo "== stage $stage: $took s"
+  else
+    summary+=("$stage ${took}s (failed)")
+    failed+=("$stage")
+    echo "== stage $stage: $took s, FAILED (status $status)"
+    # Interrupted (Ctrl-C, a kill): the later stages are not wanted either.
+    [ "$status" -gt 128 ] && break
+  fi
 done
 echo "== stage wall times: ${summary[*]}"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "== failed stages: ${failed[*]}"
+  exit 1
+fi

@@ -22,6 +22,7 @@
 #include "game/context/vivar_language.h"
 #include "game/project/class_table.h"
 #include "game/project/item_access.h"
+#include "game/project/mgr_project.h"
 #include "game/project/service_config.h"
 #include "game/project/vivar_fade.h"
 #include "game/project/vivar_project.h"
@@ -125,12 +126,9 @@ void LoadLanguage() {
   core_DicoLoad("Dico", dico);
 }
 
-// Step 15: the splash picture drawn once over the whole window (the left
-// three quarters of the picture across), shown in both buffers.
-void DrawSplash() {
-  g_SharedTexture = vadurov_LoadTexture(kSplashPicture, VR_GL_LINEAR, VR_GL_LINEAR, VR_GL_CLAMP_TO_EDGE,
-                                        VR_GL_CLAMP_TO_EDGE, 0, 0);
-  if (g_SharedTexture < 0) return;
+// The splash picture over the whole window (the left three quarters of the
+// picture across), into the frame being drawn.
+void DrawSplashPicture() {
   vadurov_DisplayMode mode;
   vadurov_GetDisplayMode(&mode);
   const float hw = mode.width * 0.5f, hh = mode.height * 0.5f;
@@ -152,8 +150,37 @@ void DrawSplash() {
     vadurov_Vertex3f(-hw + c.s / 0.75f * 2.0f * hw, hh - c.t * 2.0f * hh, 0.0f);
   }
   vadurov_End();
+}
+
+// While the splash is held, the frames drawn before the first screen is
+// handed over (the main view clears them to the table's green, with nothing
+// on it yet) get the splash drawn over them, so that it stays on screen
+// until the first screen shows.
+bool g_SplashHeld = false;
+
+// True once the top task has handed its first screen over (that screen
+// may already ask for the next one: it still shows while the fade to it
+// runs), or when no top task is coming (start-up found that the game cannot
+// run and shows its message in place of any screen).
+bool FirstScreenShown() {
+  const zov_cModeMgr* root = dynamic_cast<const zov_cModeMgr*>(g_TopItem);
+  if (!root) return true;
+  if (root->GetSwitchStep() == zov_cModeMgr::Idle && !root->GetCurrentTask()) return true;
+  // Made hidden while the screen is white, shown at the hand-over.
+  return g_MgrProject && g_MgrProject->GetCurrentTask() &&
+         g_MgrProject->GetSwitchStep() != zov_cModeMgr::HandOver;
+}
+
+// Step 15: the splash picture drawn and shown in both buffers, and held
+// until the first screen shows.
+void DrawSplash() {
+  g_SharedTexture = vadurov_LoadTexture(kSplashPicture, VR_GL_LINEAR, VR_GL_LINEAR, VR_GL_CLAMP_TO_EDGE,
+                                        VR_GL_CLAMP_TO_EDGE, 0, 0);
+  if (g_SharedTexture < 0) return;
+  DrawSplashPicture();
   vadurov_SwapBuffers(1);
   vadurov_SwapBuffers(1);
+  g_SplashHeld = true;
 }
 
 // Step 14, taken ahead of the window: the resource archive beside the
@@ -298,5 +325,11 @@ int vivar_OnFrame() {
   zov_cResRegistry::BeginFrame();
   t1 = static_cast<float>(vrGetFrameDelta());
   if (device) device->m_Figures.resetCost = vrSmoothFrameCost(device->m_Figures.resetCost, t1 - t0);
+  // The displays' views drew the frame in the reset above: the splash goes
+  // over it, outside the figures.
+  if (g_SplashHeld) {
+    g_SplashHeld = g_SharedTexture >= 0 && !FirstScreenShown();
+    if (g_SplashHeld) DrawSplashPicture();
+  }
   return 1;
 }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/framework.h"
+#include "game/netsync/net_service.h"
+#include "game/project/service_config.h"
 #include "render/vadurov.h"
 #include "app/static_archive.h"
 #include "core/framework/frame_timer.h"
@@ -71,6 +73,62 @@ TEST(CommandLine, ProfileNameFromTheArguments) {
       EXPECT_STREQ(name, c.name);
     else
       EXPECT_EQ(name, nullptr) << c.args.size();
+  }
+}
+
+// The process's own arguments (each whole, as the shell gave them) through
+// main's reading: our option taken first, so a blank in a host is refused,
+// never cut; the rest joined into the engine's line and cut there on blanks.
+TEST(CommandLine, OurOptionsComeFromTheArgumentVectorBeforeTheJoin) {
+  unsetenv("VIVAR_SERVER");
+  setenv("XDG_CONFIG_HOME", "/nonexistent-vivar-config", 1);
+  struct Case {
+    std::vector<std::string> args;
+    bool taken;
+    const char* host;                // the service host afterwards
+    std::vector<std::string> words;  // what the engine's split gives
+    const char* profile;             // null: none
+  } cases[] = {
+      {{}, true, "127.0.0.1", {}, nullptr},
+      {{"--server", "10.0.0.7"}, true, "10.0.0.7", {}, nullptr},
+      {{"Demo", "--server=play.example.org"}, true, "play.example.org", {"Demo"}, "Demo"},
+      {{"--server", "bad host!"}, false, nullptr, {}, nullptr},
+      {{"--server", "localhost extra"}, false, nullptr, {}, nullptr},
+      {{"--server=localhost extra"}, false, nullptr, {}, nullptr},
+      {{"--server", " localhost"}, false, nullptr, {}, nullptr},
+      {{"--server", "\"localhost\""}, false, nullptr, {}, nullptr},
+      {{"--server", "'localhost'"}, false, nullptr, {}, nullptr},
+      {{"Demo", "--server", ""}, false, nullptr, {}, nullptr},
+      // The engine's own arguments keep its rule: blanks cut, quotes are
+      // letters like the others.
+      {{"my profile", "--server", "h"}, true, "h", {"my", "profile"}, "my"},
+      {{"\"Demo\""}, true, "127.0.0.1", {"\"Demo\""}, "\"Demo\""},
+      {{"a b c"}, true, "127.0.0.1", {"a", "b", "c"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    vivar_SetServiceHost("127.0.0.1");
+    std::vector<std::string> copy = c.args;
+    std::vector<char*> argv = {const_cast<char*>("/prog/vivar")};
+    for (std::string& a : copy) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    std::string line = "left over";
+    ASSERT_EQ(vrProgramCommandLine(static_cast<int>(argv.size()) - 1, argv.data(), &line), c.taken);
+    if (!c.taken) {
+      EXPECT_STREQ(vivar_NetServiceHost(), "127.0.0.1");
+      continue;
+    }
+    EXPECT_STREQ(vivar_NetServiceHost(), c.host);
+    EXPECT_EQ(Split(line.c_str()), c.words) << line;
+    std::vector<char> text(line.begin(), line.end());
+    text.push_back(0);
+    char* list[DODIVIVIVIZ_MAX_ARGS] = {const_cast<char*>("/prog/vivar")};
+    const int argc = vrSplitCommandLine(text.data(), list, DODIVIVIVIZ_MAX_ARGS);
+    const char* name = doDivivivizProfileNameFromArgs(argc, list);
+    if (c.profile)
+      EXPECT_STREQ(name, c.profile);
+    else
+      EXPECT_EQ(name, nullptr);
   }
 }
 

@@ -601,6 +601,25 @@ const int kServicePort = 3500, kChatPort = 6665;  // the programs' defaults
 
 bool Sh(const std::string& command) { return system((command + " > /dev/null 2>&1").c_str()) == 0; }
 
+// Runs command (in the named network namespace, entered as InNetns does,
+// when ns is set: no mount namespace needed, which "ip -n" wants and a
+// chroot cannot give); false with the command and its output in why.
+bool ShOrWhy(const std::string& ns, const std::string& command, std::string* why) {
+  std::string output;
+  int status = -1;
+  const bool entered = InNetns(ns, [&] {
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, p)) output += buffer;
+    status = pclose(p);
+  });
+  if (entered && status == 0) return true;
+  while (!output.empty() && output.back() == '\n') output.pop_back();
+  *why = (ns.empty() ? "" : "in " + ns + ": ") + command + (entered ? ": " + output : ": the namespace cannot be entered");
+  return false;
+}
+
 bool Serves(int port) {
   char reply[WEB_REPLY_SIZE];
   return doDivivivizSendRequest("127.0.0.1", "ping", reply, port) == WEB_OK;
@@ -615,28 +634,12 @@ class OnlineGameMachines : public OnlineGame {
     signal(SIGPIPE, SIG_IGN);
     shotStem = "machines";
     RemoveStale();
-    const std::string stem = "vivar" + std::to_string(getpid());
-    names_ = {stem + "s", stem + "a", stem + "b"};
-    if (!Sh("ip netns add " + names_[0])) {
-      names_.clear();
-      GTEST_SKIP() << "network namespaces cannot be made here (ip netns add failed)";
-    }
-    const std::string& s = names_[0];
-    bool made = Sh("ip -n " + s + " link set lo up") &&
-                Sh("ip -n " + s + " addr add " + kServerAddress + "/32 dev lo");
-    for (int i = 1; i <= 2 && made; ++i) {
-      const std::string& c = names_[i];
-      const std::string net = "10.231." + std::to_string(i) + ".";
-      // The service machine's end "link<i>", the program machine's "link0".
-      const std::string end = "link" + std::to_string(i);
-      made = Sh("ip netns add " + c) &&
-             Sh("ip link add " + end + " netns " + s + " type veth peer name link0 netns " + c) &&
-             Sh("ip -n " + s + " addr add " + net + "1/24 dev " + end) &&
-             Sh("ip -n " + s + " link set dev " + end + " up") && Sh("ip -n " + c + " link set dev lo up") &&
-             Sh("ip -n " + c + " addr add " + net + "2/24 dev link0") && Sh("ip -n " + c + " link set dev link0 up") &&
-             Sh("ip -n " + c + " route add 10.231.0.0/16 via " + net + "1");
-    }
-    ASSERT_TRUE(made) << "the namespaces' links could not be made";
+    // What the machine must give: the namespaces, a veth pair between each
+    // program's and the service's, addresses and a route. Any step it
+    // refuses (no rights, no veth, a chroot) skips the test with that step
+    // and its words; only what the game does may fail it.
+    std::string why;
+    if (!MakeMachines(&why)) GTEST_SKIP() << "this machine cannot give the test its network namespaces: " << why;
     StartPeers();
   }
   void TearDown() override {
@@ -649,6 +652,37 @@ class OnlineGameMachines : public OnlineGame {
     for (const char* suffix : {"", ".log", ".service.log"})
       if (!config_.empty() && !HasFailure()) fs::remove(config_ + suffix, error);
     OnlineGame::TearDown();
+  }
+
+  // The three namespaces and their links; false with the step refused.
+  bool MakeMachines(std::string* why) {
+    const std::string stem = "vivar" + std::to_string(getpid());
+    const std::vector<std::string> names = {stem + "s", stem + "a", stem + "b"};
+    const std::string& s = names[0];
+    for (const std::string& name : names) {
+      if (!ShOrWhy("", "ip netns add " + name, why)) return false;
+      names_.push_back(name);  // deleted by TearDown from now on
+    }
+    if (!ShOrWhy(s, "ip link set lo up", why) || !ShOrWhy(s, "ip addr add " + std::string(kServerAddress) + "/32 dev lo", why))
+      return false;
+    for (int i = 1; i <= 2; ++i) {
+      const std::string& c = names[i];
+      const std::string net = "10.231." + std::to_string(i) + ".";
+      // The service machine's end "link<i>", the program machine's "link0".
+      const std::string end = "link" + std::to_string(i);
+      const std::pair<const std::string*, std::string> steps[] = {
+          {nullptr, "ip link add " + end + " netns " + s + " type veth peer name link0 netns " + c},
+          {&s, "ip addr add " + net + "1/24 dev " + end},
+          {&s, "ip link set dev " + end + " up"},
+          {&c, "ip link set dev lo up"},
+          {&c, "ip addr add " + net + "2/24 dev link0"},
+          {&c, "ip link set dev link0 up"},
+          {&c, "ip route add 10.231.0.0/16 via " + net + "1"},
+      };
+      for (const auto& step : steps)
+        if (!ShOrWhy(step.first ? *step.first : "", step.second, why)) return false;
+    }
+    return true;
   }
 
   // The service (every address, port 3500) and ngircd (6665) in the service

@@ -1,6 +1,7 @@
 // The program without any X display: the window layer cannot start, so it
 // prints its fatal text and ends through the shutdown with status 0. A
-// refused server option ends it before start-up, with its reason.
+// refused server option ends it before start-up, with its reason on one
+// line and status 2.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,6 +85,12 @@ TEST(ProgramWithoutDisplay, TheServerOptionIsCheckedBeforeStartUp) {
       {{"--server"}, 2, "vivar: --server needs a host"},
       {{"--server", "a2345678901234567890123456789012"}, 2, "longer than 31 characters"},
       {{"Demo", "--server", "no;way"}, 2, "is not a host name"},
+      // Each argument whole: a blank or a quote in the host refuses it.
+      {{"--server", "bad host!"}, 2, "vivar: the server host \"bad host!\" from --server is not a host name"},
+      {{"--server", "localhost extra"}, 2, "\"localhost extra\" from --server is not a host name"},
+      {{"--server=localhost extra", "Demo"}, 2, "\"localhost extra\" from --server is not a host name"},
+      {{"--server", "'localhost'"}, 2, "\"'localhost'\" from --server is not a host name"},
+      {{"--server", "\x1b[31mred\x1b[0m"}, 2, "\"\\x1b[31mred\\x1b[0m\" from --server"},
       // A good host: start-up goes on to the missing display.
       {{"--server", "10.231.0.1"}, 0, "fatal error: failed Framework initialisation!"},
   };
@@ -92,6 +99,11 @@ TEST(ProgramWithoutDisplay, TheServerOptionIsCheckedBeforeStartUp) {
     EXPECT_EQ(RunProgram(c.args, &out), c.status) << out;
     EXPECT_NE(out.find(c.says), std::string::npos) << out;
     EXPECT_EQ(out.find("Enter doDivivivizUserInit") == std::string::npos, c.status != 0) << out;
+    if (c.status != 0) {
+      // One line, and nothing raw from the host on it.
+      EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
+      EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+    }
   }
 }
 }  // namespace

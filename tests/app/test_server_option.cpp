@@ -164,3 +164,36 @@ TEST_F(ServerOption, CommandLineThenEnvironmentThenConfigFileThenBuiltIn) {
     EXPECT_EQ(o.error, "");
   }
 }
+
+// A refused host is shown escaped: no control byte, ESC or byte above
+// ASCII reaches the terminal, whichever place gave the host.
+TEST_F(ServerOption, ARefusedHostIsShownEscaped) {
+  const struct Case {
+    std::string host;
+    const char* shown;
+  } cases[] = {
+      {"\x1b[31mred", "\"\\x1b[31mred\""},
+      {"tab\there", "\"tab\\x09here\""},
+      {"bell\a\r", "\"bell\\x07\\x0d\""},
+      {"del\x7f", "\"del\\x7f\""},
+      {"h\xc3\xa9te", "\"h\\xc3\\xa9te\""},
+      {"\xc2\x9b" "2J", "\"\\xc2\\x9b2J\""},  // CSI as a UTF-8 terminal reads it
+      {"back\\slash", "\"back\\\\slash\""},
+      {"bad host!", "\"bad host!\""},
+      // 31 escaped bytes, the longest a host can be, still shown whole.
+      {std::string(31, '\x1b'), nullptr},
+  };
+  for (const Case& c : cases) {
+    for (int place = 0; place < 2; ++place) {
+      SCOPED_TRACE(::testing::PrintToString(c.host) + (place ? " from VIVAR_SERVER" : " from --server"));
+      const vrServerPlaces places = {place ? c.host.c_str() : nullptr, nullptr, nullptr};
+      Outcome o = place ? Choose({}, places) : Choose({"--server", c.host}, places);
+      EXPECT_EQ(o.argc, -1);
+      std::string expected = c.shown ? c.shown : "\"";
+      if (!c.shown)
+        for (int i = 0; i < 31; ++i) expected += "\\x1b";
+      EXPECT_NE(o.error.find(expected + (c.shown ? "" : "\"")), std::string::npos) << o.error;
+      for (unsigned char b : o.error) EXPECT_TRUE(b >= 0x20 && b < 0x7f) << o.error;
+    }
+  }
+}

@@ -1,5 +1,6 @@
-// The program under a real X server: it starts, presents cleared frames in
-// its window, and on the window manager's close request ends with status 0,
+// The program under a real X server: it starts, shows its splash picture
+// until the first screen is in (never a window of the bare clear colour in
+// between), and on the window manager's close request ends with status 0,
 // its start-up traces in order; asked for, the start-up trace marks its
 // phases in the start-up order on a clock that never goes back. Without a
 // usable resource archive (missing, damaged, or with data that a load finds
@@ -16,8 +17,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -76,6 +78,68 @@ bool IsClearColour(const unsigned char* p) {
   return p[0] <= 1 && p[1] >= 62 && p[1] <= 65 && p[2] >= 30 && p[2] <= 33;
 }
 
+bool IsClearedWindow(const Shot& shot) {
+  for (int y = 0; y < shot.height; y += 8)
+    for (int x = 0; x < shot.width; x += 8)
+      if (!IsClearColour(shot.At(x, y))) return false;
+  return true;
+}
+
+// The splash picture as the data maker wrote it (24-bit, bottom-up rows).
+struct Splash {
+  int width = 0, height = 0;
+  std::vector<unsigned char> bgr;
+  bool Load(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::vector<unsigned char> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || b[28] != 24) return false;
+    auto u32 = [&](size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24; };
+    width = static_cast<int>(u32(18));
+    height = static_cast<int>(u32(22));
+    const size_t row = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+    if (width <= 0 || height <= 0 || b.size() < u32(10) + row * height) return false;
+    bgr.assign(b.begin() + u32(10), b.begin() + u32(10) + row * height);
+    return true;
+  }
+  // The picture's pixel at (x, y) counted from the top left.
+  const unsigned char* At(int x, int y) const {
+    const size_t row = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+    return &bgr[(height - 1 - y) * row + static_cast<size_t>(x) * 3];
+  }
+};
+
+// How far the window is from the splash as the game draws it (the left
+// three quarters of the picture over the whole window): the mean difference
+// per channel over a grid of points, 0 to 255.
+double SplashDistance(const Shot& shot, const Splash& splash) {
+  double sum = 0;
+  int count = 0;
+  for (int gy = 1; gy < 48; ++gy)
+    for (int gx = 1; gx < 36; ++gx) {
+      const int x = shot.width * gx / 36, y = shot.height * gy / 48;
+      const unsigned char* p = shot.At(x, y);
+      const unsigned char* q = splash.At(splash.width * 3 / 4 * x / shot.width, splash.height * y / shot.height);
+      sum += std::abs(p[0] - q[2]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[0]);
+      count += 3;
+    }
+  return sum / count;
+}
+
+// The connect screen is in: its wooden backdrop in the corner (red over
+// green over blue; the splash's felt is green) and light letters (every
+// channel above 200, which the fade-in reaches only near its end).
+bool ShowsFirstScreen(const Shot& shot) {
+  const unsigned char* corner = shot.At(2, 2);
+  if (!(corner[0] >= 30 && corner[0] > corner[1] && corner[1] > corner[2])) return false;
+  int light = 0;
+  for (int y = 0; y < shot.height; y += 2)
+    for (int x = 0; x < shot.width; x += 2) {
+      const unsigned char* p = shot.At(x, y);
+      light += p[0] > 200 && p[1] > 200 && p[2] > 200;
+    }
+  return light > 50;
+}
+
 void SendClose(Display* d, Window w) {
   XEvent ev = {};
   ev.xclient.type = ClientMessage;
@@ -114,10 +178,13 @@ class StartupX11 : public ::testing::Test {
     if (display_) XCloseDisplay(display_);
   }
 
-  // Starts the program, waits for its window to show cleared frames and
-  // returns the window (0 on time-out).
+  // Starts the program, waits for its window to show a presented frame
+  // (the splash, or the cleared table where there is none) and returns the
+  // window (0 on time-out).
   Window StartAndWaitForFrames(Program& program, const std::vector<std::string>& args, Shot* shot,
                                const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    Splash splash;
+    const bool haveSplash = splash.Load(VIVAR_BINARY_DIR "/data/resource/loader.bmp");
     program.Start(args, env);
     auto end = Clock::now() + std::chrono::seconds(30);
     Window w = 0;
@@ -125,31 +192,56 @@ class StartupX11 : public ::testing::Test {
       program.Drain();
       if (!w) w = FindNamedWindow(display_, DefaultRootWindow(display_), "Pellucon 2.9.9.6");
       if (w && Capture(display_, w, shot) && shot->width > 0 &&
-          IsClearColour(shot->At(shot->width / 2, shot->height / 2)) && IsClearColour(shot->At(0, 0)) &&
-          IsClearColour(shot->At(shot->width - 1, shot->height - 1)))
+          (IsClearedWindow(*shot) || (haveSplash && SplashDistance(*shot, splash) < kSplashShown)))
         return w;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return 0;
   }
 
+  // A window within this of the splash shows it; the cleared table or the
+  // first screen are several times further.
+  static constexpr double kSplashShown = 12.0;
   Display* display_ = nullptr;
 };
 
-TEST_F(StartupX11, PresentsClearedFramesAndEndsOnCloseRequest) {
+TEST_F(StartupX11, ShowsTheSplashUntilTheFirstScreenAndEndsOnCloseRequest) {
+  Splash splash;
+  ASSERT_TRUE(splash.Load(VIVAR_BINARY_DIR "/data/resource/loader.bmp"));
   Program program;
-  Shot shot;
-  Window w = StartAndWaitForFrames(program, {}, &shot);
-  ASSERT_NE(w, 0u) << "no presented frame; output so far:\n" << program.text;
-
-  // Every pixel of the window is the cleared colour.
-  int wrong = 0;
-  for (int y = 0; y < shot.height; ++y)
-    for (int x = 0; x < shot.width; ++x) wrong += !IsClearColour(shot.At(x, y));
-  EXPECT_EQ(wrong, 0);
-  EXPECT_EQ(shot.width, 768);
-  EXPECT_GT(shot.height, 0);
-  EXPECT_EQ(vrWritePNG("startup_screenshot.png", shot.rgba, shot.width, shot.height), "");
+  program.Start({});
+  // Every capture from the window's first content to the first screen.
+  Window w = 0;
+  Shot shot, firstSplash;
+  int captures = 0, splashes = 0, cleared = 0;
+  bool firstScreen = false;
+  double nearest = 1e9;
+  const auto end = Clock::now() + std::chrono::seconds(90);
+  while (!firstScreen && Clock::now() < end) {
+    program.Drain();
+    if (!w) w = FindNamedWindow(display_, DefaultRootWindow(display_), "Pellucon 2.9.9.6");
+    if (!w || !Capture(display_, w, &shot) || shot.width == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
+    ++captures;
+    const double distance = SplashDistance(shot, splash);
+    if (distance < nearest) nearest = distance;
+    if (distance < kSplashShown && splashes++ == 0) firstSplash = shot;
+    // The bare clear colour where the splash should be: before the first
+    // screen nothing else may show it.
+    if (IsClearedWindow(shot) && cleared++ == 0)
+      EXPECT_EQ(vrWritePNG("startup_cleared.png", shot.rgba, shot.width, shot.height), "");
+    firstScreen = ShowsFirstScreen(shot);
+  }
+  ASSERT_NE(w, 0u) << "no window; output so far:\n" << program.text;
+  EXPECT_TRUE(firstScreen) << captures << " captures";
+  EXPECT_GT(splashes, 0) << "the splash never showed in " << captures << " captures (nearest " << nearest << ")";
+  EXPECT_EQ(cleared, 0) << "of " << captures << " captures before the first screen";
+  if (splashes) {
+    EXPECT_EQ(firstSplash.width, 768);
+    EXPECT_EQ(vrWritePNG("startup_screenshot.png", firstSplash.rgba, firstSplash.width, firstSplash.height), "");
+  }
 
   SendClose(display_, w);
   EXPECT_EQ(program.Wait(20.0), 0) << program.text;
