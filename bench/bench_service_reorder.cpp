@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_smoke.h"
 #include "net/web_request.h"
 #include "platform/posix/host_socket.h"
 #include "service_server.h"
@@ -29,10 +30,11 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-const int kPlayers = 300000;
+// The smoke run only shows that every case runs to its end.
+const int kPlayers = bench_SmokeSize(300000, 2000);
 const int kActive = 200;
 const int kIdle = 200;
-const double kLoadSeconds = 10.0;
+const double kLoadSeconds = bench_SmokeSize(10, 2);
 const char kReorder[] = "doDivivivizSqlQuery(ALTER TABLE players3 ORDER BY score DESC)";
 // The load cases: no reorder, one a second, twenty games ending at once.
 enum { kNoReorder = 0, kEverySecond = 1, kBurst = 2 };
