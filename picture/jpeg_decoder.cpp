@@ -80,15 +80,22 @@ int BuildHuffman(jpegHuffman* t, const uint8_t* bits, const uint8_t* values) {
     }
     code <<= 1;
   }
-  // Fast AC entries: a code, then its magnitude bits, within the 9 bits.
+  // Fast entries: a code, then its magnitude bits, within the 9 bits. A
+  // size-0 symbol takes value 0: run 0 ends the block (and is a DC
+  // difference of 0), run 15 skips 16; other runs of size 0 are left to the
+  // slow path, which knows what they mean for each class.
   for (uint32_t i = 0; i < 512; ++i) {
     const int len = t->lookupLength[i], rs = t->lookup[i];
-    if (!len || !(rs & 15)) continue;
+    if (!len) continue;
     const int size = rs & 15, run = rs >> 4;
+    if (!size) {
+      if (run == 0 || run == 15) t->fast[i] = (run << 4) + len;
+      continue;
+    }
     if (len + size > 9) continue;
     const int bits = int((i >> (9 - len - size)) & ((1u << size) - 1));
     const int value = bits < (1 << (size - 1)) ? bits - (1 << size) + 1 : bits;
-    t->fastAc[i] = value * 256 + (run << 4) + (len + size);
+    t->fast[i] = value * 256 + (run << 4) + (len + size);
   }
   return 1;
 }
@@ -104,40 +111,79 @@ void BuildDefaultTables(jpegState* s) {
 
 // --- Bit reader -------------------------------------------------------------
 
-// Tops the buffer up to at least 57 bits. A marker or the end of the data
-// feeds zeros; only zeros past the end of the data count as padding.
-void Fill(jpegState* s) {
-  while (s->bitCount <= 56) {
+// The reader's working copy, held in locals while a block decodes and written
+// back to the state after it.
+struct Bits {
+  const uint8_t* p;
+  const uint8_t* end;
+  uint64_t buffer;  // the next bits from the top down; zeros below count
+  int count;
+  int pad;          // zero bits fed past the end of the data
+};
+
+inline Bits LoadBits(const jpegState* s) { return {s->stream, s->streamEnd, s->bitBuffer, s->bitCount, s->padBits}; }
+
+inline void StoreBits(jpegState* s, const Bits& b) {
+  s->stream = b.p;
+  s->bitBuffer = b.buffer;
+  s->bitCount = b.count;
+  s->padBits = b.pad;
+}
+
+// Byte by byte up to at least 57 bits. A marker or the end of the data feeds
+// zeros; only zeros past the end of the data count as padding.
+void FillSlow(Bits& b) {
+  while (b.count <= 56) {
     uint64_t byte = 0;
-    if (s->stream >= s->streamEnd) {
-      s->padBits += 8;
-    } else if (s->stream[0] == 0xFF) {
-      if (s->stream + 1 < s->streamEnd && s->stream[1] == 0x00) {
+    if (b.p >= b.end) {
+      b.pad += 8;
+    } else if (b.p[0] == 0xFF) {
+      if (b.p + 1 < b.end && b.p[1] == 0x00) {
         byte = 0xFF;
-        s->stream += 2;
-      } else if (s->stream + 1 >= s->streamEnd) {
-        ++s->stream;  // a lone 0xFF at the very end
-        s->padBits += 8;
+        b.p += 2;
+      } else if (b.p + 1 >= b.end) {
+        ++b.p;  // a lone 0xFF at the very end
+        b.pad += 8;
       }
       // A marker: zeros are fed and the stream stays at the marker.
     } else {
-      byte = *s->stream++;
+      byte = *b.p++;
     }
-    s->bitBuffer |= byte << (56 - s->bitCount);
-    s->bitCount += 8;
+    b.buffer |= byte << (56 - b.count);
+    b.count += 8;
   }
 }
 
-inline void Consume(jpegState* s, int n) {
-  s->bitBuffer <<= n;
-  s->bitCount -= n;
+// Tops the buffer up to at least 57 bits: the same bytes as FillSlow, taken
+// eight at a time while the next eight hold no 0xFF (no stuffing, no marker).
+inline void Fill(Bits& b) {
+  if (b.count > 56) return;
+  if (b.end - b.p >= 8) {
+    uint64_t w;
+    std::memcpy(&w, b.p, 8);
+    w = __builtin_bswap64(w);
+    const uint64_t x = ~w;  // a 0xFF byte of w is a zero byte of x
+    if (!((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull)) {
+      const int n = (64 - b.count) >> 3, drop = 64 - 8 * n;
+      b.buffer |= ((w >> drop) << drop) >> b.count;
+      b.p += n;
+      b.count += 8 * n;
+      return;
+    }
+  }
+  FillSlow(b);
+}
+
+inline void Consume(Bits& b, int n) {
+  b.buffer <<= n;
+  b.count -= n;
 }
 
 // n (0 to 16) bits as a number; the buffer must hold them.
-inline int TakeBits(jpegState* s, int n) {
+inline int TakeBits(Bits& b, int n) {
   if (!n) return 0;
-  const int v = int(s->bitBuffer >> (64 - n));
-  Consume(s, n);
+  const int v = int(b.buffer >> (64 - n));
+  Consume(b, n);
   return v;
 }
 
@@ -145,25 +191,25 @@ inline int Extend(int v, int n) { return n && v < (1 << (n - 1)) ? v - (1 << n) 
 
 // True once a bit of padding has been taken as data. Bits are taken from the
 // top and padding sits at the bottom, so this stays true once it is.
-inline bool PastTheEnd(const jpegState* s) { return s->bitCount < s->padBits; }
+inline bool PastTheEnd(const Bits& b) { return b.count < b.pad; }
 
 // Fails with the end of the data as the reason when that came first.
-int FailInData(jpegState* s, const char* text) {
-  return Fail(s, PastTheEnd(s) ? "unexpected end of the compressed data" : text);
+int FailInData(jpegState* s, const Bits& b, const char* text) {
+  return Fail(s, PastTheEnd(b) ? "unexpected end of the compressed data" : text);
 }
 
 // The next symbol, or -1 for a code the table lacks; the buffer must hold 16 bits.
-inline int DecodeSymbol(jpegState* s, const jpegHuffman* t) {
-  const uint32_t peek9 = uint32_t(s->bitBuffer >> 55);
+inline int DecodeSymbol(Bits& b, const jpegHuffman* t) {
+  const uint32_t peek9 = uint32_t(b.buffer >> 55);
   if (t->lookupLength[peek9]) {
-    Consume(s, t->lookupLength[peek9]);
+    Consume(b, t->lookupLength[peek9]);
     return t->lookup[peek9];
   }
-  const uint32_t peek16 = uint32_t(s->bitBuffer >> 48);
+  const uint32_t peek16 = uint32_t(b.buffer >> 48);
   for (int len = 10; len <= 16; ++len) {
     const uint32_t code = peek16 >> (16 - len);
     if (code >= t->firstCode[len] && code - t->firstCode[len] < t->count[len]) {
-      Consume(s, len);
+      Consume(b, len);
       return t->symbols[t->offset[len] + code - t->firstCode[len]];
     }
   }
@@ -180,35 +226,51 @@ void ResetBits(jpegState* s) {
 
 enum { kBlockError = -1, kBlockDcOnly = 0, kBlockFull = 1 };
 
-// Decodes one block into c->coefficients (which must be zero); whether any
-// AC coefficient was seen, or kBlockError.
-int DecodeBlock(jpegState* s, jpegComponent* c) {
+// Fields of a fast table entry.
+inline int FastLength(int32_t e) { return e & 15; }
+inline int FastRun(int32_t e) { return (e >> 4) & 15; }
+inline int FastValue(int32_t e) { return e >> 8; }
+
+int DecodeCoefficients(jpegState* s, jpegComponent* c, Bits& b) {
   float* coef = c->coefficients;
   const float* q = s->quant[c->quant];
   // One fill covers a symbol and its magnitude bits (at most 16 + 15).
-  Fill(s);
-  const int t = DecodeSymbol(s, &s->dcTables[c->dc]);
-  if (t < 0) return FailInData(s, "bad Huffman code");
-  if (t > 11) return FailInData(s, "bad DC difference");
-  c->previousDc += Extend(TakeBits(s, t), t);
+  Fill(b);
+  const jpegHuffman* dc = &s->dcTables[c->dc];
+  const int32_t fastDc = dc->fast[b.buffer >> 55];
+  if (fastDc && !FastRun(fastDc)) {
+    Consume(b, FastLength(fastDc));
+    c->previousDc += FastValue(fastDc);
+  } else {
+    const int t = DecodeSymbol(b, dc);
+    if (t < 0) return FailInData(s, b, "bad Huffman code");
+    if (t > 11) return FailInData(s, b, "bad DC difference");
+    c->previousDc += Extend(TakeBits(b, t), t);
+  }
   coef[0] = float(c->previousDc) * q[0];
   const jpegHuffman* ac = &s->acTables[c->ac];
   int result = kBlockDcOnly;
   for (int k = 1; k < 64;) {
-    if (s->bitCount < 31) Fill(s);
-    const int32_t fast = ac->fastAc[s->bitBuffer >> 55];
+    if (b.count < 31) Fill(b);
+    const int32_t fast = ac->fast[b.buffer >> 55];
     if (fast) {
-      Consume(s, fast & 15);
-      k += (fast >> 4) & 15;
-      if (k > 63) return FailInData(s, "coefficient index out of range");
+      Consume(b, FastLength(fast));
+      const int value = FastValue(fast);
+      if (!value) {
+        if (!FastRun(fast)) break;
+        k += 16;
+        continue;
+      }
+      k += FastRun(fast);
+      if (k > 63) return FailInData(s, b, "coefficient index out of range");
       const int z = kZigzag[k];
-      coef[z] = float(fast >> 8) * q[z];
+      coef[z] = float(value) * q[z];
       ++k;
       result = kBlockFull;
       continue;
     }
-    const int rs = DecodeSymbol(s, ac);
-    if (rs < 0) return FailInData(s, "bad Huffman code");
+    const int rs = DecodeSymbol(b, ac);
+    if (rs < 0) return FailInData(s, b, "bad Huffman code");
     const int run = rs >> 4, size = rs & 15;
     if (!size) {
       if (run != 15) break;
@@ -216,14 +278,23 @@ int DecodeBlock(jpegState* s, jpegComponent* c) {
       continue;
     }
     k += run;
-    if (k > 63) return FailInData(s, "coefficient index out of range");
+    if (k > 63) return FailInData(s, b, "coefficient index out of range");
     const int z = kZigzag[k];
-    coef[z] = float(Extend(TakeBits(s, size), size)) * q[z];
+    coef[z] = float(Extend(TakeBits(b, size), size)) * q[z];
     result = kBlockFull;
     ++k;
   }
-  if (PastTheEnd(s)) return Fail(s, "unexpected end of the compressed data");
+  if (PastTheEnd(b)) return Fail(s, "unexpected end of the compressed data");
   return result;
+}
+
+// Decodes one block into c->coefficients (which must be zero); whether any
+// AC coefficient was seen, or kBlockError.
+inline int DecodeBlock(jpegState* s, jpegComponent* c) {
+  Bits b = LoadBits(s);
+  const int r = DecodeCoefficients(s, c, b);
+  StoreBits(s, b);
+  return r;
 }
 
 inline uint8_t ClampByte(int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
