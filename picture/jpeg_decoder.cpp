@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "picture/jpeg_idct.h"
+
 namespace {
 
 // Natural position of the k-th coefficient in zigzag order.
@@ -297,95 +299,16 @@ inline int DecodeBlock(jpegState* s, jpegComponent* c) {
   return r;
 }
 
-inline uint8_t ClampByte(int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
-
-// One 8-point float AAN inverse DCT, the same operations in the same order for
-// plain floats and for four lanes at once.
-template <typename V>
-inline void Idct8(V x0, V x1, V x2, V x3, V x4, V x5, V x6, V x7, V k1414, V k1847, V k1082, V kM2613, V* o) {
-  V t10 = x0 + x4, t11 = x0 - x4;
-  V t13 = x2 + x6, t12 = (x2 - x6) * k1414 - t13;
-  V t0 = t10 + t13, t3 = t10 - t13, t1 = t11 + t12, t2 = t11 - t12;
-  V z13 = x5 + x3, z10 = x5 - x3, z11 = x1 + x7, z12 = x1 - x7;
-  V t7 = z11 + z13;
-  t11 = (z11 - z13) * k1414;
-  V z5 = (z10 + z12) * k1847;
-  t10 = k1082 * z12 - z5;
-  t12 = kM2613 * z10 + z5;
-  V t6 = t12 - t7, t5 = t11 - t6, t4 = t10 + t5;
-  o[0] = t0 + t7, o[7] = t0 - t7, o[1] = t1 + t6, o[6] = t1 - t6;
-  o[2] = t2 + t5, o[5] = t2 - t5, o[4] = t3 + t4, o[3] = t3 - t4;
-}
-
-const float kC1414 = 1.414213562f, kC1847 = 1.847759065f, kC1082 = 1.082392200f, kCM2613 = -2.613125930f;
-
-// Broken files can hold coefficients far outside any int.
-inline float ClampWide(float v) { return v < -65536.0f ? -65536.0f : v > 65536.0f ? 65536.0f : v; }
-
-#if defined(__SSE2__)
-// Float AAN inverse DCT: columns, then rows; outputs descaled by 8. Four
-// columns (then four rows) share each register.
-void InverseDct(const float* in, uint8_t* out) {
-  const __m128 k1414 = _mm_set1_ps(kC1414), k1847 = _mm_set1_ps(kC1847), k1082 = _mm_set1_ps(kC1082),
-               kM2613 = _mm_set1_ps(kCM2613);
-  // Columns: register half h of row r holds columns 4h to 4h + 3.
-  __m128 w[2][8];
-  for (int h = 0; h < 2; ++h) {
-    const float* i = in + h * 4;
-    Idct8<__m128>(_mm_loadu_ps(i), _mm_loadu_ps(i + 8), _mm_loadu_ps(i + 16), _mm_loadu_ps(i + 24),
-                  _mm_loadu_ps(i + 32), _mm_loadu_ps(i + 40), _mm_loadu_ps(i + 48), _mm_loadu_ps(i + 56),
-                  k1414, k1847, k1082, kM2613, w[h]);
-  }
-  // Transposed, register half g of column c holds rows 4g to 4g + 3.
-  __m128 c[2][8];
-  for (int g = 0; g < 2; ++g)
-    for (int h = 0; h < 2; ++h) {
-      __m128 a = w[h][4 * g], b = w[h][4 * g + 1], d = w[h][4 * g + 2], e = w[h][4 * g + 3];
-      _MM_TRANSPOSE4_PS(a, b, d, e);
-      c[g][4 * h] = a, c[g][4 * h + 1] = b, c[g][4 * h + 2] = d, c[g][4 * h + 3] = e;
-    }
-  // Rows: v[g][k] holds output column k of rows 4g to 4g + 3.
-  __m128 v[2][8];
-  for (int g = 0; g < 2; ++g)
-    Idct8<__m128>(c[g][0], c[g][1], c[g][2], c[g][3], c[g][4], c[g][5], c[g][6], c[g][7], k1414, k1847,
-                  k1082, kM2613, v[g]);
-  // Back to rows of pixels: descale, level shift and clamp.
-  const __m128 lo = _mm_set1_ps(-65536.0f), hi = _mm_set1_ps(65536.0f);
-  const __m128i four = _mm_set1_epi32(4), bias = _mm_set1_epi32(128);
-  __m128i rows[8];
-  for (int g = 0; g < 2; ++g)
-    for (int h = 0; h < 2; ++h) {
-      __m128 a = v[g][4 * h], b = v[g][4 * h + 1], d = v[g][4 * h + 2], e = v[g][4 * h + 3];
-      _MM_TRANSPOSE4_PS(a, b, d, e);
-      const __m128 r4[4] = {a, b, d, e};
-      for (int j = 0; j < 4; ++j) {
-        const __m128i n = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(r4[j], lo), hi));
-        const __m128i p = _mm_add_epi32(_mm_srai_epi32(_mm_add_epi32(n, four), 3), bias);
-        if (h == 0) rows[4 * g + j] = p;
-        else rows[4 * g + j] = _mm_packs_epi32(rows[4 * g + j], p);
-      }
-    }
-  for (int r = 0; r < 8; r += 2)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + r * 8), _mm_packus_epi16(rows[r], rows[r + 1]));
-}
-#else
-// Float AAN inverse DCT: columns, then rows; outputs descaled by 8.
-void InverseDct(const float* in, uint8_t* out) {
-  float ws[64];
-  for (int col = 0; col < 8; ++col) {
-    const float* i = in + col;
-    float o[8];
-    Idct8<float>(i[0], i[8], i[16], i[24], i[32], i[40], i[48], i[56], kC1414, kC1847, kC1082, kCM2613, o);
-    for (int r = 0; r < 8; ++r) ws[r * 8 + col] = o[r];
-  }
-  for (int row = 0; row < 8; ++row) {
-    const float* w = ws + row * 8;
-    float v[8];
-    Idct8<float>(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], kC1414, kC1847, kC1082, kCM2613, v);
-    for (int k = 0; k < 8; ++k) out[row * 8 + k] = ClampByte(((int(ClampWide(v[k])) + 4) >> 3) + 128);
-  }
-}
+// The fastest transform this processor runs, chosen once at start.
+jpegInverseDctFunction ChooseInverseDct() {
+#if defined(__x86_64__) || defined(__i386__)
+  const jpegInverseDctFunction avx2 = jpegInverseDctAvx2();
+  if (avx2 && __builtin_cpu_supports("avx2")) return avx2;
 #endif
+  return jpegInverseDct;
+}
+
+const jpegInverseDctFunction g_inverseDct = ChooseInverseDct();
 
 // A block whose only coefficient is DC: every output of the transform above
 // equals that coefficient, so the block is one value.
@@ -401,8 +324,7 @@ inline int DecodeAndTransform(jpegState* s, jpegComponent* c, uint8_t* out) {
     FlatBlock(c->coefficients[0], out);
     c->coefficients[0] = 0;
   } else {
-    InverseDct(c->coefficients, out);
-    std::memset(c->coefficients, 0, sizeof c->coefficients);
+    g_inverseDct(c->coefficients, out);
   }
   return 0;
 }
