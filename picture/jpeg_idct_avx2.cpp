@@ -46,23 +46,31 @@ void InverseDctAvx2(float* in, uint8_t* out) {
   Transpose8(w);
   __m256 v[8];
   Idct8<__m256>(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], k1414, k1847, k1082, kM2613, v);
-  Transpose8(v);
-  // Register r is row r again: descale, level shift and clamp.
+  // Register k holds output column k of all rows: descale, level shift and
+  // clamp, then turn the bytes around rather than the floats.
   const __m256 lo = _mm256_set1_ps(-65536.0f), hi = _mm256_set1_ps(65536.0f);
   const __m256i four = _mm256_set1_epi32(4), bias = _mm256_set1_epi32(128);
   __m256i p[8];
-  for (int r = 0; r < 8; ++r) {
-    const __m256i n = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(v[r], lo), hi));
-    p[r] = _mm256_add_epi32(_mm256_srai_epi32(_mm256_add_epi32(n, four), 3), bias);
+  for (int k = 0; k < 8; ++k) {
+    const __m256i n = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(v[k], lo), hi));
+    p[k] = _mm256_add_epi32(_mm256_srai_epi32(_mm256_add_epi32(n, four), 3), bias);
   }
-  // Packing works within 128-bit halves: rows r to r + 3 come out as their
-  // columns 0-3 then 4-7, put back in order by one permutation.
-  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-  for (int r = 0; r < 8; r += 4) {
-    const __m256i bytes =
-        _mm256_packus_epi16(_mm256_packs_epi32(p[r], p[r + 1]), _mm256_packs_epi32(p[r + 2], p[r + 3]));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + r * 8), _mm256_permutevar8x32_epi32(bytes, order));
-  }
+  // Packing works within 128-bit halves: the low half of left holds byte
+  // 4k + r = (row r, column k) for rows 0-3 and columns 0-3, the high half
+  // the same for rows 4-7; right the same for columns 4-7.
+  const __m256i left =
+      _mm256_packus_epi16(_mm256_packs_epi32(p[0], p[1]), _mm256_packs_epi32(p[2], p[3]));
+  const __m256i right =
+      _mm256_packus_epi16(_mm256_packs_epi32(p[4], p[5]), _mm256_packs_epi32(p[6], p[7]));
+  // Within each half, byte 4k + r to byte 4r + k: one 32-bit word per row.
+  const __m256i byRow = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15,
+                                         0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+  const __m256i xr = _mm256_shuffle_epi8(left, byRow), yr = _mm256_shuffle_epi8(right, byRow);
+  // Columns 0-3 beside 4-7: rows 0, 1 | 4, 5 and rows 2, 3 | 6, 7.
+  const __m256i rows0145 = _mm256_unpacklo_epi32(xr, yr), rows2367 = _mm256_unpackhi_epi32(xr, yr);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permute2x128_si256(rows0145, rows2367, 0x20));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32),
+                      _mm256_permute2x128_si256(rows0145, rows2367, 0x31));
 }
 
 }  // namespace
