@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "picture/jpeg_colour.h"
 #include "picture/jpeg_idct.h"
 
 namespace {
@@ -317,26 +318,20 @@ inline void FlatBlock(float dc, uint8_t* out) {
 }
 
 // Decodes one block of component c and transforms it into out; 0 or -1.
-inline int DecodeAndTransform(jpegState* s, jpegComponent* c, uint8_t* out) {
+inline int DecodeAndTransform(jpegState* s, jpegComponent* c, uint8_t* out, jpegInverseDctFunction transform) {
   const int r = DecodeBlock(s, c);
   if (r == kBlockError) return -1;
   if (r == kBlockDcOnly) {
     FlatBlock(c->coefficients[0], out);
     c->coefficients[0] = 0;
   } else {
-    g_inverseDct(c->coefficients, out);
+    transform(c->coefficients, out);
   }
   return 0;
 }
 
-// Colour conversion. Y * 1024 is a whole multiple of 1024, so
-// (Y * 1024 + term) >> 10 is Y + (term >> 10): each chroma sample's three
-// terms become small offsets, worked out once per MCU.
-struct ChromaOffsets {
-  alignas(16) int16_t r[64];
-  alignas(16) int16_t g[64];
-  alignas(16) int16_t b[64];
-};
+// Colour conversion: each chroma sample's three terms as offsets to Y, worked
+// out once per MCU (see jpeg_colour.h).
 
 void ComputeChromaOffsets(const uint8_t* cbBlock, const uint8_t* crBlock, ChromaOffsets* o) {
 #if defined(__SSE2__)
@@ -370,14 +365,6 @@ void ComputeChromaOffsets(const uint8_t* cbBlock, const uint8_t* crBlock, Chroma
 #endif
 }
 
-// Where one MCU's pixels go: rows of R, G, B bytes and, when argb is set,
-// rows of B, G, R, 0xFF words.
-struct McuOutput {
-  uint8_t* rgb;
-  size_t rgbStride;
-  uint8_t* argb;
-  size_t argbStride;
-};
 
 // One pixel at a time, for MCUs cut by the picture's edge.
 template <int H, int V>
@@ -462,17 +449,32 @@ void ConvertMcuFull(const jpegState* s, const ChromaOffsets& c, const McuOutput&
 }
 #endif
 
+// The AVX2 whole-MCU conversions when this processor runs them, chosen once
+// at start; else none.
+jpegFullMcuConverters ChooseFullMcuConverters() {
+#if defined(__x86_64__) || defined(__i386__)
+  if (__builtin_cpu_supports("avx2")) return jpegFullMcuConvertersAvx2();
+#endif
+  return {};
+}
+
+const jpegFullMcuConverters g_fullMcu = ChooseFullMcuConverters();
+
 template <int H, int V>
-void ConvertMcu(const jpegState* s, const McuOutput& out, int w, int h) {
+void ConvertMcu(const jpegState* s, const jpegFullMcuConverters& fastOnes, const McuOutput& out, int w, int h) {
   ChromaOffsets c;
   ComputeChromaOffsets(s->cbBlock, s->crBlock, &c);
+  if (w == H * 8 && h == V * 8) {
+    const jpegFullMcuConverter fast = fastOnes.convert[H - 1][V - 1];
+    if (fast) return fast(&s->yBlocks[0][0], c, out);
 #if defined(__SSE2__)
-  if (w == H * 8 && h == V * 8) return ConvertMcuFull<H, V>(s, c, out);
+    return ConvertMcuFull<H, V>(s, c, out);
 #endif
+  }
   ConvertMcuPlain<H, V>(s, c, out, w, h);
 }
 
-using ConvertFunction = void (*)(const jpegState*, const McuOutput&, int, int);
+using ConvertFunction = void (*)(const jpegState*, const jpegFullMcuConverters&, const McuOutput&, int, int);
 
 // Restart marker handling after an interval of MCUs: 1 to go on, 0 at the
 // end of the picture, -1 on a marker out of order.
@@ -620,6 +622,9 @@ int jpegDecodeImageTo(jpegState* s, uint8_t* buffer, uint8_t* argb) {
     if (s->components[i].h != 1 || s->components[i].v != 1) return Fail(s, "unsupported sampling factors");
   const ConvertFunction convert = y.h == 1 ? (y.v == 1 ? ConvertMcu<1, 1> : ConvertMcu<1, 2>)
                                            : (y.v == 1 ? ConvertMcu<2, 1> : ConvertMcu<2, 2>);
+  const bool portable = s->flags & JPEG_FLAG_PORTABLE_CODE;
+  const jpegInverseDctFunction transform = portable ? jpegInverseDct : g_inverseDct;
+  const jpegFullMcuConverters fastOnes = portable ? jpegFullMcuConverters{} : g_fullMcu;
   const int mcuW = y.h * 8, mcuH = y.v * 8, yCount = y.h * y.v;
   const int mcusX = (s->width + mcuW - 1) / mcuW, mcusY = (s->height + mcuH - 1) / mcuH;
   const size_t stride = size_t(s->width) * 3, argbStride = size_t(s->width) * 4;
@@ -633,14 +638,14 @@ int jpegDecodeImageTo(jpegState* s, uint8_t* buffer, uint8_t* argb) {
     const int h = s->height - y0 < mcuH ? s->height - y0 : mcuH;
     for (int mx = 0; mx < mcusX; ++mx) {
       for (int b = 0; b < yCount; ++b)
-        if (DecodeAndTransform(s, &s->components[0], s->yBlocks[b])) return -1;
-      if (DecodeAndTransform(s, &s->components[1], s->cbBlock)) return -1;
-      if (DecodeAndTransform(s, &s->components[2], s->crBlock)) return -1;
+        if (DecodeAndTransform(s, &s->components[0], s->yBlocks[b], transform)) return -1;
+      if (DecodeAndTransform(s, &s->components[1], s->cbBlock, transform)) return -1;
+      if (DecodeAndTransform(s, &s->components[2], s->crBlock, transform)) return -1;
       const int x0 = mx * mcuW;
       const int w = s->width - x0 < mcuW ? s->width - x0 : mcuW;
       const McuOutput out = {buffer + size_t(y0) * stride + size_t(x0) * 3, stride,
                              argb ? argb + size_t(y0) * argbStride + size_t(x0) * 4 : nullptr, argbStride};
-      convert(s, out, w, h);
+      convert(s, fastOnes, out, w, h);
       if (s->restartInterval && --s->restartsLeft == 0 && (my != mcusY - 1 || mx != mcusX - 1)) {
         const int r = Restart(s);
         if (r < 0) return -1;

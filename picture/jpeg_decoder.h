@@ -70,5 +70,9 @@ jpegState* jpegCreateState();
 void jpegFreeState(jpegState* state);  // also frees the three plane buffers
 void jpegSetPlanes(jpegState* state, uint8_t* const* planes, int count);
 void jpegGetPlanes(const jpegState* state, uint8_t** planes, int count);
+// Flags: JPEG_FLAG_PORTABLE_CODE decodes with the code every x86-64 (or any
+// other) processor runs, even where faster code was chosen at start; the
+// pixels are the same either way.
+const uint32_t JPEG_FLAG_PORTABLE_CODE = 1;
 uint32_t jpegSetFlags(jpegState* state, uint32_t flags);
 const char* jpegErrorText(const jpegState* state);
