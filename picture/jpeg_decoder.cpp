@@ -197,7 +197,7 @@ inline int Extend(int v, int n) { return n && v < (1 << (n - 1)) ? v - (1 << n) 
 inline bool PastTheEnd(const Bits& b) { return b.count < b.pad; }
 
 // Fails with the end of the data as the reason when that came first.
-int FailInData(jpegState* s, const Bits& b, const char* text) {
+inline int FailInData(jpegState* s, const Bits& b, const char* text) {
   return Fail(s, PastTheEnd(b) ? "unexpected end of the compressed data" : text);
 }
 
@@ -234,7 +234,9 @@ inline int FastLength(int32_t e) { return e & 15; }
 inline int FastRun(int32_t e) { return (e >> 4) & 15; }
 inline int FastValue(int32_t e) { return e >> 8; }
 
-int DecodeCoefficients(jpegState* s, jpegComponent* c, Bits& b) {
+// Always inlined into DecodeBlock, so that the reader's copy lives in
+// registers rather than being stored and read back around each symbol.
+__attribute__((always_inline)) inline int DecodeCoefficients(jpegState* s, jpegComponent* c, Bits& b) {
   float* coef = c->coefficients;
   const float* q = s->quant[c->quant];
   // One fill covers a symbol and its magnitude bits (at most 16 + 15).
@@ -293,7 +295,7 @@ int DecodeCoefficients(jpegState* s, jpegComponent* c, Bits& b) {
 
 // Decodes one block into c->coefficients (which must be zero); whether any
 // AC coefficient was seen, or kBlockError.
-inline int DecodeBlock(jpegState* s, jpegComponent* c) {
+__attribute__((noinline)) int DecodeBlock(jpegState* s, jpegComponent* c) {
   Bits b = LoadBits(s);
   const int r = DecodeCoefficients(s, c, b);
   StoreBits(s, b);
