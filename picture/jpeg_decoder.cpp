@@ -302,18 +302,7 @@ __attribute__((noinline)) int DecodeBlock(jpegState* s, jpegComponent* c) {
   return r;
 }
 
-// The fastest transform this processor runs, chosen once at start.
-jpegInverseDctFunction ChooseInverseDct() {
-#if defined(__x86_64__) || defined(__i386__)
-  const jpegInverseDctFunction avx2 = jpegInverseDctAvx2();
-  if (avx2 && __builtin_cpu_supports("avx2")) return avx2;
-#endif
-  return jpegInverseDct;
-}
-
-const jpegInverseDctFunction g_inverseDct = ChooseInverseDct();
-
-// A block whose only coefficient is DC: every output of the transform above
+// A block whose only coefficient is DC: every output of the inverse DCT
 // equals that coefficient, so the block is one value.
 inline void FlatBlock(float dc, uint8_t* out) {
   std::memset(out, ClampByte(((int(ClampWide(dc)) + 4) >> 3) + 128), 64);
@@ -451,17 +440,6 @@ void ConvertMcuFull(const jpegState* s, const ChromaOffsets& c, const McuOutput&
 }
 #endif
 
-// The AVX2 whole-MCU conversions when this processor runs them, chosen once
-// at start; else none.
-jpegFullMcuConverters ChooseFullMcuConverters() {
-#if defined(__x86_64__) || defined(__i386__)
-  if (__builtin_cpu_supports("avx2")) return jpegFullMcuConvertersAvx2();
-#endif
-  return {};
-}
-
-const jpegFullMcuConverters g_fullMcu = ChooseFullMcuConverters();
-
 template <int H, int V>
 void ConvertMcu(const jpegState* s, const jpegFullMcuConverters& fastOnes, const McuOutput& out, int w, int h) {
   ChromaOffsets c;
@@ -474,6 +452,36 @@ void ConvertMcu(const jpegState* s, const jpegFullMcuConverters& fastOnes, const
 #endif
   }
   ConvertMcuPlain<H, V>(s, c, out, w, h);
+}
+
+// The transform and the whole-MCU conversions this processor runs fastest:
+// the AVX2 ones where the processor (and the system) runs AVX2, else the
+// portable ones.
+struct ChosenCode {
+  jpegInverseDctFunction transform;
+  jpegFullMcuConverters fullMcu;
+};
+
+bool ProcessorRunsAvx2() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
+// Chosen once, on the first picture, and kept.
+const ChosenCode& Chosen() {
+  static const ChosenCode chosen = [] {
+    ChosenCode c{jpegInverseDct, {}};
+    if (ProcessorRunsAvx2()) {
+      if (const jpegInverseDctFunction avx2 = jpegInverseDctAvx2()) c.transform = avx2;
+      c.fullMcu = jpegFullMcuConvertersAvx2();
+    }
+    return c;
+  }();
+  return chosen;
 }
 
 using ConvertFunction = void (*)(const jpegState*, const jpegFullMcuConverters&, const McuOutput&, int, int);
@@ -625,8 +633,8 @@ int jpegDecodeImageTo(jpegState* s, uint8_t* buffer, uint8_t* argb) {
   const ConvertFunction convert = y.h == 1 ? (y.v == 1 ? ConvertMcu<1, 1> : ConvertMcu<1, 2>)
                                            : (y.v == 1 ? ConvertMcu<2, 1> : ConvertMcu<2, 2>);
   const bool portable = s->flags & JPEG_FLAG_PORTABLE_CODE;
-  const jpegInverseDctFunction transform = portable ? jpegInverseDct : g_inverseDct;
-  const jpegFullMcuConverters fastOnes = portable ? jpegFullMcuConverters{} : g_fullMcu;
+  const jpegInverseDctFunction transform = portable ? jpegInverseDct : Chosen().transform;
+  const jpegFullMcuConverters fastOnes = portable ? jpegFullMcuConverters{} : Chosen().fullMcu;
   const int mcuW = y.h * 8, mcuH = y.v * 8, yCount = y.h * y.v;
   const int mcusX = (s->width + mcuW - 1) / mcuW, mcusY = (s->height + mcuH - 1) / mcuH;
   const size_t stride = size_t(s->width) * 3, argbStride = size_t(s->width) * 4;

@@ -12,6 +12,7 @@ namespace {
 
 bool Avx2Runs() {
 #if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();
   return jpegInverseDctAvx2() && __builtin_cpu_supports("avx2");
 #else
   return false;
