@@ -1,9 +1,10 @@
 // Decoding a 1024 x 1024 JPEG and PNG through the picture library, and the
-// same PNG through LodePNG alone (the library's share is the rest); with
-// libjpeg-turbo's headers, the JPEG through libjpeg-turbo as djpeg decodes it
-// ("-dct float -nosmooth": float IDCT, plain upsampling) for comparison, the
-// largest difference of our pixels from its pixels as a counter, and the
-// ratio of the two times after the table. Ours includes what the library
+// same PNG through LodePNG alone (the library's share is the rest), and a
+// 4000 x 3000 photo-like JPEG (4:2:0, quality 85); with libjpeg-turbo's
+// headers, each JPEG through libjpeg-turbo as djpeg decodes it ("-dct float
+// -nosmooth": float IDCT, plain upsampling) for comparison, the largest
+// difference of our pixels from its pixels as a counter, and the ratio of the
+// two times after the table. Ours includes what the library
 // does with a JPEG beyond decoding: the 32-bit picture as well as the 24-bit.
 #include <benchmark/benchmark.h>
 #include <lodepng.h>
@@ -25,6 +26,8 @@
 
 namespace {
 
+const uint32_t kLargeWidth = 4000, kLargeHeight = 3000;
+
 std::vector<uint8_t> Fixture(const char* name) {
   std::ifstream f(std::string(VIVAR_SOURCE_DIR) + "/tests/picture/fixtures/" + name, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
@@ -32,7 +35,7 @@ std::vector<uint8_t> Fixture(const char* name) {
 
 std::vector<uint8_t>& Library() {
   static std::vector<uint8_t> block = [] {
-    picSettings s{1024, 1024, 4, 0, nullptr};
+    picSettings s{kLargeWidth, kLargeHeight, 4, 0, nullptr};
     picGetBufferSize(&s);
     std::vector<uint8_t> b(s.bufferSize);
     s.memory = b.data();
@@ -53,14 +56,14 @@ picImage Decode(benchmark::State& state, const std::vector<uint8_t>& file, picRe
     if (!reader(&in, &r, uint32_t(file.size()), 0)) state.SkipWithError("decode failed");
     benchmark::DoNotOptimize(r.pixels[0]);
   }
-  state.SetItemsProcessed(state.iterations() * 1024 * 1024);
+  state.SetItemsProcessed(state.iterations() * int64_t(r.width) * r.height);
   return r;
 }
 
 int MaxDifferenceFromLibjpeg(const picImage& r, const std::vector<uint8_t>& file);
 
-void BM_PictureJpeg1024(benchmark::State& state) {
-  const std::vector<uint8_t> file = Fixture("bench1024.jpg");
+void DecodeJpeg(benchmark::State& state, const char* name) {
+  const std::vector<uint8_t> file = Fixture(name);
   const picImage r = Decode(state, file, picReadJpeg);
 #ifdef VIVAR_BENCH_LIBJPEG
   if (r.pixels && r.format == PIC_FMT_ARGB32)
@@ -69,6 +72,8 @@ void BM_PictureJpeg1024(benchmark::State& state) {
   (void)r;
 #endif
 }
+void BM_PictureJpeg1024(benchmark::State& state) { DecodeJpeg(state, "bench1024.jpg"); }
+void BM_PictureJpeg4000x3000(benchmark::State& state) { DecodeJpeg(state, "bench4000x3000.jpg"); }
 void BM_PicturePng1024(benchmark::State& state) { Decode(state, Fixture("bench1024.png"), picReadPng); }
 
 void BM_LodePngAlone1024(benchmark::State& state) {
@@ -106,20 +111,24 @@ void LibjpegDecode(const std::vector<uint8_t>& file, std::vector<uint8_t>& out) 
   }
 }
 
-void BM_LibjpegTurboFloat1024(benchmark::State& state) {
-  const std::vector<uint8_t> file = Fixture("bench1024.jpg");
-  std::vector<uint8_t> out(1024 * 1024 * 3);
+void LibjpegLoop(benchmark::State& state, const char* name, size_t width, size_t height) {
+  const std::vector<uint8_t> file = Fixture(name);
+  std::vector<uint8_t> out(width * height * 3);
   for (auto _ : state) {
     LibjpegDecode(file, out);
     benchmark::DoNotOptimize(out[0]);
   }
-  state.SetItemsProcessed(state.iterations() * 1024 * 1024);
+  state.SetItemsProcessed(state.iterations() * int64_t(width * height));
+}
+void BM_LibjpegTurboFloat1024(benchmark::State& state) { LibjpegLoop(state, "bench1024.jpg", 1024, 1024); }
+void BM_LibjpegTurboFloat4000x3000(benchmark::State& state) {
+  LibjpegLoop(state, "bench4000x3000.jpg", kLargeWidth, kLargeHeight);
 }
 
 // Largest difference per channel between our 32-bit picture and libjpeg-turbo's
 // pixels (the tests hold djpeg's output to 3).
 int MaxDifferenceFromLibjpeg(const picImage& r, const std::vector<uint8_t>& file) {
-  std::vector<uint8_t> ref(1024 * 1024 * 3);
+  std::vector<uint8_t> ref(size_t(r.width) * r.height * 3);
   LibjpegDecode(file, ref);
   int worst = 0;
   for (size_t i = 0; i < size_t(r.width) * r.height; ++i)
@@ -130,11 +139,13 @@ int MaxDifferenceFromLibjpeg(const picImage& r, const std::vector<uint8_t>& file
   return worst;
 }
 BENCHMARK(BM_LibjpegTurboFloat1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibjpegTurboFloat4000x3000)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace
 
 BENCHMARK(BM_PictureJpeg1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureJpeg4000x3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PicturePng1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LodePngAlone1024)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
@@ -143,5 +154,6 @@ int main(int argc, char** argv) {
 #endif
   return benchratio::Main(argc, argv,
                           {{"BM_PictureJpeg1024", "BM_LibjpegTurboFloat1024", "JPEG 1024 x 1024"},
+                           {"BM_PictureJpeg4000x3000", "BM_LibjpegTurboFloat4000x3000", "JPEG 4000 x 3000"},
                            {"BM_PicturePng1024", "BM_LodePngAlone1024", "PNG 1024 x 1024"}});
 }

@@ -8,6 +8,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "picture/jpeg_colour.h"
+#include "picture/jpeg_idct.h"
+
 namespace {
 
 // Natural position of the k-th coefficient in zigzag order.
@@ -80,15 +83,22 @@ int BuildHuffman(jpegHuffman* t, const uint8_t* bits, const uint8_t* values) {
     }
     code <<= 1;
   }
-  // Fast AC entries: a code, then its magnitude bits, within the 9 bits.
+  // Fast entries: a code, then its magnitude bits, within the 9 bits. A
+  // size-0 symbol takes value 0: run 0 ends the block (and is a DC
+  // difference of 0), run 15 skips 16; other runs of size 0 are left to the
+  // slow path, which knows what they mean for each class.
   for (uint32_t i = 0; i < 512; ++i) {
     const int len = t->lookupLength[i], rs = t->lookup[i];
-    if (!len || !(rs & 15)) continue;
+    if (!len) continue;
     const int size = rs & 15, run = rs >> 4;
+    if (!size) {
+      if (run == 0 || run == 15) t->fast[i] = (run << 4) + len;
+      continue;
+    }
     if (len + size > 9) continue;
     const int bits = int((i >> (9 - len - size)) & ((1u << size) - 1));
     const int value = bits < (1 << (size - 1)) ? bits - (1 << size) + 1 : bits;
-    t->fastAc[i] = value * 256 + (run << 4) + (len + size);
+    t->fast[i] = value * 256 + (run << 4) + (len + size);
   }
   return 1;
 }
@@ -104,40 +114,79 @@ void BuildDefaultTables(jpegState* s) {
 
 // --- Bit reader -------------------------------------------------------------
 
-// Tops the buffer up to at least 57 bits. A marker or the end of the data
-// feeds zeros; only zeros past the end of the data count as padding.
-void Fill(jpegState* s) {
-  while (s->bitCount <= 56) {
+// The reader's working copy, held in locals while a block decodes and written
+// back to the state after it.
+struct Bits {
+  const uint8_t* p;
+  const uint8_t* end;
+  uint64_t buffer;  // the next bits from the top down; zeros below count
+  int count;
+  int pad;          // zero bits fed past the end of the data
+};
+
+inline Bits LoadBits(const jpegState* s) { return {s->stream, s->streamEnd, s->bitBuffer, s->bitCount, s->padBits}; }
+
+inline void StoreBits(jpegState* s, const Bits& b) {
+  s->stream = b.p;
+  s->bitBuffer = b.buffer;
+  s->bitCount = b.count;
+  s->padBits = b.pad;
+}
+
+// Byte by byte up to at least 57 bits. A marker or the end of the data feeds
+// zeros; only zeros past the end of the data count as padding.
+void FillSlow(Bits& b) {
+  while (b.count <= 56) {
     uint64_t byte = 0;
-    if (s->stream >= s->streamEnd) {
-      s->padBits += 8;
-    } else if (s->stream[0] == 0xFF) {
-      if (s->stream + 1 < s->streamEnd && s->stream[1] == 0x00) {
+    if (b.p >= b.end) {
+      b.pad += 8;
+    } else if (b.p[0] == 0xFF) {
+      if (b.p + 1 < b.end && b.p[1] == 0x00) {
         byte = 0xFF;
-        s->stream += 2;
-      } else if (s->stream + 1 >= s->streamEnd) {
-        ++s->stream;  // a lone 0xFF at the very end
-        s->padBits += 8;
+        b.p += 2;
+      } else if (b.p + 1 >= b.end) {
+        ++b.p;  // a lone 0xFF at the very end
+        b.pad += 8;
       }
       // A marker: zeros are fed and the stream stays at the marker.
     } else {
-      byte = *s->stream++;
+      byte = *b.p++;
     }
-    s->bitBuffer |= byte << (56 - s->bitCount);
-    s->bitCount += 8;
+    b.buffer |= byte << (56 - b.count);
+    b.count += 8;
   }
 }
 
-inline void Consume(jpegState* s, int n) {
-  s->bitBuffer <<= n;
-  s->bitCount -= n;
+// Tops the buffer up to at least 57 bits: the same bytes as FillSlow, taken
+// eight at a time while the next eight hold no 0xFF (no stuffing, no marker).
+inline void Fill(Bits& b) {
+  if (b.count > 56) return;
+  if (b.end - b.p >= 8) {
+    uint64_t w;
+    std::memcpy(&w, b.p, 8);
+    w = __builtin_bswap64(w);
+    const uint64_t x = ~w;  // a 0xFF byte of w is a zero byte of x
+    if (!((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull)) {
+      const int n = (64 - b.count) >> 3, drop = 64 - 8 * n;
+      b.buffer |= ((w >> drop) << drop) >> b.count;
+      b.p += n;
+      b.count += 8 * n;
+      return;
+    }
+  }
+  FillSlow(b);
+}
+
+inline void Consume(Bits& b, int n) {
+  b.buffer <<= n;
+  b.count -= n;
 }
 
 // n (0 to 16) bits as a number; the buffer must hold them.
-inline int TakeBits(jpegState* s, int n) {
+inline int TakeBits(Bits& b, int n) {
   if (!n) return 0;
-  const int v = int(s->bitBuffer >> (64 - n));
-  Consume(s, n);
+  const int v = int(b.buffer >> (64 - n));
+  Consume(b, n);
   return v;
 }
 
@@ -145,25 +194,25 @@ inline int Extend(int v, int n) { return n && v < (1 << (n - 1)) ? v - (1 << n) 
 
 // True once a bit of padding has been taken as data. Bits are taken from the
 // top and padding sits at the bottom, so this stays true once it is.
-inline bool PastTheEnd(const jpegState* s) { return s->bitCount < s->padBits; }
+inline bool PastTheEnd(const Bits& b) { return b.count < b.pad; }
 
 // Fails with the end of the data as the reason when that came first.
-int FailInData(jpegState* s, const char* text) {
-  return Fail(s, PastTheEnd(s) ? "unexpected end of the compressed data" : text);
+inline int FailInData(jpegState* s, const Bits& b, const char* text) {
+  return Fail(s, PastTheEnd(b) ? "unexpected end of the compressed data" : text);
 }
 
 // The next symbol, or -1 for a code the table lacks; the buffer must hold 16 bits.
-inline int DecodeSymbol(jpegState* s, const jpegHuffman* t) {
-  const uint32_t peek9 = uint32_t(s->bitBuffer >> 55);
+inline int DecodeSymbol(Bits& b, const jpegHuffman* t) {
+  const uint32_t peek9 = uint32_t(b.buffer >> 55);
   if (t->lookupLength[peek9]) {
-    Consume(s, t->lookupLength[peek9]);
+    Consume(b, t->lookupLength[peek9]);
     return t->lookup[peek9];
   }
-  const uint32_t peek16 = uint32_t(s->bitBuffer >> 48);
+  const uint32_t peek16 = uint32_t(b.buffer >> 48);
   for (int len = 10; len <= 16; ++len) {
     const uint32_t code = peek16 >> (16 - len);
     if (code >= t->firstCode[len] && code - t->firstCode[len] < t->count[len]) {
-      Consume(s, len);
+      Consume(b, len);
       return t->symbols[t->offset[len] + code - t->firstCode[len]];
     }
   }
@@ -180,35 +229,53 @@ void ResetBits(jpegState* s) {
 
 enum { kBlockError = -1, kBlockDcOnly = 0, kBlockFull = 1 };
 
-// Decodes one block into c->coefficients (which must be zero); whether any
-// AC coefficient was seen, or kBlockError.
-int DecodeBlock(jpegState* s, jpegComponent* c) {
+// Fields of a fast table entry.
+inline int FastLength(int32_t e) { return e & 15; }
+inline int FastRun(int32_t e) { return (e >> 4) & 15; }
+inline int FastValue(int32_t e) { return e >> 8; }
+
+// Always inlined into DecodeBlock, so that the reader's copy lives in
+// registers rather than being stored and read back around each symbol.
+__attribute__((always_inline)) inline int DecodeCoefficients(jpegState* s, jpegComponent* c, Bits& b) {
   float* coef = c->coefficients;
   const float* q = s->quant[c->quant];
   // One fill covers a symbol and its magnitude bits (at most 16 + 15).
-  Fill(s);
-  const int t = DecodeSymbol(s, &s->dcTables[c->dc]);
-  if (t < 0) return FailInData(s, "bad Huffman code");
-  if (t > 11) return FailInData(s, "bad DC difference");
-  c->previousDc += Extend(TakeBits(s, t), t);
+  Fill(b);
+  const jpegHuffman* dc = &s->dcTables[c->dc];
+  const int32_t fastDc = dc->fast[b.buffer >> 55];
+  if (fastDc && !FastRun(fastDc)) {
+    Consume(b, FastLength(fastDc));
+    c->previousDc += FastValue(fastDc);
+  } else {
+    const int t = DecodeSymbol(b, dc);
+    if (t < 0) return FailInData(s, b, "bad Huffman code");
+    if (t > 11) return FailInData(s, b, "bad DC difference");
+    c->previousDc += Extend(TakeBits(b, t), t);
+  }
   coef[0] = float(c->previousDc) * q[0];
   const jpegHuffman* ac = &s->acTables[c->ac];
   int result = kBlockDcOnly;
   for (int k = 1; k < 64;) {
-    if (s->bitCount < 31) Fill(s);
-    const int32_t fast = ac->fastAc[s->bitBuffer >> 55];
+    if (b.count < 31) Fill(b);
+    const int32_t fast = ac->fast[b.buffer >> 55];
     if (fast) {
-      Consume(s, fast & 15);
-      k += (fast >> 4) & 15;
-      if (k > 63) return FailInData(s, "coefficient index out of range");
+      Consume(b, FastLength(fast));
+      const int value = FastValue(fast);
+      if (!value) {
+        if (!FastRun(fast)) break;
+        k += 16;
+        continue;
+      }
+      k += FastRun(fast);
+      if (k > 63) return FailInData(s, b, "coefficient index out of range");
       const int z = kZigzag[k];
-      coef[z] = float(fast >> 8) * q[z];
+      coef[z] = float(value) * q[z];
       ++k;
       result = kBlockFull;
       continue;
     }
-    const int rs = DecodeSymbol(s, ac);
-    if (rs < 0) return FailInData(s, "bad Huffman code");
+    const int rs = DecodeSymbol(b, ac);
+    if (rs < 0) return FailInData(s, b, "bad Huffman code");
     const int run = rs >> 4, size = rs & 15;
     if (!size) {
       if (run != 15) break;
@@ -216,134 +283,46 @@ int DecodeBlock(jpegState* s, jpegComponent* c) {
       continue;
     }
     k += run;
-    if (k > 63) return FailInData(s, "coefficient index out of range");
+    if (k > 63) return FailInData(s, b, "coefficient index out of range");
     const int z = kZigzag[k];
-    coef[z] = float(Extend(TakeBits(s, size), size)) * q[z];
+    coef[z] = float(Extend(TakeBits(b, size), size)) * q[z];
     result = kBlockFull;
     ++k;
   }
-  if (PastTheEnd(s)) return Fail(s, "unexpected end of the compressed data");
+  if (PastTheEnd(b)) return Fail(s, "unexpected end of the compressed data");
   return result;
 }
 
-inline uint8_t ClampByte(int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
-
-// One 8-point float AAN inverse DCT, the same operations in the same order for
-// plain floats and for four lanes at once.
-template <typename V>
-inline void Idct8(V x0, V x1, V x2, V x3, V x4, V x5, V x6, V x7, V k1414, V k1847, V k1082, V kM2613, V* o) {
-  V t10 = x0 + x4, t11 = x0 - x4;
-  V t13 = x2 + x6, t12 = (x2 - x6) * k1414 - t13;
-  V t0 = t10 + t13, t3 = t10 - t13, t1 = t11 + t12, t2 = t11 - t12;
-  V z13 = x5 + x3, z10 = x5 - x3, z11 = x1 + x7, z12 = x1 - x7;
-  V t7 = z11 + z13;
-  t11 = (z11 - z13) * k1414;
-  V z5 = (z10 + z12) * k1847;
-  t10 = k1082 * z12 - z5;
-  t12 = kM2613 * z10 + z5;
-  V t6 = t12 - t7, t5 = t11 - t6, t4 = t10 + t5;
-  o[0] = t0 + t7, o[7] = t0 - t7, o[1] = t1 + t6, o[6] = t1 - t6;
-  o[2] = t2 + t5, o[5] = t2 - t5, o[4] = t3 + t4, o[3] = t3 - t4;
+// Decodes one block into c->coefficients (which must be zero); whether any
+// AC coefficient was seen, or kBlockError.
+__attribute__((noinline)) int DecodeBlock(jpegState* s, jpegComponent* c) {
+  Bits b = LoadBits(s);
+  const int r = DecodeCoefficients(s, c, b);
+  StoreBits(s, b);
+  return r;
 }
 
-const float kC1414 = 1.414213562f, kC1847 = 1.847759065f, kC1082 = 1.082392200f, kCM2613 = -2.613125930f;
-
-// Broken files can hold coefficients far outside any int.
-inline float ClampWide(float v) { return v < -65536.0f ? -65536.0f : v > 65536.0f ? 65536.0f : v; }
-
-#if defined(__SSE2__)
-// Float AAN inverse DCT: columns, then rows; outputs descaled by 8. Four
-// columns (then four rows) share each register.
-void InverseDct(const float* in, uint8_t* out) {
-  const __m128 k1414 = _mm_set1_ps(kC1414), k1847 = _mm_set1_ps(kC1847), k1082 = _mm_set1_ps(kC1082),
-               kM2613 = _mm_set1_ps(kCM2613);
-  // Columns: register half h of row r holds columns 4h to 4h + 3.
-  __m128 w[2][8];
-  for (int h = 0; h < 2; ++h) {
-    const float* i = in + h * 4;
-    Idct8<__m128>(_mm_loadu_ps(i), _mm_loadu_ps(i + 8), _mm_loadu_ps(i + 16), _mm_loadu_ps(i + 24),
-                  _mm_loadu_ps(i + 32), _mm_loadu_ps(i + 40), _mm_loadu_ps(i + 48), _mm_loadu_ps(i + 56),
-                  k1414, k1847, k1082, kM2613, w[h]);
-  }
-  // Transposed, register half g of column c holds rows 4g to 4g + 3.
-  __m128 c[2][8];
-  for (int g = 0; g < 2; ++g)
-    for (int h = 0; h < 2; ++h) {
-      __m128 a = w[h][4 * g], b = w[h][4 * g + 1], d = w[h][4 * g + 2], e = w[h][4 * g + 3];
-      _MM_TRANSPOSE4_PS(a, b, d, e);
-      c[g][4 * h] = a, c[g][4 * h + 1] = b, c[g][4 * h + 2] = d, c[g][4 * h + 3] = e;
-    }
-  // Rows: v[g][k] holds output column k of rows 4g to 4g + 3.
-  __m128 v[2][8];
-  for (int g = 0; g < 2; ++g)
-    Idct8<__m128>(c[g][0], c[g][1], c[g][2], c[g][3], c[g][4], c[g][5], c[g][6], c[g][7], k1414, k1847,
-                  k1082, kM2613, v[g]);
-  // Back to rows of pixels: descale, level shift and clamp.
-  const __m128 lo = _mm_set1_ps(-65536.0f), hi = _mm_set1_ps(65536.0f);
-  const __m128i four = _mm_set1_epi32(4), bias = _mm_set1_epi32(128);
-  __m128i rows[8];
-  for (int g = 0; g < 2; ++g)
-    for (int h = 0; h < 2; ++h) {
-      __m128 a = v[g][4 * h], b = v[g][4 * h + 1], d = v[g][4 * h + 2], e = v[g][4 * h + 3];
-      _MM_TRANSPOSE4_PS(a, b, d, e);
-      const __m128 r4[4] = {a, b, d, e};
-      for (int j = 0; j < 4; ++j) {
-        const __m128i n = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(r4[j], lo), hi));
-        const __m128i p = _mm_add_epi32(_mm_srai_epi32(_mm_add_epi32(n, four), 3), bias);
-        if (h == 0) rows[4 * g + j] = p;
-        else rows[4 * g + j] = _mm_packs_epi32(rows[4 * g + j], p);
-      }
-    }
-  for (int r = 0; r < 8; r += 2)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + r * 8), _mm_packus_epi16(rows[r], rows[r + 1]));
-}
-#else
-// Float AAN inverse DCT: columns, then rows; outputs descaled by 8.
-void InverseDct(const float* in, uint8_t* out) {
-  float ws[64];
-  for (int col = 0; col < 8; ++col) {
-    const float* i = in + col;
-    float o[8];
-    Idct8<float>(i[0], i[8], i[16], i[24], i[32], i[40], i[48], i[56], kC1414, kC1847, kC1082, kCM2613, o);
-    for (int r = 0; r < 8; ++r) ws[r * 8 + col] = o[r];
-  }
-  for (int row = 0; row < 8; ++row) {
-    const float* w = ws + row * 8;
-    float v[8];
-    Idct8<float>(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], kC1414, kC1847, kC1082, kCM2613, v);
-    for (int k = 0; k < 8; ++k) out[row * 8 + k] = ClampByte(((int(ClampWide(v[k])) + 4) >> 3) + 128);
-  }
-}
-#endif
-
-// A block whose only coefficient is DC: every output of the transform above
+// A block whose only coefficient is DC: every output of the inverse DCT
 // equals that coefficient, so the block is one value.
 inline void FlatBlock(float dc, uint8_t* out) {
   std::memset(out, ClampByte(((int(ClampWide(dc)) + 4) >> 3) + 128), 64);
 }
 
 // Decodes one block of component c and transforms it into out; 0 or -1.
-inline int DecodeAndTransform(jpegState* s, jpegComponent* c, uint8_t* out) {
+inline int DecodeAndTransform(jpegState* s, jpegComponent* c, uint8_t* out, jpegInverseDctFunction transform) {
   const int r = DecodeBlock(s, c);
   if (r == kBlockError) return -1;
   if (r == kBlockDcOnly) {
     FlatBlock(c->coefficients[0], out);
     c->coefficients[0] = 0;
   } else {
-    InverseDct(c->coefficients, out);
-    std::memset(c->coefficients, 0, sizeof c->coefficients);
+    transform(c->coefficients, out);
   }
   return 0;
 }
 
-// Colour conversion. Y * 1024 is a whole multiple of 1024, so
-// (Y * 1024 + term) >> 10 is Y + (term >> 10): each chroma sample's three
-// terms become small offsets, worked out once per MCU.
-struct ChromaOffsets {
-  alignas(16) int16_t r[64];
-  alignas(16) int16_t g[64];
-  alignas(16) int16_t b[64];
-};
+// Colour conversion: each chroma sample's three terms as offsets to Y, worked
+// out once per MCU (see jpeg_colour.h).
 
 void ComputeChromaOffsets(const uint8_t* cbBlock, const uint8_t* crBlock, ChromaOffsets* o) {
 #if defined(__SSE2__)
@@ -377,14 +356,6 @@ void ComputeChromaOffsets(const uint8_t* cbBlock, const uint8_t* crBlock, Chroma
 #endif
 }
 
-// Where one MCU's pixels go: rows of R, G, B bytes and, when argb is set,
-// rows of B, G, R, 0xFF words.
-struct McuOutput {
-  uint8_t* rgb;
-  size_t rgbStride;
-  uint8_t* argb;
-  size_t argbStride;
-};
 
 // One pixel at a time, for MCUs cut by the picture's edge.
 template <int H, int V>
@@ -470,16 +441,50 @@ void ConvertMcuFull(const jpegState* s, const ChromaOffsets& c, const McuOutput&
 #endif
 
 template <int H, int V>
-void ConvertMcu(const jpegState* s, const McuOutput& out, int w, int h) {
+void ConvertMcu(const jpegState* s, const jpegFullMcuConverters& fastOnes, const McuOutput& out, int w, int h) {
   ChromaOffsets c;
   ComputeChromaOffsets(s->cbBlock, s->crBlock, &c);
+  if (w == H * 8 && h == V * 8) {
+    const jpegFullMcuConverter fast = fastOnes.convert[H - 1][V - 1];
+    if (fast) return fast(&s->yBlocks[0][0], c, out);
 #if defined(__SSE2__)
-  if (w == H * 8 && h == V * 8) return ConvertMcuFull<H, V>(s, c, out);
+    return ConvertMcuFull<H, V>(s, c, out);
 #endif
+  }
   ConvertMcuPlain<H, V>(s, c, out, w, h);
 }
 
-using ConvertFunction = void (*)(const jpegState*, const McuOutput&, int, int);
+// The transform and the whole-MCU conversions this processor runs fastest:
+// the AVX2 ones where the processor (and the system) runs AVX2, else the
+// portable ones.
+struct ChosenCode {
+  jpegInverseDctFunction transform;
+  jpegFullMcuConverters fullMcu;
+};
+
+bool ProcessorRunsAvx2() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
+// Chosen once, on the first picture, and kept.
+const ChosenCode& Chosen() {
+  static const ChosenCode chosen = [] {
+    ChosenCode c{jpegInverseDct, {}};
+    if (ProcessorRunsAvx2()) {
+      if (const jpegInverseDctFunction avx2 = jpegInverseDctAvx2()) c.transform = avx2;
+      c.fullMcu = jpegFullMcuConvertersAvx2();
+    }
+    return c;
+  }();
+  return chosen;
+}
+
+using ConvertFunction = void (*)(const jpegState*, const jpegFullMcuConverters&, const McuOutput&, int, int);
 
 // Restart marker handling after an interval of MCUs: 1 to go on, 0 at the
 // end of the picture, -1 on a marker out of order.
@@ -627,6 +632,9 @@ int jpegDecodeImageTo(jpegState* s, uint8_t* buffer, uint8_t* argb) {
     if (s->components[i].h != 1 || s->components[i].v != 1) return Fail(s, "unsupported sampling factors");
   const ConvertFunction convert = y.h == 1 ? (y.v == 1 ? ConvertMcu<1, 1> : ConvertMcu<1, 2>)
                                            : (y.v == 1 ? ConvertMcu<2, 1> : ConvertMcu<2, 2>);
+  const bool portable = s->flags & JPEG_FLAG_PORTABLE_CODE;
+  const jpegInverseDctFunction transform = portable ? jpegInverseDct : Chosen().transform;
+  const jpegFullMcuConverters fastOnes = portable ? jpegFullMcuConverters{} : Chosen().fullMcu;
   const int mcuW = y.h * 8, mcuH = y.v * 8, yCount = y.h * y.v;
   const int mcusX = (s->width + mcuW - 1) / mcuW, mcusY = (s->height + mcuH - 1) / mcuH;
   const size_t stride = size_t(s->width) * 3, argbStride = size_t(s->width) * 4;
@@ -640,14 +648,14 @@ int jpegDecodeImageTo(jpegState* s, uint8_t* buffer, uint8_t* argb) {
     const int h = s->height - y0 < mcuH ? s->height - y0 : mcuH;
     for (int mx = 0; mx < mcusX; ++mx) {
       for (int b = 0; b < yCount; ++b)
-        if (DecodeAndTransform(s, &s->components[0], s->yBlocks[b])) return -1;
-      if (DecodeAndTransform(s, &s->components[1], s->cbBlock)) return -1;
-      if (DecodeAndTransform(s, &s->components[2], s->crBlock)) return -1;
+        if (DecodeAndTransform(s, &s->components[0], s->yBlocks[b], transform)) return -1;
+      if (DecodeAndTransform(s, &s->components[1], s->cbBlock, transform)) return -1;
+      if (DecodeAndTransform(s, &s->components[2], s->crBlock, transform)) return -1;
       const int x0 = mx * mcuW;
       const int w = s->width - x0 < mcuW ? s->width - x0 : mcuW;
       const McuOutput out = {buffer + size_t(y0) * stride + size_t(x0) * 3, stride,
                              argb ? argb + size_t(y0) * argbStride + size_t(x0) * 4 : nullptr, argbStride};
-      convert(s, out, w, h);
+      convert(s, fastOnes, out, w, h);
       if (s->restartInterval && --s->restartsLeft == 0 && (my != mcusY - 1 || mx != mcusX - 1)) {
         const int r = Restart(s);
         if (r < 0) return -1;

@@ -6,10 +6,10 @@
 struct jpegHuffman {
   int16_t lookup[512];      // symbol of the code that starts the next 9 bits, or -1
   uint8_t lookupLength[512];
-  // AC tables: when a code and its magnitude bits both fit the next 9 bits,
+  // When a code and its magnitude bits both fit the next 9 bits,
   // value * 256 + run * 16 + bits used (a signed value: shift right by 8 to
-  // get it back); else 0.
-  int32_t fastAc[512];
+  // get it back); a size-0 symbol of run 0 or 15 has value 0; else 0.
+  int32_t fast[512];
   uint8_t length[256];      // code length of each symbol
   // Codes of 10 to 16 bits, canonical: per length the first code, the count
   // and where its symbols start.
@@ -70,5 +70,9 @@ jpegState* jpegCreateState();
 void jpegFreeState(jpegState* state);  // also frees the three plane buffers
 void jpegSetPlanes(jpegState* state, uint8_t* const* planes, int count);
 void jpegGetPlanes(const jpegState* state, uint8_t** planes, int count);
+// Flags: JPEG_FLAG_PORTABLE_CODE decodes with the code every x86-64 (or any
+// other) processor runs, even where faster code was chosen at start; the
+// pixels are the same either way.
+const uint32_t JPEG_FLAG_PORTABLE_CODE = 1;
 uint32_t jpegSetFlags(jpegState* state, uint32_t flags);
 const char* jpegErrorText(const jpegState* state);

@@ -123,4 +123,7 @@ jpeg q75_opt_64x48 rgb64x48 -quality 75 -optimize
 cjpeg -quality 75 -grayscale -outfile "$out/grey_64x48.jpg" "$tmp/rgb64x48.ppm"
 cjpeg -quality 75 -progressive -outfile "$out/progressive_64x48.jpg" "$tmp/rgb64x48.ppm"
 cjpeg -quality 85 -outfile "$out/bench1024.jpg" "$tmp/bench1024.ppm"
+# 4000 x 3000, photo-like (a plasma with a little grain), 4:2:0 at quality 85.
+"$IM" -seed 21 -size 4000x3000 plasma:fractal -blur 0x2 -attenuate 0.4 +noise Gaussian \
+  -quality 85 -sampling-factor 2x2 "$out/bench4000x3000.jpg"
 ls -l "$out"
