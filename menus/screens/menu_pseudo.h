@@ -8,6 +8,7 @@
 // the saves found at start could not be read. Main thread only.
 #pragma once
 #include "game/project/menu_base.h"
+#include "menus/common/save_notice.h"
 #include "menus/pseudo/nickname_edit.h"
 
 class zov_c2DText;
@@ -25,15 +26,15 @@ class MenuPseudo : public MenuBase {
   }
   const MenuNickEdit& Edit() const { return m_Edit; }
   // Dictionary keys of the notices.
-  static constexpr const char* kSaveFailedKey = "SAVFAIL";
-  static constexpr const char* kUnreadableKey = "SAVUNRD";
+  static constexpr const char* kSaveFailedKey = kMenuSaveFailedKey;
+  static constexpr const char* kUnreadableKey = kMenuSavesUnreadableKey;
+  // The notices sit between the title and the nickname.
+  static constexpr MenuNoticePlace kNoticePlace = {520.0f, 880.0f};
 
  private:
   void Confirm();
-  void ShowNotice(const char* key);
   void TellService();
-  zov_c2DText* m_Notice = nullptr;
-  bool m_SaveFailedShown = false;
+  MenuSaveNotice m_Save;
   zov_cTask* m_Logo;
   zov_c2DText* m_Title;
   zov_c2DText* m_NameText;
