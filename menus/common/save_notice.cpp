@@ -8,10 +8,10 @@
 #include "scene/text/text_item.h"
 
 namespace {
-// Smaller than the screens' titles and texts: a word beside them.
-constexpr float kNoticeScale = 1.8f;
-// The text zone, in the font's units: room for both lines of a notice.
-constexpr uint16_t kNoticeZoneWidth = 4000, kNoticeZoneHeight = 1000;
+// The margin on each side of the notice's lines, and the text zone's
+// height in the font's units (room for every line of a notice).
+constexpr float kNoticeMargin = 96.0f;
+constexpr uint16_t kNoticeZoneHeight = 1000;
 
 float RowOf(const MenuNoticePlace& place) { return menus_Landscape() ? place.landscapeY : place.portraitY; }
 }  // namespace
@@ -42,9 +42,10 @@ void MenuSaveNotice::RetryIfFailed() {
 
 void MenuSaveNotice::Show(MenuBase* screen, const MenuNoticePlace& place, const char* key) {
   if (!text_) {
-    text_ = menus_MakeFiraText(screen, kMenuNoticeItemName, VivarScreenCentreX, RowOf(place), kNoticeScale, 2, 2,
+    text_ = menus_MakeFiraText(screen, kMenuNoticeItemName, VivarScreenCentreX, RowOf(place), place.scale, 2, 2,
                                nullptr);
-    if (text_) text_->SetZoneSize(kNoticeZoneWidth, kNoticeZoneHeight);
+    const float zoneWidth = (VivarVirtualWidth - 2 * kNoticeMargin) / place.scale;
+    if (text_) text_->SetZoneSize(static_cast<uint16_t>(zoneWidth), kNoticeZoneHeight);
   }
   menus_ShowText(text_, key);
 }

@@ -17,10 +17,13 @@ inline constexpr const char* kMenuSaveFailedLeaveKey = "SAVLEAV";
 inline constexpr const char* kMenuSavesUnreadableKey = "SAVUNRD";
 
 // Where a screen shows its notice: the row of its centre in each
-// orientation, on the screens' centre column.
+// orientation, on the screens' centre column, and its size (smaller than
+// the screens' titles and texts: a word beside them). Its lines wrap
+// inside the portrait width less a margin on each side.
 struct MenuNoticePlace {
   float portraitY;
   float landscapeY;
+  float scale = 1.6f;
 };
 
 class MenuSaveNotice {

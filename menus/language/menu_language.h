@@ -31,7 +31,7 @@ class MenuLanguage : public MenuBase {
   zov_cTask* quitButton;
   MenuSaveNotice saveNotice;
   // Under the last language, above "Quitter" (hidden in landscape).
-  static constexpr MenuNoticePlace kSaveNoticePlace = {3050.0f, 3360.0f};
+  static constexpr MenuNoticePlace kSaveNoticePlace = {3000.0f, 3320.0f};
 };
 
 // The dictionary's base name the screen loads ("Dico"; tests point it

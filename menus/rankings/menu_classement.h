@@ -49,9 +49,8 @@ class MenuClassement : public MenuBase {
   int32_t blinkCounter;
   uint8_t awaitService;  // the fetch waits for the service's answer to a ping
   MenuSaveNotice saveNotice;
-  // Portrait: under the level's picture, above "Ok"; landscape: between
-  // the level's line and its picture.
-  static constexpr MenuNoticePlace kSaveNoticePlace = {3250.0f, 1950.0f};
+  // Between the level's line and its picture.
+  static constexpr MenuNoticePlace kSaveNoticePlace = {1810.0f, 1810.0f};
 
  private:
   void BuildTable();

@@ -33,6 +33,6 @@ class MenuPromo : public MenuBase {
 
  public:
   // Under the level's picture, above "Ok".
-  static constexpr MenuNoticePlace kSaveNoticePlace = {3250.0f, 2800.0f};
+  static constexpr MenuNoticePlace kSaveNoticePlace = {2950.0f, 2700.0f};
   const MenuSaveNotice& SaveNotice() const { return m_Save; }
 };

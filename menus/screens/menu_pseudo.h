@@ -28,8 +28,9 @@ class MenuPseudo : public MenuBase {
   // Dictionary keys of the notices.
   static constexpr const char* kSaveFailedKey = kMenuSaveFailedKey;
   static constexpr const char* kUnreadableKey = kMenuSavesUnreadableKey;
-  // The notices sit between the title and the nickname.
-  static constexpr MenuNoticePlace kNoticePlace = {520.0f, 880.0f};
+  // The notices sit between the title and the nickname, small enough for
+  // two lines there in every language.
+  static constexpr MenuNoticePlace kNoticePlace = {520.0f, 880.0f, 1.4f};
 
  private:
   void Confirm();
