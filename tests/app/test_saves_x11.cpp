@@ -19,11 +19,8 @@
 
 #include "core/files/save_store.h"
 #include "core/files/save_store_image.h"
-#include "game/lobby_row.h"
-#include "game/lobby_setup.h"
 #include "game/rules/deal_phases.h"
 #include "game/rules/game_record.h"
-#include "game/rules/game_setup.h"
 #include "game/screen/deal_texts.h"
 #include "game/screen/game_session.h"
 #include "game/screen/menu_game.h"
@@ -32,6 +29,7 @@
 #include "menus/options/menu_options.h"
 #include "menus/options/menu_parameters.h"
 #include "tests/app/person_aim.h"
+#include "tests/app/solo_record.h"
 #include "tests/app/screens_x11_fixture.h"
 
 namespace {
@@ -131,6 +129,10 @@ class SavesX11 : public ScreensX11 {
     return WaitShown(type);
   }
   bool ClickTo(const char* name, const char* type) { return ClickTo(Screen()->FindByName(name), type); }
+  // From the main menu through "Options" and the options screen's button.
+  bool ToOptionsScreen(int button, const char* type) {
+    return ClickTo("Options", "MenuOptions") && ClickTo(static_cast<MenuOptions*>(Screen())->buttons[button], type);
+  }
 
   // The text is shown, reads the dictionary's text for key, and its widest
   // line, as laid out and scaled, stands inside the portrait width.
@@ -147,6 +149,13 @@ class SavesX11 : public ScreensX11 {
     EXPECT_LE(drawnWidth, static_cast<float>(VivarVirtualWidth)) << key << " runs past the window";
   }
   static void ExpectNotice(const char* key) { ExpectShownText(Screen()->FindByName(kMenuNoticeItemName), key); }
+  // The current screen tells the failure (its notice, key), a screenshot
+  // shows it, and the store's files are as they were.
+  static void ExpectToldAndNothingLost(const char* key, const char* shot, const StoreFiles& before) {
+    ExpectNotice(key);
+    EXPECT_EQ("", ShotOf(shot));
+    EXPECT_EQ(Files(), before);
+  }
 
   // The item laid out with each key in each of the ten languages stays
   // inside the portrait width, on no more lines than its place has room
@@ -187,12 +196,9 @@ TEST_F(SavesX11, Nickname) {
   Key("Return");
   FramesUntil([] { return false; }, 30);
   ASSERT_TRUE(Shown("MenuPseudo"));
-  ExpectNotice(kMenuSaveFailedKey);
   ExpectFitsInEveryLanguage(Screen()->FindByName(kMenuNoticeItemName), 2,
                             {kMenuSaveFailedKey, kMenuSavesUnreadableKey});
-  ExpectNotice(kMenuSaveFailedKey);
-  EXPECT_EQ("", ShotOf("saves_nickname_x11"));
-  EXPECT_EQ(Files(), before);
+  ExpectToldAndNothingLost(kMenuSaveFailedKey, "saves_nickname_x11", before);
   EXPECT_EQ(std::string(g_VivarContext.nickname).substr(0, 5), "VIVA_");
 
   SetWritable(true);
@@ -207,8 +213,7 @@ TEST_F(SavesX11, Nickname) {
 // "Back" again, once the folder can be written, leaves with the box saved.
 TEST_F(SavesX11, TableSettings) {
   BackToMainMenu();
-  ASSERT_TRUE(ClickTo("Options", "MenuOptions"));
-  ASSERT_TRUE(ClickTo(static_cast<MenuOptions*>(Screen())->buttons[3], "MenuParameters"));
+  ASSERT_TRUE(ToOptionsScreen(3, "MenuParameters"));
   auto* settings = static_cast<MenuParameters*>(Screen());
   const StoreFiles before = Files();
   const uint8_t sound = g_VivarContext.soundOn;
@@ -218,12 +223,9 @@ TEST_F(SavesX11, TableSettings) {
   Click(settings->quitButton);
   FramesUntil([] { return false; }, 30);
   ASSERT_TRUE(Shown("MenuParameters"));
-  ExpectNotice(kMenuSaveFailedLeaveKey);
-  // Every notice the screens show, as this one lays it out.
+  // The other screens' notice, as this one lays it out.
   ExpectFitsInEveryLanguage(Screen()->FindByName(kMenuNoticeItemName), 3, {kMenuSaveFailedLeaveKey});
-  ExpectNotice(kMenuSaveFailedLeaveKey);
-  EXPECT_EQ("", ShotOf("saves_settings_x11"));
-  EXPECT_EQ(Files(), before);
+  ExpectToldAndNothingLost(kMenuSaveFailedLeaveKey, "saves_settings_x11", before);
   EXPECT_EQ(g_VivarContext.soundOn, sound ^ 1);
 
   SetWritable(true);
@@ -239,8 +241,7 @@ TEST_F(SavesX11, TableSettings) {
 // it and goes to the main menu.
 TEST_F(SavesX11, LanguageInGerman) {
   BackToMainMenu();
-  ASSERT_TRUE(ClickTo("Options", "MenuOptions"));
-  ASSERT_TRUE(ClickTo(static_cast<MenuOptions*>(Screen())->buttons[2], "MenuLanguage"));
+  ASSERT_TRUE(ToOptionsScreen(2, "MenuLanguage"));
   auto* language = static_cast<MenuLanguage*>(Screen());
   const StoreFiles before = Files();
   SetWritable(false);
@@ -249,10 +250,8 @@ TEST_F(SavesX11, LanguageInGerman) {
   FramesUntil([] { return false; }, 30);
   ASSERT_TRUE(Shown("MenuLanguage"));
   EXPECT_EQ(g_VivarContext.language, 6);
-  ExpectNotice(kMenuSaveFailedLeaveKey);
+  ExpectToldAndNothingLost(kMenuSaveFailedLeaveKey, "saves_language_german_x11", before);
   EXPECT_NE(std::string(core_DicoGetText(kMenuSaveFailedLeaveKey)).find("Speichern"), std::string::npos);
-  EXPECT_EQ("", ShotOf("saves_language_german_x11"));
-  EXPECT_EQ(Files(), before);
 
   SetWritable(true);
   ASSERT_TRUE(ClickTo(language->languageButtons[2], "MenuPrincipal"));
@@ -270,15 +269,12 @@ TEST_F(SavesX11, Rankings) {
   const StoreFiles before = Files();
   SetWritable(false);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(ClickTo("Options", "MenuOptions"));
-  ASSERT_TRUE(ClickTo(static_cast<MenuOptions*>(Screen())->buttons[1], "MenuClassement"));
+  ASSERT_TRUE(ToOptionsScreen(1, "MenuClassement"));
   FramesUntil([] { return g_RankBuilt != 0; }, 900);
   ASSERT_TRUE(g_RankBuilt);
   FramesUntil([] { return false; }, 10);
   EXPECT_EQ(g_VivarContext.rankTop[0].score, 9990);
-  ExpectNotice(kMenuSaveFailedLeaveKey);
-  EXPECT_EQ("", ShotOf("saves_rankings_x11"));
-  EXPECT_EQ(Files(), before);
+  ExpectToldAndNothingLost(kMenuSaveFailedLeaveKey, "saves_rankings_x11", before);
 
   SetWritable(true);
   ASSERT_TRUE(ClickTo(static_cast<MenuClassement*>(Screen())->okButton, "MenuPrincipal"));
@@ -296,12 +292,7 @@ TEST_F(SavesX11, Rankings) {
 TEST_F(SavesX11, TheGamesDiskAndItsLeave) {
   BackToMainMenu();
   g_VivarContext.levelShown = g_VivarContext.level;  // no promotion on the way out
-  char row[256];
-  std::snprintf(row, sizeof row, kLobbySoloRowFormat, "Ace", g_VivarContext.playerId);
-  vivar_SetupFromLobbyRow(g_VivarRules, row);
-  g_VivarGame.excuseDebtor = VivarSeatByteNone;
-  vivar_ShuffleAndDeal(g_VivarRules);
-  std::memset(g_VivarGame.trick, VivarTrickEmpty, 4);
+  SoloRecordFromRow(g_VivarContext.playerId);
   core_cParam params;
   params.SetField("SessionID", kVivarOfflineSession);
   params.SetField("Player", "0");
@@ -363,8 +354,7 @@ TEST_F(SavesX11, TheGamesDiskAndItsLeave) {
 // be written, saves it.
 TEST_F(SavesX11, PromotionInFrench) {
   BackToMainMenu();
-  ASSERT_TRUE(ClickTo("Options", "MenuOptions"));
-  ASSERT_TRUE(ClickTo(static_cast<MenuOptions*>(Screen())->buttons[2], "MenuLanguage"));
+  ASSERT_TRUE(ToOptionsScreen(2, "MenuLanguage"));
   ASSERT_TRUE(ClickTo(static_cast<MenuLanguage*>(Screen())->languageButtons[0], "MenuPrincipal"));
   ASSERT_EQ(g_VivarContext.language, 1);
   g_VivarContext.level = 2;
@@ -378,10 +368,8 @@ TEST_F(SavesX11, PromotionInFrench) {
   params.Release();
   ASSERT_TRUE(WaitShown("MenuPromo"));
   EXPECT_EQ(g_VivarContext.levelShown, 2);
-  ExpectNotice(kMenuSaveFailedLeaveKey);
+  ExpectToldAndNothingLost(kMenuSaveFailedLeaveKey, "saves_promotion_french_x11", before);
   EXPECT_NE(std::string(core_DicoGetText(kMenuSaveFailedLeaveKey)).find("Enregistrement"), std::string::npos);
-  EXPECT_EQ("", ShotOf("saves_promotion_french_x11"));
-  EXPECT_EQ(Files(), before);
 
   SetWritable(true);
   ASSERT_TRUE(ClickTo("Ok", "MenuPrincipal"));
