@@ -30,8 +30,9 @@ class MenuLanguage : public MenuBase {
   zov_cTask* title;
   zov_cTask* quitButton;
   MenuSaveNotice saveNotice;
-  // Under the last language, above "Quitter" (hidden in landscape).
-  static constexpr MenuNoticePlace kSaveNoticePlace = {3000.0f, 3320.0f};
+  // Under the last language, above "Quitter" (hidden in landscape), smaller:
+  // in landscape the languages reach near the foot.
+  static constexpr MenuNoticePlace kSaveNoticePlace = {3000.0f, 3330.0f, 1.4f};
 };
 
 // The dictionary's base name the screen loads ("Dico"; tests point it

@@ -49,8 +49,8 @@ class MenuClassement : public MenuBase {
   int32_t blinkCounter;
   uint8_t awaitService;  // the fetch waits for the service's answer to a ping
   MenuSaveNotice saveNotice;
-  // Between the level's line and its picture.
-  static constexpr MenuNoticePlace kSaveNoticePlace = {1810.0f, 1810.0f};
+  // Between the level's line and its picture, smaller: the room is short.
+  static constexpr MenuNoticePlace kSaveNoticePlace = {1810.0f, 1810.0f, 1.4f};
 
  private:
   void BuildTable();
