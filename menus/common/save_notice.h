@@ -10,10 +10,12 @@
 class zov_c2DText;
 
 // The dictionary keys of the notices: the nickname screen's (Enter tries
-// again), the other screens' (leaving the screen tries again), and the
-// saves found unreadable at start.
+// again), the other screens' (leaving the screen tries again), a failure
+// with nothing left to try (the change was put back), and the saves found
+// unreadable at start.
 inline constexpr const char* kMenuSaveFailedKey = "SAVFAIL";
 inline constexpr const char* kMenuSaveFailedLeaveKey = "SAVLEAV";
+inline constexpr const char* kMenuSaveFailedPlainKey = "SAVPLN";
 inline constexpr const char* kMenuSavesUnreadableKey = "SAVUNRD";
 
 // Where a screen shows its notice: the row of its centre in each

@@ -130,6 +130,7 @@ int MenuScreen::Update() {
     gui_SetItemPosition(title, 1516.0f, 780.0f);
     gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarPortraitPlaces.columnFootY);
   }
+  saveNotice.Place(kSaveNoticePlace);
   g_VivarChat.Poll();
   return MenuBase::Update();
 }
@@ -139,12 +140,19 @@ int MenuScreen::OnButton(zov_cTask* button) {
   if (button == quitButton) {
     menus_SwitchTo(this, "MenuPrincipal");
   } else if (button == formatButton) {
-    menus_ToggleOrientation();
-    core_cParam params;
-    menu_ParamSetInt(params, "Error", MenuOrientationErrorCode);
-    menus_SwitchTo(this, "MenuError", &params);
+    // The new orientation is announced only once the store holds it.
+    if (saveNotice.Told(this, kSaveNoticePlace, menus_ToggleOrientation(), kMenuSaveFailedPlainKey)) {
+      core_cParam params;
+      menu_ParamSetInt(params, "Error", MenuOrientationErrorCode);
+      menus_SwitchTo(this, "MenuError", &params);
+    }
   }
   return 1;
+}
+
+void MenuScreen::Stop() {
+  saveNotice.Release(this);
+  MenuInfoBase::Stop();
 }
 
 // Introduction.

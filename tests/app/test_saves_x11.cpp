@@ -1,14 +1,15 @@
 // The screens that save, on a program folder the program cannot write,
 // played by clicks in this process (the program keeps its store beside the
 // test binary, in a folder of this test's own), with the local web service
-// and ngircd: the table settings (the sound box, then "Back"), the language
-// (German), the rankings, the game's "Disk" and its leave, and the
-// promotion screen. Each shows the failure at its place, inside the window,
-// in the language of the moment; the store's files are byte for byte as
-// they were and nothing is added beside them; what the player chose stays
-// in the program; and the next save, once the folder can be written again,
-// puts it in the store. Screenshots of each failure are left in the test's
-// folder.
+// and ngircd: the nickname, the table settings (the sound box, then
+// "Back"), the language (German), the rankings, the game's "Disk" and its
+// leave, the promotion screen (French) and the orientation's "Format". Each
+// shows the failure at its place, inside the window, in the language of the
+// moment; the store's files are byte for byte as they were and nothing is
+// added beside them; what the player chose stays in the program (but the
+// orientation, put back); and the next save, once the folder can be written
+// again, puts it in the store. Screenshots of each failure are left in the
+// test's working folder.
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include "game/screen/game_session.h"
 #include "game/screen/menu_game.h"
 #include "menus/common/save_notice.h"
+#include "menus/info/menu_info.h"
 #include "menus/language/menu_language.h"
 #include "menus/options/menu_options.h"
 #include "menus/options/menu_parameters.h"
@@ -377,6 +379,33 @@ TEST_F(SavesX11, PromotionInFrench) {
   ASSERT_TRUE(Stored(&stored));
   EXPECT_EQ(stored.levelShown, 2);
   EXPECT_EQ(stored.level, 2);
+}
+
+// "Format" on the orientation screen (from the table settings' "Screen"):
+// the store does not take it, so the screen says so and stays, and the
+// orientation is as the next start will find it; once the folder can be
+// written, "Format" announces the new orientation, which the store holds.
+TEST_F(SavesX11, Orientation) {
+  BackToMainMenu();
+  ASSERT_TRUE(ToOptionsScreen(3, "MenuParameters"));
+  ASSERT_TRUE(ClickTo(static_cast<MenuParameters*>(Screen())->screenButton, "MenuScreen"));
+  auto* orientation = static_cast<MenuScreen*>(Screen());
+  const int32_t landscape = g_VivarContext.landscape;
+  const StoreFiles before = Files();
+  SetWritable(false);
+  ASSERT_FALSE(HasFatalFailure());
+  Click(orientation->formatButton);
+  FramesUntil([] { return false; }, 30);
+  ASSERT_TRUE(Shown("MenuScreen"));
+  ExpectFitsInEveryLanguage(Screen()->FindByName(kMenuNoticeItemName), 3, {kMenuSaveFailedPlainKey});
+  ExpectToldAndNothingLost(kMenuSaveFailedPlainKey, "saves_orientation_x11", before);
+  EXPECT_EQ(g_VivarContext.landscape, landscape);
+
+  SetWritable(true);
+  ASSERT_TRUE(ClickTo(orientation->formatButton, "MenuError"));
+  VivarContext stored;
+  ASSERT_TRUE(Stored(&stored));
+  EXPECT_EQ(stored.landscape, landscape ? 0 : 1);
 }
 
 }  // namespace
