@@ -392,14 +392,11 @@ void VivarOnButton(VivarDealScreen& s, VivarDealButton button) {
     case VivarButtonGardeContre: Bid(s, VivarGardeContre); break;
     case VivarButtonHome:
     case VivarButtonQuit:
+      if (VivarHoldLeaveForSave(s)) break;
       s.leaveRequested = 1;
       s.netThreadRun = 0;
       break;
-    case VivarButtonSave:
-      s.saveNoticeFrames = 200;
-      s.saveNoticeOff = 0;
-      if (s.hooks.saveGame) s.hooks.saveGame(s.hooks.user);
-      break;
+    case VivarButtonSave: VivarSaveGame(s); break;
     case VivarButtonIni:
       if (s.hooks.writeTutorial) s.hooks.writeTutorial(s.hooks.user);
       break;

@@ -298,7 +298,7 @@ int VivarDealFrame(VivarDealScreen& s, double now, bool escapeReleased) {
   if (s.blinkOption) s.blinkOn = 1;
   // Escape leaves through the home or quit button, once a game.
   if (escapeReleased && !s.leaveRequested && !s.screenSwitchRequested &&
-      (s.shown[VivarButtonHome] || s.shown[VivarButtonQuit])) {
+      (s.shown[VivarButtonHome] || s.shown[VivarButtonQuit]) && !VivarHoldLeaveForSave(s)) {
     s.leaveRequested = 1;
     s.netThreadRun = 0;
   }

@@ -20,11 +20,18 @@ enum VivarDealButton {
   VivarButtonCount,
 };
 
+// Frames the "Disk" button's notice stays (saved, or not stored).
+enum { VivarSaveNoticeFrames = 200 };
+
 // What the screen asks of the rest of the program. Any hook may be null.
 struct VivarDealHooks {
   void* user = nullptr;
   void (*refusal)(void* user) = nullptr;          // the refusal sound (and the pad's feedback)
-  void (*saveGame)(void* user) = nullptr;         // the record into the saved game, stored
+  // The record into the saved game, stored: 1 when the store holds it.
+  int (*saveGame)(void* user) = nullptr;
+  // The context stored again as it stands (a failed save's game is kept in
+  // memory): 1 when the store holds it.
+  int (*storeAgain)(void* user) = nullptr;
   void (*deleteSavedGame)(void* user) = nullptr;  // the saved game marked empty, stored
   void (*writeTutorial)(void* user) = nullptr;
   void (*sendStatistics)(void* user) = nullptr;   // the player's statistics and the played count
@@ -48,6 +55,9 @@ struct VivarDealScreen {
   int32_t pastTrickTimer = 200;
   int32_t saveNoticeFrames = 0;
   uint8_t saveNoticeOff = 0;
+  // The last save was not stored; a leave was held once to say so.
+  uint8_t saveFailed = 0;
+  uint8_t leaveWarned = 0;
   int32_t lastPlayedIndex = -1;      // the local player's last played place
   int32_t lastPlayedSeat = -1;
   uint8_t handCount = 0;
@@ -77,3 +87,11 @@ struct VivarDealScreen {
 void VivarDealScreenInit(VivarDealScreen& screen, int orientation);
 // Spacing put back on "Reorg" and at a new deal: 154 portrait, 300 landscape.
 int32_t VivarStripResetSpacing(int orientation);
+// The "Disk" button: the game saved, the notice shown and whether the store
+// holds it remembered.
+void VivarSaveGame(VivarDealScreen& screen);
+// Asked before a leave the player asks for (home, quit, Escape): true when
+// the leave must wait. After a save that was not stored, the store is tried
+// again; when it still fails, the first leave is held while the screen says
+// the game is not saved, and the next one goes.
+bool VivarHoldLeaveForSave(VivarDealScreen& screen);

@@ -145,7 +145,7 @@ void VivarBuildDealTexts(const VivarDealScreen& s, VivarDicoLookup dico, const d
       Put(out.partText2, sizeof out.partText2, "%s", T("TR030"));
       out.partText2Blinks = 1;
       if (s.saveNoticeFrames > 0 && !s.saveNoticeOff) {
-        Put(out.partText2, sizeof out.partText2, "%s", T("TR145"));
+        Put(out.partText2, sizeof out.partText2, "%s", T(s.saveFailed ? kVivarGameNotSavedKey : "TR145"));
         out.partText2Blinks = 0;
       }
     } else {
@@ -193,6 +193,11 @@ void VivarBuildDealTexts(const VivarDealScreen& s, VivarDicoLookup dico, const d
   int silent = g_DepartedSeat[VivarDepartedSilent].seat;
   if (silent > 0 && VivarIsSeat(silent) && !othersRobots && silent != g_LocalSeat) {
     Put(out.partText2, sizeof out.partText2, "%s %s", Name(silent), T("TR112"));
+    out.partText2Blinks = 0;
+  }
+  // A leave held because the game is not saved says so, whatever the phase.
+  if (s.saveFailed && s.leaveWarned) {
+    Put(out.partText2, sizeof out.partText2, "%s", T(kVivarLeaveUnsavedKey));
     out.partText2Blinks = 0;
   }
 }

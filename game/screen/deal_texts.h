@@ -9,6 +9,11 @@
 #include "game/rules/deal_count.h"
 #include "game/screen/deal_screen.h"
 
+// Dictionary keys: the "Disk" button's save was not stored; a leave held
+// because the game is not saved.
+inline constexpr const char* kVivarGameNotSavedKey = "SAVGAME";
+inline constexpr const char* kVivarLeaveUnsavedKey = "SAVGOUT";
+
 struct VivarDealTexts {
   char partText[256];
   char partText2[256];

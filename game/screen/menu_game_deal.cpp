@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/files/save_store.h"
 #include "core/framework/platform_services.h"
 #include "core/params/param.h"
 #include "game/context/vivar_context.h"
@@ -31,10 +32,12 @@ MenuGame* Screen(void* user) { return static_cast<MenuGame*>(user); }
 
 void Refusal(void*) { vivar_PlayEffect(RefusalEffect); }
 
-void SaveGame(void*) {
+int SaveGame(void*) {
   VivarRecordToBytes(g_VivarGame, g_VivarContext.savedGame);
-  vivar_SaveContext();
+  return vivar_SaveContext() == VR_MEMCARD_OK ? 1 : 0;
 }
+
+int StoreAgain(void*) { return vivar_SaveContext() == VR_MEMCARD_OK ? 1 : 0; }
 
 void DeleteSavedGame(void*) {
   // The saved game's player count word marks it empty.
@@ -101,6 +104,7 @@ void MenuGame::StartDeal() {
   deal.hooks.user = this;
   deal.hooks.refusal = Refusal;
   deal.hooks.saveGame = SaveGame;
+  deal.hooks.storeAgain = StoreAgain;
   deal.hooks.deleteSavedGame = DeleteSavedGame;
   deal.hooks.writeTutorial = WriteTutorial;
   deal.hooks.sendStatistics = SendStatistics;

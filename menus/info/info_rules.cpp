@@ -1,5 +1,6 @@
 #include "menus/info/info_rules.h"
 
+#include "core/files/save_store.h"
 #include "game/context/vivar_context.h"
 
 const char* menus_VersionText(int32_t error) { return error ? "TR102" : "TR101"; }
@@ -13,6 +14,10 @@ MenuVersionAction menus_VersionEscape(int32_t error) {
 const char* menus_FormatButtonText(int32_t landscape) { return landscape ? "TR122" : "TR123"; }
 
 int menus_ToggleOrientation() {
-  g_VivarContext.landscape = g_VivarContext.landscape ? 0 : 1;
-  return vivar_SaveContext();
+  const int32_t was = g_VivarContext.landscape;
+  g_VivarContext.landscape = was ? 0 : 1;
+  const int saved = vivar_SaveContext();
+  // Not stored: the orientation stays as the next start will find it.
+  if (saved != VR_MEMCARD_OK) g_VivarContext.landscape = was;
+  return saved;
 }

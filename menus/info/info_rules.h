@@ -20,6 +20,7 @@ MenuVersionAction menus_VersionEscape(int32_t error);
 const char* menus_FormatButtonText(int32_t landscape);
 // "Format": the context's orientation toggled (0 <-> 1) and the context
 // saved; the save store's result code. The error screen then shows its
-// message 2 and the new orientation is used from the next start.
+// message 2 and the new orientation is used from the next start. A save
+// that fails puts the orientation back as it was.
 int menus_ToggleOrientation();
 enum { MenuOrientationErrorCode = 2 };

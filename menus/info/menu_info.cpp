@@ -128,6 +128,7 @@ int MenuScreen::Update() {
   const int landscape = Landscape() ? 1 : 0;
   gui_SetItemPosition(title, VivarOrientationTitle[landscape].x, VivarOrientationTitle[landscape].y);
   gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarScreenPlacesFor(landscape).columnFootY);
+  saveNotice.Place(kSaveNoticePlace);
   g_VivarChat.Poll();
   return MenuBase::Update();
 }
@@ -137,12 +138,19 @@ int MenuScreen::OnButton(zov_cTask* button) {
   if (button == quitButton) {
     menus_SwitchTo(this, "MenuPrincipal");
   } else if (button == formatButton) {
-    menus_ToggleOrientation();
-    core_cParam params;
-    menu_ParamSetInt(params, "Error", MenuOrientationErrorCode);
-    menus_SwitchTo(this, "MenuError", &params);
+    // The new orientation is announced only once the store holds it.
+    if (saveNotice.Told(this, kSaveNoticePlace, menus_ToggleOrientation(), kMenuSaveFailedPlainKey)) {
+      core_cParam params;
+      menu_ParamSetInt(params, "Error", MenuOrientationErrorCode);
+      menus_SwitchTo(this, "MenuError", &params);
+    }
   }
   return 1;
+}
+
+void MenuScreen::Stop() {
+  saveNotice.Release(this);
+  MenuInfoBase::Stop();
 }
 
 // Introduction.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/project/menu_base.h"
+#include "menus/common/save_notice.h"
 #include "scene/task/creator.h"
 
 extern uint8_t g_VersionLeaving;
@@ -54,9 +55,14 @@ class MenuScreen : public MenuInfoBase {
   bool Create(int restart) override;
   int Update() override;
   int OnButton(zov_cTask* button) override;
+  void Stop() override;
   zov_cTask* formatButton = nullptr;
   zov_cTask* title = nullptr;
   zov_cTask* quitButton = nullptr;
+  // A "Format" the store did not take: told under the button, and the
+  // screen stays with the orientation as it was.
+  MenuSaveNotice saveNotice;
+  static constexpr MenuNoticePlace kSaveNoticePlace = {2300.0f, 2300.0f};
 };
 
 class MenuIntro : public MenuInfoBase {

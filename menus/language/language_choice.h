@@ -20,5 +20,6 @@ extern const MenuLanguageButton kMenuLanguageButtons[MenuLanguageButtons];
 // Stores language (1..10) into g_VivarContext, loads dictionary base
 // (usually "Dico") and selects language - 1 in it, reading the chosen
 // language's file once, then saves the context. A value outside
-// 1..10 changes nothing (false). True when the dictionary loaded.
-bool menus_ChooseLanguage(int32_t language, const char* base);
+// 1..10 changes nothing (false). True when the dictionary loaded;
+// *saveResult (when given) gets the save's store result code.
+bool menus_ChooseLanguage(int32_t language, const char* base, int* saveResult = nullptr);

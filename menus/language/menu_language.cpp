@@ -51,8 +51,10 @@ int MenuLanguage::Update() {
   g_VivarChat.Poll();
   if (vrKeyReleased(GLFW_KEY_ESC) && !g_LanguageLeaving) {
     g_LanguageLeaving = 1;
+    saveNotice.RetryIfFailed();
     menus_SwitchTo(this, "MenuPrincipal");
   }
+  saveNotice.Place(kSaveNoticePlace);
   if (g_VivarContext.landscape) {
     gui_SetItemPosition(title, VivarLanguageTitle[1].x, VivarLanguageTitle[1].y);
     for (int i = 0; i < MenuLanguageButtons; ++i)
@@ -70,14 +72,18 @@ int MenuLanguage::Update() {
 int MenuLanguage::OnButton(zov_cTask* button) {
   if (!button) return 1;
   if (button == quitButton) {
+    saveNotice.RetryIfFailed();
     menus_SwitchTo(this, "MenuPrincipal");
     return 1;
   }
   for (int i = 0; i < MenuLanguageButtons; ++i) {
     if (button != languageButtons[i]) continue;
     // The dictionary is loaded before the switch: the next screen speaks it.
-    menus_ChooseLanguage(kMenuLanguageButtons[i].language, DicoBase().c_str());
-    menus_SwitchTo(this, "MenuPrincipal");
+    // A save that fails is told (in the new language) and the screen stays;
+    // the next choice, or the way out, tries again and goes on.
+    int saved = 0;
+    menus_ChooseLanguage(kMenuLanguageButtons[i].language, DicoBase().c_str(), &saved);
+    if (saveNotice.ResultOrStay(this, kSaveNoticePlace, saved)) menus_SwitchTo(this, "MenuPrincipal");
     break;
   }
   return 1;
@@ -97,5 +103,6 @@ void MenuLanguage::Stop() {
     gui_DestroyChildItem(this, *item);
     *item = nullptr;
   }
+  saveNotice.Release(this);
   MenuBase::Stop();
 }

@@ -1,11 +1,13 @@
 // "MenuLanguage": six language buttons; a choice stores the language, loads
 // its dictionary at once, saves the context and returns to the main menu.
-// In landscape "Quitter" is hidden and Escape is the way back (once).
-// Main thread.
+// A save that fails is shown and keeps the screen; the next choice or way
+// out tries again and goes on. In landscape "Quitter" is hidden and Escape
+// is the way back (once). Main thread.
 #pragma once
 #include <cstdint>
 
 #include "game/project/menu_base.h"
+#include "menus/common/save_notice.h"
 #include "menus/language/language_choice.h"
 #include "scene/task/creator.h"
 
@@ -27,6 +29,10 @@ class MenuLanguage : public MenuBase {
   zov_cTask* languageButtons[MenuLanguageButtons];  // all named "Format"
   zov_cTask* title;
   zov_cTask* quitButton;
+  MenuSaveNotice saveNotice;
+  // Under the last language, above "Quitter" (hidden in landscape), smaller:
+  // in landscape the languages reach near the foot.
+  static constexpr MenuNoticePlace kSaveNoticePlace = {3000.0f, 3330.0f, 1.4f};
 };
 
 // The dictionary's base name the screen loads ("Dico"; tests point it

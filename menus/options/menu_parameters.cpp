@@ -109,9 +109,13 @@ int MenuParameters::Update() {
   g_VivarChat.Poll();
   if (vrKeyReleased(GLFW_KEY_ESC) && !g_ParametersLeaving) {
     g_ParametersLeaving = 1;
-    vivar_SaveContext();
-    menus_SwitchTo(this, "MenuPrincipal");
+    // A save that fails keeps the screen, and the next Escape tries again.
+    if (saveNotice.SaveOrStay(this, kSaveNoticePlace))
+      menus_SwitchTo(this, "MenuPrincipal");
+    else
+      g_ParametersLeaving = 0;
   }
+  saveNotice.Place(kSaveNoticePlace);
   const int landscape = g_VivarContext.landscape ? 1 : 0;
   const VivarSettingsPlaces& at = VivarSettingsPlacesOf[landscape];
   gui_SetItemPosition(title, at.title.x, at.title.y);
@@ -131,9 +135,9 @@ int MenuParameters::Update() {
 int MenuParameters::OnButton(zov_cTask* button) {
   if (!button) return 1;
   if (button == quitButton) {
-    vivar_SaveContext();
-    menus_SwitchTo(this, "MenuPrincipal");
+    if (saveNotice.SaveOrStay(this, kSaveNoticePlace)) menus_SwitchTo(this, "MenuPrincipal");
   } else if (button == screenButton) {
+    saveNotice.RetryIfFailed();
     menus_SwitchTo(this, "MenuScreen");
   } else if (button == addButton) {
     if (menus_PaceAdd(&g_VivarContext)) ShowPace();
@@ -146,16 +150,14 @@ int MenuParameters::OnButton(zov_cTask* button) {
     menus_ToggleBlink(&g_VivarContext);
     ShowTicks();
   } else if (button == savedButton) {
-    vivar_SaveContext();
-    if (vivar_ContextSavedGameCount(g_VivarContext) == 4) {
+    if (saveNotice.SaveOrStay(this, kSaveNoticePlace) && vivar_ContextSavedGameCount(g_VivarContext) == 4) {
       core_cParam params;
       params.SetField("SessionID", "savedGame");
       menu_ParamSetInt(params, "Player", 0);
       menus_SwitchTo(this, "MenuGame", &params);
     }
   } else if (button == connectButton) {
-    vivar_SaveContext();
-    menus_SwitchTo(this, "MenuConnect");
+    if (saveNotice.SaveOrStay(this, kSaveNoticePlace)) menus_SwitchTo(this, "MenuConnect");
   } else {
     for (int i = 0; i < MenuBackdropCount; ++i) {
       if (button != tileButtons[i]) continue;
@@ -176,5 +178,6 @@ void MenuParameters::Stop() {
     gui_DestroyChildItem(this, *item);
     *item = nullptr;
   }
+  saveNotice.Release(this);
   MenuBase::Stop();
 }

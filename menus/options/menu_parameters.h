@@ -1,13 +1,15 @@
 // "MenuParameters": the table backdrop (five tiles; a choice rebuilds the
 // screen on the new backdrop), the robots' pace, the sound box and the
 // blink box. Every change goes to the context at once; the save store is
-// written when the player leaves ("Quitter" or Escape, once). "Screen"
-// opens the orientation screen. "Saved" and "Connect" stay hidden. Main
-// thread.
+// written when the player leaves ("Quitter" or Escape, once); a save that
+// fails is shown and keeps the screen, and the next way out tries again
+// and goes on. "Screen" opens the orientation screen. "Saved" and
+// "Connect" stay hidden. Main thread.
 #pragma once
 #include <cstdint>
 
 #include "game/project/menu_base.h"
+#include "menus/common/save_notice.h"
 #include "menus/options/table_settings.h"
 #include "scene/task/creator.h"
 
@@ -39,6 +41,9 @@ class MenuParameters : public MenuBase {
   zov_cTask* connectButton;
   zov_cTask* screenButton;
   zov_cTask* quitButton;
+  MenuSaveNotice saveNotice;
+  // Under the sound and blink boxes, above "Screen".
+  static constexpr MenuNoticePlace kSaveNoticePlace = {2200.0f, 2200.0f};
 
  private:
   void ShowPace();

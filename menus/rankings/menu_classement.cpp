@@ -140,6 +140,7 @@ int MenuClassement::Update() {
   g_VivarChat.Poll();
   if (vrKeyReleased(GLFW_KEY_ESC) && !g_RankLeaving) {
     g_RankLeaving = 1;
+    saveNotice.RetryIfFailed();
     menus_SwitchTo(this, "MenuPrincipal");
   }
   // The ping's answer and the fetch's figures reach the program here when
@@ -169,13 +170,18 @@ int MenuClassement::Update() {
     if (!g_RankBuilt) {
       g_RankBuilt = 1;
       BuildTable();
+      saveNotice.Told(this, kSaveNoticePlace, menus_RankSaveResult());
     }
   }
+  saveNotice.Place(kSaveNoticePlace);
   return MenuBase::Update();
 }
 
 int MenuClassement::OnButton(zov_cTask* button) {
-  if (button && button == okButton) menus_SwitchTo(this, "MenuPrincipal");
+  if (button && button == okButton) {
+    saveNotice.RetryIfFailed();
+    menus_SwitchTo(this, "MenuPrincipal");
+  }
   return 1;
 }
 
@@ -196,5 +202,6 @@ void MenuClassement::Stop() {
       nameTexts[i] = scoreTexts[i] = icons[i] = nullptr;
     }
   }
+  saveNotice.Release(this);
   MenuBase::Stop();
 }

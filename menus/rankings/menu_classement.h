@@ -6,11 +6,13 @@
 // fetch runs; "Ok" returns to the main menu. Opened while the service is
 // not in use, it first runs the login's ping again (service_rejoin.h) and
 // fetches once the service answers, or shows the error screen with the
-// reason when it does not. Main thread.
+// reason when it does not. A save of the fetched figures that fails is
+// shown on the table, and the way out tries it again. Main thread.
 #pragma once
 #include <cstdint>
 
 #include "game/project/menu_base.h"
+#include "menus/common/save_notice.h"
 #include "menus/rankings/rank_table.h"
 #include "scene/task/creator.h"
 
@@ -46,6 +48,9 @@ class MenuClassement : public MenuBase {
   int32_t blinkOn;
   int32_t blinkCounter;
   uint8_t awaitService;  // the fetch waits for the service's answer to a ping
+  MenuSaveNotice saveNotice;
+  // Between the level's line and its picture, smaller: the room is short.
+  static constexpr MenuNoticePlace kSaveNoticePlace = {1810.0f, 1810.0f, 1.4f};
 
  private:
   void BuildTable();

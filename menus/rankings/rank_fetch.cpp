@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/files/save_store.h"
 #include "menus/connect/menu_request.h"
 #include "menus/workers/worker_copy.h"
 #include "net/web_request.h"
@@ -53,6 +54,8 @@ struct RankCopy {
   MenuRankFigures figures;
 };
 MenuWorkerCopy<RankCopy> s_Rank;
+// The store result of the save after the last takeover (main thread).
+int s_SaveResult = VR_MEMCARD_OK;
 
 }  // namespace
 
@@ -106,6 +109,7 @@ bool menus_RankStart(const MenuRankInput& in) {
   menus_RankUpkeep();
   g_RankDone = 0;
   g_RankRequest = 1;
+  s_SaveResult = VR_MEMCARD_OK;
   MenuRankInput input = in;
   MenuRankFigures stored;
   menus_RankFiguresFromContext(g_VivarContext, &stored);
@@ -125,10 +129,12 @@ bool menus_RankUpkeep() {
   RankCopy taken;
   if (!s_Rank.TakeOver(&taken)) return false;
   menus_RankFiguresToContext(taken.figures, &g_VivarContext);
-  vivar_SaveContext();
+  s_SaveResult = vivar_SaveContext();
   g_RankRequest = 0;
   g_RankDone = 1;
   return true;
 }
 
 bool menus_RankPending() { return s_Rank.Started(); }
+
+int menus_RankSaveResult() { return s_SaveResult; }

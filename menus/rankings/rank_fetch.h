@@ -47,5 +47,8 @@ bool menus_RankStart(const MenuRankInput& in);
 // context, the context is saved, g_RankRequest is cleared and g_RankDone set.
 // True on the frame that happens.
 bool menus_RankUpkeep();
+// The store result code of the last fetch's save (VR_MEMCARD_OK when the
+// fetch started last saved nothing yet).
+int menus_RankSaveResult();
 // True while a started fetch has not been taken over.
 bool menus_RankPending();

@@ -36,7 +36,7 @@ bool MenuPromo::Create(int restart) {
     m_LevelItem = menus_MakeSprite(this, content.word, content.word, VivarScreenCentreX, VivarPromoPictureY, 4.0f, 4.0f, true);
   m_Ok = menus_MakeTextButton(this, "VivarGameButton", "Ok", "TR017", VivarScreenCentreX, VivarPromoCreateOkY);
   g_VivarContext.levelShown = g_VivarContext.level;
-  vivar_SaveContext();
+  m_Save.Save(this, kSaveNoticePlace);
   g_PromoLeaving = 0;
   return true;
 }
@@ -45,8 +45,10 @@ int MenuPromo::Update() {
   g_VivarChat.Poll();
   if (menus_KeyReleased(MenuKeyEscapeCode) && !g_PromoLeaving) {
     g_PromoLeaving = 1;
+    m_Save.RetryIfFailed();
     menus_GoTo(this, "MenuPrincipal");
   }
+  m_Save.Place(kSaveNoticePlace);
   const VivarPromoPlaces& at = VivarPromoPlacesOf[menus_Landscape() ? 1 : 0];
   if (m_Title) gui_SetItemPosition(m_Title, at.title.x, at.title.y);
   if (m_LevelText) gui_SetItemPosition(m_LevelText, at.levelText.x, at.levelText.y);
@@ -55,7 +57,10 @@ int MenuPromo::Update() {
 }
 
 int MenuPromo::OnButton(zov_cTask* button) {
-  if (button && button == m_Ok) menus_GoTo(this, "MenuPrincipal");
+  if (button && button == m_Ok) {
+    m_Save.RetryIfFailed();
+    menus_GoTo(this, "MenuPrincipal");
+  }
   return 1;
 }
 
@@ -65,5 +70,6 @@ void MenuPromo::Stop() {
   menus_ReleaseAs(this, &m_LevelText);
   menus_Release(this, &m_LevelItem);
   menus_Release(this, &m_Ok);
+  m_Save.Release(this);
   MenuBase::Stop();
 }

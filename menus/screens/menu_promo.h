@@ -1,8 +1,10 @@
 // "MenuPromo": congratulates the player on a new level ("Promu"), marks
-// it as announced and saves the context; Ok or Escape to the main menu.
-// Main thread only.
+// it as announced and saves the context; Ok or Escape to the main menu. A
+// save that fails is shown, and the way out tries it again. Main thread
+// only.
 #pragma once
 #include "game/project/menu_base.h"
+#include "menus/common/save_notice.h"
 
 class zov_c2DText;
 
@@ -27,4 +29,10 @@ class MenuPromo : public MenuBase {
   zov_cTask* m_LevelItem;
   zov_cTask* m_Ok;
   int32_t m_ShownLevel;
+  MenuSaveNotice m_Save;
+
+ public:
+  // Under the level's picture, above "Ok".
+  static constexpr MenuNoticePlace kSaveNoticePlace = {2950.0f, 2700.0f};
+  const MenuSaveNotice& SaveNotice() const { return m_Save; }
 };

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/files/save_store.h"
 #include "core/framework/system_info.h"
 #include "game/chat/vivar_chat.h"
 #include "game/context/vivar_context.h"
@@ -38,41 +37,19 @@ bool MenuPseudo::Create(int restart) {
     gui_SetItemPosition(g_GameKeyboard, VivarScreenPlacesFor(menus_Landscape()).keyboardX, VivarNickKeyboardY);
   }
   m_Edit.validated = false;
-  m_SaveFailedShown = false;
-  if (vivar_TakeUnreadableNotice()) ShowNotice(kUnreadableKey);
+  if (vivar_TakeUnreadableNotice()) m_Save.Show(this, kNoticePlace, kUnreadableKey);
   return true;
-}
-
-namespace {
-// The notice's text zone, in the font's units.
-const uint16_t kNoticeZoneWidth = 4000, kNoticeZoneHeight = 1000;
-}  // namespace
-
-// A smaller text between the title and the nickname.
-void MenuPseudo::ShowNotice(const char* key) {
-  if (!m_Notice) {
-    const float y = VivarNickNoticeY[menus_Landscape() ? 1 : 0];
-    m_Notice = menus_MakeFiraText(this, "Notice", VivarScreenCentreX, y, 1.8f, 2, 2, nullptr);
-    // Room for both lines of a notice.
-    if (m_Notice) m_Notice->SetZoneSize(kNoticeZoneWidth, kNoticeZoneHeight);
-    menus_ShowText(m_Notice, key);
-  } else {
-    menus_ShowText(m_Notice, key);
-  }
 }
 
 void MenuPseudo::Confirm() {
   menus_Bip();
   std::snprintf(g_VivarContext.nickname, sizeof g_VivarContext.nickname, "%.14s", m_Edit.text);
   // The store first: the service learns only a nickname the store holds.
-  const bool saved = vivar_SaveContext() == VR_MEMCARD_OK;
-  if (!saved && !m_SaveFailedShown) {
-    m_SaveFailedShown = true;
+  if (!m_Save.SaveOrStay(this, kNoticePlace, kSaveFailedKey)) {
     m_Edit.validated = false;  // Enter again tries again
-    ShowNotice(kSaveFailedKey);
     return;
   }
-  if (saved) TellService();
+  if (!m_Save.Failed()) TellService();
   menus_GoTo(this, "MenuPrincipal");
 }
 
@@ -118,6 +95,6 @@ void MenuPseudo::Stop() {
   menus_Release(this, &m_Logo);
   menus_ReleaseAs(this, &m_Title);
   menus_ReleaseAs(this, &m_NameText);
-  menus_ReleaseAs(this, &m_Notice);
+  m_Save.Release(this);
   MenuBase::Stop();
 }

@@ -8,6 +8,8 @@
 // the saves found at start could not be read. Main thread only.
 #pragma once
 #include "game/project/menu_base.h"
+#include "game/project/menu_places.h"
+#include "menus/common/save_notice.h"
 #include "menus/pseudo/nickname_edit.h"
 
 class zov_c2DText;
@@ -25,15 +27,16 @@ class MenuPseudo : public MenuBase {
   }
   const MenuNickEdit& Edit() const { return m_Edit; }
   // Dictionary keys of the notices.
-  static constexpr const char* kSaveFailedKey = "SAVFAIL";
-  static constexpr const char* kUnreadableKey = "SAVUNRD";
+  static constexpr const char* kSaveFailedKey = kMenuSaveFailedKey;
+  static constexpr const char* kUnreadableKey = kMenuSavesUnreadableKey;
+  // The notices sit between the title and the nickname, small enough for
+  // two lines there in every language.
+  static constexpr MenuNoticePlace kNoticePlace = {VivarNickNoticeY[0], VivarNickNoticeY[1], 1.4f};
 
  private:
   void Confirm();
-  void ShowNotice(const char* key);
   void TellService();
-  zov_c2DText* m_Notice = nullptr;
-  bool m_SaveFailedShown = false;
+  MenuSaveNotice m_Save;
   zov_cTask* m_Logo;
   zov_c2DText* m_Title;
   zov_c2DText* m_NameText;

@@ -69,6 +69,7 @@
 #include "tests/app/in_process_program.h"
 #include "tests/app/mode_shown.h"
 #include "tests/app/person_aim.h"
+#include "tests/app/solo_record.h"
 #include "tests/net/net_peers.h"
 #include "tests/support/private_xserver.h"
 #include "tests/support/screenshot.h"
@@ -267,12 +268,7 @@ class DealX11 : public testing::Test {
   // The record of a new solo game from the solo row, dealt with a seed.
   static void SoloRecord() {
     vivar_SetDealSeedSource(g_VivarRules, Seed);
-    char row[256];
-    std::snprintf(row, sizeof row, kLobbySoloRowFormat, "Ace", g_VivarContext.playerId);
-    vivar_SetupFromLobbyRow(g_VivarRules, row);
-    g_VivarGame.excuseDebtor = VivarSeatByteNone;
-    vivar_ShuffleAndDeal(g_VivarRules);
-    std::memset(g_VivarGame.trick, VivarTrickEmpty, 4);
+    SoloRecordFromRow(g_VivarContext.playerId);
   }
   static void OpenGame(const char* session) {
     g_VivarDealTrace = Trace;

@@ -13,7 +13,8 @@
 #include "tests/game/game_fixture.h"
 
 struct HookLog {
-  int refusals = 0, saves = 0, deletes = 0, statistics = 0;
+  int refusals = 0, saves = 0, deletes = 0, statistics = 0, storesAgain = 0;
+  int stored = 1;  // what the save hooks answer: 1 the store holds it
   std::vector<std::string> switches;
   int promoted = -1;
   int level = -1;  // what newLevel answers
@@ -27,7 +28,14 @@ inline uint32_t DealSeed() {
 inline void WireHooks(VivarDealScreen& s, HookLog& log) {
   s.hooks.user = &log;
   s.hooks.refusal = [](void* u) { ++static_cast<HookLog*>(u)->refusals; };
-  s.hooks.saveGame = [](void* u) { ++static_cast<HookLog*>(u)->saves; };
+  s.hooks.saveGame = [](void* u) {
+    ++static_cast<HookLog*>(u)->saves;
+    return static_cast<HookLog*>(u)->stored;
+  };
+  s.hooks.storeAgain = [](void* u) {
+    ++static_cast<HookLog*>(u)->storesAgain;
+    return static_cast<HookLog*>(u)->stored;
+  };
   s.hooks.deleteSavedGame = [](void* u) { ++static_cast<HookLog*>(u)->deletes; };
   s.hooks.sendStatistics = [](void* u) { ++static_cast<HookLog*>(u)->statistics; };
   s.hooks.switchScreen = [](void* u, const char* name, int promoted) {

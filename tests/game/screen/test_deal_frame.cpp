@@ -11,6 +11,7 @@
 #include "game/input/deal_input.h"
 #include "game/netsync/net_game_sync.h"
 #include "game/screen/deal_frame.h"
+#include "game/screen/deal_texts.h"
 #include "tests/game/screen/deal_screen_fixture.h"
 
 namespace {
@@ -152,6 +153,81 @@ TEST_F(DealFrame, EscapeLeavesOnceAndTheStatisticsGoOnce) {
   ASSERT_EQ(log.switches.size(), 1u);
   EXPECT_EQ(log.switches[0], "MenuPromo");
   EXPECT_EQ(log.promoted, 3);
+}
+
+// "Disk" when the store cannot be written: the notice says the game is not
+// saved; the first leave (home or Escape) tries the store again and, when
+// it still fails, is held while the screen says so; the next one goes. A
+// store that works again by the leave lets it go at once.
+TEST_F(DealFrame, AGameNotStoredHoldsTheFirstLeave) {
+  const char* (*dico)(const char*) = [](const char* id) {
+    static char b[4][16];
+    static int n = 0;
+    char* out = b[n++ & 3];
+    std::snprintf(out, 16, "<%s>", id);
+    return static_cast<const char*>(out);
+  };
+  struct Case {
+    bool escape;         // leave by Escape, else by the home button
+    int storedAtLeave;   // what the store answers when the leave tries again
+    bool firstLeaveHeld;
+  } cases[] = {{false, 0, true}, {true, 0, true}, {false, 1, false}, {true, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "escape " << c.escape << " stored at leave " << c.storedAtLeave);
+    SoloGame(s, log);
+    log = HookLog();
+    Frame();
+    ASSERT_EQ(s.shown[VivarButtonHome], 1);
+    log.stored = 0;
+    VivarOnButton(s, VivarButtonSave);
+    EXPECT_EQ(log.saves, 1);
+    EXPECT_EQ(s.saveFailed, 1);
+    EXPECT_EQ(s.saveNoticeFrames, VivarSaveNoticeFrames);
+    {
+      // The "Disk" notice in the play, on the local player's turn.
+      const uint32_t phase = g_VivarGame.phase, current = g_VivarGame.currentPlayer;
+      g_VivarGame.phase = VivarPhasePlay;
+      g_VivarGame.currentPlayer = 0;
+      VivarDealTexts texts;
+      VivarBuildDealTexts(s, dico, nullptr, texts);
+      EXPECT_STREQ(texts.partText2, "<SAVGAME>");
+      g_VivarGame.phase = phase;
+      g_VivarGame.currentPlayer = current;
+    }
+    log.stored = c.storedAtLeave;
+    auto leave = [&] {
+      if (c.escape)
+        Frame(true);
+      else
+        VivarOnButton(s, VivarButtonHome);
+    };
+    leave();
+    EXPECT_EQ(log.storesAgain, 1);
+    EXPECT_EQ(s.leaveRequested, c.firstLeaveHeld ? 0 : 1);
+    if (!c.firstLeaveHeld) {
+      EXPECT_EQ(s.saveFailed, 0);
+      continue;
+    }
+    VivarDealTexts texts;
+    VivarBuildDealTexts(s, dico, nullptr, texts);
+    EXPECT_STREQ(texts.partText2, "<SAVGOUT>");
+    Frame();
+    leave();
+    EXPECT_EQ(s.leaveRequested, 1);
+    EXPECT_EQ(log.storesAgain, 1);  // the held leave was the one try
+    Frame();
+    ASSERT_EQ(log.switches.size(), 1u);
+    EXPECT_EQ(log.switches[0], "MenuPrincipal");
+  }
+  // A save the store holds holds no leave.
+  SoloGame(s, log);
+  log = HookLog();
+  Frame();
+  VivarOnButton(s, VivarButtonSave);
+  EXPECT_EQ(s.saveFailed, 0);
+  VivarOnButton(s, VivarButtonHome);
+  EXPECT_EQ(s.leaveRequested, 1);
+  EXPECT_EQ(log.storesAgain, 0);
 }
 
 TEST_F(DealFrame, EscapeNeedsTheHomeOrQuitButton) {

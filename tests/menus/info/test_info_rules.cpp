@@ -1,6 +1,7 @@
 // The information screens' rules: the version screen's text and its Ok and
 // Escape by "Error"; "Format" toggles the orientation and saves the store
-// each time, so two presses come back to the first orientation.
+// each time, so two presses come back to the first orientation, and a save
+// that fails leaves it as it was.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -69,6 +70,23 @@ TEST(InfoRules, FormatTogglesAndSavesEachTime) {
   vrMemcardShutdown();
   std::remove(path.c_str());
   std::remove((path + ".prev").c_str());
+}
+
+// A store that cannot be written (a file stands where its folder should
+// be): "Format" reports the store's failure and the orientation stays as
+// the next start will find it.
+TEST(InfoRules, FormatNotStoredKeepsTheOrientation) {
+  char dir[1024];
+  if (!vrGetProgramDir(dir)) dir[0] = 0;
+  const std::string blocked = std::string(dir) + "vivar_test_format_blocked";
+  std::FILE* f = std::fopen(blocked.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  ASSERT_EQ(VivarContextMissing, vivar_LoadContext("vivar_test_format_blocked/vivar.bin", "LINformat", "tests", 0));
+  EXPECT_NE(menus_ToggleOrientation(), VR_MEMCARD_OK);
+  EXPECT_EQ(g_VivarContext.landscape, 0);
+  vrMemcardShutdown();
+  std::remove(blocked.c_str());
 }
 
 }  // namespace

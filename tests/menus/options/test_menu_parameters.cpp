@@ -106,4 +106,45 @@ TEST_F(ParametersScreen, ScreenQuitterAndTheHiddenButtons) {
   EXPECT_EQ(parent->Screens(), (std::vector<std::string>{"MenuScreen", "MenuPrincipal"}));
 }
 
+// A store that cannot be written (a file stands where its folder should
+// be): the first way out shows the failure and stays, with the change kept
+// in memory; the next one tries again and goes on.
+TEST_F(ParametersScreen, AFailedSaveIsShownAndTheNextWayOutGoesOn) {
+  const std::string blocked = path + ".blocked";
+  std::FILE* f = std::fopen(blocked.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  vrMemcardShutdown();
+  ASSERT_EQ(VivarContextMissing,
+            vivar_LoadContext((std::string(kStore) + ".blocked/vivar.bin").c_str(), kDevice, "tests", 0));
+  for (bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "Quitter");
+    if (parent) {
+      ScreenTest<MenuParameters>::TearDown();
+      parent = nullptr;
+    }
+    Open(&g_MenuParametersCreator, "MenuParameters");
+    const uint8_t sound = g_VivarContext.soundOn;
+    screen->OnButton(screen->soundTick);
+    auto leave = [&] {
+      if (escape) {
+        // Released in one frame, then a frame with no key.
+        EscapeFrames(1);
+        vrKeyFlush();
+        screen->Update();
+      } else {
+        screen->OnButton(screen->quitButton);
+      }
+    };
+    leave();
+    EXPECT_TRUE(parent->Screens().empty());
+    ASSERT_NE(screen->saveNotice.Text(), nullptr);
+    EXPECT_EQ(std::string(screen->saveNotice.Text()->GetText().Text()), kMenuSaveFailedLeaveKey);
+    EXPECT_EQ(g_VivarContext.soundOn, sound ^ 1);
+    leave();
+    EXPECT_EQ(parent->Screens(), std::vector<std::string>{"MenuPrincipal"});
+  }
+  std::remove(blocked.c_str());
+}
+
 }  // namespace

@@ -1,0 +1,60 @@
+#include "menus/common/save_notice.h"
+
+#include "core/files/save_store.h"
+#include "game/context/vivar_context.h"
+#include "game/project/item_access.h"
+#include "game/project/screen_places.h"
+#include "menus/screens/screen_kit.h"
+#include "scene/text/text_item.h"
+
+namespace {
+// The margin on each side of the notice's lines, and the text zone's
+// height in the font's units (room for every line of a notice).
+constexpr float kNoticeMargin = 96.0f;
+constexpr uint16_t kNoticeZoneHeight = 1000;
+
+float RowOf(const MenuNoticePlace& place) { return menus_Landscape() ? place.landscapeY : place.portraitY; }
+}  // namespace
+
+bool MenuSaveNotice::Told(MenuBase* screen, const MenuNoticePlace& place, int saveResult, const char* failedKey) {
+  failed_ = saveResult != VR_MEMCARD_OK;
+  if (failed_) Show(screen, place, failedKey);
+  return !failed_;
+}
+
+bool MenuSaveNotice::Save(MenuBase* screen, const MenuNoticePlace& place, const char* failedKey) {
+  return Told(screen, place, vivar_SaveContext(), failedKey);
+}
+
+bool MenuSaveNotice::ResultOrStay(MenuBase* screen, const MenuNoticePlace& place, int saveResult,
+                                  const char* failedKey) {
+  const bool toldBefore = failed_;
+  return Told(screen, place, saveResult, failedKey) || toldBefore;
+}
+
+bool MenuSaveNotice::SaveOrStay(MenuBase* screen, const MenuNoticePlace& place, const char* failedKey) {
+  return ResultOrStay(screen, place, vivar_SaveContext(), failedKey);
+}
+
+void MenuSaveNotice::RetryIfFailed() {
+  if (failed_) failed_ = vivar_SaveContext() != VR_MEMCARD_OK;
+}
+
+void MenuSaveNotice::Show(MenuBase* screen, const MenuNoticePlace& place, const char* key) {
+  if (!text_) {
+    text_ = menus_MakeFiraText(screen, kMenuNoticeItemName, VivarScreenCentreX, RowOf(place), place.scale, 2, 2,
+                               nullptr);
+    const float zoneWidth = (VivarVirtualWidth - 2 * kNoticeMargin) / place.scale;
+    if (text_) text_->SetZoneSize(static_cast<uint16_t>(zoneWidth), kNoticeZoneHeight);
+  }
+  menus_ShowText(text_, key);
+}
+
+void MenuSaveNotice::Place(const MenuNoticePlace& place) {
+  if (text_) gui_SetItemPosition(text_, VivarScreenCentreX, RowOf(place));
+}
+
+void MenuSaveNotice::Release(MenuBase* screen) {
+  menus_ReleaseAs(screen, &text_);
+  failed_ = false;
+}
