@@ -179,7 +179,9 @@ void ReadHeartbeats(char* query) {
   }
 }
 
-// The checks after a written heartbeat.
+// The checks after a written heartbeat. A seat that has never written a
+// time (0, as the game row is made) is still on its way in, not silent: the
+// oldest heartbeat is the oldest of the times written.
 void CheckSeats(double now) {
   char robotId[32];
   int64_t oldest = 999999;
@@ -187,7 +189,10 @@ void CheckSeats(double now) {
   bool allPresent = true;
   for (int s = 0; s < 4; ++s) {
     int64_t t = Whole(g_SeatHeartbeats[s]);
-    if (t == 0) allPresent = false;
+    if (t == 0) {
+      allPresent = false;
+      continue;
+    }
     if (t < oldest) {
       oldest = t;
       vivar_RobotIdentifier(s, robotId);
@@ -261,21 +266,29 @@ void vivar_NetGameHeartbeat(int, double now) {
   }
 }
 
+void vivar_NetResetGameFlags() {
+  g_RecordReceived = 0;
+  g_ReceiveRequested = 0;
+  g_RecordUnreadable = 0;
+  g_LocalPlayerIdle = 0;
+  g_SeatSilent = 0;
+  g_LastHeartbeat = 0.0;
+  g_IdleSeconds = 0.0;
+  for (VivarDepartedSeat& d : g_DepartedSeat) d = {VivarNoSeat, 0};
+}
+
+void vivar_NetResetSeatTimes() {
+  for (double& t : g_SeatHeartbeats) t = 0.0;
+}
+
 void vivar_NetResetSync() {
   g_NetThreadRun = 0;
   std::memset(g_SessionText, 0, sizeof g_SessionText);
   std::memset(g_NetGameId, 0, sizeof g_NetGameId);
   std::memset(g_NetTextBuffer, 0, sizeof g_NetTextBuffer);
   std::memset(g_VivarGameIncoming, 0, sizeof g_VivarGameIncoming);
-  g_RecordReceived = 0;
-  g_ReceiveRequested = 0;
+  vivar_NetResetGameFlags();
   g_PingFailed = 0;
-  g_RecordUnreadable = 0;
-  g_LocalPlayerIdle = 0;
-  g_SeatSilent = 0;
-  g_LastHeartbeat = 0.0;
-  for (double& t : g_SeatHeartbeats) t = 0.0;
-  g_IdleSeconds = 0.0;
+  vivar_NetResetSeatTimes();
   g_TurnStartTime = 0.0;
-  for (VivarDepartedSeat& d : g_DepartedSeat) d = {VivarNoSeat, 0};
 }

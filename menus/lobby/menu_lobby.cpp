@@ -200,6 +200,7 @@ void MenuLobby::BeginSession() {
 }
 
 void MenuLobby::Switch(const char* target, const core_cParam* params) {
+  nextScreen = target;
   SendToParent(ZOV_MSG_SWITCH_MODE, zov_WordOf(target), zov_WordOf(params), 0);
 }
 
@@ -336,20 +337,21 @@ void MenuLobby::ShowSeats() {
 
 void MenuLobby::ServeChat() {
   for (int k = 0; k < LobbyChatShown; ++k) SetText(chatLines[k], g_VivarChat.history[k]);
-  if (g_ChatLogged) {
-    uint16_t keys[36];
-    uint16_t n = vrKeyGetTyped(keys, 32);
-    // Enter, Backspace and Delete have no character: the typed list has none of them.
-    for (int code : {GLFW_KEY_BACKSPACE, GLFW_KEY_DEL, GLFW_KEY_ENTER, GLFW_KEY_KP_ENTER})
-      if (vrKeyReleased(code)) keys[n++] = static_cast<uint16_t>(code);
-    for (uint16_t i = 0; i < n; ++i) {
-      LobbyChatEdit edit = lobby_ChatEditKey(&chatInput, keys[i]);
-      if (edit == LobbyChatSend && lobby_ChatSendLine(&chatInput, lobby_Dico())) vivar_PlayEffect(LobbySoundMessage);
-    }
-    SetText(chatInputText, chatInput.text);
-  } else if (g_LobbyHostMode != 0 && g_NetEnabled.load() == 0) {
-    SetText(chatInputText, "TR102");
+  // Keys are taken also while the chat is down, as the chat screen takes
+  // them: a line typed then is shown with the note that it was not sent,
+  // never lost without a word.
+  uint16_t keys[36];
+  uint16_t n = vrKeyGetTyped(keys, 32);
+  // Enter, Backspace and Delete have no character: the typed list has none of them.
+  for (int code : {GLFW_KEY_BACKSPACE, GLFW_KEY_DEL, GLFW_KEY_ENTER, GLFW_KEY_KP_ENTER})
+    if (vrKeyReleased(code)) keys[n++] = static_cast<uint16_t>(code);
+  for (uint16_t i = 0; i < n; ++i) {
+    LobbyChatEdit edit = lobby_ChatEditKey(&chatInput, keys[i]);
+    if (edit == LobbyChatSend && lobby_ChatSendLine(&chatInput, lobby_Dico())) vivar_PlayEffect(LobbySoundMessage);
   }
+  // An offline host with nothing typed is told the chat is not there.
+  const bool offlineHost = !g_ChatLogged && g_LobbyHostMode != 0 && g_NetEnabled.load() == 0;
+  SetText(chatInputText, offlineHost && chatInput.length == 0 ? "TR102" : chatInput.text);
 }
 
 void MenuLobby::Tick() {
@@ -434,8 +436,7 @@ void MenuLobby::Leave() {
     lobby_CopyShared(key, sizeof key, g_LobbyHostKey);
     if (g_LobbyState > LobbyChoosing) lobby_FreeSeat(key, g_LocalSeat);
   } else {
-    LobbyOwnTable own = {g_NetEnabled.load() != 0, false, vivar_NetServiceHost(), g_LobbyPlayerId, nullptr, nullptr};
-    lobby_DeleteOwnTable(own);
+    LeaveTable();
   }
   g_LobbyLastTick = 0.0;
   vrSetFrameTime(0.0);
@@ -446,6 +447,7 @@ void MenuLobby::Leave() {
 void MenuLobby::HostStart() {
   if (g_NetEnabled.load() != 0) {
     if (lobby_StartGame()) {
+      tableGone = 1;  // the row became the game's
       lobby_CountGameStart("reseaustarted");
       ToGame(g_LobbyPlayerId, g_LocalSeat);
     } else if (g_LobbyState == LobbyNetworkFailure && !screen.errorShown) {
@@ -524,7 +526,20 @@ int MenuLobby::OnEvent(zov_cTask* b) {
   return 1;
 }
 
+void MenuLobby::LeaveTable() {
+  if (g_LobbyHostMode == 0 || tableGone) return;
+  tableGone = 1;
+  LobbyOwnTable own = {g_NetEnabled.load() != 0, false, vivar_NetServiceHost(), g_LobbyPlayerId, nullptr, nullptr};
+  if (nextScreen && std::strcmp(nextScreen, "MenuChat") == 0)
+    lobby_KeepTable(own);
+  else
+    lobby_DeleteOwnTable(own);
+}
+
 void MenuLobby::Stop() {
+  // The thread first: no heartbeat of the table after its delete.
+  lobby_StopThread();
+  LeaveTable();
   DestroyTableButtons();
   zov_cTask** items[] = {&logo, &forum, &chatInputText, &readyHint, &textBox, &startButton, &quitButton,
                          &tableText, &up, &down, &hintText};
