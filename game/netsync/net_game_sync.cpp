@@ -26,6 +26,8 @@ double g_SeatHeartbeats[4];
 double g_IdleSeconds = 0.0;
 double g_TurnStartTime = 0.0;
 VivarDepartedSeat g_DepartedSeat[2] = {{VivarNoSeat, 0}, {VivarNoSeat, 0}};
+int32_t g_IdleNoticedSeconds = VivarIdleNoticed;
+int32_t g_IdleReplacedSeconds = VivarIdleReplaced;
 
 namespace {
 
@@ -210,15 +212,15 @@ void CheckSeats(double now) {
   const int current = static_cast<int>(g_VivarGame.currentPlayer);
   int64_t idleFor = Whole(now - g_TurnStartTime);
   g_IdleSeconds = static_cast<double>(idleFor);
-  if (idleFor > VivarIdleNoticed && current != 0 && !SeatIdContains(idle.seat, "1xff")) {
+  if (idleFor > g_IdleNoticedSeconds && current != 0 && !SeatIdContains(idle.seat, "1xff")) {
     idle.seat = current;
   } else {
     idle.seat = VivarNoSeat;
     idle.replace = 0;
   }
-  if (idleFor > VivarIdleReplaced && g_LocalSeat == 0 && idle.seat > 0 && !SeatIdContains(idle.seat, "1xff"))
+  if (idleFor > g_IdleReplacedSeconds && g_LocalSeat == 0 && idle.seat > 0 && !SeatIdContains(idle.seat, "1xff"))
     idle.replace = 1;
-  if (idleFor > VivarIdleReplaced && g_LocalSeat == idle.seat && !SeatIdContains(idle.seat, "1xff")) {
+  if (idleFor > g_IdleReplacedSeconds && g_LocalSeat == idle.seat && !SeatIdContains(idle.seat, "1xff")) {
     g_LocalPlayerIdle = 1;
     g_PingFailed = 1;
     return;
@@ -291,4 +293,6 @@ void vivar_NetResetSync() {
   g_PingFailed = 0;
   vivar_NetResetSeatTimes();
   g_TurnStartTime = 0.0;
+  g_IdleNoticedSeconds = VivarIdleNoticed;
+  g_IdleReplacedSeconds = VivarIdleReplaced;
 }

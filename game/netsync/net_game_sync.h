@@ -41,6 +41,11 @@ enum {
   VivarSilentFailed = 120,        // the game ends here
 };
 
+// The two idle limits in use (VivarIdleNoticed and VivarIdleReplaced unless
+// a test shortens them for its own programs).
+extern int32_t g_IdleNoticedSeconds;
+extern int32_t g_IdleReplacedSeconds;
+
 struct VivarDepartedSeat {
   int32_t seat;     // VivarNoSeat for none
   uint8_t replace;  // the host will give the seat to a robot
