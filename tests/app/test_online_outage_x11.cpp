@@ -191,7 +191,13 @@ class OutagePlay : public testing::Test {
       auto code = [] {
         char text[LobbyErrorSize];
         lobby_GetErrorCode(text, sizeof text);
-        return std::string(text);
+        char names[4][95];
+        lobby_GetSeatNames(names);
+        char own[LobbyTextSize];
+        lobby_CopyShared(own, sizeof own, g_LobbyOwnTableText);
+        return std::string(text) + " seat " + std::to_string(g_LocalSeat) + " seated " +
+               std::to_string(g_LobbySeatedCount.load()) + " names " + names[0] + "|" + names[1] + "|" + names[2] +
+               "|" + names[3] + " table " + own;
       };
       ASSERT_TRUE(d.WaitFor([&] { return g_LobbyState.load() >= LobbySeated || failed(); }, 30));
       ASSERT_FALSE(failed()) << Driver::ShownName() << " " << code() << " " << Shot("failed");
