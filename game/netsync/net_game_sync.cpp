@@ -26,8 +26,8 @@ double g_SeatHeartbeats[4];
 double g_IdleSeconds = 0.0;
 double g_TurnStartTime = 0.0;
 VivarDepartedSeat g_DepartedSeat[2] = {{VivarNoSeat, 0}, {VivarNoSeat, 0}};
-int32_t g_IdleNoticedSeconds = VivarIdleNoticed;
-int32_t g_IdleReplacedSeconds = VivarIdleReplaced;
+std::atomic<int32_t> g_IdleNoticedSeconds{VivarIdleNoticed};
+std::atomic<int32_t> g_IdleReplacedSeconds{VivarIdleReplaced};
 
 namespace {
 

@@ -42,9 +42,9 @@ enum {
 };
 
 // The two idle limits in use (VivarIdleNoticed and VivarIdleReplaced unless
-// a test shortens them for its own programs).
-extern int32_t g_IdleNoticedSeconds;
-extern int32_t g_IdleReplacedSeconds;
+// a test shortens them for its own programs; read by the network thread).
+extern std::atomic<int32_t> g_IdleNoticedSeconds;
+extern std::atomic<int32_t> g_IdleReplacedSeconds;
 
 struct VivarDepartedSeat {
   int32_t seat;     // VivarNoSeat for none
