@@ -26,6 +26,8 @@ double g_SeatHeartbeats[4];
 double g_IdleSeconds = 0.0;
 double g_TurnStartTime = 0.0;
 VivarDepartedSeat g_DepartedSeat[2] = {{VivarNoSeat, 0}, {VivarNoSeat, 0}};
+std::atomic<int32_t> g_IdleNoticedSeconds{VivarIdleNoticed};
+std::atomic<int32_t> g_IdleReplacedSeconds{VivarIdleReplaced};
 
 namespace {
 
@@ -179,7 +181,9 @@ void ReadHeartbeats(char* query) {
   }
 }
 
-// The checks after a written heartbeat.
+// The checks after a written heartbeat. A seat that has never written a
+// time (0, as the game row is made) is still on its way in, not silent: the
+// oldest heartbeat is the oldest of the times written.
 void CheckSeats(double now) {
   char robotId[32];
   int64_t oldest = 999999;
@@ -187,7 +191,10 @@ void CheckSeats(double now) {
   bool allPresent = true;
   for (int s = 0; s < 4; ++s) {
     int64_t t = Whole(g_SeatHeartbeats[s]);
-    if (t == 0) allPresent = false;
+    if (t == 0) {
+      allPresent = false;
+      continue;
+    }
     if (t < oldest) {
       oldest = t;
       vivar_RobotIdentifier(s, robotId);
@@ -205,15 +212,15 @@ void CheckSeats(double now) {
   const int current = static_cast<int>(g_VivarGame.currentPlayer);
   int64_t idleFor = Whole(now - g_TurnStartTime);
   g_IdleSeconds = static_cast<double>(idleFor);
-  if (idleFor > VivarIdleNoticed && current != 0 && !SeatIdContains(idle.seat, "1xff")) {
+  if (idleFor > g_IdleNoticedSeconds && current != 0 && !SeatIdContains(idle.seat, "1xff")) {
     idle.seat = current;
   } else {
     idle.seat = VivarNoSeat;
     idle.replace = 0;
   }
-  if (idleFor > VivarIdleReplaced && g_LocalSeat == 0 && idle.seat > 0 && !SeatIdContains(idle.seat, "1xff"))
+  if (idleFor > g_IdleReplacedSeconds && g_LocalSeat == 0 && idle.seat > 0 && !SeatIdContains(idle.seat, "1xff"))
     idle.replace = 1;
-  if (idleFor > VivarIdleReplaced && g_LocalSeat == idle.seat && !SeatIdContains(idle.seat, "1xff")) {
+  if (idleFor > g_IdleReplacedSeconds && g_LocalSeat == idle.seat && !SeatIdContains(idle.seat, "1xff")) {
     g_LocalPlayerIdle = 1;
     g_PingFailed = 1;
     return;
@@ -261,21 +268,31 @@ void vivar_NetGameHeartbeat(int, double now) {
   }
 }
 
+void vivar_NetResetGameFlags() {
+  g_RecordReceived = 0;
+  g_ReceiveRequested = 0;
+  g_RecordUnreadable = 0;
+  g_LocalPlayerIdle = 0;
+  g_SeatSilent = 0;
+  g_LastHeartbeat = 0.0;
+  g_IdleSeconds = 0.0;
+  for (VivarDepartedSeat& d : g_DepartedSeat) d = {VivarNoSeat, 0};
+}
+
+void vivar_NetResetSeatTimes() {
+  for (double& t : g_SeatHeartbeats) t = 0.0;
+}
+
 void vivar_NetResetSync() {
   g_NetThreadRun = 0;
   std::memset(g_SessionText, 0, sizeof g_SessionText);
   std::memset(g_NetGameId, 0, sizeof g_NetGameId);
   std::memset(g_NetTextBuffer, 0, sizeof g_NetTextBuffer);
   std::memset(g_VivarGameIncoming, 0, sizeof g_VivarGameIncoming);
-  g_RecordReceived = 0;
-  g_ReceiveRequested = 0;
+  vivar_NetResetGameFlags();
   g_PingFailed = 0;
-  g_RecordUnreadable = 0;
-  g_LocalPlayerIdle = 0;
-  g_SeatSilent = 0;
-  g_LastHeartbeat = 0.0;
-  for (double& t : g_SeatHeartbeats) t = 0.0;
-  g_IdleSeconds = 0.0;
+  vivar_NetResetSeatTimes();
   g_TurnStartTime = 0.0;
-  for (VivarDepartedSeat& d : g_DepartedSeat) d = {VivarNoSeat, 0};
+  g_IdleNoticedSeconds = VivarIdleNoticed;
+  g_IdleReplacedSeconds = VivarIdleReplaced;
 }

@@ -41,6 +41,11 @@ enum {
   VivarSilentFailed = 120,        // the game ends here
 };
 
+// The two idle limits in use (VivarIdleNoticed and VivarIdleReplaced unless
+// a test shortens them for its own programs; read by the network thread).
+extern std::atomic<int32_t> g_IdleNoticedSeconds;
+extern std::atomic<int32_t> g_IdleReplacedSeconds;
+
 struct VivarDepartedSeat {
   int32_t seat;     // VivarNoSeat for none
   uint8_t replace;  // the host will give the seat to a robot
@@ -103,5 +108,14 @@ void vivar_NetGameHeartbeat(int seat, double now);
 // seat as an unsigned 32-bit value ("ID:0xffffffff" for seat 1).
 void vivar_RobotIdentifier(int seat, char out[32]);
 
+// A new network game's start: what the last one left in the record's
+// exchange (a record waiting, a read asked for, the failure's reason, the
+// heartbeat's period and the turn's idle time, the departed seats) put back
+// as a fresh program has it. g_PingFailed is the caller's (the game screen
+// clears it with the seats' times, vivar_NetResetSeatTimes, once the seats
+// are known).
+void vivar_NetResetGameFlags();
+// The four seats' heartbeat times back to 0 (none read yet).
+void vivar_NetResetSeatTimes();
 // Puts every global of this file back to its start value.
 void vivar_NetResetSync();

@@ -53,12 +53,14 @@ void vivar_GameSessionOpen(const VivarSessionOpen& open) {
   g_ScreenSwitchRequested = 0;
   doDivivivizEnableFeatures(FeatureGameScreen);
 
-  // 2. The screen state of a new game.
+  // 2. The screen state of a new game. A network game that failed before
+  // (an outage, an idle drop) leaves its reason, its heartbeat period and
+  // its departed seats behind: a new game starts without them.
   g_SoloGame = g_RobotsInGame = g_NetGameOver = g_GameSynced = 0;
   g_LeaveRequested = 0;
   g_StatsSent = 0;
   g_CardsRedealt = 0;
-  for (VivarDepartedSeat& d : g_DepartedSeat) d = {VivarNoSeat, 0};
+  vivar_NetResetGameFlags();
   g_LastSeenPlayer = VivarNoPlayerSeen;
   g_TurnStartTime = vivar_NetClock();
   g_ScoreGain = 0;
@@ -104,6 +106,10 @@ void vivar_GameSessionOpen(const VivarSessionOpen& open) {
   // 7. The human's seat; robots in a network game.
   g_LocalSeat = open.player >= 0 && open.player < 4 ? open.player : 0;
   if (std::strstr(g_SessionText, "ID:0xff")) g_RobotsInGame = 1;
+  // A guest's record is the last game's until the host's is read: left as
+  // it was, its current player could be this seat, so the first read was
+  // never applied and the old deal went on as if it were this one.
+  if (!g_SoloGame && g_LocalSeat != 0) VivarRecordClear(&g_VivarGame);
 
   // 10. The seats' identifiers; a restored game gives seats 1-3 to robots.
   vivar_CopySeatNames();
@@ -122,6 +128,7 @@ void vivar_GameSessionOpen(const VivarSessionOpen& open) {
   if (!g_RestoredGame) std::memset(g_VivarGame.pileCounts, 0, sizeof g_VivarGame.pileCounts);
   g_PingFailed = 0;
   g_PingCredit = VivarPingCredit;
+  vivar_NetResetSeatTimes();
 }
 
 void vivar_GameSessionStart() {

@@ -9,6 +9,7 @@
 #include "game/project/screen_places.h"
 #include "game/project/vivar_project.h"
 #include "menus/common/screen_items.h"
+#include "menus/lobby/lobby_delete_own_table.h"
 #include "platform/input/key_set.h"
 #include "platform/window/glfw.h"
 #include "scene/resources/dictionary.h"
@@ -126,6 +127,8 @@ int MenuChat::OnButton(zov_cTask* button) {
 }
 
 void MenuChat::Stop() {
+  // A host who came from its table's lobby leaves it for good now.
+  lobby_DropKeptTable();
   gui_DestroyChildItem(this, logo);
   gui_DestroyChildItem(this, quitButton);
   gui_DestroyChildItem(this, textBox);

@@ -1,6 +1,7 @@
 #include "menus/lobby/lobby_delete_own_table.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "menus/connect/menu_request.h"
 
@@ -12,4 +13,30 @@ bool lobby_DeleteOwnTable(const LobbyOwnTable& t) {
   menus_SendF(t.host, nullptr, 0, "doDivivivizDeleteSingleEntrySQL(%s,%s)", "lobby", where);
   if (t.netGameActive && t.endOfGameStats) t.endOfGameStats();
   return true;
+}
+
+namespace {
+struct KeptTable {
+  bool kept = false;
+  bool netEnabled = false;
+  char host[64] = {};
+  char identifier[1024] = {};
+};
+KeptTable g_Kept;
+
+void CopyCut(char* out, size_t size, const char* in) { std::snprintf(out, size, "%s", in ? in : ""); }
+}  // namespace
+
+void lobby_KeepTable(const LobbyOwnTable& t) {
+  g_Kept.kept = true;
+  g_Kept.netEnabled = t.netEnabled;
+  CopyCut(g_Kept.host, sizeof g_Kept.host, t.host);
+  CopyCut(g_Kept.identifier, sizeof g_Kept.identifier, t.ownIdentifier);
+}
+
+bool lobby_DropKeptTable() {
+  if (!g_Kept.kept) return false;
+  g_Kept.kept = false;
+  LobbyOwnTable t = {g_Kept.netEnabled, false, g_Kept.host, g_Kept.identifier, nullptr, nullptr};
+  return lobby_DeleteOwnTable(t);
 }

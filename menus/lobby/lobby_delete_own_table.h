@@ -1,7 +1,7 @@
 // Taking the player's own table off the service when online play ends
-// (the error screen, the mobile screen): the network game's thread stopped
-// first, then the player's lobby row deleted, then the end-of-game
-// statistics sent. Main thread.
+// (the error screen, the mobile screen, a host leaving the lobby for good):
+// the network game's thread stopped first, then the player's lobby row
+// deleted, then the end-of-game statistics sent. Main thread.
 #pragma once
 
 struct LobbyOwnTable {
@@ -15,3 +15,13 @@ struct LobbyOwnTable {
 
 // True when the delete was sent (the service's answer is not looked at).
 bool lobby_DeleteOwnTable(const LobbyOwnTable& table);
+
+// A host who opens the lobby's own chat ("Forum") has not left the lobby
+// for good: the table is kept meanwhile. Whatever the chat leads to next
+// takes it off (lobby_DropKeptTable); a table nobody hosts would otherwise
+// stay listed, and a guest joining it would wait for ever. One table at
+// most; a second keep replaces the first.
+void lobby_KeepTable(const LobbyOwnTable& table);
+// Deletes the kept table, if any (lobby_DeleteOwnTable); true when one was
+// deleted. Nothing kept: nothing sent.
+bool lobby_DropKeptTable();

@@ -48,7 +48,8 @@ void lobby_Fail(const char* code);
 // seat is taken), refills g_LobbySeatIds and remembers the key. The seats
 // taken, 0 when the read failed.
 int lobby_ReadWaiting(const char* key);
-// This seat's heartbeat at time; the host also the robots'.
+// This seat's heartbeat at time; the host also the robots'. A time below 0
+// (the screen has not ticked yet) confirms the row and writes nothing.
 int lobby_WriteHeartbeat(const char* key, double time);
 // Host: frees the first human guest seat silent for more than 60 s (at most
 // one a call; a time of 0 is never silent). The seat freed, or -1.

@@ -62,6 +62,11 @@ int lobby_ReadWaiting(const char* key) {
 int lobby_WriteHeartbeat(const char* key, double time) {
   if (IsLocal()) return 0;
   if (!lobby_ConfirmRow(key, "waiting", t_Row, sizeof t_Row, LOBBY_ERR_HEARTBEAT)) return 0;
+  // Until the screen's first tick the time is its "no tick yet" mark, far
+  // below 0: written as the host's time, a guest joining then took it for
+  // its own clock, and the host freed that guest's seat as silent for a day
+  // ("ERR_02" at the guest). The row keeps the time it was made with.
+  if (time < 0.0) return 1;
   char set[64];
   std::snprintf(set, sizeof set, "time%d='%f'", g_LocalSeat, time);
   lobby_WriteColumn(key, set);

@@ -21,6 +21,7 @@
 #include "menus/creation/menu_creation.h"
 #include "menus/lobby/lobby_delete_own_table.h"
 #include "menus/lobby/lobby_internal.h"
+#include "menus/lobby/lobby_places.h"
 #include "menus/lobby/lobby_protocol.h"
 #include "menus/lobby/lobby_start_stats.h"
 #include "menus/lobby/lobby_thread.h"
@@ -49,8 +50,6 @@ int lobby_TickKind(const char* id) {
 
 namespace {
 const char* const kSoloSession = "0xffffffff";
-const float LobbyFieldScaleX = 8.8f;  // the typing field's sprite is 340 units wide
-const float LobbyHintRight = 3024.0f; // the ready hint's right end
 const float LobbyCaptionScale = 1.4f; // a list button's caption: five lines fit
 
 // The selected language's word for a key, the key when it has none.
@@ -200,6 +199,7 @@ void MenuLobby::BeginSession() {
 }
 
 void MenuLobby::Switch(const char* target, const core_cParam* params) {
+  nextScreen = target;
   SendToParent(ZOV_MSG_SWITCH_MODE, zov_WordOf(target), zov_WordOf(params), 0);
 }
 
@@ -237,7 +237,6 @@ void MenuLobby::MakeTableButtons() {
   lobby_Unlock();
   bool firstPage = g_LobbyListOffset == 0;
   for (int slot = 0; slot < LobbyListSlots; ++slot) {
-    DestroyIfChild(this, tableButtons[slot]);
     char caption[LobbyTextSize];
     if (firstPage && slot == 0) {
       lobby_FormatRobotTableText(caption, sizeof caption, lobby_Dico());
@@ -245,8 +244,18 @@ void MenuLobby::MakeTableButtons() {
     } else if (g_NetEnabled.load() != 0 && tableRows[slot][0]) {
       std::memcpy(caption, texts[slot], sizeof caption);
     } else {
+      DestroyIfChild(this, tableButtons[slot]);
       continue;
     }
+    // A button whose table is unchanged stays: made again at every tick,
+    // a click that spanned the tick pressed one button and was released
+    // over another, and was lost.
+    auto* kept = dynamic_cast<VivarLobbyButton*>(tableButtons[slot]);
+    if (kept && std::strncmp(kept->GetRow(), tableRows[slot], VivarLobbyButton::RowSize - 1) == 0) {
+      kept->SetText(caption);
+      continue;
+    }
+    DestroyIfChild(this, tableButtons[slot]);
     core_cParam params;
     params.SetField("Text", "TR002");
     tableButtons[slot] = Make(this, "Joindre", "VivarLobbyButton", params);
@@ -264,8 +273,7 @@ void MenuLobby::MakeTableButtons() {
 void MenuLobby::PlaceTableButtons() {
   for (int slot = 0; slot < LobbyListSlots; ++slot) {
     if (!tableButtons[slot]) continue;
-    gui_SetItemPosition(tableButtons[slot], VivarScreenCentreX,
-                        (1100.0f + 716.0f * slot) / 4096.0f * VivarVirtualHeight);
+    gui_SetItemPosition(tableButtons[slot], VivarScreenCentreX, LobbyListY0 + LobbyListStep * slot);
     Show(tableButtons[slot], true);
   }
   Show(up, tableButtons[2] != nullptr);
@@ -273,42 +281,41 @@ void MenuLobby::PlaceTableButtons() {
 }
 
 void MenuLobby::LayOut() {
-  bool land = g_VivarContext.landscape != 0;
-  gui_SetItemPosition(forum, 176.0f, land ? 3310.0f : 3540.0f);
-  gui_SetItemPosition(up, land ? -160.0f : VivarScreenCentreX, land ? 840.0f : 540.0f);
-  gui_SetItemPosition(down, land ? -160.0f : VivarScreenCentreX, land ? 2796.0f : 3096.0f);
+  const bool land = g_VivarContext.landscape != 0;
+  const LobbyPlaces& at = LobbyPlacesFor(land);
+  gui_SetItemPosition(forum, at.forumX, at.forumY);
+  gui_SetItemPosition(up, at.upX, at.upY);
+  gui_SetItemPosition(down, at.downX, at.downY);
   gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarScreenPlacesFor(land).footY);
   gui_SetItemPosition(startButton, VivarScreenCentreX, VivarScreenPlacesFor(land).columnFootY);
-  gui_SetItemPosition(textBox, VivarScreenCentreX, land ? 1980.0f : 2160.0f);
+  gui_SetItemPosition(textBox, VivarScreenCentreX, at.fieldY);
   // The field spans the screen, wide enough for a whole line at the chat
   // lines' size.
   gui_SetItemScale(textBox, LobbyFieldScaleX, 1.0f);
-  gui_SetItemPosition(chatInputText, VivarScreenCentreX, land ? 1914.0f : 2084.0f);
-  gui_SetItemScale(chatInputText, land ? 1.2f : 1.4f, land ? 1.2f : 1.4f);
-  gui_SetItemPosition(tableText, VivarScreenCentreX, land ? 940.0f : 100.0f);
-  float tableScale = land ? 3.2f : 2.4f;
-  gui_SetItemScale(tableText, tableScale, tableScale);
+  gui_SetItemPosition(chatInputText, VivarScreenCentreX, at.inputY);
+  gui_SetItemScale(chatInputText, at.inputScale, at.inputScale);
+  gui_SetItemPosition(tableText, VivarScreenCentreX, at.tableTextY);
+  gui_SetItemScale(tableText, at.tableTextScale, at.tableTextScale);
   for (int k = 0; k < LobbyChatShown; ++k) {
-    gui_SetItemPosition(chatLines[k], 120.0f, land ? 1814.0f - 80.0f * k : 1982.0f - 120.0f * k);
-    float scale = land ? 1.2f : 1.4f;
-    gui_SetItemScale(chatLines[k], scale, scale);
+    gui_SetItemPosition(chatLines[k], at.chatX, at.chatY0 - at.chatStep * k);
+    gui_SetItemScale(chatLines[k], at.chatScale, at.chatScale);
   }
-  gui_SetItemPosition(hintText, VivarScreenCentreX, land ? 520.0f : 300.0f);
-  // The host's add and remove buttons face each guest seat's tick across
-  // the table text (each pair was otherwise left on one spot, the last
-  // made catching every click).
+  gui_SetItemPosition(hintText, VivarScreenCentreX, at.hintY);
+  // The host's add and remove buttons stand on each guest seat's row, left
+  // of the chat lines (at the chat's 400 they lay under its letters).
   for (int s = 0; s < 3; ++s) {
-    const int seat = s + 1;
-    const float y = land ? 800.0f + 220.0f * seat : 488.0f + 328.0f * seat;
-    gui_SetItemPosition(add[s], 400.0f, y);
-    gui_SetItemPosition(sub[s], 400.0f, y);
+    const float y = at.seatY0 + at.seatStep * (s + 1);
+    for (zov_cTask* b : {add[s], sub[s]}) {
+      gui_SetItemPosition(b, at.seatButtonX, y);
+      gui_SetItemScale(b, at.seatButtonScale, at.seatButtonScale);
+    }
   }
   Show(readyHint, false);
 }
 
 void MenuLobby::ShowSeats() {
   if (!(g_LobbyHostMode != 0 || (g_LobbyState >= LobbySeated && !leaving))) return;
-  bool land = g_VivarContext.landscape != 0;
+  const LobbyPlaces& at = LobbyPlacesFor(g_VivarContext.landscape);
   char ids[4][LobbyTextSize];
   lobby_Lock();
   std::memcpy(ids, g_LobbySeatIds, sizeof ids);
@@ -318,17 +325,16 @@ void MenuLobby::ShowSeats() {
     for (int k = 0; k < LobbyPlatformKinds; ++k) Show(ticks[k][seat], k == kind);
     if (kind < 0) continue;
     zov_cTask* tick = ticks[kind][seat];
-    float y = land ? 800.0f + 220.0f * seat : 488.0f + 328.0f * seat;
-    float scale = land ? 0.6f : 0.8f;
-    gui_SetItemPosition(tick, 2672.0f, y);
-    gui_SetItemScale(tick, scale, scale);
+    const float y = at.seatY0 + at.seatStep * seat;
+    gui_SetItemPosition(tick, at.tickX, y);
+    gui_SetItemScale(tick, at.tickScale, at.tickScale);
     // The button draws its own frame from its ticked state every frame, so
     // each seat's readiness goes through that state (a frame set from here
     // was overwritten before it was drawn).
     const bool ready = seat == g_LocalSeat ? g_LobbyOwnReady != 0 : g_LobbyReady[seat] != 0;
     if (auto* shown = dynamic_cast<VivarTickButton*>(tick)) shown->SetTicked(ready ? 1 : 0);
     if (seat == g_LocalSeat && !ready) {
-      gui_SetItemPosition(readyHint, LobbyHintRight, y + (land ? 30.0f : 90.0f));
+      gui_SetItemPosition(readyHint, LobbyHintRight, y + at.readyHintBelow);
       Show(readyHint, true);
     }
   }
@@ -336,20 +342,21 @@ void MenuLobby::ShowSeats() {
 
 void MenuLobby::ServeChat() {
   for (int k = 0; k < LobbyChatShown; ++k) SetText(chatLines[k], g_VivarChat.history[k]);
-  if (g_ChatLogged) {
-    uint16_t keys[36];
-    uint16_t n = vrKeyGetTyped(keys, 32);
-    // Enter, Backspace and Delete have no character: the typed list has none of them.
-    for (int code : {GLFW_KEY_BACKSPACE, GLFW_KEY_DEL, GLFW_KEY_ENTER, GLFW_KEY_KP_ENTER})
-      if (vrKeyReleased(code)) keys[n++] = static_cast<uint16_t>(code);
-    for (uint16_t i = 0; i < n; ++i) {
-      LobbyChatEdit edit = lobby_ChatEditKey(&chatInput, keys[i]);
-      if (edit == LobbyChatSend && lobby_ChatSendLine(&chatInput, lobby_Dico())) vivar_PlayEffect(LobbySoundMessage);
-    }
-    SetText(chatInputText, chatInput.text);
-  } else if (g_LobbyHostMode != 0 && g_NetEnabled.load() == 0) {
-    SetText(chatInputText, "TR102");
+  // Keys are taken also while the chat is down, as the chat screen takes
+  // them: a line typed then is shown with the note that it was not sent,
+  // never lost without a word.
+  uint16_t keys[36];
+  uint16_t n = vrKeyGetTyped(keys, 32);
+  // Enter, Backspace and Delete have no character: the typed list has none of them.
+  for (int code : {GLFW_KEY_BACKSPACE, GLFW_KEY_DEL, GLFW_KEY_ENTER, GLFW_KEY_KP_ENTER})
+    if (vrKeyReleased(code)) keys[n++] = static_cast<uint16_t>(code);
+  for (uint16_t i = 0; i < n; ++i) {
+    LobbyChatEdit edit = lobby_ChatEditKey(&chatInput, keys[i]);
+    if (edit == LobbyChatSend && lobby_ChatSendLine(&chatInput, lobby_Dico())) vivar_PlayEffect(LobbySoundMessage);
   }
+  // An offline host with nothing typed is told the chat is not there.
+  const bool offlineHost = !g_ChatLogged && g_LobbyHostMode != 0 && g_NetEnabled.load() == 0;
+  SetText(chatInputText, offlineHost && chatInput.length == 0 ? "TR102" : chatInput.text);
 }
 
 void MenuLobby::Tick() {
@@ -434,8 +441,7 @@ void MenuLobby::Leave() {
     lobby_CopyShared(key, sizeof key, g_LobbyHostKey);
     if (g_LobbyState > LobbyChoosing) lobby_FreeSeat(key, g_LocalSeat);
   } else {
-    LobbyOwnTable own = {g_NetEnabled.load() != 0, false, vivar_NetServiceHost(), g_LobbyPlayerId, nullptr, nullptr};
-    lobby_DeleteOwnTable(own);
+    LeaveTable();
   }
   g_LobbyLastTick = 0.0;
   vrSetFrameTime(0.0);
@@ -446,6 +452,7 @@ void MenuLobby::Leave() {
 void MenuLobby::HostStart() {
   if (g_NetEnabled.load() != 0) {
     if (lobby_StartGame()) {
+      tableGone = 1;  // the row became the game's
       lobby_CountGameStart("reseaustarted");
       ToGame(g_LobbyPlayerId, g_LocalSeat);
     } else if (g_LobbyState == LobbyNetworkFailure && !screen.errorShown) {
@@ -524,7 +531,20 @@ int MenuLobby::OnEvent(zov_cTask* b) {
   return 1;
 }
 
+void MenuLobby::LeaveTable() {
+  if (g_LobbyHostMode == 0 || tableGone) return;
+  tableGone = 1;
+  LobbyOwnTable own = {g_NetEnabled.load() != 0, false, vivar_NetServiceHost(), g_LobbyPlayerId, nullptr, nullptr};
+  if (nextScreen && std::strcmp(nextScreen, "MenuChat") == 0)
+    lobby_KeepTable(own);
+  else
+    lobby_DeleteOwnTable(own);
+}
+
 void MenuLobby::Stop() {
+  // The thread first: no heartbeat of the table after its delete.
+  lobby_StopThread();
+  LeaveTable();
   DestroyTableButtons();
   zov_cTask** items[] = {&logo, &forum, &chatInputText, &readyHint, &textBox, &startButton, &quitButton,
                          &tableText, &up, &down, &hintText};

@@ -48,6 +48,10 @@ class MenuLobby : public MenuBase {
   zov_cTask* ticks[LobbyPlatformKinds][4] = {};
   zov_cTask* hintText = nullptr;      // "TextP"
   uint8_t leaving = 0;
+  // The host's table is off the service (left, or turned into the game).
+  uint8_t tableGone = 0;
+  // The screen asked for last (null: none yet).
+  const char* nextScreen = nullptr;
   uint8_t awaitService = 0;  // the session waits for the service's answer to a ping
   LobbyScreenState screen;
   // The list's buttons and the rows they stand for.
@@ -68,6 +72,9 @@ class MenuLobby : public MenuBase {
   void ServeChat();
   void Tick();
   void Leave();
+  // A host leaving the lobby takes its table off the service, unless the
+  // lobby's own chat comes next (kept for it, lobby_KeepTable).
+  void LeaveTable();
   void HostStart();
   bool IsOwnTick(zov_cTask* b) const;
 };

@@ -9,10 +9,20 @@
 #include <X11/extensions/XTest.h>
 // clang-format on
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "app/framework.h"
+#include "game/chat/vivar_chat.h"
+#include "game/project/item_access.h"
+#include "scene/items/item_2d.h"
+#include "scene/primitives/frame_set_ex.h"
+#include "scene/task_items/item_2d_ex.h"
+#include "scene/resources/dictionary.h"
+#include "scene/text/text_item.h"
+#include "game/widgets/vivar_widgets.h"
 #include "game/game_state.h"
 #include "game/rules/game_record.h"
 #include "game/netsync/net_service.h"
@@ -102,6 +112,26 @@ class LobbyX11 : public testing::Test {
     XTestFakeButtonEvent(display_, 1, False, 0);
     XFlush(display_);
   }
+  // A key struck as a person types, 50 ms a key: held half of it, the
+  // program's frames running meanwhile.
+  void Type(const char* keysym) {
+    KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym));
+    ASSERT_NE(code, 0) << keysym;
+    Window w = FindNamedWindow(display_, DefaultRootWindow(display_), "Pellucon 2.9.9.6");
+    ASSERT_NE(0u, w);
+    XSetInputFocus(display_, w, RevertToParent, CurrentTime);
+    for (bool down : {true, false}) {
+      XTestFakeKeyEvent(display_, code, down ? True : False, 0);
+      XFlush(display_);
+      const double until = glfwGetTime() + 0.025;
+      int frames = 0;
+      FramesUntil([&] { return frames++ >= 2 && glfwGetTime() >= until; });
+    }
+  }
+  static std::string TextOf(zov_cTask* item) {
+    auto* text = dynamic_cast<zov_c2DText*>(item);
+    return text ? text->GetText().Text() : "";
+  }
   static Display* display_;
   static bool ready_;
 };
@@ -171,6 +201,124 @@ TEST_F(LobbyX11, TheRobotsButtonLeadsToASoloGame) {
   EXPECT_EQ(dealt, 4);
   for (int i = 0; i < 10; ++i) doDivivivizFrame();
   EXPECT_EQ("", Shot("lobby_solo_game_x11.png"));
+}
+
+// A line typed in the lobby while the chat server cannot be reached (this
+// suite's chat port holds nobody): on Enter it stays on the screen, under
+// the note that it was not sent, and the typing line is empty again.
+TEST_F(LobbyX11, ALineTypedWithTheChatDownShowsItWasNotSent) {
+  g_NetEnabled = 0;
+  FramesUntil([] { return Shown("MenuConnect") || Shown("MenuPrincipal") || Shown("MenuGame"); });
+  ASSERT_NE(g_MgrProject, nullptr);
+  core_cParam params;
+  params.SetField("Create", "0");
+  g_MgrProject->RequestMode("MenuLobby", &params, 0);
+  FramesUntil([] { return Shown("MenuLobby"); });
+  ASSERT_TRUE(Shown("MenuLobby"));
+  auto* lobby = dynamic_cast<MenuLobby*>(g_MgrProject->GetCurrentTask());
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_FALSE(g_VivarChat.IsConnected());
+  for (int k = 0; k < VivarChat::HistoryLines; ++k) g_VivarChat.history[k][0] = 0;
+  for (const char* k : {"s", "a", "l", "u", "t"}) Type(k);
+  EXPECT_EQ(TextOf(lobby->chatInputText).rfind("salut", 0), 0u) << TextOf(lobby->chatInputText);
+  Type("Return");
+  for (int i = 0; i < 5; ++i) doDivivivizFrame();
+  const char* note = core_DicoGetText("CHAT_01");
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(TextOf(lobby->chatLines[0]), note);
+  const std::string said = TextOf(lobby->chatLines[1]);
+  ASSERT_GE(said.size(), 8u) << said;
+  EXPECT_EQ(said.substr(said.size() - 7), "> salut") << said;
+  EXPECT_EQ(said.front(), '<') << said;
+  EXPECT_EQ(TextOf(lobby->chatInputText).find_first_not_of(' '), std::string::npos) << TextOf(lobby->chatInputText);
+  EXPECT_EQ("", Shot("lobby_chat_not_sent_x11.png"));
+  for (int k = 0; k < VivarChat::HistoryLines; ++k) g_VivarChat.history[k][0] = 0;
+}
+
+// The host's table with the chat full: twelve long lines over the seats'
+// rows. Each guest seat's "+" and "-" show where they are drawn (their
+// green or red disc, no letter of the chat over them) and take a click
+// there: the "+" gives the seat to a robot, the "-" frees it again.
+TEST_F(LobbyX11, TheSeatButtonsStayClearOfAFullChat) {
+  g_NetEnabled = 0;
+  FramesUntil([] { return Shown("MenuConnect") || Shown("MenuPrincipal") || Shown("MenuGame"); });
+  ASSERT_NE(g_MgrProject, nullptr);
+  core_cParam params;
+  params.SetField("Create", "1");
+  g_MgrProject->RequestMode("MenuLobby", &params, 0);
+  FramesUntil([] { return Shown("MenuLobby"); });
+  ASSERT_TRUE(Shown("MenuLobby"));
+  auto* lobby = dynamic_cast<MenuLobby*>(g_MgrProject->GetCurrentTask());
+  ASSERT_NE(lobby, nullptr);
+  for (int k = 0; k < VivarChat::HistoryLines; ++k)
+    std::snprintf(g_VivarChat.history[k], VivarChat::HistoryLineSize,
+                  "<BRUNO%02d> WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", k);
+  FramesUntil([&] { return lobby->add[0] && gui_IsItemNodeActive(lobby->add[0]); }, 300);
+  for (int i = 0; i < 10; ++i) doDivivivizFrame();
+  EXPECT_EQ("", Shot("lobby_host_chat_full_x11.png"));
+  vrDisplayMode mode;
+  vadurov_GetDisplayMode(&mode);
+  // The share of a button's disc, around its middle, that shows its own
+  // colour (green for "+", red for "-").
+  // A button's drawn box (its picture's frame at its and its picture's
+  // scale) against each chat line's (from its place over its laid-out
+  // width, a line's height above and below): apart.
+  auto clearOfChat = [&](zov_cTask* b) {
+    auto* button = dynamic_cast<VivarButton*>(b);
+    auto* part = button ? dynamic_cast<zov_c2DItemEx*>(button->GetPart()) : nullptr;
+    auto* frames = part ? dynamic_cast<zov_cFrameSetEx*>(part->GetFrameSet()) : nullptr;
+    if (!frames || !part->GetRenderNode()) return testing::AssertionFailure() << "no picture";
+    const float scale = b->GetRenderNode()->GetScaleX() * part->GetRenderNode()->GetScaleX();
+    const float x = b->GetRenderNode()->GetPosX(), y = b->GetRenderNode()->GetPosY();
+    const float w = frames->GetFrameWidth() * scale / 2, h = frames->GetFrameHeight() * scale / 2;
+    for (zov_cTask* item : lobby->chatLines) {
+      auto* line = dynamic_cast<zov_c2DText*>(item);
+      if (!line || !line->GetRenderNode()) return testing::AssertionFailure() << "no chat line";
+      const float s = line->GetRenderNode()->GetScaleX();
+      const float lx = line->GetRenderNode()->GetPosX(), ly = line->GetRenderNode()->GetPosY();
+      const float right = lx + line->GetTextWidth() * s, half = line->GetFontHeight() * s;
+      if (x + w > lx && x - w < right && y + h > ly - half && y - h < ly + half)
+        return testing::AssertionFailure() << "the button at (" << x << ", " << y << "), " << 2 * w
+                                           << " wide, under the chat line at (" << lx << ", " << ly << ") to " << right;
+    }
+    if (x - w < -512 || x + w > 3584) return testing::AssertionFailure() << "off the screen at " << x;
+    return testing::AssertionSuccess();
+  };
+  auto discShown = [&](zov_cTask* b, bool green) {
+    int x = 0, y = 0, own = 0, total = 0;
+    ToWindow(b->GetRenderNode()->GetPosX(), b->GetRenderNode()->GetPosY(), &x, &y);
+    for (int dy = -8; dy <= 8; ++dy)
+      for (int dx = -8; dx <= 8; ++dx) {
+        if (std::abs(dx) < 4 || std::abs(dy) < 4) continue;  // the white sign
+        vrPixel p = vrReadPixel(x + dx, static_cast<int>(mode.height) - 1 - (y + dy));
+        own += green ? (p.g > p.r + 40 && p.g > p.b + 20) : (p.r > p.g + 60 && p.r > p.b + 60);
+        ++total;
+      }
+    return static_cast<double>(own) / total;
+  };
+  for (int s = 0; s < 3; ++s) {
+    SCOPED_TRACE(s + 1);
+    zov_cTask* add = lobby->add[s];
+    ASSERT_TRUE(gui_IsItemNodeActive(add));
+    EXPECT_TRUE(clearOfChat(add));
+    EXPECT_GT(discShown(add, true), 0.9);
+    int x = 0, y = 0;
+    ToWindow(add->GetRenderNode()->GetPosX(), add->GetRenderNode()->GetPosY(), &x, &y);
+    Click(x, y);
+    FramesUntil([&] { return gui_IsItemNodeActive(lobby->sub[s]); }, 600);
+    ASSERT_TRUE(gui_IsItemNodeActive(lobby->sub[s])) << "the robot never sat";
+    for (int i = 0; i < 5; ++i) doDivivivizFrame();
+    EXPECT_TRUE(clearOfChat(lobby->sub[s]));
+    EXPECT_GT(discShown(lobby->sub[s], false), 0.9);
+  }
+  EXPECT_EQ("", Shot("lobby_host_robots_x11.png"));
+  zov_cTask* sub = lobby->sub[1];
+  int x = 0, y = 0;
+  ToWindow(sub->GetRenderNode()->GetPosX(), sub->GetRenderNode()->GetPosY(), &x, &y);
+  Click(x, y);
+  FramesUntil([&] { return gui_IsItemNodeActive(lobby->add[1]); }, 600);
+  EXPECT_TRUE(gui_IsItemNodeActive(lobby->add[1])) << "the seat was never freed";
+  for (int k = 0; k < VivarChat::HistoryLines; ++k) g_VivarChat.history[k][0] = 0;
 }
 
 }  // namespace

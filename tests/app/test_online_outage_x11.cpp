@@ -1,19 +1,26 @@
-// Two programs at one online table through a service outage and a chat
-// server outage. The test starts the local web service (over a database
-// file) and ngircd, two X servers and two program processes (this binary
-// again as "OutagePlay.Plays", each with its own identity and folder), as
-// the two-program online test does. The host creates a four-deal table, the
-// guest joins it from the lobby's list, the host puts robots in the two
-// other seats, both tick ready (each sees the other's tick ticked) and the
-// host starts. Once both show the deal, the test stops the service for
-// 15 s: each program ends on the error screen, which must name the cause,
-// or goes on with the deal. With the service back, each leaves the error
-// screen by its Ok and opens the lobby again as a person does (the host
-// through "Create" and a length, the guest through "Play"): both must be
-// online again (the host's new table made on the restarted service and
-// listed in the guest's lobby). Then the chat server stops for 15 s; once
-// it is back, both programs must be on "#vivar" again (the test asks the
-// server itself). Screenshots: outage_host_*.png, outage_guest_*.png.
+// Two programs at one online table through a service outage, an idle drop
+// and a chat server outage. The test starts the local web service (over a
+// database file) and ngircd, two X servers and two program processes (this
+// binary again as "OutagePlay.Plays", each with its own identity and
+// folder), as the two-program online test does. The host creates a
+// four-deal table, the guest joins it from the lobby's list, the host puts
+// robots in the two other seats, both tick ready (each sees the other's
+// tick ticked) and the host starts. Once both show the deal, the test stops
+// the service for 15 s: each program ends on the error screen, which must
+// name the cause, or goes on with the deal. With the service back, each
+// leaves the error screen by its Ok (or the deal by its home button) and
+// opens the lobby again as a person does (the host through "Create" and a
+// length, the guest through "Play"): both must be online again (the host's
+// new table made on the restarted service and listed in the guest's lobby).
+// The guest joins that table by clicking it, both tick ready, the host
+// starts, and both play by clicks until a trick is collected: the new game
+// is the host's, not the lost one. Then the guest stops playing (the idle
+// limits shortened for these programs alone): it is dropped with the idle
+// reason, presses Ok, and the two make, join and play a new table once
+// more while the host leaves its game by the home button. Then the chat
+// server stops for 15 s; once it is back, both programs must be on "#vivar"
+// again (the test asks the server itself). Screenshots: outage_host_*.png,
+// outage_guest_*.png.
 #include "online_driver.h"
 // (online_driver.h brings gtest before Xlib.)
 #include <poll.h>
@@ -88,10 +95,25 @@ bool Ticked(zov_cTask* tick) {
   return t && Driver::Active(t) && t->IsTicked();
 }
 
+// A trick of the new game played and collected: every hand is down to 17
+// cards or fewer, and the table's trick is empty again.
+bool TrickCollected() {
+  for (int seat = 0; seat < 4; ++seat) {
+    int cards = 0;
+    for (uint8_t c : g_VivarGame.hands[seat]) cards += c != 0;
+    if (cards > 17) return false;
+  }
+  for (uint8_t c : g_VivarGame.trick)
+    if (c != VivarTrickEmpty) return false;
+  return g_VivarGame.phase <= VivarPhaseResultLast;
+}
+
 class OutagePlay : public testing::Test {
  protected:
   std::string Shot(const char* what) {
-    return Driver::Shot(std::string(Env("VIVAR_OUTAGE_SHOTS")) + "/outage_" + Env("VIVAR_OUTAGE_ROLE") + "_" + what +
+    std::string name = what;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return Driver::Shot(std::string(Env("VIVAR_OUTAGE_SHOTS")) + "/outage_" + Env("VIVAR_OUTAGE_ROLE") + "_" + name +
                         ".png");
   }
   // The main menu's way to the lobby, through the support pause when the
@@ -115,6 +137,105 @@ class OutagePlay : public testing::Test {
       d.Click(1536.0f, 548.0f);  // the top length: four deals
     }
     ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuLobby"); }, 30)) << Driver::ShownName();
+  }
+  // The way back to the lobby from where a lost game left the program: the
+  // error screen's Ok, or the home button of a game that went on.
+  void BackToLobby(bool host) {
+    if (Driver::Shown("MenuGame")) {
+      d.ClickFixed(VivarFixHome);
+    } else {
+      ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuError"); }, 60)) << Driver::ShownName();
+      d.ClickItem(Driver::Current()->FindByName("Ok"));
+    }
+    ToLobby(host);
+  }
+  // The table by clicks: the host waits for the guest and puts robots in
+  // the two other seats, the guest joins the host's table (listed with its
+  // free seats) from the list; both tick ready, each sees the other's tick,
+  // the host starts. Ends on the game screen.
+  void Table(bool host, const char* shot) {
+    auto* lobby = dynamic_cast<MenuLobby*>(Driver::Current());
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_TRUE(d.WaitFor([&] { return !lobby->awaitService; }, 60)) << "the ping never answered";
+    const int kind = lobby_TickKind(g_VivarContext.playerId);
+    ASSERT_GE(kind, 0);
+    if (host) {
+      ASSERT_TRUE(d.WaitFor([] { return g_LobbySeatedCount >= 2; }, 180)) << "no guest came";
+      for (int seat = 2; seat <= 3; ++seat) {
+        zov_cTask* add = lobby->add[seat - 1];
+        ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(add); }, 30)) << seat;
+        d.ClickItem(add);
+        ASSERT_TRUE(d.WaitFor([&] { return g_LobbySeatedCount >= seat + 1; }, 60)) << seat;
+      }
+      zov_cTask* own = lobby->ticks[kind][0];
+      ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(own); }, 30));
+      d.ClickItem(own);
+      ASSERT_TRUE(d.WaitFor([&] { return Ticked(lobby->ticks[kind][1]); }, 120)) << "the guest's tick never ticked";
+      ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(lobby->startButton); }, 120)) << "never all ready";
+      d.Frames(10);
+      EXPECT_EQ("", Shot(shot));
+      d.ClickItem(lobby->startButton);
+    } else {
+      // The host's new table: its free seats ("---") tell it from a full one.
+      auto listed = [&] {
+        zov_cTask* b = lobby->tableButtons[1];
+        if (!b || !Driver::Active(b)) return false;
+        std::string caption = ItemText(b->FindByName("PartText"));
+        return caption.find("ANNA") != std::string::npos && caption.find("---") != std::string::npos;
+      };
+      ASSERT_TRUE(d.WaitFor(listed, 180)) << "the host's table never listed";
+      d.Frames(5);
+      d.ClickItem(lobby->tableButtons[1]);
+      // The lobby stays until the game: a failure shows its code.
+      auto failed = [] { return Driver::Current() != nullptr && Driver::ShownName() != "MenuLobby"; };
+      auto code = [] {
+        char text[LobbyErrorSize];
+        lobby_GetErrorCode(text, sizeof text);
+        char names[4][95];
+        lobby_GetSeatNames(names);
+        char own[LobbyTextSize];
+        lobby_CopyShared(own, sizeof own, g_LobbyOwnTableText);
+        return std::string(text) + " seat " + std::to_string(g_LocalSeat) + " seated " +
+               std::to_string(g_LobbySeatedCount.load()) + " names " + names[0] + "|" + names[1] + "|" + names[2] +
+               "|" + names[3] + " table " + own;
+      };
+      ASSERT_TRUE(d.WaitFor([&] { return g_LobbyState.load() >= LobbySeated || failed(); }, 30));
+      ASSERT_FALSE(failed()) << Driver::ShownName() << " " << code() << " " << Shot("failed");
+      zov_cTask* own = lobby->ticks[kind][g_LocalSeat & 3];
+      ASSERT_TRUE(d.WaitFor([&] { return failed() || Driver::Active(own); }, 30));
+      ASSERT_FALSE(failed()) << Driver::ShownName() << " " << code() << " " << Shot("failed");
+      d.ClickItem(own);
+      ASSERT_TRUE(d.WaitFor([&] { return failed() || Ticked(lobby->ticks[kind][0]); }, 180))
+          << "the host's tick never ticked";
+      ASSERT_TRUE(!failed() || Driver::ShownName() == "MenuGame")
+          << Driver::ShownName() << " " << code() << " " << Shot("failed");
+      if (Driver::Shown("MenuLobby")) {
+        d.Frames(5);
+        EXPECT_EQ("", Shot(shot));
+      }
+    }
+    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuGame"); }, 120)) << Driver::ShownName();
+  }
+  // Plays the local seat's turns by clicks until the test says word; a
+  // collected trick is reported once as "played <what>". Fails when the
+  // game fails or leaves the screen before.
+  void PlayUntil(const char* word, const char* what, bool host) {
+    g_VivarDealTrace = online::Trace;
+    bool takeOnce = host, reported = false;
+    int cards = 0;
+    while (!Heard(word)) {
+      ASSERT_TRUE(Driver::Shown("MenuGame") || Driver::Current() == nullptr || g_MgrProject->GetSwitchStep() != 0)
+          << "left the game: " << Driver::ShownName();
+      ASSERT_FALSE(g_PingFailed.load()) << "the network game failed: unreadable " << int(g_RecordUnreadable)
+                                        << " idle " << int(g_LocalPlayerIdle) << " silent " << int(g_SeatSilent);
+      doDivivivizFrame();
+      if (!reported && *what && TrickCollected() && cards > 0) {
+        reported = true;
+        EXPECT_EQ("", Shot(what));
+        Report("played %s seat %d cards %d deals %u", what, g_LocalSeat, cards, g_VivarGame.dealsPlayed);
+      }
+      if (static_cast<int32_t>(online::g_Seen.currentPlayer) == g_LocalSeat) d.Move(&takeOnce, &cards);
+    }
   }
   Driver d;
 };
@@ -188,35 +309,46 @@ TEST_F(OutagePlay, Plays) {
     d.Frames(10);
     EXPECT_EQ("", Shot("error"));
     Report("error net %u text %s", g_NetEnabled.load(), ItemText(Driver::Current()->FindByName("Error")).c_str());
-    d.ClickItem(Driver::Current()->FindByName("Ok"));
-    ToLobby(host);
-    lobby = dynamic_cast<MenuLobby*>(Driver::Current());
-    ASSERT_NE(lobby, nullptr);
-    ASSERT_TRUE(d.WaitFor([&] { return !lobby->awaitService; }, 60)) << "the ping never answered";
-    if (host) {
-      // The new table on the restarted service: the guest lists it.
-      ASSERT_TRUE(d.WaitFor([] { return g_LobbySeatedCount >= 1; }, 60));
-    } else {
-      // The new table has free seats ("---"); the lost game's had none.
-      auto listed = [&] {
-        zov_cTask* b = lobby->tableButtons[1];
-        if (!b || !Driver::Active(b)) return false;
-        std::string caption = ItemText(b->FindByName("PartText"));
-        return caption.find("ANNA") != std::string::npos && caption.find("---") != std::string::npos;
-      };
-      ASSERT_TRUE(d.WaitFor(listed, 120)) << "the host's new table never listed";
-    }
-    d.Frames(10);
-    EXPECT_EQ("", Shot("online"));
   } else {
-    ASSERT_TRUE(d.WaitFor([] { return g_PingFailed.load() == 0 && Driver::Shown("MenuGame"); }, 10));
     Report("deal goes on");
   }
+  ASSERT_NO_FATAL_FAILURE(BackToLobby(host));
+  lobby = dynamic_cast<MenuLobby*>(Driver::Current());
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_TRUE(d.WaitFor([&] { return !lobby->awaitService; }, 60)) << "the ping never answered";
+  if (host) ASSERT_TRUE(d.WaitFor([] { return g_LobbySeatedCount >= 1; }, 60));  // the new table on the service
+  d.Frames(10);
+  EXPECT_EQ("", Shot("online"));
   Report("online net %u rejoins %d", g_NetEnabled.load(), menus_RejoinAnswered());
 
-  // The chat server goes and comes back (the test's act); the program
-  // lives on until the test says stop.
-  ASSERT_TRUE(d.WaitFor([] { return Heard("stop\n"); }, 600));
+  // A new table after the outage, joined by a click, and a trick of its
+  // deal played by clicks in both programs.
+  ASSERT_NO_FATAL_FAILURE(Table(host, "lobby_again"));
+  ASSERT_NO_FATAL_FAILURE(PlayUntil("idle", "after the outage", host));
+
+  // The guest stops playing: dropped for idleness once its turn lasts past
+  // the shortened limits, it goes back to the lobby by the error's Ok; the
+  // host plays on until the test says so, then leaves by the home button.
+  g_IdleNoticedSeconds = 10;
+  g_IdleReplacedSeconds = 20;
+  if (host) {
+    ASSERT_NO_FATAL_FAILURE(PlayUntil("home", "", host));
+    ASSERT_NO_FATAL_FAILURE(BackToLobby(host));
+  } else {
+    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuError"); }, 240)) << Driver::ShownName();
+    d.Frames(10);
+    EXPECT_EQ("", Shot("idle"));
+    Report("dropped idle %d text %s", int(g_LocalPlayerIdle),
+           ItemText(Driver::Current()->FindByName("Error")).c_str());
+    ASSERT_NO_FATAL_FAILURE(BackToLobby(host));
+  }
+  g_IdleNoticedSeconds = VivarIdleNoticed;
+  g_IdleReplacedSeconds = VivarIdleReplaced;
+  ASSERT_NO_FATAL_FAILURE(Table(host, "lobby_after_idle"));
+
+  // The chat server goes and comes back (the test's act) while the deal
+  // goes on; the program lives on until the test says stop.
+  ASSERT_NO_FATAL_FAILURE(PlayUntil("stop\n", "after the idle drop", host));
   EXPECT_EQ("", Shot("end"));
   Report("done %s", testing::Test::HasFailure() ? "failed" : "passed");
   std::fflush(stdout);
@@ -352,6 +484,24 @@ TEST_F(OnlineOutage, TheServiceAndTheChatComeBack) {
     }
     EXPECT_NE(programs[i].Lines("online net 1").size(), 0u) << programs[i].text;
   }
+
+  // A new table after the outage: joined, and a trick of its deal played
+  // by clicks in both programs.
+  ASSERT_TRUE(UntilAll("played after the outage", 400)) << Output();
+  // The guest dropped for idleness; the host leaves its game once it is.
+  for (onlineproc::Program& p : programs) p.Say("idle");
+  for (auto end = Clock::now() + std::chrono::seconds(300);
+       programs[1].Lines("dropped").empty() && Clock::now() < end && AllRunning();)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_EQ(programs[1].Lines("dropped").size(), 1u) << Output();
+  const std::string dropped = programs[1].Lines("dropped")[0];
+  std::printf("guest: %s\n", dropped.c_str());
+  EXPECT_NE(dropped.find("dropped idle 1"), std::string::npos) << dropped;
+  programs[0].Say("home");
+  // And the next table plays as well.
+  ASSERT_TRUE(UntilAll("played after the idle drop", 400)) << Output();
+  for (size_t i = 0; i < 2; ++i)
+    for (const std::string& line : programs[i].Lines("played")) std::printf("%s: %s\n", kRoles[i], line.c_str());
 
   // The chat server's outage; then both programs are on the channel again.
   Outage(chat, 15.0);

@@ -213,10 +213,13 @@ const HeartbeatCase kHeartbeats[] = {
     {"40 s behind: the host replaces it", {1040, 1040, 1000, 1040}, 0, 1, 10, 0, -1, 0, 2, 1, 0, 0, 0, 1},
     {"40 s behind seen by a guest: no replace", {1040, 1040, 1000, 1040}, 1, 1, 10, 0, -1, 0, 2, 0, 0, 0, 0, 1},
     {"130 s behind ends the game", {1130, 1130, 1000, 1130}, 1, 1, 10, 0, -1, 0, 2, 0, 1, 0, 1, 1},
-    // A seat that never wrote counts from 0: silent (and given to a robot by
-    // the host) but not yet past the 120 s that end the game.
-    {"a seat without heartbeat: not synced", {100, 105, 0, 110}, 0, 1, 10, 0, -1, 0, 2, 1, 0, 0, 0, 0},
-    {"a seat without heartbeat for 130 s", {130, 130, 0, 130}, 0, 1, 10, 0, -1, 0, 2, 1, 1, 0, 1, 0},
+    // A seat that never wrote (0, as the row is made) is on its way in: not
+    // silent however far the others' times run, and the game not yet synced.
+    {"a seat without heartbeat: not synced", {100, 105, 0, 110}, 0, 1, 10, 0, -1, 0, -1, 0, 0, 0, 0, 0},
+    {"a seat without heartbeat for 130 s", {130, 130, 0, 130}, 0, 1, 10, 0, -1, 0, -1, 0, 0, 0, 0, 0},
+    {"a guest on its way in seen by a guest", {5000, 0, 5000, 0}, 2, 1, 10, 0, -1, 0, -1, 0, 0, 0, 0, 0},
+    // Among the seats that wrote, the oldest still counts.
+    {"a written seat 130 s behind beside a new one", {1130, 1000, 0, 1130}, 0, 1, 10, 0, -1, 0, 1, 1, 1, 0, 1, 0},
     {"current player idle 100 s", {1000, 1000, 1000, 1000}, 0, 3, 100, 0, 3, 0, -1, 0, 0, 0, 0, 1},
     {"idle 130 s: the host replaces it", {1000, 1000, 1000, 1000}, 0, 3, 130, 0, 3, 1, -1, 0, 0, 0, 0, 1},
     {"idle 130 s on the local seat", {1000, 1000, 1000, 1000}, 3, 3, 130, 0, 3, 0, -1, 0, 1, 1, 0, 1},

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "../fake_service.h"
+#include "core/codecs/base64.h"
+#include "core/codecs/crc.h"
 #include "session_fixture.h"
 
 namespace {
@@ -168,5 +170,74 @@ TEST_F(SessionTest, OnlyAResumedGameKeepsItsWonPiles) {
     for (int seat = 0; seat < 4; ++seat) EXPECT_EQ(g_VivarGame.pileCounts[seat], c.kept ? counts[seat] : 0) << seat;
     vivar_GameSessionClose();
   }
+}
+}  // namespace
+
+namespace {
+// A network game that failed (an outage, an idle drop) leaves nothing to the
+// next one: a guest's new session starts without the last one's reason,
+// heartbeats or departed seats, and takes the host's new record, whatever
+// seat the last game's record had to play.
+TEST_F(SessionTest, ANewNetworkGameStartsCleanAfterAFailedOne) {
+  vrCrc32Init();
+  VivarGameRecord fresh;
+  VivarRecordClear(&fresh);
+  fresh.playerCount = 4;
+  fresh.currentPlayer = 2;
+  fresh.dealsPlayed = 0;
+  fresh.scores[3] = 55;
+  uint8_t bytes[VivarRecordSize];
+  VivarRecordToBytes(fresh, bytes);
+  VivarRecordSeal(bytes);
+  char text[8000];
+  vrBase64Encode(text, bytes, VivarRecordSize);
+  const std::string record = text;
+  FakeService host([&record](const std::string& c) -> std::string {
+    if (c.rfind("doDivivivizGetEntrySQL(game,playing,", 0) == 0) return "ID:HOST|ID:GUEST";
+    if (c.rfind("doDivivivizGetEntrySQL(game,data,", 0) == 0) return record;
+    return "1";
+  });
+  doDivivivizSetRequestPorts(host.Port(), host.Port());
+  g_NetEnabled = 1;
+
+  // What the failed game left: the guest's old deal at its own turn, and
+  // every reason and trace of the failure.
+  g_VivarGame.currentPlayer = 1;
+  g_VivarGame.dealsPlayed = 3;
+  g_VivarGame.scores[3] = -300;
+  g_PingFailed = 1;
+  g_RecordUnreadable = 1;
+  g_LocalPlayerIdle = 1;
+  g_SeatSilent = 1;
+  g_RecordReceived = 1;
+  g_ReceiveRequested = 1;
+  g_LastHeartbeat = 900.0;
+  g_IdleSeconds = 130.0;
+  for (double& t : g_SeatHeartbeats) t = 870.0;
+  g_DepartedSeat[VivarDepartedIdle] = {1, 1};
+  g_DepartedSeat[VivarDepartedSilent] = {2, 1};
+  g_PingCredit = 3;
+
+  vivar_GameSessionOpen(Open("WIN32HOST", 1));
+  ASSERT_TRUE(screens().empty());
+  EXPECT_EQ(g_PingFailed.load(), 0);
+  EXPECT_EQ(g_PingCredit, VivarPingCredit);
+  for (uint8_t flag : {g_RecordUnreadable, g_LocalPlayerIdle, g_SeatSilent, g_ReceiveRequested}) EXPECT_EQ(flag, 0);
+  EXPECT_EQ(g_LastHeartbeat, 0.0);
+  EXPECT_EQ(g_IdleSeconds, 0.0);
+  for (double t : g_SeatHeartbeats) EXPECT_EQ(t, 0.0);
+  for (const VivarDepartedSeat& d : g_DepartedSeat) {
+    EXPECT_EQ(d.seat, VivarNoSeat);
+    EXPECT_EQ(d.replace, 0);
+  }
+
+  // The first read is applied although the old record was this seat's turn.
+  vivar_GameSessionStart();
+  glfwLockMutex(g_VivarGameMutex);
+  EXPECT_EQ(g_VivarGame.currentPlayer, 2u);
+  EXPECT_EQ(g_VivarGame.dealsPlayed, 0u);
+  EXPECT_EQ(g_VivarGame.scores[3], 55);
+  glfwUnlockMutex(g_VivarGameMutex);
+  vivar_GameSessionClose();
 }
 }  // namespace

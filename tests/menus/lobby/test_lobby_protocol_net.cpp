@@ -157,6 +157,11 @@ TEST_F(LobbyProtocol, RobotsAreNeverFreedAndCountAsReady) {
   // The host's heartbeat reaches the robots' seats of its row.
   ASSERT_EQ(lobby_WriteHeartbeat(kHostId, 2000.0), 1);
   for (int s = 0; s < 4; ++s) EXPECT_EQ(std::atof(Column(F("time%d", s).c_str()).c_str()), 2000.0) << s;
+  // Before the screen's first tick (its time is the far negative "no tick
+  // yet" mark) nothing is written: a guest would take that time for the
+  // host's clock and be freed as silent.
+  ASSERT_EQ(lobby_WriteHeartbeat(kHostId, -100000.0), 1);
+  for (int s = 0; s < 4; ++s) EXPECT_EQ(std::atof(Column(F("time%d", s).c_str()).c_str()), 2000.0) << s;
 }
 
 TEST_F(LobbyProtocol, ASecondErrorKeepsTheFirstCode) {

@@ -74,8 +74,9 @@ zov_cCreatorOf<Parent> g_ParentCreator("LobbyParent");
 zov_cCreatorOf<VivarTickButton> g_TickCreator("VivarTickButton");
 zov_cCreatorOf<StandIn> g_Buttons[] = {zov_cCreatorOf<StandIn>("VivarButton"),
                                        zov_cCreatorOf<StandIn>("VivarMainButton"),
-                                       zov_cCreatorOf<StandIn>("VivarMainButtonBleu"),
-                                       zov_cCreatorOf<StandIn>("VivarLobbyButton")};
+                                       zov_cCreatorOf<StandIn>("VivarMainButtonBleu")};
+// The list's own button: it keeps the row it stands for.
+zov_cCreatorOf<VivarLobbyButton> g_ListButtonCreator("VivarLobbyButton");
 void NoSleep(double) {}
 // The service is not there: no request is answered.
 int NoService(const char*, const char*, char*, int, size_t) { return WEB_CONNECT_FAILED; }
@@ -92,6 +93,7 @@ class LobbyScreen : public testing::Test {
     core_RegisterCreator(&g_ParentCreator);
     for (auto& c : g_Buttons) core_RegisterCreator(&c);
     core_RegisterCreator(&g_TickCreator);
+    core_RegisterCreator(&g_ListButtonCreator);
     core_RegisterCreator(&g_MenuLobbyCreator);
     vivar_ContextSetDefaults(&g_VivarContext, "LINUXtest");
     std::strcpy(g_VivarContext.nickname, "Anna");
@@ -162,6 +164,29 @@ TEST_F(LobbyScreen, TheRobotsButtonStartsASoloGame) {
   EXPECT_EQ(parent->players[0], 0);
   EXPECT_STREQ(g_VivarGame.seatNames[0], "Anna");
   EXPECT_STREQ(g_VivarGame.seatNames[3], "ROBOT2");
+}
+
+// The list is read again at every tick; a table whose row has not changed
+// keeps its button (made again, a click spanning the tick was pressed on
+// one button and released on another), and a page turn makes new ones.
+TEST_F(LobbyScreen, AnUnchangedTableKeepsItsButtonFromTickToTick) {
+  MenuLobby* lobby = Open(0);
+  ASSERT_NE(lobby, nullptr);
+  TickNow(lobby);
+  zov_cTask* first = lobby->tableButtons[0];
+  ASSERT_NE(first, nullptr);
+  auto* button = dynamic_cast<VivarLobbyButton*>(first);
+  ASSERT_NE(button, nullptr);
+  const std::string row = button->GetRow();
+  TickNow(lobby);
+  EXPECT_EQ(lobby->tableButtons[0], first);
+  EXPECT_EQ(std::string(static_cast<VivarLobbyButton*>(lobby->tableButtons[0])->GetRow()), row);
+  EXPECT_TRUE(Shown(lobby->tableButtons[0]));
+  lobby->OnButton(lobby->down);  // the buttons go, made again at the next tick
+  EXPECT_EQ(lobby->tableButtons[0], nullptr);
+  TickNow(lobby);
+  ASSERT_NE(lobby->tableButtons[0], nullptr);
+  EXPECT_TRUE(Shown(lobby->tableButtons[0]));
 }
 
 TEST_F(LobbyScreen, HostFillsWithRobotsTicksReadyAndStarts) {

@@ -10,6 +10,7 @@
 #include "lobby_fixture.h"
 #include "menus/connect/menu_request.h"
 #include "menus/connect/service_rejoin.h"
+#include "menus/lobby/lobby_delete_own_table.h"
 #include "menus/lobby/menu_lobby.h"
 #include "platform/window/glfw_null_backend.h"
 #include "scene/task_items/node_2d.h"
@@ -53,6 +54,7 @@ class StandIn : public zov_c2DNode {
   using zov_c2DNode::zov_c2DNode;
 };
 zov_cCreatorOf<StandIn> g_QuitCreator("VivarMainButton");
+zov_cCreatorOf<StandIn> g_ButtonCreator("VivarButton");  // "Forum" among them
 
 class HostLobby : public LobbyTest {
  protected:
@@ -67,6 +69,7 @@ class HostLobby : public LobbyTest {
     core_RegisterCreators();
     core_RegisterCreator(&g_ParentCreator);
     core_RegisterCreator(&g_QuitCreator);
+    core_RegisterCreator(&g_ButtonCreator);
     core_RegisterCreator(&g_MenuLobbyCreator);  // the other widgets' items are absent
     vivar_ContextSetDefaults(&g_VivarContext, kHostId);
     std::strcpy(g_VivarContext.nickname, "Anna");
@@ -111,6 +114,35 @@ TEST_F(HostLobby, TheTableLivesWhileTheHostStays) {
   lobby->OnButton(lobby->quitButton);
   EXPECT_EQ(parent->screens, std::vector<std::string>{"MenuPrincipal"});
   EXPECT_NE(Ask(F("doDivivivizGetEntrySQL(lobby,waiting,where identifier0='%s')", kHostId)), WEB_OK);
+  EXPECT_TRUE(Error().empty());
+}
+
+// A host who leaves the lobby for good takes its table off the service: at
+// once when the screen goes without the lobby's own chat next (the program
+// ends; "Quitter" and the error screen delete it too), and through the chat
+// once the chat leads on. Nobody joins a table without its host.
+TEST_F(HostLobby, TheTableGoesWhenTheHostLeavesTheLobbyForGood) {
+  const std::string row = F("doDivivivizGetEntrySQL(lobby,waiting,where identifier0='%s')", kHostId);
+  for (bool toChat : {true, false}) {
+    SCOPED_TRACE(toChat ? "through the chat" : "the screen ends");
+    core_cParam params;
+    menu_ParamSetInt(params, "Create", 1);
+    auto* lobby = static_cast<MenuLobby*>(parent->CreateChild("Lobby", "MenuLobby", 1, &params, 1, 0));
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_EQ(Ask(row), WEB_OK);
+    if (toChat) {
+      ASSERT_NE(lobby->forum, nullptr);
+      lobby->OnButton(lobby->forum);
+      ASSERT_FALSE(parent->screens.empty());
+      EXPECT_EQ(parent->screens.back(), "MenuChat");
+    }
+    lobby->Destroy();  // the screen's Stop, then the object
+    EXPECT_EQ(Ask(row) == WEB_OK, toChat);
+    // What the chat does on its way out.
+    EXPECT_EQ(lobby_DropKeptTable(), toChat);
+    EXPECT_NE(Ask(row), WEB_OK);
+    EXPECT_FALSE(lobby_DropKeptTable());  // once
+  }
   EXPECT_TRUE(Error().empty());
 }
 

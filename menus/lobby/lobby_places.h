@@ -1,0 +1,45 @@
+// The lobby screen's places, in its items' virtual units, one table per
+// orientation (as the screens' shared places, game/project/screen_places.h).
+// The chat lines stand over the seats' rows from the chat's left margin to
+// the screen's right edge: the host's "+" and "-" of each guest seat stand
+// on the seat's row left of the chat lines' start (in portrait inside the
+// margin, at a smaller scale; in landscape beyond the portrait edge), so
+// that no chat line covers them.
+#pragma once
+#include "game/project/screen_places.h"
+
+struct LobbyPlaces {
+  float forumX, forumY;          // the chat screen's button ("Forum")
+  float upX, upY;                // the list's page buttons
+  float downX, downY;
+  float fieldY;                  // the typing field ("TextBox")
+  float inputY, inputScale;      // the line being typed
+  float tableTextY, tableTextScale;
+  float chatX, chatY0, chatStep, chatScale;  // chat line k at (chatX, chatY0 - chatStep k)
+  float hintY;                   // the start hint ("TextP")
+  float seatY0, seatStep;        // seat s's row at seatY0 + seatStep s
+  float tickX, tickScale;        // each seat's platform tick
+  float readyHintBelow;          // the ready hint under the own tick
+  float seatButtonX, seatButtonScale;  // the host's "+" and "-" of seats 1..3
+};
+
+inline constexpr LobbyPlaces LobbyPortraitPlaces = {
+    176, 3540, VivarScreenCentreX, 540, VivarScreenCentreX, 3096, 2160, 2084, 1.4f, 100, 2.4f,
+    120, 1982,  120, 1.4f, 300, 488, 328, 2672, 0.8f, 90, 58, 0.8f};
+inline constexpr LobbyPlaces LobbyLandscapePlaces = {
+    176, 3310, -160, 840, -160, 2796, 1980, 1914, 1.2f, 940, 3.2f,
+    120, 1814, 80, 1.2f, 520, 800, 220, 2672, 0.6f, 30, -240, 1.0f};
+
+// The table of an orientation: landscape when landscape is non-zero.
+constexpr const LobbyPlaces& LobbyPlacesFor(int landscape) {
+  return landscape ? LobbyLandscapePlaces : LobbyPortraitPlaces;
+}
+
+// Both orientations: the list's table buttons at the centre column, slot i
+// at (LobbyListY0 + LobbyListStep i) / 4096 of the screen's height; the
+// ready hint's right end, short of the screen's right edge; the typing
+// field's sprite (340 units wide) stretched across the screen.
+inline constexpr float LobbyListY0 = 1100.0f;
+inline constexpr float LobbyListStep = 716.0f;
+inline constexpr float LobbyHintRight = 3024.0f;
+inline constexpr float LobbyFieldScaleX = 8.8f;
