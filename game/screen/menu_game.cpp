@@ -310,6 +310,11 @@ void MenuGame::BuildItems() {
   Place(playButton, VivarScreenCentreX, VivarGameCreatePlayY);
   Hide(playButton);
   list.Release();
+  // Items are drawn in the order they were built, so the buttons of rows 2-8
+  // would lie under the cards: a raised card of the discard's first row
+  // covers the foot of the Home button. They stay over any card.
+  for (zov_cTask* b : {homeButton, trickButtons[0], trickButtons[1], trickButtons[2], reorgButton, saveButton, iniButton})
+    gui_SetItemPrio(b, VivarOverCardsPrio);
 }
 
 void MenuGame::Stop() {

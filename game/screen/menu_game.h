@@ -25,6 +25,11 @@ extern int32_t g_LastPlayedIndex;      // place of the human's last played card 
 extern int32_t g_LastPlayedSeat;       // its seat (0xFFFF at Create)
 extern int32_t g_SaveNoticeTimer;
 
+// Drawing priority of the buttons built before the cards (Home, the past
+// tricks, the tools), which stay over every card; the rest draw in the
+// order they are built.
+enum { VivarOverCardsPrio = 10 };
+
 // The hand strip's motion.
 struct VivarStripMotion {
   float maximum = 48.0f;

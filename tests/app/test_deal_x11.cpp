@@ -42,6 +42,7 @@
 #include "core/framework/framework_input.h"
 #include "game/rules/card_rules.h"
 #include "game/context/vivar_context.h"
+#include "game/context/vivar_language.h"
 #include "game/rules/contracts.h"
 #include "game/rules/deal_phases.h"
 #include "game/rules/game_record.h"
@@ -52,11 +53,13 @@
 #include "game/netsync/net_service.h"
 #include "game/project/mgr_project.h"
 #include "game/project/vivar_fade.h"
+#include "game/project/screen_places.h"
 #include "game/project/vivar_project.h"
 #include "game/screen/deal_frame.h"
 #include "game/screen/game_session.h"
 #include "game/screen/menu_game.h"
 #include "game/rules/seats.h"
+#include "menus/language/language_choice.h"
 #include "menus/menus_classes.h"
 #include "platform/gl/gl_table.h"
 #include "platform/window/glfw.h"
@@ -65,6 +68,7 @@
 #include "render/vadurov.h"
 #include "scene/task/task.h"
 #include "scene/task/task_messages.h"
+#include "scene/text/text_item.h"
 #include "tests/app/deal_seen.h"
 #include "tests/app/in_process_program.h"
 #include "tests/app/mode_shown.h"
@@ -95,6 +99,13 @@ constexpr double kClockBoost = 1.0;
 constexpr int kHoldsMs[] = {0, 30, 150};
 // Seconds from the click that raises a card to the click that plays it.
 constexpr double kPlayIntervals[] = {0.1, 0.35, 0.5, 2.0};
+// Half the height of a result button's pill (128 texels at scale 1.7), and
+// a gap kept from a caption's first letter.
+constexpr float kResultButtonHalfHeight = 110;
+constexpr float kCaptionMargin = 16;
+// Half the box, in virtual units, that holds an icon button (Home: 144
+// units across).
+constexpr float kIconReach = 110;
 // A deal's cards count 91 points.
 constexpr int kDealPoints = 91;
 // The defenders' bonus when the taker won no trick (not taken from the taker).
@@ -116,6 +127,7 @@ struct Drive {
   int countsChecked = 0;
   int resultTextPixels = -1;  // bright pixels where the result text stands
   int buttonBandPixels = -1;  // bright pixels beside the result buttons' captions
+  int homeInk = -1, homeInkRaised = -1;  // the Home button's pixels in the discard, before and with card 0 raised
   int32_t bidStripStart = 0, bidStripBase = -1;  // the strip's place and rest in the bidding picture
   VivarGameRecord atSave{};   // the record when "Disk" was clicked
   int savedOk = 0;            // the context's saved game read back then equals it
@@ -205,6 +217,49 @@ class DealX11 : public testing::Test {
     for (size_t i = 0; i + 3 < rgba.size(); i += 4)
       if (rgba[i] > 200 && rgba[i + 1] > 200 && rgba[i + 2] > 200) ++n;
     return n;
+  }
+
+  // Window pixels of a rectangle of the virtual screen, RGB, read back in
+  // one go.
+  static std::vector<uint8_t> ReadRect(float x0, float y0, float x1, float y1) {
+    vrDisplayMode mode = Mode();
+    const int w = static_cast<int>(mode.width), h = static_cast<int>(mode.height);
+    const int left = std::max(0, static_cast<int>(x0 * w / 3072)), right = std::min(w, static_cast<int>(x1 * w / 3072));
+    const int top = std::max(0, static_cast<int>(y0 * h / 4096)), bottom = std::min(h, static_cast<int>(y1 * h / 4096));
+    std::vector<uint8_t> rgba(static_cast<size_t>(std::max(0, right - left)) * std::max(0, bottom - top) * 4);
+    if (rgba.empty()) return rgba;
+    vrGL.glPixelStorei(0x0D05, 1);  // pack alignment
+    vrGL.glReadPixels(left, h - bottom, right - left, bottom - top, VR_GL_RGBA, VR_GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+  }
+  // Pixels of an icon button as it shows: those that change when it is
+  // taken out of sight (scale 0; the update places it again each frame but
+  // leaves its scale), around its place.
+  static int ButtonInk(zov_cTask* button) {
+    const AimPoint at = DrawnPlace(button);
+    const auto read = [&] { return ReadRect(at.x - kIconReach, at.y - kIconReach, at.x + kIconReach, at.y + kIconReach); };
+    Frame();
+    const std::vector<uint8_t> shown = read();
+    gui_SetItemScale(button, 0.0f, 0.0f);
+    Frame();
+    const std::vector<uint8_t> gone = read();
+    gui_SetItemScale(button, 1.0f, 1.0f);
+    Frame();
+    int n = 0;
+    for (size_t i = 0; i + 3 < shown.size() && i + 3 < gone.size(); i += 4)
+      n += std::abs(shown[i] - gone[i]) + std::abs(shown[i + 1] - gone[i + 1]) + std::abs(shown[i + 2] - gone[i + 2]) > 48;
+    return n;
+  }
+
+  // The left end of a captioned button's caption as drawn, in virtual
+  // units: its letters are centred on the caption's place, as wide as its
+  // laid-out line at its scale (the screen's centre is the world's origin).
+  static float CaptionLeft(zov_cTask* item) {
+    auto* button = dynamic_cast<VivarCaptionButton*>(item);
+    auto* text = button ? dynamic_cast<zov_c2DText*>(button->GetCaption()) : nullptr;
+    zov_c2DItem* node = text ? text->GetRenderNode() : nullptr;
+    if (!node) return static_cast<float>(VivarVirtualWidth);
+    return VivarScreenCentreX + node->GetWorldX() - text->GetTextWidth() * node->GetWorldScaleX() / 2.0f;
   }
 
   // A person's click at a place of the virtual screen (3072 x 4096
@@ -467,8 +522,12 @@ class DealX11 : public testing::Test {
       const uint8_t card = g_Seen.discard[place];
       if (VivarCardSortKey(card) >= 63 || cardSelection[place]) continue;
       std::vector<int> before = Selected();
+      // The grid's first card, raised, reaches up to the Home button's
+      // foot: the button stays whole over it.
+      if (place == 0 && d.homeInk < 0) d.homeInk = ButtonInk(Game()->homeButton);
       DrawnCard drawn = ClickCard(place, d, NextHold());
       EXPECT_EQ(drawn.card, card) << "the grid shows another card than the list";
+      if (place == 0 && cardSelection[0] && d.homeInkRaised < 0) d.homeInkRaised = ButtonInk(Game()->homeButton);
       std::vector<int> expected = before;
       expected.push_back(place);
       std::sort(expected.begin(), expected.end());
@@ -531,11 +590,19 @@ class DealX11 : public testing::Test {
       FramesUntil([] { return false; }, 10);
       // Left of the buttons, where only the score lines are light.
       d.resultTextPixels = BrightPixels(20, 400, 600, 2600);
-      // Left of the captions, from the top of "Delete" to the foot of "Ok":
-      // nothing light (no score line runs under the buttons).
-      VivarScaledPlace del = VivarFixedPlace(VivarFixResultDelete, VivarPortrait);
-      VivarScaledPlace ok = VivarFixedPlace(VivarFixResultOk, VivarPortrait);
-      d.buttonBandPixels = BrightPixels(20, static_cast<float>(del.y - 110), 1250, static_cast<float>(ok.y + 110));
+      // Left of the captions as they are drawn in this language, from the
+      // top of the highest result button to the foot of the lowest: nothing
+      // light (no score line runs under the buttons).
+      float top = 4096, bottom = 0, captionsLeft = 3072;
+      for (zov_cTask* b : {game->deleteButton, game->replayButton, game->okButton}) {
+        if (!Drawn(b)) continue;
+        top = std::min(top, DrawnPlace(b).y - kResultButtonHalfHeight);
+        bottom = std::max(bottom, DrawnPlace(b).y + kResultButtonHalfHeight);
+        captionsLeft = std::min(captionsLeft, CaptionLeft(b));
+      }
+      EXPECT_LT(top, bottom) << "no result button drawn";
+      EXPECT_GT(captionsLeft, 600) << "a result button's caption reaches the score lines' column";
+      d.buttonBandPixels = BrightPixels(20, top, captionsLeft - kCaptionMargin, bottom);
       if (d.shotPrefix) {
         EXPECT_EQ("", Shot(ShotName(d, "result")));
         d.shotResult = true;
@@ -548,6 +615,14 @@ class DealX11 : public testing::Test {
     } else {
       ClickItem(game->okButton, d);
     }
+  }
+
+  // When the discard raised its first card (the player took), the Home
+  // button showed as much of itself as before.
+  static void ExpectHomeWholeOverTheRaisedCard(const Drive& d) {
+    if (d.homeInkRaised < 0) return;
+    EXPECT_GT(d.homeInk, 200) << "no Home button seen in the discard";
+    EXPECT_GE(d.homeInkRaised, d.homeInk * 98 / 100) << "a raised card covers the Home button";
   }
 
   // Plays as a person on seat 0's turns until the game asks for its end switch.
@@ -648,6 +723,7 @@ TEST_F(DealX11, AWholeDealAsAPersonWithASaveAndAResume) {
   EXPECT_GT(d.resultTextPixels, 400) << "the result's score lines are not on the screen";
   EXPECT_EQ(d.buttonBandPixels, 0) << "the result's lines run under its buttons";
   EXPECT_EQ(d.bidStripStart, d.bidStripBase) << "the bidding picture's strip is not at rest";
+  ExpectHomeWholeOverTheRaisedCard(d);
   EXPECT_GE(d.cardsPlayed, 18);
 }
 
@@ -670,6 +746,10 @@ TEST_F(DealX11, ASavedGameResumedSavedAndDeletedToItsEnd) {
   std::snprintf(g_VivarGame.seatIds[1], sizeof g_VivarGame.seatIds[1], "%s", "somebody");
   VivarRecordToBytes(g_VivarGame, g_VivarContext.savedGame);
   VivarRecordClear(&g_VivarGame);
+  // In German, whatever the system's language: its captions are among the
+  // longest ("Nochmal" reaches further left than "Rejouer").
+  const int32_t language = g_VivarContext.language;
+  ASSERT_TRUE(menus_ChooseLanguage(VivarDicoGerman + 1, "Dico"));
   OpenGame(kVivarSavedSession);
   ASSERT_TRUE(Shown("MenuGame"));
   EXPECT_EQ(g_RestoredGame, 1u);
@@ -696,6 +776,7 @@ TEST_F(DealX11, ASavedGameResumedSavedAndDeletedToItsEnd) {
   EXPECT_EQ(d.countsChecked, 1);
   EXPECT_GT(d.resultTextPixels, 400);
   EXPECT_EQ(d.buttonBandPixels, 0) << "the result's lines run under its buttons";
+  menus_ChooseLanguage(language, "Dico");
 }
 
 // By hand: VIVAR_PLAY_WHOLE_GAME=1 plays a whole game of the solo row from

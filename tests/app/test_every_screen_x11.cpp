@@ -4,21 +4,34 @@
 // in the test's folder, and its pixels are checked: no button caption
 // crosses its button's pill, and on a screen with the logo nothing else
 // draws over the logo's own pixels. A screen switch is captured frame by
-// frame: the white comes and goes by the fade's steps, never at once.
+// frame: the white comes and goes by the fade's steps, never at once. Every
+// screen's backdrop reaches the window's edges in both orientations.
 //
 // The orientation is the program's start-up choice: the first start (a new
 // player, portrait) ends by pressing "Format", which saves landscape; the
 // second start (VIVAR_TEST_SECOND_START=1, the ctest entry that follows)
 // opens in landscape from that save and goes through the screens again.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
+#include "game/game_state.h"
+#include "game/lobby_row.h"
+#include "game/lobby_setup.h"
+#include "game/project/vivar_project.h"
+#include "game/rules/card_codes.h"
+#include "game/rules/game_setup.h"
+#include "game/rules/seats.h"
+#include "game/screen/game_session.h"
 #include "game/widgets/vivar_widgets.h"
 #include "menus/connect/connect_state.h"
 #include "menus/language/language_choice.h"
 #include "platform/gl/gl_table.h"
 #include "scene/items/item_2d.h"
+#include "scene/device/view_2d.h"
 #include "tests/app/screens_x11_fixture.h"
 
 namespace {
@@ -180,6 +193,29 @@ class EveryScreenX11 : public ScreensX11 {
     }
   }
 
+  // The window's edges show the screen's backdrop, never the view's clear
+  // colour (a backdrop narrower than the view leaves flat bars of it at the
+  // sides, as landscape's wider rows would show).
+  static void BackdropReachesTheEdges(const std::string& where) {
+    constexpr int kEdge = 3;  // window pixels looked at along each edge
+    const float* clear = g_MainView->GetClearColor();
+    uint8_t want[3];
+    for (int c = 0; c < 3; ++c) want[c] = static_cast<uint8_t>(std::lround(clear[c] * 255.0f));
+    const Pixels s = Drawn();
+    int bare = 0, firstX = -1, firstY = -1;
+    const auto look = [&](int x, int y) {
+      const uint8_t* p = s.At(x, y);
+      if (std::abs(p[0] - want[0]) > 2 || std::abs(p[1] - want[1]) > 2 || std::abs(p[2] - want[2]) > 2) return;
+      if (bare++ == 0) firstX = x, firstY = y;
+    };
+    for (int y = 0; y < s.h; ++y)
+      for (int i = 0; i < kEdge; ++i) look(i, y), look(s.w - 1 - i, y);
+    for (int x = kEdge; x < s.w - kEdge; ++x)
+      for (int i = 0; i < kEdge; ++i) look(x, i), look(x, s.h - 1 - i);
+    EXPECT_EQ(bare, 0) << where << ": the clear colour at the window's edge, first at (" << firstX << ", " << firstY
+                       << ")";
+  }
+
   // On a screen with the logo, no other item draws over the logo's pixels.
   static void NothingOverTheLogo(const std::string& where, zov_cTask* waitFor = nullptr) {
     zov_cTask* logo = nullptr;
@@ -232,6 +268,7 @@ class EveryScreenX11 : public ScreensX11 {
     if (before) before();
     const std::string where = name + Orientation();
     EXPECT_EQ("", Shot("every_" + where + "_x11")) << where;
+    BackdropReachesTheEdges(where);
     CaptionsStayOnTheirButtons(where);
     NothingOverTheLogo(where, g_MgrProject->GetCurrentTask()->FindByName("VersionText"));
   }
@@ -252,6 +289,16 @@ class EveryScreenX11 : public ScreensX11 {
     Visit("MenuClassement", {}, t + "_rankings", [] { FramesUntil([] { return g_RankBuilt != 0; }, 900); });
     Visit("MenuChat", {}, t + "_chat");
     Visit("MenuLobby", {{"Create", "0"}}, t + "_lobby");
+    // The game table against the robots, in the bidding of a fresh deal,
+    // once its hand has slid in.
+    char row[256];
+    std::snprintf(row, sizeof row, kLobbySoloRowFormat, "Ace", g_VivarContext.playerId);
+    vivar_SetupFromLobbyRow(g_VivarRules, row);
+    g_VivarGame.excuseDebtor = VivarSeatByteNone;
+    vivar_ShuffleAndDeal(g_VivarRules);
+    std::memset(g_VivarGame.trick, VivarTrickEmpty, sizeof g_VivarGame.trick);
+    Visit("MenuGame", {{"SessionID", kVivarOfflineSession}, {"Player", "0"}}, t + "_game_table",
+          [] { FramesUntil([] { return false; }, 150); });
     Visit("MenuSupport", {{"Create", "0"}}, t + "_support");
     Visit("MenuDonate", {}, t + "_donate");
     Visit("MenuMobile", {}, t + "_mobile");

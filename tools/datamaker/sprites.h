@@ -27,7 +27,13 @@ const std::vector<std::string>& WordedPictures();
 // The icon sprites of the other card games shown by the "others" screen.
 const std::vector<std::string>& OtherGameIcons();
 
-// A backdrop picture (768 x 1024) by its name, drawn at any size.
+// A backdrop's pattern by its name, drawn whole at any size (the tiles, the
+// splash).
 Canvas DrawBackdrop(const std::string& name, int width, int height);
+// A backdrop as the screens show it: the pattern drawn at portraitWidth x
+// height in the middle of a picture width across, carried on over the two
+// sides (columns left of and right of the middle continue it, not repeat
+// or stretch its edge). DrawBackdrop is the case width == portraitWidth.
+Canvas DrawWideBackdrop(const std::string& name, int portraitWidth, int width, int height);
 
 }  // namespace datamaker

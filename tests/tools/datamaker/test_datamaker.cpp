@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -387,4 +388,69 @@ TEST(DataMakerPictures, WordedPicturesInEachLanguageWithTheirWordsInside) {
     EXPECT_GT(inked, 50);
   }
   dm::GlyphsDone();
+}
+
+// The backdrops are shown at scale 4 around the screen's centre (1536, 2048)
+// in both orientations; the landscape view spans x -512..3584, the portrait
+// one 0..3072. Each backdrop covers both, keeps the portrait picture in its
+// middle, carries its pattern on over the sides (no stretched edge, no flat
+// or black band) and stays on one 1024 x 1024 page.
+TEST(DataMakerPictures, BackdropsCoverTheLandscapeViewWithTheirMiddleKept) {
+  constexpr float kScale = 4, kCentreX = 1536, kCentreY = 2048;
+  constexpr int kPortraitWidth = 768;
+  const std::vector<dm::SpriteSet> sets = dm::BackdropSprites();
+  for (const char* name : {"background", "blue", "droplet", "metal", "tapis"}) {
+    SCOPED_TRACE(name);
+    auto set = std::find_if(sets.begin(), sets.end(), [&](const dm::SpriteSet& s) { return s.name == name; });
+    ASSERT_NE(set, sets.end());
+    ASSERT_EQ(set->frames.size(), 1u);
+    const dm::Frame& f = set->frames[0];
+    const dm::Canvas& c = f.picture;
+    EXPECT_LE(kCentreX - kScale * f.hotX, -512);
+    EXPECT_GE(kCentreX + kScale * (c.Width() - f.hotX), 3584);
+    EXPECT_LE(kCentreY - kScale * f.hotY, 0);
+    EXPECT_GE(kCentreY + kScale * (c.Height() - f.hotY), 4096);
+    // The portrait view's texels are the portrait picture, where they were.
+    const int left = f.hotX - kPortraitWidth / 2;
+    const dm::Canvas portrait = dm::DrawBackdrop(name, kPortraitWidth, c.Height());
+    int differing = 0;
+    for (int y = 0; y < c.Height(); ++y)
+      for (int x = 0; x < kPortraitWidth; ++x)
+        differing += std::memcmp(&c.At(left + x, y), &portrait.At(x, y), sizeof(dm::Color)) != 0;
+    EXPECT_EQ(differing, 0) << "the middle moved or changed";
+    // Each side against the portrait part: the same liveliness from column
+    // to column (a stretched edge repeats one column), and a brightness
+    // like the portrait part's edge (not a dark or flat band).
+    const auto columnChange = [&](int from, int to) {
+      double sum = 0;
+      for (int x = from; x < to - 1; ++x)
+        for (int y = 0; y < c.Height(); ++y) {
+          const dm::Color &a = c.At(x, y), &b = c.At(x + 1, y);
+          sum += std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+        }
+      return sum / ((to - from - 1) * c.Height());
+    };
+    const auto brightness = [&](int from, int to) {
+      double sum = 0;
+      for (int x = from; x < to; ++x)
+        for (int y = c.Height() / 8; y < c.Height() * 7 / 8; ++y) sum += c.At(x, y).r + c.At(x, y).g + c.At(x, y).b;
+      return sum / ((to - from) * (c.Height() * 3 / 4));
+    };
+    const double middleChange = columnChange(left, left + kPortraitWidth);
+    const double edgeLight = (brightness(left, left + 64) + brightness(left + kPortraitWidth - 64, left + kPortraitWidth)) / 2;
+    const int right = left + kPortraitWidth;
+    for (const auto& side : {std::make_pair(0, left), std::make_pair(right, c.Width())}) {
+      SCOPED_TRACE("side from " + std::to_string(side.first));
+      ASSERT_GT(side.second - side.first, 100);
+      EXPECT_GT(columnChange(side.first, side.second), 0.4 * middleChange);
+      EXPECT_GT(brightness(side.first, side.second), 0.6 * edgeLight);
+      EXPECT_LT(brightness(side.first, side.second), 1.4 * edgeLight);
+    }
+    // One power-of-two page no larger than the portrait picture took.
+    int w = 0, h = 0;
+    std::vector<dm::Placed> placed;
+    ASSERT_TRUE(dm::PackFrames(set->frames, &w, &h, &placed));
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 1024);
+  }
 }

@@ -300,12 +300,16 @@ TEST_F(GameData, EveryFrameSetLoadsWithItsFrames) {
       EXPECT_LE(1340 + fs.frames[0].width * 2.4 / 2, 1536) << k;
     }
   }
-  // The backdrops cover the 3072 x 4096 screen at scale 4.
+  // The backdrops, at scale 4 around (1536, 2048), cover the portrait view
+  // (0..3072 across) and the landscape one (-512..3584 across, 512..3584
+  // down): 1024 x 1024, hung from their centre.
   for (const char* b : {"background", "blue", "droplet", "metal", "tapis"}) {
     FrameSet fs = ReadFrameSet(b);
     ASSERT_TRUE(fs.ok);
-    EXPECT_EQ(fs.frames[0].width, 768) << b;
+    EXPECT_EQ(fs.frames[0].width, 1024) << b;
     EXPECT_EQ(fs.frames[0].height, 1024) << b;
+    EXPECT_EQ(fs.frames[0].hotX, 512) << b;
+    EXPECT_EQ(fs.frames[0].hotY, 512) << b;
   }
 }
 
