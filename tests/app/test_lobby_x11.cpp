@@ -128,6 +128,18 @@ class LobbyX11 : public testing::Test {
       FramesUntil([&] { return frames++ >= 2 && glfwGetTime() >= until; });
     }
   }
+  // The lobby opened offline once the program's first screens are up, as a
+  // host's new table ("1") or the list ("0"); null when it never showed.
+  MenuLobby* OpenLobby(const char* create) {
+    g_NetEnabled = 0;
+    FramesUntil([] { return Shown("MenuConnect") || Shown("MenuPrincipal") || Shown("MenuGame"); });
+    if (!g_MgrProject) return nullptr;
+    core_cParam params;
+    params.SetField("Create", create);
+    g_MgrProject->RequestMode("MenuLobby", &params, 0);
+    FramesUntil([] { return Shown("MenuLobby"); });
+    return Shown("MenuLobby") ? dynamic_cast<MenuLobby*>(g_MgrProject->GetCurrentTask()) : nullptr;
+  }
   static std::string TextOf(zov_cTask* item) {
     auto* text = dynamic_cast<zov_c2DText*>(item);
     return text ? text->GetText().Text() : "";
@@ -207,15 +219,7 @@ TEST_F(LobbyX11, TheRobotsButtonLeadsToASoloGame) {
 // suite's chat port holds nobody): on Enter it stays on the screen, under
 // the note that it was not sent, and the typing line is empty again.
 TEST_F(LobbyX11, ALineTypedWithTheChatDownShowsItWasNotSent) {
-  g_NetEnabled = 0;
-  FramesUntil([] { return Shown("MenuConnect") || Shown("MenuPrincipal") || Shown("MenuGame"); });
-  ASSERT_NE(g_MgrProject, nullptr);
-  core_cParam params;
-  params.SetField("Create", "0");
-  g_MgrProject->RequestMode("MenuLobby", &params, 0);
-  FramesUntil([] { return Shown("MenuLobby"); });
-  ASSERT_TRUE(Shown("MenuLobby"));
-  auto* lobby = dynamic_cast<MenuLobby*>(g_MgrProject->GetCurrentTask());
+  MenuLobby* lobby = OpenLobby("0");
   ASSERT_NE(lobby, nullptr);
   ASSERT_FALSE(g_VivarChat.IsConnected());
   for (int k = 0; k < VivarChat::HistoryLines; ++k) g_VivarChat.history[k][0] = 0;
@@ -240,15 +244,7 @@ TEST_F(LobbyX11, ALineTypedWithTheChatDownShowsItWasNotSent) {
 // green or red disc, no letter of the chat over them) and take a click
 // there: the "+" gives the seat to a robot, the "-" frees it again.
 TEST_F(LobbyX11, TheSeatButtonsStayClearOfAFullChat) {
-  g_NetEnabled = 0;
-  FramesUntil([] { return Shown("MenuConnect") || Shown("MenuPrincipal") || Shown("MenuGame"); });
-  ASSERT_NE(g_MgrProject, nullptr);
-  core_cParam params;
-  params.SetField("Create", "1");
-  g_MgrProject->RequestMode("MenuLobby", &params, 0);
-  FramesUntil([] { return Shown("MenuLobby"); });
-  ASSERT_TRUE(Shown("MenuLobby"));
-  auto* lobby = dynamic_cast<MenuLobby*>(g_MgrProject->GetCurrentTask());
+  MenuLobby* lobby = OpenLobby("1");
   ASSERT_NE(lobby, nullptr);
   for (int k = 0; k < VivarChat::HistoryLines; ++k)
     std::snprintf(g_VivarChat.history[k], VivarChat::HistoryLineSize,
