@@ -15,6 +15,7 @@ packages=(
   fonts-dejavu-extra
   libx11-dev libxrandr-dev libxtst-dev libxext-dev libgl-dev libgl1-mesa-dri libglx-mesa0
   xvfb xauth x11-utils imagemagick
+  libjpeg-turbo-progs
   libopenal-dev libopenal1
   ngircd sqlite3 libsqlite3-dev python3
   xdg-utils
