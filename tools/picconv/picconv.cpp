@@ -16,7 +16,7 @@
 namespace {
 
 // Bytes at the start of each work buffer held in small pages: a picture of
-// up to this size (about 256 x 256 at 32 bits) never takes a large page.
+// up to about this size (256 x 256 at 32 bits) takes no large page.
 const size_t kSmallHead = size_t(256) << 10;
 // Where picInit puts the first buffer: 32 bytes into the block (rounded to
 // 32), so a block starting 32 bytes before a boundary puts it on it.
