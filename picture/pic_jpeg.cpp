@@ -1,7 +1,8 @@
 // JPEG pictures: the file is read into the first work buffer and decoded in
 // one pass to 24-bit R, G, B in the second buffer and format 7 in the first,
 // which leaves both buffers and the last-picture record as a conversion from
-// 24 bits would. There is no JPEG writer.
+// 24 bits would. The compressed data is held behind the 24-bit pixels while
+// it is decoded, where it fits. There is no JPEG writer.
 #include <cstdlib>
 #include <cstring>
 
@@ -33,16 +34,22 @@ int picReadJpeg(picInput* in, picImage* r, uint32_t size, uint32_t) {
   r->depth = 1;
   if (w < 1 || h < 1 || !picFits(w, h, 1, 4)) return 0;
   // The compressed data moves out of the work buffer, which then takes the
-  // 32-bit pixels while the 24-bit ones go to the second buffer.
+  // 32-bit pixels while the 24-bit ones go to the second buffer. It goes
+  // behind the 24-bit pixels when it fits there (the library's own memory,
+  // which a load's conversion then writes over anyway), else to the heap: a
+  // heap block of a large picture's data is fresh pages, a fault each.
+  uint8_t* second = picSecondBuffer();
   const size_t scanBytes = size_t(s_jpeg.streamEnd - s_jpeg.stream);
-  uint8_t* scan = static_cast<uint8_t*>(std::malloc(scanBytes ? scanBytes : 1));
+  const size_t rgbBytes = size_t(w) * size_t(h) * 3;
+  const bool behind = scanBytes <= picWorkSize() - rgbBytes;
+  uint8_t* scan = behind ? second + rgbBytes : static_cast<uint8_t*>(std::malloc(scanBytes ? scanBytes : 1));
   if (!scan) return 0;
   std::memcpy(scan, s_jpeg.stream, scanBytes);
   s_jpeg.stream = scan;
   s_jpeg.streamEnd = scan + scanBytes;
-  const int decoded = jpegDecodeImageTo(&s_jpeg, picSecondBuffer(), work);
+  const int decoded = jpegDecodeImageTo(&s_jpeg, second, work);
   s_jpeg.stream = s_jpeg.streamEnd = nullptr;
-  std::free(scan);
+  if (!behind) std::free(scan);
   if (decoded < 0) return 0;
   r->pixels = work;
   r->palette = nullptr;

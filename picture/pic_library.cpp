@@ -37,7 +37,14 @@ int picInit(picSettings* settings) {
   ++s_bufferUses;
   uintptr_t base = reinterpret_cast<uintptr_t>(settings->memory);
   g_picWorkBuffer = reinterpret_cast<uint8_t*>((base + 32) & ~uintptr_t(31));
-  g_picSecondBuffer = reinterpret_cast<uint8_t*>((base + s_workSize + 32) & ~uintptr_t(31));
+  // The second buffer begins at the first 32-byte boundary past the first
+  // buffer's end: where the block and the work size are both multiples of
+  // 32 that is base + work size + 32, and with any other work size the two
+  // buffers never share bytes (a conversion of a picture filling the first
+  // one would write over its last pixels before reading them). The block's
+  // 64 spare bytes hold both roundings.
+  g_picSecondBuffer =
+      reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(g_picWorkBuffer) + s_workSize + 31) & ~uintptr_t(31));
   // Both buffers read as zero without a write: their pages go back to the
   // system, which clears each one only when a picture first writes it, so a
   // start commits no more of the buffers than its pictures use. One range

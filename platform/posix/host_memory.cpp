@@ -23,3 +23,18 @@ size_t host_MemoryZero(void* p, size_t n) {
   std::memset(reinterpret_cast<void*>(last), 0, end - last);
   return last - first;
 }
+
+size_t host_MemoryLargePages(void* p, size_t n) {
+#if defined(MADV_HUGEPAGE)
+  if (!p || !n) return 0;
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(p);
+  const uintptr_t first = (begin + HOST_LARGE_PAGE - 1) & ~uintptr_t(HOST_LARGE_PAGE - 1);
+  const uintptr_t last = (begin + n) & ~uintptr_t(HOST_LARGE_PAGE - 1);
+  if (first >= last || madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE) != 0) return 0;
+  return last - first;
+#else
+  (void)p;
+  (void)n;
+  return 0;
+#endif
+}

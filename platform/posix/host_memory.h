@@ -1,5 +1,6 @@
-// Memory the program owns, given back to the system so that it reads as
-// zero again without being written or read page by page.
+// Memory the program owns: given back to the system so that it reads as
+// zero again without being written or read page by page, and asked to be
+// held in large pages where a program is about to fill much of it.
 #pragma once
 #include <cstddef>
 
@@ -15,3 +16,18 @@
 // side's bytes; no other thread may use the range meanwhile.
 // Returns the bytes given back to the system (the rest was written).
 size_t host_MemoryZero(void* p, size_t n);
+
+// The size and alignment of a large page where the system has them (2 MiB
+// on x86-64 Linux); a block meant for host_MemoryLargePages is best aligned
+// to it.
+const size_t HOST_LARGE_PAGE = size_t(2) << 20;
+
+// Asks the system to back the whole large pages inside the n bytes at p with
+// large pages when they are first used. Nothing is written or committed now;
+// the bytes keep their values. A large page takes its whole size in memory
+// at its first use, however little of it is used, and costs one fault where
+// small pages cost one each 4 KiB: for blocks a program fills much of, not
+// for sparse ones. The range is private anonymous memory the caller owns
+// (as for host_MemoryZero). Returns the bytes asked for (0 where the system
+// has no large pages or refuses: the range then simply stays in small pages).
+size_t host_MemoryLargePages(void* p, size_t n);

@@ -84,6 +84,35 @@ TEST_F(ConvertTest, TargetZeroAndSameFormatLeaveThePicture) {
   EXPECT_EQ(Bytes(r, 6), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
 }
 
+// A picture filling a work buffer whose size is not a multiple of 32 (3 x 3
+// at 32 bits: 36 bytes), at every alignment of the block: converted to 24
+// bits through the second buffer, its last pixel is still its own (with the
+// second buffer starting inside the first one's end, the conversion wrote
+// over it before reading it).
+TEST_F(ConvertTest, PictureFillingAnOddSizedBufferKeepsItsLastPixel) {
+  std::vector<uint8_t> argb(36), rgb(27);
+  for (int i = 0; i < 9; ++i) {
+    const uint8_t r = uint8_t(10 + i), g = uint8_t(100 + i), b = uint8_t(200 + i);
+    argb[i * 4] = b, argb[i * 4 + 1] = g, argb[i * 4 + 2] = r, argb[i * 4 + 3] = 0xFF;
+    rgb[i * 3] = r, rgb[i * 3 + 1] = g, rgb[i * 3 + 2] = b;
+  }
+  picSettings s{3, 3, 4, 0, nullptr};
+  ASSERT_EQ(picGetBufferSize(&s), 1);
+  std::vector<uint8_t> block(s.bufferSize + 32);
+  for (size_t shift = 0; shift < 32; ++shift) {
+    SCOPED_TRACE(shift);
+    s.memory = block.data() + shift;
+    ASSERT_EQ(picInit(&s), 1);
+    picImage r = Blank();
+    r.format = PIC_FMT_ARGB32, r.width = 3, r.height = 3, r.depth = 1, r.bytesPerPixel = 4;
+    std::vector<uint8_t> pixels = argb;
+    r.pixels = pixels.data();
+    ASSERT_EQ(picImport("p.tga", &r, 5, PIC_FILE_TGA), 1);
+    ASSERT_EQ(r.format, PIC_FMT_RGB24);
+    EXPECT_EQ(Bytes(r, 27), rgb);
+  }
+}
+
 TEST_F(ConvertTest, Refusals) {
   picImage r = Make(6, 3, {1, 2, 3, 4, 5, 6});
   EXPECT_EQ(picConvert(nullptr, 6), 0);

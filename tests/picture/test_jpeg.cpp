@@ -60,6 +60,43 @@ TEST_F(JpegTest, ReaderLeavesTheTwentyFourBitPictureAsTheLastOne) {
   }
 }
 
+// The compressed data is held behind the 24-bit pixels in the second buffer
+// when it fits there and on the heap when it does not (zero bytes after the
+// picture's end fill the file up to a work buffer just large enough for the
+// picture, leaving less room behind the pixels than the data takes): the
+// 32-bit and the 24-bit pixels are the same either way. (The work size is a
+// multiple of 32: else the second buffer begins inside the first one's end.)
+TEST_F(JpegTest, CompressedDataBehindThePixelsOrOnTheHeapGivesTheSamePicture) {
+  const struct {
+    const char* name;
+    uint32_t width, height;
+  } files[] = {{"q90_444_64x48", 64, 48}, {"q75_420_35x21", 35, 21}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    const std::vector<uint8_t> file = Fixture(std::string(f.name) + ".jpg");
+    const size_t pixels = size_t(f.width) * f.height;
+    ASSERT_LT(file.size(), pixels * 3);
+    const uint32_t workSize = uint32_t((pixels * 4 + 31) / 32 * 32);
+    std::vector<uint8_t> padded = file;
+    padded.resize(workSize, 0);  // the data alone is longer than the room
+    std::vector<uint8_t> argb[2], rgb[2];
+    for (int heap = 0; heap < 2; ++heap) {
+      const std::vector<uint8_t>& bytes = heap ? padded : file;
+      if (heap) InitLibrary(workSize, 1, 1);
+      picImage r = Blank();
+      picMemorySource src;
+      picInput in = picInputFromMemory(&src, bytes.data(), uint32_t(bytes.size()));
+      ASSERT_EQ(picReadJpeg(&in, &r, uint32_t(bytes.size()), 0), 1) << picJpegErrorText();
+      ASSERT_EQ(size_t(r.width) * r.height, pixels);
+      argb[heap].assign(r.pixels, r.pixels + pixels * 4);
+      rgb[heap].assign(picSecondBuffer(), picSecondBuffer() + pixels * 3);
+    }
+    EXPECT_TRUE(argb[0] == argb[1]);
+    EXPECT_TRUE(rgb[0] == rgb[1]);
+    for (size_t i = 0; i < pixels; ++i) ASSERT_EQ(argb[0][i * 4 + 2], rgb[0][i * 3]) << i;
+  }
+}
+
 // The decoder's own 24-bit output, without the library around it.
 TEST_F(JpegTest, DecoderAloneGivesTheSamePixels) {
   for (const char* f : {"q75_420_35x21", "q75_440_64x48", "q80_420_restart_64x48"}) {

@@ -20,18 +20,42 @@ TEST_F(LibraryTest, BufferSizeAndLayout) {
   picSettings huge{70000, 70000, 4, 0, nullptr};
   EXPECT_EQ(picGetBufferSize(&huge), 0) << "does not fit 32 bits";
 
+  // Work sizes that are and are not multiples of 32, at every alignment of
+  // the block: the buffers are 32-byte aligned, never share a byte, and fit
+  // the block; with both the block and the work size multiples of 32 the
+  // second one is 32 bytes past the first one's end.
+  const struct {
+    uint32_t width, height, bytesPerPixel;
+  } sizes[] = {{100, 50, 3}, {100, 50, 4}, {1022, 3, 4}, {63, 1, 1}};
+  for (const auto& size : sizes) {
+    picSettings t{size.width, size.height, size.bytesPerPixel, 0, nullptr};
+    ASSERT_EQ(picGetBufferSize(&t), 1);
+    const uint32_t work = size.width * size.height * size.bytesPerPixel;
+    std::vector<uint8_t> block(t.bufferSize + 32, 0xEE);
+    for (uintptr_t shift = 0; shift < 32; ++shift) {
+      SCOPED_TRACE(testing::Message() << work << " bytes, block at +" << shift);
+      t.memory = block.data() + shift;
+      ASSERT_EQ(picInit(&t), 1);
+      const uintptr_t base = reinterpret_cast<uintptr_t>(t.memory);
+      const uintptr_t first = reinterpret_cast<uintptr_t>(picWorkBuffer());
+      const uintptr_t second = reinterpret_cast<uintptr_t>(picSecondBuffer());
+      EXPECT_EQ(first, (base + 32) & ~uintptr_t(31));
+      EXPECT_EQ(second % 32, 0u);
+      EXPECT_GE(second, first + work);
+      if (base % 32 == 0 && work % 32 == 0) EXPECT_EQ(second, base + work + 32);
+      EXPECT_LE(second + work, base + t.bufferSize);
+      EXPECT_EQ(picWorkSize(), work);
+    }
+  }
+
   std::vector<uint8_t> block(s.bufferSize + 8, 0xEE);
   s.memory = block.data() + 3;  // any alignment
   ASSERT_EQ(picInit(&s), 1);
-  const uintptr_t base = reinterpret_cast<uintptr_t>(s.memory);
-  EXPECT_EQ(reinterpret_cast<uintptr_t>(picWorkBuffer()), (base + 32) & ~uintptr_t(31));
-  EXPECT_EQ(reinterpret_cast<uintptr_t>(picSecondBuffer()), (base + 15000 + 32) & ~uintptr_t(31));
   EXPECT_EQ(picWorkSize(), 15000u);
   for (uint32_t i = 0; i < picWorkSize(); ++i) {
     ASSERT_EQ(picWorkBuffer()[i], 0);
     ASSERT_EQ(picSecondBuffer()[i], 0);
   }
-  EXPECT_LE(picSecondBuffer() + picWorkSize(), block.data() + 3 + s.bufferSize);
   picSettings out{};
   picGetSettings(&out);
   EXPECT_EQ(out.width, 100u);

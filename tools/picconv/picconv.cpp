@@ -2,6 +2,8 @@
 // library, e.g. "picconv in.jpg out.tga". The types come from the names'
 // extensions; an optional target converts the pixels first (0..8, see
 // picConvert). Exit status: 0 done, 1 usage, 2 load failed, 3 save failed.
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,8 +11,21 @@
 
 #include "picture/pic_formats.h"
 #include "picture/picture.h"
+#include "platform/posix/host_memory.h"
 
 namespace {
+
+// Bytes at the start of each work buffer held in small pages: a picture of
+// up to about this size (256 x 256 at 32 bits) takes no large page.
+const size_t kSmallHead = size_t(256) << 10;
+// Where picInit puts the first buffer: 32 bytes into the block (rounded to
+// 32), so a block starting 32 bytes before a boundary puts it on it.
+const size_t kBufferOffset = 32;
+
+// Large pages over [begin, end) but its first kSmallHead bytes.
+void LargePagesPastTheHead(uint8_t* begin, uint8_t* end) {
+  if (end - begin > ptrdiff_t(kSmallHead)) host_MemoryLargePages(begin + kSmallHead, size_t(end - begin) - kSmallHead);
+}
 
 void Usage() {
   std::fprintf(stderr,
@@ -59,14 +74,26 @@ int main(int argc, char** argv) {
   }
   // Fresh from the system and never cleared by us (a vector would write
   // every byte): the buffers take memory only where the picture writes them,
-  // so a small picture costs what it holds, not the -max block.
-  std::unique_ptr<void, decltype(&std::free)> block(std::calloc(settings.bufferSize, 1), &std::free);
+  // so a small picture costs what it holds, not the -max block. Past its
+  // first kSmallHead bytes each buffer is held in large pages: a large
+  // picture fills its buffers from end to end, and on these machines a
+  // fault for each small page costs more than the decoding. The buffers
+  // start kSmallHead bytes before a large-page boundary (the first exactly,
+  // the second when the work size is a multiple of the large page, as under
+  // the default -max), so a small picture stays in a few small pages.
+  const size_t lead = HOST_LARGE_PAGE - kSmallHead;
+  const size_t blockSize = (lead + settings.bufferSize + HOST_LARGE_PAGE - 1) & ~(HOST_LARGE_PAGE - 1);
+  std::unique_ptr<void, decltype(&std::free)> block(std::aligned_alloc(HOST_LARGE_PAGE, blockSize), &std::free);
   if (!block) {
     std::fprintf(stderr, "picconv: no memory for -max %u\n", side);
     return 1;
   }
-  settings.memory = block.get();
+  uint8_t* const blockStart = static_cast<uint8_t*>(block.get());
+  settings.memory = blockStart + lead - kBufferOffset;
   picInit(&settings);
+  uint8_t* const second = picSecondBuffer();
+  LargePagesPastTheHead(picWorkBuffer(), second);
+  LargePagesPastTheHead(second, blockStart + blockSize);
 
   picImage picture;
   std::memset(&picture, 0, sizeof picture);

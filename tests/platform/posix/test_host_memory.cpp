@@ -88,4 +88,30 @@ TEST(HostMemory, PagesTheSystemKeepsAreWritten) {
   syscall(SYS_munlock, m.base, m.size);
 }
 
+// Large pages are asked for over the whole large pages inside the range
+// only, and the bytes keep their values.
+TEST(HostMemory, LargePagesOverTheWholeLargePagesInsideTheRange) {
+  const size_t large = HOST_LARGE_PAGE;
+  Mapping m(5 * large / kPage);
+  ASSERT_NE(m.base, nullptr);
+  const uintptr_t at = reinterpret_cast<uintptr_t>(m.base);
+  uint8_t* aligned = m.base + ((at + large - 1) / large * large - at);
+  if (host_MemoryLargePages(aligned, 2 * large) == 0) GTEST_SKIP() << "no large pages here";
+  const struct {
+    size_t offset, length, asked;
+  } cases[] = {
+      {0, 3 * large, 3 * large},
+      {1, 3 * large, 2 * large},          // starts past a boundary
+      {0, 3 * large - 1, 2 * large},      // ends before one
+      {100, large, 0},                    // no whole large page
+      {large - 1, large + 2, large},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.offset << "+" << c.length);
+    EXPECT_EQ(host_MemoryLargePages(aligned + c.offset, c.length), c.asked);
+  }
+  for (size_t i = 0; i < m.size; ++i) ASSERT_EQ(m.base[i], 0xA5) << "byte " << i;
+  EXPECT_EQ(host_MemoryLargePages(nullptr, large), 0u);
+}
+
 }  // namespace
