@@ -230,6 +230,54 @@ TEST_F(DealFrame, AGameNotStoredHoldsTheFirstLeave) {
   EXPECT_EQ(log.storesAgain, 0);
 }
 
+// "Delete" on a result when the store refuses the deletion: the result
+// stays (no move on, no switch), the line at the table's foot says the saved
+// game is not deleted and "Delete" is still offered. Pressed again once the
+// store takes it, the deletion goes as "Ok"; "Ok" instead goes on without it
+// and the notice goes with the result.
+TEST_F(DealFrame, ADeletionNotStoredKeepsTheResultAndSaysSo) {
+  const char* (*dico)(const char*) = [](const char* id) {
+    static char b[4][16];
+    static int n = 0;
+    char* out = b[n++ & 3];
+    std::snprintf(out, 16, "<%s>", id);
+    return static_cast<const char*>(out);
+  };
+  for (const VivarDealButton then : {VivarButtonDelete, VivarButtonOk}) {
+    SCOPED_TRACE(then == VivarButtonDelete ? "Delete again" : "Ok");
+    SoloGame(s, log, 2);
+    log = HookLog();
+    for (int frames = 0; frames < 200000 && !s.shown[VivarButtonDelete]; ++frames) {
+      Frame();
+      if (!s.shown[VivarButtonDelete]) LocalMove();
+    }
+    ASSERT_EQ(s.shown[VivarButtonDelete], 1);
+    const uint32_t phase = g_VivarGame.phase, dealsPlayed = g_VivarGame.dealsPlayed;
+    log.stored = 0;
+    VivarOnButton(s, VivarButtonDelete);
+    EXPECT_EQ(log.deletes, 1);
+    EXPECT_EQ(s.deleteFailed, 1);
+    Frame();
+    EXPECT_EQ(g_VivarGame.phase, phase);
+    EXPECT_EQ(g_VivarGame.dealsPlayed, dealsPlayed);
+    EXPECT_TRUE(log.switches.empty());
+    EXPECT_EQ(s.shown[VivarButtonDelete], 1);
+    EXPECT_EQ(s.shown[VivarButtonOk], 1);
+    VivarDealTexts texts;
+    VivarBuildDealTexts(s, dico, nullptr, texts);
+    EXPECT_STREQ(texts.partText2, "<SAVDEL>");
+    EXPECT_EQ(texts.resultShown, 1);
+
+    log.stored = 1;
+    VivarOnButton(s, then);
+    EXPECT_EQ(log.deletes, then == VivarButtonDelete ? 2 : 1);
+    EXPECT_EQ(s.deleteFailed, 0);
+    EXPECT_NE(g_VivarGame.phase, phase);
+    VivarBuildDealTexts(s, dico, nullptr, texts);
+    EXPECT_STRNE(texts.partText2, "<SAVDEL>");
+  }
+}
+
 TEST_F(DealFrame, EscapeNeedsTheHomeOrQuitButton) {
   SoloGame(s, log);
   g_GameSynced = 0;
