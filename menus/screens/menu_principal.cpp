@@ -94,7 +94,14 @@ bool MenuPrincipal::Create(int restart) {
 
 int MenuPrincipal::Update() {
   g_VivarChat.Poll();
-  if (menus_KeyReleased(MenuKeyEscapeCode)) menus_QuitProgram();
+  if (menus_KeyReleased(MenuKeyEscapeCode)) {
+    m_Save.RetryIfFailed();
+    menus_QuitProgram();
+  }
+  // Once per visit: shown while the main menu stays (a rankings fetch may
+  // land meanwhile), tried again on the way out.
+  if (vivar_UntoldSaveFailed() && !m_Save.Failed()) m_Save.Save(this, kSaveNoticePlace);
+  m_Save.Place(kSaveNoticePlace);
   if (--m_BlinkCounter < 1) {
     m_BlinkCounter = BlinkFrames;
     m_BlinkState ^= 1;
@@ -147,6 +154,7 @@ int MenuPrincipal::OnButton(zov_cTask* button) {
     if (action.intName) menu_ParamSetInt(params, action.intName, action.intValue);
     if (action.textName) params.SetField(action.textName, action.textValue);
     if (action.intName2) menu_ParamSetInt(params, action.intName2, action.intValue2);
+    m_Save.RetryIfFailed();
     menus_GoTo(this, action.target, &params);
   }
   return 1;
@@ -158,5 +166,6 @@ void MenuPrincipal::Stop() {
   menus_ReleaseAs(this, &m_PartText);
   menus_ReleaseAs(this, &m_VersionText);
   menus_Release(this, &m_Backdrop);
+  m_Save.Release(this);
   MenuBase::Stop();
 }

@@ -1,9 +1,12 @@
 // "MenuPrincipal", the main menu: join, create, options and a saved game;
 // a row of small buttons opening web pages or the chat; the blinking
-// advertising hint and the version notice. Escape ends the program.
+// advertising hint and the version notice. Escape ends the program. A save
+// no screen stayed to tell (vivar_UntoldSaveFailed) is tried again here and,
+// when it still fails, told; each way out tries it once more.
 // Main thread only.
 #pragma once
 #include "game/project/menu_base.h"
+#include "menus/common/save_notice.h"
 
 class zov_c2DText;
 
@@ -27,4 +30,10 @@ class MenuPrincipal : public MenuBase {
   zov_c2DText* m_VersionText;
   zov_cTask* m_Backdrop;
   int32_t m_BlinkState, m_BlinkCounter, m_TextState, m_TextCounter;
+  MenuSaveNotice m_Save;
+
+ public:
+  // The notice's row: under the buttons, over the row of small buttons.
+  static constexpr MenuNoticePlace kSaveNoticePlace = {3300.0f, 3130.0f, 1.4f};
+  const MenuSaveNotice& SaveNotice() const { return m_Save; }
 };

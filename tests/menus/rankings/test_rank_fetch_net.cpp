@@ -189,4 +189,26 @@ TEST_F(RankFetchNet, LeavingWhileLoadingStillTakesTheFiguresOver) {
   EXPECT_FALSE(menus_RankUpkeep());
 }
 
+// The same with a store that refuses the save (closed meanwhile): the
+// figures stay in the program, and the failure, which the left screen cannot
+// tell, is kept for the main menu until a save lands.
+TEST_F(RankFetchNet, AFailedSaveAfterLeavingIsKeptUntold) {
+  std::snprintf(g_VivarContext.playerId, sizeof g_VivarContext.playerId, "%s", Id(700).c_str());
+  MenuRankInput in{};
+  std::snprintf(in.host, sizeof in.host, "127.0.0.1");
+  std::snprintf(in.playerId, sizeof in.playerId, "%s", Id(700).c_str());
+  in.netEnabled = true;
+  ASSERT_TRUE(menus_RankStart(in));
+  ASSERT_TRUE(menus_WaitWorkers(30.0));
+  EXPECT_FALSE(vivar_UntoldSaveFailed());
+  vrMemcardShutdown();
+  EXPECT_TRUE(menus_RankUpkeep());
+  EXPECT_NE(menus_RankSaveResult(), VR_MEMCARD_OK);
+  EXPECT_TRUE(vivar_UntoldSaveFailed());
+  EXPECT_EQ(g_VivarContext.score, 7000);
+  // A start (the store open again) begins with nothing untold.
+  ASSERT_EQ(VivarContextMissing, vivar_LoadContext(kStore, kDevice, "tests", 0));
+  EXPECT_FALSE(vivar_UntoldSaveFailed());
+}
+
 }  // namespace
