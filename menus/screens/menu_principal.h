@@ -33,7 +33,9 @@ class MenuPrincipal : public MenuBase {
   MenuSaveNotice m_Save;
 
  public:
-  // The notice's row: under the buttons, over the row of small buttons.
-  static constexpr MenuNoticePlace kSaveNoticePlace = {3300.0f, 3130.0f, 1.4f};
+  // The notice: in portrait between the logo and the first button, in
+  // landscape in the column right of the buttons (the centre column is
+  // full in both, the saved game's button included).
+  static constexpr MenuNoticePlace kSaveNoticePlace = {850.0f, 2160.0f, 1.2f, 3018.0f, 1000.0f};
   const MenuSaveNotice& SaveNotice() const { return m_Save; }
 };

@@ -98,6 +98,22 @@ class StartScreen : public ScreenTest<Screen> {
     return text ? text->GetText().Text() : "<none>";
   }
   bool Shown(const char* name) { return gui_IsItemNodeActive(Item(name)) != 0; }
+  // A store of the test's own in the program's folder, opened empty; its
+  // files go with the test.
+  void OpenEmptyStore(const char* name) {
+    char program[1024];
+    if (!vrGetProgramDir(program)) program[0] = 0;
+    storePath = std::string(program) + name;
+    RemoveStore();
+    ASSERT_EQ(VivarContextMissing, vivar_LoadContext(name, "LINstart", "tests", 0));
+  }
+  void RemoveStore() {
+    vrMemcardShutdown();
+    if (storePath.empty()) return;
+    std::remove(storePath.c_str());
+    std::remove((storePath + ".prev").c_str());
+  }
+  std::string storePath;
 };
 
 using ErrorScreen = StartScreen<MenuError>;
@@ -208,12 +224,7 @@ using PromoScreen = StartScreen<MenuPromo>;
 
 TEST_F(PromoScreen, TheLevelIsAnnouncedAndSavedEvenWhenLeftAtOnce) {
   const char kStore[] = "vivar_test_promo_screen.bin";
-  char program[1024];
-  if (!vrGetProgramDir(program)) program[0] = 0;
-  const std::string store = std::string(program) + kStore;
-  std::remove(store.c_str());
-  std::remove((store + ".prev").c_str());
-  ASSERT_EQ(VivarContextMissing, vivar_LoadContext(kStore, "LINstart", "tests", 0));
+  ASSERT_NO_FATAL_FAILURE(OpenEmptyStore(kStore));
   g_VivarContext.level = 4;
   g_VivarContext.levelShown = 3;
   core_cParam params;
@@ -228,9 +239,7 @@ TEST_F(PromoScreen, TheLevelIsAnnouncedAndSavedEvenWhenLeftAtOnce) {
   g_VivarContext.levelShown = 0;
   ASSERT_EQ(VivarContextLoaded, vivar_LoadContext(kStore, "LINstart", "tests", 0));
   EXPECT_EQ(g_VivarContext.levelShown, 4);
-  vrMemcardShutdown();
-  std::remove(store.c_str());
-  std::remove((store + ".prev").c_str());
+  RemoveStore();
 }
 
 TEST_F(PromoScreen, ALevelBeyondFourShowsNoWordAndNoPicture) {
@@ -250,12 +259,7 @@ using MainMenuScreen = StartScreen<MenuPrincipal>;
 // as it is; its way out, the store working again, lands the figures.
 TEST_F(MainMenuScreen, AnUntoldFailedSaveIsToldAndTheWayOutLandsIt) {
   const char kStore[] = "vivar_test_main_menu.bin";
-  char program[1024];
-  if (!vrGetProgramDir(program)) program[0] = 0;
-  const std::string store = std::string(program) + kStore;
-  std::remove(store.c_str());
-  std::remove((store + ".prev").c_str());
-  ASSERT_EQ(VivarContextMissing, vivar_LoadContext(kStore, "LINstart", "tests", 0));
+  ASSERT_NO_FATAL_FAILURE(OpenEmptyStore(kStore));
   Open(&g_MainCreator, "MenuPrincipal");
   screen->Update();
   EXPECT_EQ(Item(kMenuNoticeItemName), nullptr);
@@ -281,9 +285,7 @@ TEST_F(MainMenuScreen, AnUntoldFailedSaveIsToldAndTheWayOutLandsIt) {
   g_VivarContext.score = 0;
   ASSERT_EQ(VivarContextLoaded, vivar_LoadContext(kStore, "LINstart", "tests", 0));
   EXPECT_EQ(g_VivarContext.score, 1234);
-  vrMemcardShutdown();
-  std::remove(store.c_str());
-  std::remove((store + ".prev").c_str());
+  RemoveStore();
 }
 
 }  // namespace
