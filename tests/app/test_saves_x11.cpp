@@ -361,8 +361,9 @@ TEST_F(SavesX11, TheGamesDiskAndItsLeave) {
   FramesUntil([] { return false; }, 30);
   ASSERT_TRUE(Shown("MenuGame"));
   ExpectShownText(game->partText2, kVivarLeaveUnsavedKey);
-  // The line at the table's foot has room for two.
-  ExpectFitsInEveryLanguage(game->partText2, 2, {kVivarGameNotSavedKey, kVivarLeaveUnsavedKey});
+  // The line at the table's foot has room for two (a result's "Delete" the
+  // store did not take is told there too).
+  ExpectFitsInEveryLanguage(game->partText2, 2, {kVivarGameNotSavedKey, kVivarLeaveUnsavedKey, kVivarNotDeletedKey});
   ExpectShownText(game->partText2, kVivarLeaveUnsavedKey);
   EXPECT_EQ("", ShotOf("saves_game_leave_x11"));
   EXPECT_EQ(Files(), before);
