@@ -98,8 +98,9 @@ int MenuPrincipal::Update() {
     m_Save.RetryIfFailed();
     menus_QuitProgram();
   }
-  // Once per visit: shown while the main menu stays (a rankings fetch may
-  // land meanwhile), tried again on the way out.
+  // A save no screen stayed to tell is tried once per visit, also when it
+  // fails while the menu is shown (a rankings fetch left behind); a failure
+  // stays shown and the way out tries once more.
   if (vivar_UntoldSaveFailed() && !m_Save.Failed()) m_Save.Save(this, kSaveNoticePlace);
   m_Save.Place(kSaveNoticePlace);
   if (--m_BlinkCounter < 1) {
