@@ -2,6 +2,7 @@
 // start-up load through the save store.
 #include "game/context/vivar_context.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "core/files/save_store.h"
@@ -15,6 +16,9 @@ namespace {
 uint8_t g_ContextBlock[VivarContextSize];
 // Set by a start-up that found only unreadable saves; taken by a screen.
 bool g_UnreadableNotice = false;
+// A failed save no screen stayed to tell; the statistics may save from the
+// lobby's thread.
+std::atomic<bool> g_UntoldSaveFailed{false};
 
 void PutI32(uint8_t* p, int32_t v) { vrStore32LE(p, static_cast<uint32_t>(v)); }
 int32_t GetI32(const uint8_t* p) { return static_cast<int32_t>(vrLoad32LE(p)); }
@@ -130,6 +134,7 @@ VivarContextLoad vivar_LoadContext(const char* storeName, const char* deviceId, 
   vivar_ContextSetDefaults(&g_VivarContext, deviceId);
   vivar_ContextToBytes(g_VivarContext, g_ContextBlock);
   g_UnreadableNotice = false;
+  g_UntoldSaveFailed = false;
   // A store that cannot be read leaves the block as it was: the defaults.
   if (vrMemcardOpen(storeName, g_ContextBlock, VivarContextSize, userName, saveVersion) != VR_MEMCARD_OK) {
     vivar_ContextToBytes(g_VivarContext, g_ContextBlock);
@@ -146,8 +151,14 @@ VivarContextLoad vivar_LoadContext(const char* storeName, const char* deviceId, 
 
 int vivar_SaveContext() {
   vivar_ContextToBytes(g_VivarContext, g_ContextBlock);
-  return vrMemcardSave(g_ContextBlock);
+  const int result = vrMemcardSave(g_ContextBlock);
+  if (result == VR_MEMCARD_OK) g_UntoldSaveFailed = false;
+  return result;
 }
+
+void vivar_NoteUntoldSave(int saveResult) { g_UntoldSaveFailed = saveResult != VR_MEMCARD_OK; }
+
+bool vivar_UntoldSaveFailed() { return g_UntoldSaveFailed; }
 
 bool vivar_TakeUnreadableNotice() {
   const bool notice = g_UnreadableNotice;

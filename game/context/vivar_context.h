@@ -116,8 +116,17 @@ enum VivarContextLoad {
 VivarContextLoad vivar_LoadContext(const char* storeName, const char* deviceId, const char* userName,
                                    uint32_t saveVersion);
 // Writes the whole context to the save store; the store's result code
-// (VR_MEMCARD_OK = 0 when the store holds it).
+// (VR_MEMCARD_OK = 0 when the store holds it). A save the store holds
+// clears the untold failure below (the whole block is written).
 int vivar_SaveContext();
+// The result of a save of the context made with no screen staying to tell
+// its failure (the end-of-game statistics, rankings taken over after their
+// screen was left): a failure is kept until a save of the context lands
+// (VR_MEMCARD_OK here or from vivar_SaveContext), and the main menu tells
+// it. Any thread.
+void vivar_NoteUntoldSave(int saveResult);
+// True while such a failed save has not landed.
+bool vivar_UntoldSaveFailed();
 // True once after a start-up whose saves could not be read: the first
 // screen that can tell the player takes it.
 bool vivar_TakeUnreadableNotice();

@@ -427,11 +427,18 @@ void VivarOnButton(VivarDealScreen& s, VivarDealButton button) {
     case VivarButtonDouble: PoigneeButton(s, 1); break;
     case VivarButtonTriple: PoigneeButton(s, 2); break;
     case VivarButtonDelete:
-      if (s.hooks.deleteSavedGame) s.hooks.deleteSavedGame(s.hooks.user);
+      // A deletion the store refused keeps the result, which says so.
+      s.deleteFailed = s.hooks.deleteSavedGame && !s.hooks.deleteSavedGame(s.hooks.user) ? 1 : 0;
+      if (!s.deleteFailed) Ok(s, false);
+      break;
+    case VivarButtonReplay:
+      s.deleteFailed = 0;
+      Replay(s);
+      break;
+    case VivarButtonOk:
+      s.deleteFailed = 0;
       Ok(s, false);
       break;
-    case VivarButtonReplay: Replay(s); break;
-    case VivarButtonOk: Ok(s, false); break;
     case VivarButtonCount: break;
   }
 }

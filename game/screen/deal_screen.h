@@ -32,7 +32,9 @@ struct VivarDealHooks {
   // The context stored again as it stands (a failed save's game is kept in
   // memory): 1 when the store holds it.
   int (*storeAgain)(void* user) = nullptr;
-  void (*deleteSavedGame)(void* user) = nullptr;  // the saved game marked empty, stored
+  // The saved game marked empty, stored: 1 when the store holds it. When it
+  // does not, the saved game is put back in memory (as the store keeps it).
+  int (*deleteSavedGame)(void* user) = nullptr;
   void (*writeTutorial)(void* user) = nullptr;
   void (*sendStatistics)(void* user) = nullptr;   // the player's statistics and the played count
   // Switches to a screen; promoted >= 0 puts "Promu" = promoted into its
@@ -58,6 +60,9 @@ struct VivarDealScreen {
   // The last save was not stored; a leave was held once to say so.
   uint8_t saveFailed = 0;
   uint8_t leaveWarned = 0;
+  // "Delete" on a result was not stored: the result stays, saying so, until
+  // it is pressed again or the player goes on.
+  uint8_t deleteFailed = 0;
   int32_t lastPlayedIndex = -1;      // the local player's last played place
   int32_t lastPlayedSeat = -1;
   uint8_t handCount = 0;

@@ -159,7 +159,8 @@ void VivarBuildDealTexts(const VivarDealScreen& s, VivarDicoLookup dico, const d
     VivarFormatResultHeading(g_VivarRules, out.partText, sizeof out.partText, dico);
     VivarFormatResultText(g_VivarRules, out.resultText, sizeof out.resultText, dico);
     out.resultShown = 1;
-    if (LocalTurn() && !g_NetGameOver) Put(out.partText2, sizeof out.partText2, " ");
+    if (LocalTurn() && !g_NetGameOver)
+      Put(out.partText2, sizeof out.partText2, "%s", s.deleteFailed ? T(kVivarNotDeletedKey) : " ");
   } else if (phase <= VivarPhasePoigneeSeenLast) {
     int declarer = G().declarationSeats[G().declarationIndex & 3] & 3;
     if (phase == VivarPhaseShowPoignee) {

@@ -10,9 +10,10 @@
 #include "game/screen/deal_screen.h"
 
 // Dictionary keys: the "Disk" button's save was not stored; a leave held
-// because the game is not saved.
+// because the game is not saved; a result's "Delete" was not stored.
 inline constexpr const char* kVivarGameNotSavedKey = "SAVGAME";
 inline constexpr const char* kVivarLeaveUnsavedKey = "SAVGOUT";
+inline constexpr const char* kVivarNotDeletedKey = "SAVDEL";
 
 struct VivarDealTexts {
   char partText[256];

@@ -39,10 +39,16 @@ int SaveGame(void*) {
 
 int StoreAgain(void*) { return vivar_SaveContext() == VR_MEMCARD_OK ? 1 : 0; }
 
-void DeleteSavedGame(void*) {
-  // The saved game's player count word marks it empty.
-  std::memset(g_VivarContext.savedGame + VivarRecordOffset::playerCount, 0, 4);
-  vivar_SaveContext();
+int DeleteSavedGame(void*) {
+  // The saved game's player count word marks it empty; put back when the
+  // store keeps the game, so the program offers what the next start will.
+  uint8_t* count = g_VivarContext.savedGame + VivarRecordOffset::playerCount;
+  uint8_t kept[4];
+  std::memcpy(kept, count, sizeof kept);
+  std::memset(count, 0, sizeof kept);
+  if (vivar_SaveContext() == VR_MEMCARD_OK) return 1;
+  std::memcpy(count, kept, sizeof kept);
+  return 0;
 }
 
 void WriteTutorial(void*) { VivarWriteTutorialFile(); }

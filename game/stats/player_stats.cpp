@@ -180,7 +180,8 @@ void vivar_UpdatePlayerStats() {
     level = vivar_StatsNextLevel(level, s);
     if (player.score) *player.score = s;
     if (player.level) *player.level = level;
-    if (player.save) player.save();
+    // The game screen is being left: a failed save is told by the main menu.
+    if (player.save) vivar_NoteUntoldSave(player.save());
     link.Write("UPDATE players3 SET score = '%d' %s", s, where);
     link.Write("UPDATE players3 SET level = '%d' %s", level, where);
   }

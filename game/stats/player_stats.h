@@ -21,7 +21,9 @@ struct VivarStatsPlayer {
   const char* nickname = nullptr;
   int32_t* score = nullptr;
   int32_t* level = nullptr;
-  int (*save)() = nullptr;  // saves the context after a score change
+  // Saves the context after a score change: the store's result code, a
+  // failure noted as untold (vivar_NoteUntoldSave).
+  int (*save)() = nullptr;
 };
 extern VivarStatsPlayer g_VivarStatsPlayer;
 // Binds g_VivarStatsPlayer to the game context (g_VivarContext, saved with

@@ -14,6 +14,13 @@ constexpr float kNoticeMargin = 96.0f;
 constexpr uint16_t kNoticeZoneHeight = 1000;
 
 float RowOf(const MenuNoticePlace& place) { return menus_Landscape() ? place.landscapeY : place.portraitY; }
+float ColumnOf(const MenuNoticePlace& place) {
+  return menus_Landscape() && place.landscapeX != 0 ? place.landscapeX : VivarScreenCentreX;
+}
+float WidthOf(const MenuNoticePlace& place) {
+  return menus_Landscape() && place.landscapeWidth != 0 ? place.landscapeWidth
+                                                         : VivarVirtualWidth - 2 * kNoticeMargin;
+}
 }  // namespace
 
 bool MenuSaveNotice::Told(MenuBase* screen, const MenuNoticePlace& place, int saveResult, const char* failedKey) {
@@ -42,16 +49,16 @@ void MenuSaveNotice::RetryIfFailed() {
 
 void MenuSaveNotice::Show(MenuBase* screen, const MenuNoticePlace& place, const char* key) {
   if (!text_) {
-    text_ = menus_MakeFiraText(screen, kMenuNoticeItemName, VivarScreenCentreX, RowOf(place), place.scale, 2, 2,
+    text_ = menus_MakeFiraText(screen, kMenuNoticeItemName, ColumnOf(place), RowOf(place), place.scale, 2, 2,
                                nullptr);
-    const float zoneWidth = (VivarVirtualWidth - 2 * kNoticeMargin) / place.scale;
+    const float zoneWidth = WidthOf(place) / place.scale;
     if (text_) text_->SetZoneSize(static_cast<uint16_t>(zoneWidth), kNoticeZoneHeight);
   }
   menus_ShowText(text_, key);
 }
 
 void MenuSaveNotice::Place(const MenuNoticePlace& place) {
-  if (text_) gui_SetItemPosition(text_, VivarScreenCentreX, RowOf(place));
+  if (text_) gui_SetItemPosition(text_, ColumnOf(place), RowOf(place));
 }
 
 void MenuSaveNotice::Release(MenuBase* screen) {

@@ -21,11 +21,15 @@ inline constexpr const char* kMenuSavesUnreadableKey = "SAVUNRD";
 // Where a screen shows its notice: the row of its centre in each
 // orientation, on the screens' centre column, and its size (smaller than
 // the screens' titles and texts: a word beside them). Its lines wrap
-// inside the portrait width less a margin on each side.
+// inside the portrait width less a margin on each side. A screen whose
+// centre column is full in landscape names a column at its side instead
+// (its centre and width, the lines wrapping inside it).
 struct MenuNoticePlace {
   float portraitY;
   float landscapeY;
   float scale = 1.6f;
+  float landscapeX = 0;      // 0: the centre column
+  float landscapeWidth = 0;  // 0: the portrait width less the margins
 };
 
 class MenuSaveNotice {

@@ -130,6 +130,10 @@ bool menus_RankUpkeep() {
   if (!s_Rank.TakeOver(&taken)) return false;
   menus_RankFiguresToContext(taken.figures, &g_VivarContext);
   s_SaveResult = vivar_SaveContext();
+  // The rankings screen tells the failure when it is still shown; it may
+  // have been left, and a failure its way out did not mend stays unsaved
+  // either way: the main menu tells it too.
+  vivar_NoteUntoldSave(s_SaveResult);
   g_RankRequest = 0;
   g_RankDone = 1;
   return true;

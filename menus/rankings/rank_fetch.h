@@ -44,8 +44,9 @@ void menus_LoadRankings(const MenuRankInput& in, MenuRankFigures* io);
 // set at once and the stored figures are shown.
 bool menus_RankStart(const MenuRankInput& in);
 // Main thread, every frame: once the worker is done, its figures go to the
-// context, the context is saved, g_RankRequest is cleared and g_RankDone set.
-// True on the frame that happens.
+// context, the context is saved (a failure is noted untold too, for the
+// main menu: the screen may have been left), g_RankRequest is cleared and
+// g_RankDone set. True on the frame that happens.
 bool menus_RankUpkeep();
 // The store result code of the last fetch's save (VR_MEMCARD_OK when the
 // fetch started last saved nothing yet).

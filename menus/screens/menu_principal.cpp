@@ -94,7 +94,15 @@ bool MenuPrincipal::Create(int restart) {
 
 int MenuPrincipal::Update() {
   g_VivarChat.Poll();
-  if (menus_KeyReleased(MenuKeyEscapeCode)) menus_QuitProgram();
+  if (menus_KeyReleased(MenuKeyEscapeCode)) {
+    m_Save.RetryIfFailed();
+    menus_QuitProgram();
+  }
+  // A save no screen stayed to tell is tried once per visit, also when it
+  // fails while the menu is shown (a rankings fetch left behind); a failure
+  // stays shown and the way out tries once more.
+  if (vivar_UntoldSaveFailed() && !m_Save.Failed()) m_Save.Save(this, kSaveNoticePlace);
+  m_Save.Place(kSaveNoticePlace);
   if (--m_BlinkCounter < 1) {
     m_BlinkCounter = BlinkFrames;
     m_BlinkState ^= 1;
@@ -147,6 +155,7 @@ int MenuPrincipal::OnButton(zov_cTask* button) {
     if (action.intName) menu_ParamSetInt(params, action.intName, action.intValue);
     if (action.textName) params.SetField(action.textName, action.textValue);
     if (action.intName2) menu_ParamSetInt(params, action.intName2, action.intValue2);
+    m_Save.RetryIfFailed();
     menus_GoTo(this, action.target, &params);
   }
   return 1;
@@ -158,5 +167,6 @@ void MenuPrincipal::Stop() {
   menus_ReleaseAs(this, &m_PartText);
   menus_ReleaseAs(this, &m_VersionText);
   menus_Release(this, &m_Backdrop);
+  m_Save.Release(this);
   MenuBase::Stop();
 }

@@ -1,9 +1,12 @@
 // "MenuPrincipal", the main menu: join, create, options and a saved game;
 // a row of small buttons opening web pages or the chat; the blinking
-// advertising hint and the version notice. Escape ends the program.
+// advertising hint and the version notice. Escape ends the program. A save
+// no screen stayed to tell (vivar_UntoldSaveFailed) is tried again here and,
+// when it still fails, told; each way out tries it once more.
 // Main thread only.
 #pragma once
 #include "game/project/menu_base.h"
+#include "menus/common/save_notice.h"
 
 class zov_c2DText;
 
@@ -27,4 +30,12 @@ class MenuPrincipal : public MenuBase {
   zov_c2DText* m_VersionText;
   zov_cTask* m_Backdrop;
   int32_t m_BlinkState, m_BlinkCounter, m_TextState, m_TextCounter;
+  MenuSaveNotice m_Save;
+
+ public:
+  // The notice: in portrait between the logo and the first button, in
+  // landscape in the column right of the buttons (the centre column is
+  // full in both, the saved game's button included).
+  static constexpr MenuNoticePlace kSaveNoticePlace = {850.0f, 2160.0f, 1.2f, 3018.0f, 1000.0f};
+  const MenuSaveNotice& SaveNotice() const { return m_Save; }
 };

@@ -2,8 +2,9 @@
 // played by clicks in this process (the program keeps its store beside the
 // test binary, in a folder of this test's own), with the local web service
 // and ngircd: the nickname, the table settings (the sound box, then
-// "Back"), the language (German), the rankings, the game's "Disk" and its
-// leave, the promotion screen (French) and the orientation's "Format". Each
+// "Back"), the language (German), the rankings (and the rankings left at
+// once, told by the main menu), the game's "Disk" and its leave, the
+// promotion screen (French) and the orientation's "Format". Each
 // shows the failure at its place, inside the window, in the language of the
 // moment; the store's files are byte for byte as they were and nothing is
 // added beside them; what the player chose stays in the program (but the
@@ -286,6 +287,33 @@ TEST_F(SavesX11, Rankings) {
   EXPECT_STREQ(stored.rankTop[0].name, "Joueur0999");
 }
 
+// The rankings left by Escape at once: their figures reach the program
+// after (or while) the screen goes, and their save fails; the main menu
+// says so. Its "Options", once the folder can be written, saves them.
+TEST_F(SavesX11, RankingsLeftAtOnceAreToldByTheMainMenu) {
+  BackToMainMenu();
+  Ask("doDivivivizSqlQuery(ALTER TABLE players3 ORDER BY score DESC)");
+  // The store holds other figures than the fetch's.
+  g_VivarContext.rankTop[0].score = 1;
+  ASSERT_EQ(VR_MEMCARD_OK, vivar_SaveContext());
+  const StoreFiles before = Files();
+  SetWritable(false);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(ToOptionsScreen(1, "MenuClassement"));
+  Key("Escape");
+  ASSERT_TRUE(WaitShown("MenuPrincipal"));
+  FramesUntil([] { return Screen()->FindByName(kMenuNoticeItemName) != nullptr; }, 900);
+  EXPECT_EQ(g_VivarContext.rankTop[0].score, 9990);
+  ExpectFitsInEveryLanguage(Screen()->FindByName(kMenuNoticeItemName), 3, {kMenuSaveFailedLeaveKey});
+  ExpectToldAndNothingLost(kMenuSaveFailedLeaveKey, "saves_main_menu_x11", before);
+
+  SetWritable(true);
+  ASSERT_TRUE(ClickTo("Options", "MenuOptions"));
+  VivarContext stored;
+  ASSERT_TRUE(Stored(&stored));
+  EXPECT_EQ(stored.rankTop[0].score, 9990);
+}
+
 // A solo game as the lobby's robot button sets it up: the player passes
 // every bid and confirms what asks for it until "Disk" is offered. "Disk"
 // says the game is not saved; "Home" is held while the screen says the game
@@ -333,8 +361,9 @@ TEST_F(SavesX11, TheGamesDiskAndItsLeave) {
   FramesUntil([] { return false; }, 30);
   ASSERT_TRUE(Shown("MenuGame"));
   ExpectShownText(game->partText2, kVivarLeaveUnsavedKey);
-  // The line at the table's foot has room for two.
-  ExpectFitsInEveryLanguage(game->partText2, 2, {kVivarGameNotSavedKey, kVivarLeaveUnsavedKey});
+  // The line at the table's foot has room for two (a result's "Delete" the
+  // store did not take is told there too).
+  ExpectFitsInEveryLanguage(game->partText2, 2, {kVivarGameNotSavedKey, kVivarLeaveUnsavedKey, kVivarNotDeletedKey});
   ExpectShownText(game->partText2, kVivarLeaveUnsavedKey);
   EXPECT_EQ("", ShotOf("saves_game_leave_x11"));
   EXPECT_EQ(Files(), before);

@@ -6,7 +6,8 @@
 // countdown, Ok only after 29 s, the day's click counted once at 10 s and
 // sent only while the service is in use, the way on by "Create"); the
 // promotion screen marks the level as announced and saves it, and shows
-// nothing for a level beyond 4.
+// nothing for a level beyond 4; the main menu tells a save no screen stayed
+// to tell, and its way out lands it.
 #include <unistd.h>
 
 #include <condition_variable>
@@ -21,7 +22,9 @@
 #include "menus/connect/menu_request.h"
 #include "menus/connect/service_rejoin.h"
 #include "menus/info/info_links.h"
+#include "menus/common/save_notice.h"
 #include "menus/screens/menu_error.h"
+#include "menus/screens/menu_principal.h"
 #include "menus/screens/menu_promo.h"
 #include "menus/screens/menu_support.h"
 #include "menus/workers/worker_copy.h"
@@ -36,6 +39,7 @@ using screentest::ScreenTest;
 zov_cCreatorOf<MenuError> g_ErrorCreator("MenuError");
 zov_cCreatorOf<MenuSupport> g_SupportCreator("MenuSupport");
 zov_cCreatorOf<MenuPromo> g_PromoCreator("MenuPromo");
+zov_cCreatorOf<MenuPrincipal> g_MainCreator("MenuPrincipal");
 
 std::vector<int> g_Exits;
 void RecordExit(int code) { g_Exits.push_back(code); }
@@ -94,6 +98,22 @@ class StartScreen : public ScreenTest<Screen> {
     return text ? text->GetText().Text() : "<none>";
   }
   bool Shown(const char* name) { return gui_IsItemNodeActive(Item(name)) != 0; }
+  // A store of the test's own in the program's folder, opened empty; its
+  // files go with the test.
+  void OpenEmptyStore(const char* name) {
+    char program[1024];
+    if (!vrGetProgramDir(program)) program[0] = 0;
+    storePath = std::string(program) + name;
+    RemoveStore();
+    ASSERT_EQ(VivarContextMissing, vivar_LoadContext(name, "LINstart", "tests", 0));
+  }
+  void RemoveStore() {
+    vrMemcardShutdown();
+    if (storePath.empty()) return;
+    std::remove(storePath.c_str());
+    std::remove((storePath + ".prev").c_str());
+  }
+  std::string storePath;
 };
 
 using ErrorScreen = StartScreen<MenuError>;
@@ -204,12 +224,7 @@ using PromoScreen = StartScreen<MenuPromo>;
 
 TEST_F(PromoScreen, TheLevelIsAnnouncedAndSavedEvenWhenLeftAtOnce) {
   const char kStore[] = "vivar_test_promo_screen.bin";
-  char program[1024];
-  if (!vrGetProgramDir(program)) program[0] = 0;
-  const std::string store = std::string(program) + kStore;
-  std::remove(store.c_str());
-  std::remove((store + ".prev").c_str());
-  ASSERT_EQ(VivarContextMissing, vivar_LoadContext(kStore, "LINstart", "tests", 0));
+  ASSERT_NO_FATAL_FAILURE(OpenEmptyStore(kStore));
   g_VivarContext.level = 4;
   g_VivarContext.levelShown = 3;
   core_cParam params;
@@ -224,9 +239,7 @@ TEST_F(PromoScreen, TheLevelIsAnnouncedAndSavedEvenWhenLeftAtOnce) {
   g_VivarContext.levelShown = 0;
   ASSERT_EQ(VivarContextLoaded, vivar_LoadContext(kStore, "LINstart", "tests", 0));
   EXPECT_EQ(g_VivarContext.levelShown, 4);
-  vrMemcardShutdown();
-  std::remove(store.c_str());
-  std::remove((store + ".prev").c_str());
+  RemoveStore();
 }
 
 TEST_F(PromoScreen, ALevelBeyondFourShowsNoWordAndNoPicture) {
@@ -236,6 +249,43 @@ TEST_F(PromoScreen, ALevelBeyondFourShowsNoWordAndNoPicture) {
   EXPECT_EQ(Text("Text1"), "");
   for (const char* word : {"novice", "amateur", "confirme", "maitre"}) EXPECT_EQ(Item(word), nullptr) << word;
   EXPECT_NE(Item("Ok"), nullptr);
+}
+
+using MainMenuScreen = StartScreen<MenuPrincipal>;
+
+// With nothing untold the main menu says nothing. Then a save no screen
+// stayed to tell fails while it is shown (a rankings fetch left behind),
+// and the store still refuses: the menu tries it once, says so and stays
+// as it is; its way out, the store working again, lands the figures.
+TEST_F(MainMenuScreen, AnUntoldFailedSaveIsToldAndTheWayOutLandsIt) {
+  const char kStore[] = "vivar_test_main_menu.bin";
+  ASSERT_NO_FATAL_FAILURE(OpenEmptyStore(kStore));
+  Open(&g_MainCreator, "MenuPrincipal");
+  screen->Update();
+  EXPECT_EQ(Item(kMenuNoticeItemName), nullptr);
+
+  vrMemcardShutdown();  // the store refuses every save
+  g_VivarContext.score = 1234;
+  vivar_NoteUntoldSave(VR_MEMCARD_CANNOT_WRITE);
+  screen->Update();
+  screen->Update();
+  EXPECT_TRUE(Shown(kMenuNoticeItemName));
+  EXPECT_EQ(Text(kMenuNoticeItemName), kMenuSaveFailedLeaveKey);
+  EXPECT_TRUE(vivar_UntoldSaveFailed());
+  EXPECT_TRUE(screen->SaveNotice().Failed());
+
+  // The store works again (opened over a block of the test's own, the
+  // program's figures untouched); "Options" leaves and saves.
+  std::vector<uint8_t> scratch(VivarContextSize);
+  vrMemcardOpen(kStore, scratch.data(), VivarContextSize, "tests", 0);
+  screen->OnButton(Item("Options"));
+  EXPECT_EQ(parent->Screens(), std::vector<std::string>{"MenuOptions"});
+  EXPECT_FALSE(vivar_UntoldSaveFailed());
+  vrMemcardShutdown();
+  g_VivarContext.score = 0;
+  ASSERT_EQ(VivarContextLoaded, vivar_LoadContext(kStore, "LINstart", "tests", 0));
+  EXPECT_EQ(g_VivarContext.score, 1234);
+  RemoveStore();
 }
 
 }  // namespace

@@ -287,6 +287,29 @@ TEST_F(ContextFaults, ASaveOnAFullOrReadOnlyDiskFailsAndKeepsTheLastGoodSave) {
   }
 }
 
+// A save no screen stays to tell (the statistics', the rankings') that the
+// disk refuses stays failed through further refused saves, until a save of
+// the context lands; a start begins without one.
+TEST_F(ContextFaults, AnUntoldFailedSaveStaysUntilASaveLands) {
+  if (!Mount("size=64k")) GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << "): skipped";
+  vivar_LoadContext(store_.c_str(), kDevice, "tests", 0);
+  ASSERT_EQ(VR_MEMCARD_OK, vivar_SaveContext());
+  EXPECT_FALSE(vivar_UntoldSaveFailed());
+  ASSERT_EQ(0, mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k")) << std::strerror(errno);
+  vivar_NoteUntoldSave(vivar_SaveContext());
+  EXPECT_TRUE(vivar_UntoldSaveFailed());
+  EXPECT_NE(VR_MEMCARD_OK, vivar_SaveContext());
+  EXPECT_TRUE(vivar_UntoldSaveFailed());
+  ASSERT_EQ(0, mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT, "size=64k")) << std::strerror(errno);
+  EXPECT_EQ(VR_MEMCARD_OK, vivar_SaveContext());
+  EXPECT_FALSE(vivar_UntoldSaveFailed());
+
+  vivar_NoteUntoldSave(VR_MEMCARD_CANNOT_WRITE);
+  vrMemcardShutdown();
+  Start();
+  EXPECT_FALSE(vivar_UntoldSaveFailed());
+}
+
 // Temporaries of saves cut by a crash go at the next start once stale, those
 // of the file and those of its previous generation (a kill while the
 // previous generation is written); a fresh one (another program saving now)

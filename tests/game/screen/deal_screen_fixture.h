@@ -36,7 +36,10 @@ inline void WireHooks(VivarDealScreen& s, HookLog& log) {
     ++static_cast<HookLog*>(u)->storesAgain;
     return static_cast<HookLog*>(u)->stored;
   };
-  s.hooks.deleteSavedGame = [](void* u) { ++static_cast<HookLog*>(u)->deletes; };
+  s.hooks.deleteSavedGame = [](void* u) {
+    ++static_cast<HookLog*>(u)->deletes;
+    return static_cast<HookLog*>(u)->stored;
+  };
   s.hooks.sendStatistics = [](void* u) { ++static_cast<HookLog*>(u)->statistics; };
   s.hooks.switchScreen = [](void* u, const char* name, int promoted) {
     static_cast<HookLog*>(u)->switches.push_back(name);

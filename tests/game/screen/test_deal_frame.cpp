@@ -18,6 +18,15 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
+// The dictionary stand-in: a text is its key in angle brackets.
+const char* KeyDico(const char* id) {
+  static char b[4][16];
+  static int n = 0;
+  char* out = b[n++ & 3];
+  std::snprintf(out, 16, "<%s>", id);
+  return out;
+}
+
 class DealFrame : public ::testing::Test {
  protected:
   void TearDown() override { vivar_SetDealSeedSource(g_VivarRules, nullptr); }
@@ -160,13 +169,6 @@ TEST_F(DealFrame, EscapeLeavesOnceAndTheStatisticsGoOnce) {
 // it still fails, is held while the screen says so; the next one goes. A
 // store that works again by the leave lets it go at once.
 TEST_F(DealFrame, AGameNotStoredHoldsTheFirstLeave) {
-  const char* (*dico)(const char*) = [](const char* id) {
-    static char b[4][16];
-    static int n = 0;
-    char* out = b[n++ & 3];
-    std::snprintf(out, 16, "<%s>", id);
-    return static_cast<const char*>(out);
-  };
   struct Case {
     bool escape;         // leave by Escape, else by the home button
     int storedAtLeave;   // what the store answers when the leave tries again
@@ -189,7 +191,7 @@ TEST_F(DealFrame, AGameNotStoredHoldsTheFirstLeave) {
       g_VivarGame.phase = VivarPhasePlay;
       g_VivarGame.currentPlayer = 0;
       VivarDealTexts texts;
-      VivarBuildDealTexts(s, dico, nullptr, texts);
+      VivarBuildDealTexts(s, KeyDico, nullptr, texts);
       EXPECT_STREQ(texts.partText2, "<SAVGAME>");
       g_VivarGame.phase = phase;
       g_VivarGame.currentPlayer = current;
@@ -209,7 +211,7 @@ TEST_F(DealFrame, AGameNotStoredHoldsTheFirstLeave) {
       continue;
     }
     VivarDealTexts texts;
-    VivarBuildDealTexts(s, dico, nullptr, texts);
+    VivarBuildDealTexts(s, KeyDico, nullptr, texts);
     EXPECT_STREQ(texts.partText2, "<SAVGOUT>");
     Frame();
     leave();
@@ -228,6 +230,47 @@ TEST_F(DealFrame, AGameNotStoredHoldsTheFirstLeave) {
   VivarOnButton(s, VivarButtonHome);
   EXPECT_EQ(s.leaveRequested, 1);
   EXPECT_EQ(log.storesAgain, 0);
+}
+
+// "Delete" on a result when the store refuses the deletion: the result
+// stays (no move on, no switch), the line at the table's foot says the saved
+// game is not deleted and "Delete" is still offered. Pressed again once the
+// store takes it, the deletion goes as "Ok"; "Ok" instead goes on without it
+// and the notice goes with the result.
+TEST_F(DealFrame, ADeletionNotStoredKeepsTheResultAndSaysSo) {
+  for (const VivarDealButton then : {VivarButtonDelete, VivarButtonOk}) {
+    SCOPED_TRACE(then == VivarButtonDelete ? "Delete again" : "Ok");
+    SoloGame(s, log, 2);
+    log = HookLog();
+    for (int frames = 0; frames < 200000 && !s.shown[VivarButtonDelete]; ++frames) {
+      Frame();
+      if (!s.shown[VivarButtonDelete]) LocalMove();
+    }
+    ASSERT_EQ(s.shown[VivarButtonDelete], 1);
+    const uint32_t phase = g_VivarGame.phase, dealsPlayed = g_VivarGame.dealsPlayed;
+    log.stored = 0;
+    VivarOnButton(s, VivarButtonDelete);
+    EXPECT_EQ(log.deletes, 1);
+    EXPECT_EQ(s.deleteFailed, 1);
+    Frame();
+    EXPECT_EQ(g_VivarGame.phase, phase);
+    EXPECT_EQ(g_VivarGame.dealsPlayed, dealsPlayed);
+    EXPECT_TRUE(log.switches.empty());
+    EXPECT_EQ(s.shown[VivarButtonDelete], 1);
+    EXPECT_EQ(s.shown[VivarButtonOk], 1);
+    VivarDealTexts texts;
+    VivarBuildDealTexts(s, KeyDico, nullptr, texts);
+    EXPECT_STREQ(texts.partText2, "<SAVDEL>");
+    EXPECT_EQ(texts.resultShown, 1);
+
+    log.stored = 1;
+    VivarOnButton(s, then);
+    EXPECT_EQ(log.deletes, then == VivarButtonDelete ? 2 : 1);
+    EXPECT_EQ(s.deleteFailed, 0);
+    EXPECT_NE(g_VivarGame.phase, phase);
+    VivarBuildDealTexts(s, KeyDico, nullptr, texts);
+    EXPECT_STRNE(texts.partText2, "<SAVDEL>");
+  }
 }
 
 TEST_F(DealFrame, EscapeNeedsTheHomeOrQuitButton) {

@@ -5,7 +5,9 @@
 
 #include "../../net/web_service_fixture.h"
 #include "../game_fixture.h"
+#include "core/files/save_store.h"
 #include "core/framework/system_info.h"
+#include "game/context/vivar_context.h"
 #include "game/netsync/net_game_sync.h"
 #include "game/netsync/net_service.h"
 #include "game/stats/player_stats.h"
@@ -15,7 +17,11 @@ namespace {
 double g_FakeNow = 0.0;
 double FakeClock() { return g_FakeNow; }
 int g_Saves = 0;
-int CountSave() { return ++g_Saves; }
+int g_SaveResult = VR_MEMCARD_OK;  // what the bound save answers
+int CountSave() {
+  ++g_Saves;
+  return g_SaveResult;
+}
 
 const char* const kId = "WIN3200:aa:bb:cc:dd:ee";
 
@@ -29,6 +35,8 @@ class PlayerStatsTest : public WebServiceTest {
     vivar_NetSetClock(FakeClock);
     g_FakeNow = 100.0;
     g_Saves = 0;
+    g_SaveResult = VR_MEMCARD_OK;
+    vivar_NoteUntoldSave(VR_MEMCARD_OK);
     g_NetEnabled = 1;
     today = LocalDate("%d-%m-%Y");
     std::snprintf(g_Today, sizeof g_Today, "%s", today.c_str());
@@ -90,6 +98,7 @@ TEST_F(PlayerStatsTest, NewPlayersRowInsertedAndUpdated) {
   EXPECT_EQ(score, 1500);
   EXPECT_EQ(level, 2);
   EXPECT_EQ(g_Saves, 1);
+  EXPECT_FALSE(vivar_UntoldSaveFailed());
   // Global and daily rows.
   EXPECT_EQ(std::atof(Value("doDivivivizGetEntrySQL(stats,avtime,)").c_str()),
             static_cast<double>(static_cast<int>((globalPlayed * avtime + 100.0) / (globalPlayed + 1.0))));
@@ -103,6 +112,23 @@ TEST_F(PlayerStatsTest, NewPlayersRowInsertedAndUpdated) {
   // Once per game screen.
   vivar_UpdatePlayerStats();
   EXPECT_EQ(Player("played"), 2.0);
+}
+
+// The store refuses the context's save: the rows are written all the same,
+// the new score and level stay in the program, and the failure is kept for
+// the main menu to tell until a save lands.
+TEST_F(PlayerStatsTest, ARefusedSaveOfTheNewScoreIsKeptUntold) {
+  g_ScoreGain = 1500;
+  g_SaveResult = VR_MEMCARD_CANNOT_WRITE;
+  vivar_UpdatePlayerStats();
+  EXPECT_EQ(g_Saves, 1);
+  EXPECT_TRUE(vivar_UntoldSaveFailed());
+  EXPECT_EQ(score, 1500);
+  EXPECT_EQ(level, 2);
+  EXPECT_EQ(Player("score"), 1500.0);
+  EXPECT_EQ(Player("level"), 2.0);
+  vivar_NoteUntoldSave(VR_MEMCARD_OK);  // a later save of the whole context lands
+  EXPECT_FALSE(vivar_UntoldSaveFailed());
 }
 
 TEST_F(PlayerStatsTest, ReplayedOrRestoredGamesKeepScoreAndLevel) {

@@ -80,14 +80,18 @@ class RankFetchNet : public testing::Test {
     std::remove(StorePath().c_str());
     std::remove((StorePath() + ".prev").c_str());
   }
-  // Opens the fetch for identifier id and runs frames until it is in.
-  void FetchAs(const std::string& id) {
+  // Starts the fetch for identifier id, as the program's player.
+  static bool StartAs(const std::string& id) {
     std::snprintf(g_VivarContext.playerId, sizeof g_VivarContext.playerId, "%s", id.c_str());
     MenuRankInput in{};
     std::snprintf(in.host, sizeof in.host, "127.0.0.1");
     std::snprintf(in.playerId, sizeof in.playerId, "%s", id.c_str());
     in.netEnabled = true;
-    ASSERT_TRUE(menus_RankStart(in));
+    return menus_RankStart(in);
+  }
+  // Opens the fetch for identifier id and runs frames until it is in.
+  void FetchAs(const std::string& id) {
+    ASSERT_TRUE(StartAs(id));
     EXPECT_EQ(g_RankRequest, 1);
     EXPECT_EQ(g_RankDone, 0);  // raised by the main thread only
     bool taken = false;
@@ -175,18 +179,30 @@ TEST_F(RankFetchNet, UnknownPlayerKeepsWhatWasStored) {
 // Escape while loading: the screen is gone at once, the worker runs on and
 // its figures are taken over by the upkeep frames later.
 TEST_F(RankFetchNet, LeavingWhileLoadingStillTakesTheFiguresOver) {
-  std::snprintf(g_VivarContext.playerId, sizeof g_VivarContext.playerId, "%s", Id(700).c_str());
-  MenuRankInput in{};
-  std::snprintf(in.host, sizeof in.host, "127.0.0.1");
-  std::snprintf(in.playerId, sizeof in.playerId, "%s", Id(700).c_str());
-  in.netEnabled = true;
-  ASSERT_TRUE(menus_RankStart(in));
+  ASSERT_TRUE(StartAs(Id(700)));
   ASSERT_TRUE(menus_WaitWorkers(30.0));
   EXPECT_EQ(g_VivarContext.score, 0);  // nothing written behind the main thread
   EXPECT_TRUE(menus_RankUpkeep());
   EXPECT_EQ(g_VivarContext.score, 7000);
   EXPECT_EQ(g_VivarContext.rankPosition, 299);
   EXPECT_FALSE(menus_RankUpkeep());
+}
+
+// The same with a store that refuses the save (closed meanwhile): the
+// figures stay in the program, and the failure, which the left screen cannot
+// tell, is kept for the main menu until a save lands.
+TEST_F(RankFetchNet, AFailedSaveAfterLeavingIsKeptUntold) {
+  ASSERT_TRUE(StartAs(Id(700)));
+  ASSERT_TRUE(menus_WaitWorkers(30.0));
+  EXPECT_FALSE(vivar_UntoldSaveFailed());
+  vrMemcardShutdown();
+  EXPECT_TRUE(menus_RankUpkeep());
+  EXPECT_NE(menus_RankSaveResult(), VR_MEMCARD_OK);
+  EXPECT_TRUE(vivar_UntoldSaveFailed());
+  EXPECT_EQ(g_VivarContext.score, 7000);
+  // A start (the store open again) begins with nothing untold.
+  ASSERT_EQ(VivarContextMissing, vivar_LoadContext(kStore, kDevice, "tests", 0));
+  EXPECT_FALSE(vivar_UntoldSaveFailed());
 }
 
 }  // namespace
