@@ -150,7 +150,7 @@ TEST(JpegDigests, EveryCorpusPictureDecodesToTheSamePixels) {
 }
 
 // A damaged stream can move the running DC value by up to 2047 a block, past
-// any 32-bit value long before a picture's 2^28 blocks a component end. This
+// any 32-bit value long before a picture's 2^26 blocks a component end. This
 // file is 4096 x 16400, 4:2:0, with one-code Huffman tables: every luma block
 // is "DC difference -2047, end of block" in 13 zero bits and every chroma
 // block a difference of 0, and the scan is empty: the end-of-image marker
