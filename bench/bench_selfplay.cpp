@@ -6,9 +6,11 @@
 // per card position, on the global generator) is the reference for the same
 // one deck at a time from the inline draw, and for 64 decks shuffled together
 // in 8 or 16 vector lanes that skip the passes seen before, as self-play
-// deals them. After the table, each pair's ratio of times.
+// deals them (a lane width the processor lacks is named and left out). After
+// the table, each pair's ratio of times.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -65,17 +67,38 @@ void BM_ShuffleOneByOne(benchmark::State& state) {
     for (int i = 0; i < kDecks; ++i) a[i] = VivarShuffleDeck(s[i], &d[78 * i]);
   });
 }
+
+// Whether this processor runs the lanes: with no deck to shuffle the call only
+// says so, and leaves the tables of passes seen as they are.
+bool ProcessorRuns(VivarShuffleLanes lanes) {
+  uint32_t state = 1, after = 0;
+  uint8_t deck[1][78];
+  return VivarShuffleDecksWith(lanes, &state, 0, deck, &after);
+}
+
 void BM_ShuffleTogether(benchmark::State& state) {
   const auto lanes = static_cast<VivarShuffleLanes>(state.range(0));
-  std::vector<uint32_t> probe(2, 1), after(2);
-  std::vector<uint8_t> deck(2 * 78);
-  if (!VivarShuffleDecksWith(lanes, probe.data(), 2, reinterpret_cast<uint8_t(*)[78]>(deck.data()), after.data())) {
-    state.SkipWithError("this processor lacks these lanes");
-    return;
-  }
   RunShuffles(state, [lanes](const std::vector<uint32_t>& s, std::vector<uint8_t>& d, std::vector<uint32_t>& a) {
     VivarShuffleDecksWith(lanes, s.data(), kDecks, reinterpret_cast<uint8_t(*)[78]>(d.data()), a.data());
   });
+}
+
+// The lane cases this processor runs are timed; one it lacks is named and
+// left out (with its ratio), so that the run goes on to its end on any x86-64.
+void RegisterShuffleTogether() {
+  const struct {
+    VivarShuffleLanes lanes;
+    const char* what;
+  } kCases[] = {{VivarLanes8, "8 lanes (AVX2)"}, {VivarLanes16, "16 lanes (AVX-512)"}};
+  for (const auto& c : kCases) {
+    if (ProcessorRuns(c.lanes)) {
+      benchmark::RegisterBenchmark("BM_ShuffleTogether", BM_ShuffleTogether)
+          ->Arg(c.lanes)
+          ->Unit(benchmark::kMillisecond);
+    } else {
+      std::printf("BM_ShuffleTogether/%d left out: this processor lacks %s\n", int(c.lanes), c.what);
+    }
+  }
 }
 }  // namespace
 
@@ -85,9 +108,9 @@ BENCHMARK(BM_SelfPlayDeals)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelfPlayDealsOneByOne)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShufflePlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShuffleOneByOne)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShuffleTogether)->Arg(VivarLanes8)->Arg(VivarLanes16)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+  RegisterShuffleTogether();
   return benchratio::Main(
       argc, argv,
       {{"BM_SelfPlayDeals/20000", "BM_SelfPlayDealsOneByOne/20000", "self-play, batched beside one deck at a time"},

@@ -23,7 +23,10 @@ struct jpegComponent {
   uint8_t id;
   uint8_t h, v;        // sampling factors
   uint8_t quant;       // quantisation table used
-  int32_t previousDc;
+  // The running sum of the DC differences. A damaged stream can add up to
+  // 2047 a block, over at most 2^26 blocks a component (65535 x 65535
+  // pixels, a block for every 8 x 8): past 32 bits, never near 64.
+  int64_t previousDc;
   uint8_t ac, dc;      // Huffman tables used
   float coefficients[64];  // natural order, dequantised; zero between blocks
 };

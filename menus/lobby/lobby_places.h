@@ -21,14 +21,30 @@ struct LobbyPlaces {
   float tickX, tickScale;        // each seat's platform tick
   float readyHintBelow;          // the ready hint under the own tick
   float seatButtonX, seatButtonScale;  // the host's "+" and "-" of seats 1..3
+  int tableTextInterLine;        // the table text's line spacing, in font units
 };
+
+// Landscape: the seats' rows are the table text's seat lines, as their
+// letters are drawn. Line k of the text (the state, then seat k - 1) has
+// its middle LobbyLineMiddle font units below its top (the fonts' boxes,
+// LobbyFontLineBox tall, put a line's middle there), lines
+// LobbyFontLineBox + InterLine apart: close enough that the five end above
+// the typing field.
+inline constexpr float LobbyLineMiddle = 48.0f;
+inline constexpr float LobbyFontLineBox = 85.0f;
+inline constexpr int LobbyLandscapeInterLine = -27;
+inline constexpr float LobbyLandscapeTextY = 940.0f, LobbyLandscapeTextScale = 3.2f;
+inline constexpr float LobbyLandscapeSeatStep = (LobbyFontLineBox + LobbyLandscapeInterLine) * LobbyLandscapeTextScale;
+inline constexpr float LobbyLandscapeSeatY0 =
+    LobbyLandscapeTextY + LobbyLineMiddle * LobbyLandscapeTextScale + LobbyLandscapeSeatStep;
 
 inline constexpr LobbyPlaces LobbyPortraitPlaces = {
     176, 3540, VivarScreenCentreX, 540, VivarScreenCentreX, 3096, 2160, 2084, 1.4f, 100, 2.4f,
-    120, 1982,  120, 1.4f, 300, 488, 328, 2672, 0.8f, 90, 58, 0.8f};
+    120, 1982,  120, 1.4f, 300, 488, 328, 2672, 0.8f, 90, 58, 0.8f, 52};
 inline constexpr LobbyPlaces LobbyLandscapePlaces = {
-    176, 3310, -160, 840, -160, 2796, 1980, 1914, 1.2f, 940, 3.2f,
-    120, 1814, 80, 1.2f, 520, 800, 220, 2672, 0.6f, 30, -240, 1.0f};
+    176, 3310, -160, 840, -160, 2796, 1980, 1914, 1.2f, LobbyLandscapeTextY, LobbyLandscapeTextScale,
+    120, 1814, 80, 1.2f, 520, LobbyLandscapeSeatY0, LobbyLandscapeSeatStep, 2672, 0.6f, 30, -240, 1.0f,
+    LobbyLandscapeInterLine};
 
 // The table of an orientation: landscape when landscape is non-zero.
 constexpr const LobbyPlaces& LobbyPlacesFor(int landscape) {

@@ -131,12 +131,14 @@ bool MenuLobby::Create(int restart) {
   // The table text runs over five lines (the state, then a seat a line),
   // centred on the screen's middle, its seats' lines spaced as the seats'
   // ticks and buttons (328 units at the portrait scale of 2.4).
+  char interLine[16];
+  std::snprintf(interLine, sizeof interLine, "%d", LobbyPlacesFor(g_VivarContext.landscape).tableTextInterLine);
   tableText = Make(this, "PartText", "2DText",
                    core_cParam(text)
                        .SetField("DicoText", "TR001")
                        .SetField("JustifyX", "2")
                        .SetField("TextZoneHeight", "2048")
-                       .SetField("InterLine", "52"));
+                       .SetField("InterLine", interLine));
   up = Make(this, "Up", "VivarButton", core_cParam(button).SetField("Spr", "Button_up"));
   down = Make(this, "Down", "VivarButton", core_cParam(button).SetField("Spr", "Button_down"));
   for (int s = 0; s < 3; ++s) {

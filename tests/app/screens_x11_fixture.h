@@ -111,6 +111,12 @@ class ScreensX11 : public testing::Test {
         }
       });
     for (std::thread& s : senders) s.join();
+    // In the ranking's order, as a game's end leaves the table (the rows
+    // written above stand in the order they came, which the rankings read
+    // as it is: lowest scores first, the score-0 row as a gap at the top).
+    char reply[WEB_REPLY_SIZE];
+    doDivivivizSendRequest("127.0.0.1", "doDivivivizSqlQuery(ALTER TABLE players3 ORDER BY score DESC)", reply,
+                           service_->Port());
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
     const std::string dir = self.parent_path().string();
     // Files of this suite's own: the suites of this folder run at once.

@@ -152,8 +152,9 @@ class OutagePlay : public testing::Test {
   // The table by clicks: the host waits for the guest and puts robots in
   // the two other seats, the guest joins the host's table (listed with its
   // free seats) from the list; both tick ready, each sees the other's tick,
-  // the host starts. Ends on the game screen.
-  void Table(bool host, const char* shot) {
+  // the host starts. Ends on the game screen. listShot, when given, names a
+  // shot of the guest's list before it joins.
+  void Table(bool host, const char* shot, const char* listShot = nullptr) {
     auto* lobby = dynamic_cast<MenuLobby*>(Driver::Current());
     ASSERT_NE(lobby, nullptr);
     ASSERT_TRUE(d.WaitFor([&] { return !lobby->awaitService; }, 60)) << "the ping never answered";
@@ -185,6 +186,7 @@ class OutagePlay : public testing::Test {
       };
       ASSERT_TRUE(d.WaitFor(listed, 180)) << "the host's table never listed";
       d.Frames(5);
+      if (listShot) EXPECT_EQ("", Shot(listShot));
       d.ClickItem(lobby->tableButtons[1]);
       // The lobby stays until the game: a failure shows its code.
       auto failed = [] { return Driver::Current() != nullptr && Driver::ShownName() != "MenuLobby"; };
@@ -257,47 +259,9 @@ TEST_F(OutagePlay, Plays) {
     d.Key(k);
   d.Key("Return");
   ToLobby(host);
-  auto* lobby = dynamic_cast<MenuLobby*>(Driver::Current());
-  ASSERT_NE(lobby, nullptr);
-  const int kind = lobby_TickKind(g_VivarContext.playerId);
-  ASSERT_GE(kind, 0);
 
-  // The table: the guest joins, the host adds robots, both tick ready and
-  // each sees the other's tick ticked.
-  if (host) {
-    ASSERT_TRUE(d.WaitFor([] { return g_LobbySeatedCount >= 2; }, 180)) << "no guest came";
-    for (int seat = 2; seat <= 3; ++seat) {
-      zov_cTask* add = lobby->add[seat - 1];
-      ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(add); }, 30)) << seat;
-      d.ClickItem(add);
-      ASSERT_TRUE(d.WaitFor([&] { return g_LobbySeatedCount >= seat + 1; }, 60)) << seat;
-    }
-    zov_cTask* own = lobby->ticks[kind][0];
-    ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(own); }, 30));
-    d.ClickItem(own);
-    ASSERT_TRUE(d.WaitFor([&] { return Ticked(lobby->ticks[kind][1]); }, 120)) << "the guest's tick never ticked";
-    ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(lobby->startButton); }, 120)) << "never all ready";
-    d.Frames(10);
-    EXPECT_EQ("", Shot("lobby"));
-    d.ClickItem(lobby->startButton);
-  } else {
-    ASSERT_TRUE(d.WaitFor([&] { return lobby->tableButtons[1] && Driver::Active(lobby->tableButtons[1]); }, 120))
-        << "the host's table never listed";
-    d.Frames(5);
-    EXPECT_EQ("", Shot("list"));
-    d.ClickItem(lobby->tableButtons[1]);
-    ASSERT_TRUE(d.WaitFor([] { return g_LobbyState.load() >= LobbySeated; }, 30)) << g_LobbyState.load();
-    zov_cTask* own = lobby->ticks[kind][g_LocalSeat & 3];
-    ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(own); }, 30));
-    d.ClickItem(own);
-    ASSERT_TRUE(d.WaitFor([&] { return Ticked(lobby->ticks[kind][0]) || !Driver::Shown("MenuLobby"); }, 180))
-        << "the host's tick never ticked";
-    if (Driver::Shown("MenuLobby")) {
-      d.Frames(5);
-      EXPECT_EQ("", Shot("lobby"));
-    }
-  }
-  ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuGame"); }, 120)) << Driver::ShownName();
+  // The first table, the guest's list shown before it joins.
+  ASSERT_NO_FATAL_FAILURE(Table(host, "lobby", "list"));
   d.Frames(30);
   Report("game seat %d", g_LocalSeat);
 
@@ -313,7 +277,7 @@ TEST_F(OutagePlay, Plays) {
     Report("deal goes on");
   }
   ASSERT_NO_FATAL_FAILURE(BackToLobby(host));
-  lobby = dynamic_cast<MenuLobby*>(Driver::Current());
+  auto* lobby = dynamic_cast<MenuLobby*>(Driver::Current());
   ASSERT_NE(lobby, nullptr);
   ASSERT_TRUE(d.WaitFor([&] { return !lobby->awaitService; }, 60)) << "the ping never answered";
   if (host) ASSERT_TRUE(d.WaitFor([] { return g_LobbySeatedCount >= 1; }, 60));  // the new table on the service

@@ -5,7 +5,9 @@
 // picture is decoded with the code chosen for this processor and with the
 // portable code, which must agree.
 #include <cinttypes>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include "picture/jpeg_decoder.h"
 #include "tests/picture/picture_test_support.h"
@@ -145,6 +147,37 @@ TEST(JpegDigests, EveryCorpusPictureDecodesToTheSamePixels) {
       EXPECT_EQ(damaged, c.damaged) << line;
     }
   }
+}
+
+// A damaged stream can move the running DC value by up to 2047 a block, past
+// any 32-bit value long before a picture's 2^26 blocks a component end. This
+// file is 4096 x 16400, 4:2:0, with one-code Huffman tables: every luma block
+// is "DC difference -2047, end of block" in 13 zero bits and every chroma
+// block a difference of 0, and the scan is empty: the end-of-image marker
+// right after it feeds zeros, which are data. After 1,049,600 luma blocks the
+// sum is below any 32-bit value; the picture stays black to its last pixel.
+TEST(JpegDigests, RunningDcValuePastThirtyTwoBitsStaysExact) {
+  const std::vector<uint8_t> file =
+      ReadBytes(std::string(VIVAR_SOURCE_DIR) + "/fuzz/corpus/fuzz_jpeg/dc_past_int32_4096x16400.jpg");
+  ASSERT_FALSE(file.empty());
+  jpegState* s = jpegCreateState();
+  ASSERT_EQ(jpegDecodeHeader(s, file.data(), uint32_t(file.size())), 0) << jpegErrorText(s);
+  int32_t w = 0, h = 0;
+  jpegGetSize(s, &w, &h);
+  ASSERT_EQ(w, 4096);
+  ASSERT_EQ(h, 16400);
+  std::vector<uint8_t> rgb(size_t(w) * size_t(h) * 3, 0xAA);
+  EXPECT_EQ(jpegDecodeImage(s, 0, rgb.data()), 0) << jpegErrorText(s);
+  const int64_t lumaBlocks = int64_t(w / 8) * (h / 8);
+  EXPECT_LT(-2047 * lumaBlocks, int64_t(INT32_MIN));
+  EXPECT_EQ(int64_t(s->components[0].previousDc), -2047 * lumaBlocks);
+  EXPECT_EQ(int64_t(s->components[1].previousDc), 0);
+  const std::vector<uint8_t> black(size_t(w) * 3, 0);
+  int firstLitRow = -1;
+  for (int row = 0; row < h && firstLitRow < 0; ++row)
+    if (std::memcmp(rgb.data() + size_t(row) * black.size(), black.data(), black.size())) firstLitRow = row;
+  EXPECT_EQ(firstLitRow, -1);
+  jpegFreeState(s);
 }
 
 }  // namespace
