@@ -28,12 +28,14 @@ struct LobbyPlaces {
 // letters are drawn. Line k of the text (the state, then seat k - 1) has
 // its middle LobbyLineMiddle font units below its top (the fonts' boxes,
 // LobbyFontLineBox tall, put a line's middle there), lines
-// LobbyFontLineBox + InterLine apart: close enough that the five end above
-// the typing field.
+// LobbyFontLineBox + InterLine apart: close enough, from high enough, that
+// the five lines' boxes end above the typing field's (whose top is 64 units
+// above its place: from 940 the last seat's box ran 38 units into it, and a
+// name's descenders onto the field).
 inline constexpr float LobbyLineMiddle = 48.0f;
 inline constexpr float LobbyFontLineBox = 85.0f;
 inline constexpr int LobbyLandscapeInterLine = -27;
-inline constexpr float LobbyLandscapeTextY = 940.0f, LobbyLandscapeTextScale = 3.2f;
+inline constexpr float LobbyLandscapeTextY = 896.0f, LobbyLandscapeTextScale = 3.2f;
 inline constexpr float LobbyLandscapeSeatStep = (LobbyFontLineBox + LobbyLandscapeInterLine) * LobbyLandscapeTextScale;
 inline constexpr float LobbyLandscapeSeatY0 =
     LobbyLandscapeTextY + LobbyLineMiddle * LobbyLandscapeTextScale + LobbyLandscapeSeatStep;
