@@ -101,6 +101,9 @@ bool x11_Host::Connect() {
   display_ = d;
   screen_ = DefaultScreen(d);
   root_ = RootWindow(d, screen_);
+  // The driver's load is the longest step of a start: it begins before
+  // this thread's own round trips below.
+  if (threads) StartGLWarmUp();
   Bool detectable = False;
   // Held keys then repeat presses only, without releases in between.
   XkbSetDetectableAutoRepeat(d, True, &detectable);
@@ -110,7 +113,6 @@ bool x11_Host::Connect() {
   XInternAtoms(d, names, 2, False, atoms);
   atomProtocols_ = atoms[0];
   atomDelete_ = atoms[1];
-  if (threads) StartGLWarmUp();
   LoadModes();
   return true;
 }
