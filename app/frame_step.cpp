@@ -1,13 +1,12 @@
 // One frame: present and pace (then, once the first frame is shown, the
-// sound device's opening and the renderer's test put off at start-up), fade
-// tick, the game's frame, step count, the fixed sleep (from the second frame
-// on) and the smoothed frame figures.
+// renderer's test put off at start-up), fade tick, the game's frame, step
+// count, the fixed sleep (from the second frame on) and the smoothed frame
+// figures.
 #include "app/framework.h"
 #include "render/vadurov.h"
 #include "scene/device/draw_device_2d.h"
 #include "scene/resources/res_registry.h"
 #include "scene/sound/sound_samples.h"
-#include "sound/layer/vorozu.h"
 #include "core/framework/frame_figures.h"
 #include "core/framework/frame_timer.h"
 
@@ -23,9 +22,6 @@ void doDivivivizFrame() {
   // The second step's present shows the first frame the game drew; the
   // renderer's test put off at start-up runs before the next one is drawn.
   if (g_framesStepped < 2 && ++g_framesStepped == 2) vadurov_RunPendingAccumTest();
-  // The first frame is on screen: the sound device put off at start-up
-  // opens now, on a worker, while the frames go on.
-  if (g_framesStepped == 1) Vorozu_OpenDevice();
   float t0 = static_cast<float>(vrGetFrameDelta());
   core_SoundFadeUpdate();
   if (g_doDivivivizFrameCallback) g_doDivivivizFrameCallback();

@@ -254,8 +254,14 @@ bool x11_Host::CreateGLWindow(const win_WindowSpec& spec) {
   }
 
   XMapRaised(d, window_);
-  // Wait (a bounded time) until the window is shown before using it, woken
-  // as soon as the server sends anything rather than at fixed steps.
+  // The context made current while the server maps the window: the driver
+  // sets up the window's buffers meanwhile.
+  if (!glXMakeCurrent(d, window_, static_cast<GLXContext>(context_))) {
+    DestroyGLWindow();
+    return false;
+  }
+  // Wait (a bounded time) until the window is shown before drawing into it,
+  // woken as soon as the server sends anything rather than at fixed steps.
   XEvent ev;
   const double deadline = NowSeconds() + kMapWaitSeconds;
   XFlush(d);
@@ -268,10 +274,6 @@ bool x11_Host::CreateGLWindow(const win_WindowSpec& spec) {
     if (left <= 0) break;
     pollfd p = {ConnectionNumber(d), POLLIN, 0};
     poll(&p, 1, static_cast<int>(left * 1000) + 1);
-  }
-  if (!glXMakeCurrent(d, window_, static_cast<GLXContext>(context_))) {
-    DestroyGLWindow();
-    return false;
   }
   {
     IgnoreErrors guard(d);
