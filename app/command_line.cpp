@@ -9,6 +9,7 @@
 #include "app/resource_check.h"
 #include "app/server_option.h"
 #include "game/project/service_config.h"
+#include "sound/layer/vorozu.h"
 #include "platform/window/glfw.h"
 #include "platform/posix/host_dirs.h"
 
@@ -55,14 +56,21 @@ bool vrProgramCommandLine(int argc, char** argv, std::string* line) {
 
 int vrMain(int argc, char** argv) {
   if (doDivivivizUserInit(argc, argv)) {
+    bool first = true;
     while (glfwGetWindowParam(GLFW_OPENED)) {
       doDivivivizFrame();
+      // The first frame is on screen: what the start put off to have it
+      // sooner runs now, on workers, beside the frames that follow.
+      if (first) app_AfterFirstFrame();
+      first = false;
       app_ResourceProblemFrame();
     }
   }
   doDivivivizShutdown();
   return 0;
 }
+
+void app_AfterFirstFrame() { Vorozu_OpenDevice(); }
 
 int WinMain(void* instance, void* previous, char* commandLine, int showFlag) {
   static char* args[DODIVIVIVIZ_MAX_ARGS];

@@ -38,6 +38,9 @@ int vrTakeProgramOptions(int argc, char** argv);
 bool vrProgramCommandLine(int argc, char** argv, std::string* line);
 // Start-up, the frame loop and the shutdown, which ends the process.
 int vrMain(int argc, char** argv);
+// Once the first frame is on screen: the sound device's opening, put off by
+// the start (sound/layer/vorozu.h), begun on a worker.
+void app_AfterFirstFrame();
 
 int doDivivivizUserInit(int argc, char** argv);
 // The status the process ends with (0 unless start-up found a fault that

@@ -75,10 +75,13 @@ int doDivivivizUserInit(int argc, char** argv) {
 
   Trace("\nFrameworkINIT\n");
   std::fflush(stdout);
-  // Named on standard error before anything else can fail, so that a
-  // start with no display tells it too.
+  // The window layer first: its start sets the GL driver loading on a
+  // thread of its own, the start's longest step, and the archive's check
+  // runs beside it. The check comes before anything else can fail, so that
+  // a start with no display names a bad archive on standard error too.
+  const int windowLayer = doDivivivizInit();
   app_CheckResourceArchive();
-  if (!doDivivivizInit()) {
+  if (!windowLayer) {
     app_CheckResourceBlocksNow();
     std::printf("\nfatal error: failed Framework initialisation!\n");
     std::printf("\n");

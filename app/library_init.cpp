@@ -78,7 +78,10 @@ int TARGET_InitVorozu() {
   if (!LibraryBlock(CORE_MEM_VOROZU, record.totalSize, &block)) return 0;
   record.memory = block;
   Vorozu_SetupMemory(&record);
-  return Vorozu_Init(44100, 0, 1, 0, 0, 16, 16) != 0;
+  // The device is opened once the first frame is on screen (doDivivivizFrame):
+  // OpenAL and its back ends would load now beside the GL driver, behind
+  // the same loader lock, and hold back the window.
+  return Vorozu_InitDeviceLater(44100, 0, 1, 0, 0, 16, 16) != 0;
 }
 
 void TARGET_configure() {

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   // Process start to here: loading, relocation and static initialisers.
   vrStartTrace("program entered");
   // Before the GL driver's thread reads the environment.
-  vrSoundQuietLibraries();
+  vrSoundQuietEnvironment();
   static std::string text;
   if (!vrProgramCommandLine(argc, argv, &text)) return VR_EXIT_BAD_OPTION;
   glfw_SetBackend(glfw_X11Backend());

@@ -17,15 +17,22 @@ typedef int (*AlsaSetErrorHandler)(AlsaErrorHandler);
 
 void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
-bool g_Done = false;
+bool g_EnvironmentDone = false;
+bool g_AlsaDone = false;
 // Kept loaded: the handler lives as long as the library.
 host_Library g_Alsa = nullptr;
 }  // namespace
 
-void vrSoundQuietLibraries() {
-  if (g_Done) return;
-  g_Done = true;
+void vrSoundQuietEnvironment() {
+  if (g_EnvironmentDone) return;
+  g_EnvironmentDone = true;
   host_SetEnvDefault(kOpenALLogLevel, kOpenALLogNone);
+}
+
+void vrSoundQuietLibraries() {
+  vrSoundQuietEnvironment();
+  if (g_AlsaDone) return;
+  g_AlsaDone = true;
   g_Alsa = host_LoadLibrary(kAlsaLibrary);
   if (!g_Alsa) return;
   auto set = reinterpret_cast<AlsaSetErrorHandler>(host_GetProcAddress(g_Alsa, "snd_lib_error_set_handler"));

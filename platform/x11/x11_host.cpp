@@ -101,6 +101,9 @@ bool x11_Host::Connect() {
   display_ = d;
   screen_ = DefaultScreen(d);
   root_ = RootWindow(d, screen_);
+  // The driver's load is the longest step of a start: it begins before
+  // this thread's own round trips below.
+  if (threads) StartGLWarmUp();
   Bool detectable = False;
   // Held keys then repeat presses only, without releases in between.
   XkbSetDetectableAutoRepeat(d, True, &detectable);
@@ -110,7 +113,6 @@ bool x11_Host::Connect() {
   XInternAtoms(d, names, 2, False, atoms);
   atomProtocols_ = atoms[0];
   atomDelete_ = atoms[1];
-  if (threads) StartGLWarmUp();
   LoadModes();
   return true;
 }
@@ -252,8 +254,14 @@ bool x11_Host::CreateGLWindow(const win_WindowSpec& spec) {
   }
 
   XMapRaised(d, window_);
-  // Wait (a bounded time) until the window is shown before using it, woken
-  // as soon as the server sends anything rather than at fixed steps.
+  // The context made current while the server maps the window: the driver
+  // sets up the window's buffers meanwhile.
+  if (!glXMakeCurrent(d, window_, static_cast<GLXContext>(context_))) {
+    DestroyGLWindow();
+    return false;
+  }
+  // Wait (a bounded time) until the window is shown before drawing into it,
+  // woken as soon as the server sends anything rather than at fixed steps.
   XEvent ev;
   const double deadline = NowSeconds() + kMapWaitSeconds;
   XFlush(d);
@@ -266,10 +274,6 @@ bool x11_Host::CreateGLWindow(const win_WindowSpec& spec) {
     if (left <= 0) break;
     pollfd p = {ConnectionNumber(d), POLLIN, 0};
     poll(&p, 1, static_cast<int>(left * 1000) + 1);
-  }
-  if (!glXMakeCurrent(d, window_, static_cast<GLXContext>(context_))) {
-    DestroyGLWindow();
-    return false;
   }
   {
     IgnoreErrors guard(d);

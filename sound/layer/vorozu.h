@@ -44,7 +44,21 @@ int Vorozu_SetupMemory(VorozuMemory* record);
 // but nothing is mixed.
 int Vorozu_Init(uint16_t mixRate, int stereo, int sixteenBits, int interpolate, int musicVoices, int effectVoices,
                 int bufferLength);
-// Stops the library (MikMod_Exit).
+// Vorozu_Init, with the OpenAL device put off (sound/drivers/
+// drv_openal_stream.h): when no other output device is there, the library
+// starts with its mixer at once and no device opened, samples load and
+// voices start, and nothing is heard or moves on until Vorozu_OpenDevice.
+// The same arguments and result.
+int Vorozu_InitDeviceLater(uint16_t mixRate, int stereo, int sixteenBits, int interpolate, int musicVoices,
+                           int effectVoices, int bufferLength);
+// After Vorozu_InitDeviceLater: the OpenAL device opened on a worker thread
+// (or here and now when the window layer's threads cannot be had). The
+// library's next update or output start after it has opened takes it: the
+// voices play on from where they stood; when there is none,
+// kVorozuNoDeviceLine is printed then and the mixer goes quiet as with the
+// silent driver. Nothing otherwise.
+void Vorozu_OpenDevice();
+// Stops the library (MikMod_Exit); an opening device is waited for.
 void Vorozu_Exit();
 // 1 when the library is started (between a successful Vorozu_Init and
 // Vorozu_Exit).

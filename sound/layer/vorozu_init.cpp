@@ -27,8 +27,19 @@ int Vorozu_SetupMemory(VorozuMemory* record) {
   return 1;
 }
 
-int Vorozu_Init(uint16_t mixRate, int stereo, int sixteenBits, int interpolate, int musicVoices, int effectVoices,
-                int bufferLength) {
+namespace {
+// No output device takes the sound: the game goes on silently, and says so
+// once (the libraries' own messages are kept off). The silent driver still
+// asks for output at every update: the mixer stays quiet, moving the voices
+// on without mixing what nobody hears.
+void GoSilent() {
+  VC_SetQuiet(1);
+  std::printf("\n%s\n", kVorozuNoDeviceLine);
+  std::fflush(stdout);
+}
+
+int Start(uint16_t mixRate, int stereo, int sixteenBits, int interpolate, int musicVoices, int effectVoices,
+          int bufferLength, bool deviceLater) {
   drv_dsraw_SetBufferLength(bufferLength);
   MikMod_RegisterDriver(&drv_dsraw);
   MikMod_RegisterDriver(&drv_openal_stream);
@@ -44,9 +55,12 @@ int Vorozu_Init(uint16_t mixRate, int stereo, int sixteenBits, int interpolate, 
   if (interpolate) md_mode |= DMODE_INTERP;
   // No active-window concept here: the substitute takes none.
   drv_dsraw_SetWindow(nullptr);
+  drv_openal_SetOpenLater(deviceLater ? 1 : 0);
+  drv_openal_SetNoDeviceCall(GoSilent);
   CHAR* drivers = MikMod_InfoDriver();
   int failed = MikMod_Init(drivers ? drivers : "");
   MikMod_free(drivers);
+  drv_openal_SetOpenLater(0);
   g_Vorozu.musicCap = Cap(musicVoices);
   g_Vorozu.effectCap = Cap(effectVoices);
   std::memset(g_Vorozu.voices, 0, sizeof g_Vorozu.voices);
@@ -56,19 +70,26 @@ int Vorozu_Init(uint16_t mixRate, int stereo, int sixteenBits, int interpolate, 
     return 0;
   }
   g_Vorozu.started = true;
-  // No output device took the sound: the game goes on silently, and says
-  // so once (the libraries' own messages are kept off). The silent driver
-  // still asks for output at every update: the mixer stays quiet, moving
-  // the voices on without mixing what nobody hears.
-  const bool silent = md_driver == &drv_nos;
-  VC_SetQuiet(silent ? 1 : 0);
-  if (silent) {
-    std::printf("\n%s\n", kVorozuNoDeviceLine);
-    std::fflush(stdout);
-  }
+  VC_SetQuiet(0);
+  if (md_driver == &drv_nos) GoSilent();
   MikMod_SetNumVoices(g_Vorozu.musicCap, g_Vorozu.effectCap);
   MikMod_EnableOutput();
   return 1;
+}
+}  // namespace
+
+int Vorozu_Init(uint16_t mixRate, int stereo, int sixteenBits, int interpolate, int musicVoices, int effectVoices,
+                int bufferLength) {
+  return Start(mixRate, stereo, sixteenBits, interpolate, musicVoices, effectVoices, bufferLength, false);
+}
+
+int Vorozu_InitDeviceLater(uint16_t mixRate, int stereo, int sixteenBits, int interpolate, int musicVoices,
+                           int effectVoices, int bufferLength) {
+  return Start(mixRate, stereo, sixteenBits, interpolate, musicVoices, effectVoices, bufferLength, true);
+}
+
+void Vorozu_OpenDevice() {
+  if (g_Vorozu.started) drv_openal_OpenDevice();
 }
 
 void Vorozu_Exit() {

@@ -571,3 +571,48 @@ TEST_F(StartupX11, AStartPrintsAtMostOneLineAboutSound) {
   EXPECT_LE(lines, 1) << program.text;
 }
 }  // namespace
+
+namespace {
+// The sound device opens once the first frame is on screen, beside the
+// frames that follow: OpenAL Soft (the configuration given for this run)
+// with its wave back end, a device writing what it plays to a file, or with
+// no back end at all, so no device. With a device the mixer's output
+// reaches the file; with none the one line says so, after the first
+// present, and the program goes on and ends as always.
+TEST_F(StartupX11, TheSoundDeviceOpensOnceTheFirstFrameIsShown) {
+  const std::string tag = std::to_string(getpid());
+  const std::string wave = ::testing::TempDir() + "vivar_startup_sound_" + tag + ".wav";
+  const std::string conf = ::testing::TempDir() + "vivar_startup_alsoft_" + tag + ".conf";
+  const std::string noDevice = "\nno sound device: sound is off\n";
+  // The wave back end writes its header, then what it plays: a tenth of a
+  // second of 16-bit stereo more is a stream going on.
+  const std::uintmax_t kStreaming = 44 + 44100 / 10 * 4;
+  for (const bool device : {true, false}) {
+    SCOPED_TRACE(device ? "a device" : "no device");
+    std::ofstream(conf) << "[general]\ndrivers = " << (device ? "wave" : "none") << "\n[wave]\nfile = " << wave
+                        << "\n";
+    std::filesystem::remove(wave);
+    Program program;
+    Shot shot;
+    Window w = StartAndWaitForFrames(program, {}, &shot, {{"ALSOFT_CONF", conf}, {"VIVAR_START_TRACE", "1"}});
+    ASSERT_NE(w, 0u) << program.text;
+    if (device) {
+      std::error_code error;
+      const auto end = Clock::now() + std::chrono::seconds(30);
+      while (Clock::now() < end && !(std::filesystem::file_size(wave, error) > kStreaming && !error))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      EXPECT_GT(std::filesystem::file_size(wave, error), kStreaming) << "the device never played";
+    } else {
+      ASSERT_TRUE(program.WaitFor(noDevice, 30.0)) << program.text;
+      EXPECT_LT(program.text.find(" present 1\n"), program.text.find(noDevice)) << program.text;
+    }
+    SendClose(display_, w);
+    EXPECT_EQ(program.Wait(20.0), 0) << program.text;
+    const size_t said = program.text.find(noDevice);
+    EXPECT_EQ(said != std::string::npos, !device) << program.text;
+    if (said != std::string::npos) EXPECT_EQ(program.text.find(noDevice, said + 1), std::string::npos) << "said once";
+  }
+  std::filesystem::remove(wave);
+  std::filesystem::remove(conf);
+}
+}  // namespace

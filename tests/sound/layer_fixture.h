@@ -5,7 +5,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/gl/al_loader.h"
@@ -40,6 +44,7 @@ class SoundLayerFixture : public ::testing::Test {
     VC_SetAdpcmStorage(0);
   }
   void TearDown() override {
+    for (const std::string& p : files_) std::remove(p.c_str());
     if (Vorozu_Started()) Vorozu_Exit();
     drv_openal_SetLoader(nullptr);
     vrAL = vrALEntryPoints();
@@ -55,12 +60,29 @@ class SoundLayerFixture : public ::testing::Test {
     md_device = 0;
     return Vorozu_Init(rate, stereo, sixteen, 0, 0, effects, length);
   }
+  // Writes the bytes to a file of this test's own and loads it through the
+  // layer (null when it is no sound).
+  SAMPLE* LoadFile(const std::vector<uint8_t>& bytes) {
+    const std::string path = ::testing::TempDir() + "vivar_sound_" + std::to_string(getpid()) + "_" +
+                             std::to_string(files_.size()) + ".wav";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return nullptr;
+    files_.push_back(path);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    vrFile file = vrFileOpen(path.c_str());
+    if (!file) return nullptr;
+    SAMPLE* s = Vorozu_LoadWav(file);
+    vrFileClose(file);
+    return s;
+  }
   void AdvanceMs(double ms) { nowUs_ += static_cast<uint64_t>(ms * 1000); }
   const char* DriverName() const { return md_driver ? md_driver->Name : ""; }
 
   uint64_t nowUs_ = 1000000;
 
  private:
+  std::vector<std::string> files_;
   static uint64_t Clock(void* self) { return static_cast<SoundLayerFixture*>(self)->nowUs_; }
   std::vector<uint64_t> block_;
 };

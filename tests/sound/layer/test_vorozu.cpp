@@ -19,26 +19,12 @@ using namespace soundfiles;
 
 class Vorozu : public SoundLayerFixture {
  protected:
-  void TearDown() override {
-    for (const std::string& p : files_) std::remove(p.c_str());
-    SoundLayerFixture::TearDown();
-  }
-  // Writes the bytes to a file and loads it through the layer.
+  // The fixture's load; the layer leaves the general pool selected after it.
   SAMPLE* LoadFile(const std::vector<uint8_t>& bytes) {
-    std::string path = ::testing::TempDir() + "vivar_vorozu_" + std::to_string(files_.size()) + ".wav";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return nullptr;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    files_.push_back(path);
-    vrFile file = vrFileOpen(path.c_str());
-    if (!file) return nullptr;
-    SAMPLE* s = Vorozu_LoadWav(file);
+    SAMPLE* s = SoundLayerFixture::LoadFile(bytes);
     EXPECT_EQ(SoundPool_Selected(), 0);
-    vrFileClose(file);
     return s;
   }
-  std::vector<std::string> files_;
 };
 
 TEST_F(Vorozu, SetupMemoryCarvesThePoolsFromTheBlock) {
