@@ -227,6 +227,16 @@ Canvas Sort() {
   return c;
 }
 
+// The lobby list's page buttons: a white arrow, up or down, on a blue disc
+// the size of the seats' "+" and "-".
+Canvas PageButton(bool up) {
+  Canvas c = Disc(128, Rgb(0x2f74c8));
+  Shape arrow = up ? ArrowUp(64, 63, 66, 58) : ArrowDown(64, 65, 66, 58);
+  c.Shadow(arrow, 0, 2, 3, 0.35f);
+  c.Fill(arrow, kWhite);
+  return c;
+}
+
 Canvas Reset() {
   Canvas c = Disc(160, Rgb(0xc8322c));
   Shape arc = Subtract(Ring(Circle(80, 84, 34), 7), Polygon({{80, 84}, {40, 30}, {80, 30}}));
@@ -266,6 +276,8 @@ std::vector<SpriteSet> IconSprites() {
     sub.Fill(RoundRect(64, 64, 30, 8, 3), kWhite);
     out.push_back(One("Button_moins", std::move(sub)));
   }
+  out.push_back(One("Button_up", PageButton(true)));
+  out.push_back(One("Button_down", PageButton(false)));
   out.push_back(One("paypal", Donate()));
   for (const char* p : {"android", "ios", "windows", "linux", "osx"}) out.push_back(One(p, Store(p)));
   out.push_back(One("thumbup", Thumb()));
