@@ -228,10 +228,11 @@ Canvas Sort() {
 }
 
 // The lobby list's page buttons: a white arrow, up or down, on a blue disc
-// the size of the seats' "+" and "-".
+// the size of the chat button beside them (the lobby draws both at one
+// scale), large enough to find and to press.
 Canvas PageButton(bool up) {
-  Canvas c = Disc(128, Rgb(0x2f74c8));
-  Shape arrow = up ? ArrowUp(64, 63, 66, 58) : ArrowDown(64, 65, 66, 58);
+  Canvas c = Disc(160, Rgb(0x2f74c8));
+  Shape arrow = up ? ArrowUp(80, 79, 82, 72) : ArrowDown(80, 81, 82, 72);
   c.Shadow(arrow, 0, 2, 3, 0.35f);
   c.Fill(arrow, kWhite);
   return c;
