@@ -5,7 +5,10 @@
 // crosses its button's pill, and on a screen with the logo nothing else
 // draws over the logo's own pixels. A screen switch is captured frame by
 // frame: the white comes and goes by the fade's steps, never at once. Every
-// screen's backdrop reaches the window's edges in both orientations.
+// screen's backdrop reaches the window's edges in both orientations. The
+// program reports no missing resource (a sprite, sound or file the archive
+// lacks: "File missing: ...") on its way to any screen. The lobby's list is
+// shown with more tables than a page holds, with its page buttons.
 //
 // The orientation is the program's start-up choice: the first start (a new
 // player, portrait) ends by pressing "Format", which saves landscape; the
@@ -29,9 +32,11 @@
 #include "game/widgets/vivar_widgets.h"
 #include "menus/connect/connect_state.h"
 #include "menus/language/language_choice.h"
+#include "menus/lobby/menu_lobby.h"
 #include "platform/gl/gl_table.h"
 #include "scene/items/item_2d.h"
 #include "scene/device/view_2d.h"
+#include "tests/app/every_screen_reports.h"
 #include "tests/app/screens_x11_fixture.h"
 
 namespace {
@@ -113,6 +118,31 @@ class EveryScreenX11 : public ScreensX11 {
     secondStart_ = std::getenv("VIVAR_TEST_SECOND_START") != nullptr;
     keepSave_ = secondStart_;
     ScreensX11::SetUpTestSuite();
+    // Once the program has set its own handler: the start screens on count.
+    screenstest::ErrorReports::Install();
+  }
+
+  // No report the program made since the last look tells of a missing
+  // resource.
+  static void NothingMissing(const std::string& where) {
+    using screenstest::ErrorReports;
+    EXPECT_EQ("", ErrorReports::MissingResourceLines(ErrorReports::Since()))
+        << where << ": the program reports a missing resource";
+  }
+
+  // Open tables of other hosts in the local service, each with a free
+  // seat, as a host's lobby writes its row.
+  static void OpenTables(int count) {
+    for (int t = 0; t < count; ++t) {
+      char id[16], row[160], command[400];
+      std::snprintf(id, sizeof id, "0x7%03d", t);
+      std::snprintf(row, sizeof row, "M41PHote%dID%s2PnoneID0x00003PnoneID0x00004PnoneID0x0000", t + 1, id);
+      std::snprintf(command, sizeof command,
+                    "doDivivivizCreateSingleEntrySQL(lobby,'%s','%s','free','free','free','%f','0','0','0','0','0',"
+                    "'0','0')",
+                    row, id, glfwGetTime());
+      Ask(command);
+    }
   }
   // The start this suite runs in: portrait on the first, landscape on the
   // second.
@@ -268,6 +298,7 @@ class EveryScreenX11 : public ScreensX11 {
     if (before) before();
     const std::string where = name + Orientation();
     EXPECT_EQ("", Shot("every_" + where + "_x11")) << where;
+    NothingMissing(where);
     BackdropReachesTheEdges(where);
     CaptionsStayOnTheirButtons(where);
     NothingOverTheLogo(where, g_MgrProject->GetCurrentTask()->FindByName("VersionText"));
@@ -288,7 +319,23 @@ class EveryScreenX11 : public ScreensX11 {
     Visit("MenuCreation", {}, t + "_game_length");
     Visit("MenuClassement", {}, t + "_rankings", [] { FramesUntil([] { return g_RankBuilt != 0; }, 900); });
     Visit("MenuChat", {}, t + "_chat");
-    Visit("MenuLobby", {{"Create", "0"}}, t + "_lobby");
+    // The list's first page, the robots and two tables, with "Up" to the
+    // next; then the next page, with "Down" back.
+    Visit("MenuLobby", {{"Create", "0"}}, t + "_lobby", [] {
+      auto* lobby = Current<MenuLobby>();
+      FramesUntil([lobby] { return lobby && lobby->up && gui_IsItemNodeActive(lobby->up); }, 3000);
+    });
+    if (auto* lobby = Current<MenuLobby>()) {
+      ASSERT_TRUE(gui_IsItemNodeActive(lobby->up)) << t << ": no \"Up\" with more tables than a page";
+      ClickItem(lobby->up);
+      FramesUntil([lobby] { return lobby->down && gui_IsItemNodeActive(lobby->down) && lobby->tableButtons[0]; },
+                  3000);
+      EXPECT_TRUE(gui_IsItemNodeActive(lobby->down)) << t << ": no \"Down\" on the list's second page";
+      const std::string where = t + "_lobby_page2" + Orientation();
+      EXPECT_EQ("", Shot("every_" + where + "_x11")) << where;
+      NothingMissing(where);
+      CaptionsStayOnTheirButtons(where);
+    }
     // The game table against the robots, in the bidding of a fresh deal,
     // once its hand has slid in.
     char row[256];
@@ -317,6 +364,7 @@ class EveryScreenX11 : public ScreensX11 {
     for (int page = 1; page <= 12; ++page) {
       ClickItem(tutorial->nextButton);
       ASSERT_EQ(tutorial->page, page) << t;
+      NothingMissing(t + "_rules_page" + std::to_string(page) + Orientation());
       if (page != 7 && page != 9 && page != 10 && page != 12) continue;
       const std::string where = t + "_rules_page" + std::to_string(page) + Orientation();
       EXPECT_EQ("", Shot("every_" + where + "_x11")) << where;
@@ -368,6 +416,7 @@ TEST_F(EveryScreenX11, ASwitchFadesToWhiteAndBackByItsSteps) {
 TEST_F(EveryScreenX11, EveryScreenInFrenchEnglishAndGerman) {
   if (!MyStart()) GTEST_SKIP() << "another start's orientation";
   BackToMainMenu();
+  OpenTables(4);
   EveryScreen(1, "french");
   EveryScreen(2, "english");
   EveryScreen(6, "german");

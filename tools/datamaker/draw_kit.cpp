@@ -51,6 +51,12 @@ Shape ArrowUp(float cx, float cy, float length, float width) {
                   {cx - width / 2, top + head}});
 }
 
+Shape ArrowDown(float cx, float cy, float length, float width) {
+  Shape up = ArrowUp(cx, cy, length, width);
+  // Mirrored about the centre's row.
+  return Shape{[up, cy](float x, float y) { return up(x, 2 * cy - y); }, up.x0, 2 * cy - up.y1, up.x1, 2 * cy - up.y0};
+}
+
 Shape House(float cx, float cy, float s) {
   Shape roof = Polygon({{cx, cy - s}, {cx + s, cy - s * 0.05f}, {cx - s, cy - s * 0.05f}});
   Shape walls = RoundRect(cx, cy + s * 0.45f, s * 0.7f, s * 0.55f, 2);

@@ -16,6 +16,8 @@ void Symbol(Canvas* c, const std::string& utf8, float cx, float cy, int size, Co
             Face face = Face::Sans);
 // An arrow pointing up, centred, of the given length and width.
 Shape ArrowUp(float cx, float cy, float length, float width);
+// The same arrow pointing down.
+Shape ArrowDown(float cx, float cy, float length, float width);
 // A house outline (home buttons).
 Shape House(float cx, float cy, float size);
 // The same canvas with a white check badge in its lower right corner.

@@ -227,6 +227,17 @@ Canvas Sort() {
   return c;
 }
 
+// The lobby list's page buttons: a white arrow, up or down, on a blue disc
+// the size of the chat button beside them (the lobby draws both at one
+// scale), large enough to find and to press.
+Canvas PageButton(bool up) {
+  Canvas c = Disc(160, Rgb(0x2f74c8));
+  Shape arrow = up ? ArrowUp(80, 79, 82, 72) : ArrowDown(80, 81, 82, 72);
+  c.Shadow(arrow, 0, 2, 3, 0.35f);
+  c.Fill(arrow, kWhite);
+  return c;
+}
+
 Canvas Reset() {
   Canvas c = Disc(160, Rgb(0xc8322c));
   Shape arc = Subtract(Ring(Circle(80, 84, 34), 7), Polygon({{80, 84}, {40, 30}, {80, 30}}));
@@ -266,6 +277,8 @@ std::vector<SpriteSet> IconSprites() {
     sub.Fill(RoundRect(64, 64, 30, 8, 3), kWhite);
     out.push_back(One("Button_moins", std::move(sub)));
   }
+  out.push_back(One("Button_up", PageButton(true)));
+  out.push_back(One("Button_down", PageButton(false)));
   out.push_back(One("paypal", Donate()));
   for (const char* p : {"android", "ios", "windows", "linux", "osx"}) out.push_back(One(p, Store(p)));
   out.push_back(One("thumbup", Thumb()));

@@ -55,7 +55,7 @@ std::map<std::string, int> FrameSets() {
        {"background", "blue",       "droplet",     "metal",        "tapis",        "woodtile",     "bluetile",
         "droptile",   "metaltile",  "tapistile",   "black",        "logo",         "warning",      "textbox",
         "recycle",    "up",         "fleche",      "home",         "button_home",  "Button_forum", "Button_add",
-        "Button_moins", "paypal",   "android",     "ios",          "windows",      "linux",        "osx",
+        "Button_moins", "Button_up", "Button_down", "paypal",   "android",     "ios",          "windows",      "linux",        "osx",
         "thumbup",    "wikipedia",  "new",         "bouton_1",     "bouton_2",     "bouton_3",     "reorg",
         "button_save", "button_ini", "refresh",    "loupe",        "triangle",     "finger",       "star",
         "button_pli", "novice",     "amateur",     "confirme",     "maitre",       "contrat",      "chien",
