@@ -2,7 +2,8 @@
 // program's start-up runs in this process (under the current X display)
 // against a local web service and a chat server (ngircd) of its own on free
 // loopback ports, for a player whose save store holds a nickname; OpenAL is
-// never loaded, so the sound layer starts on its silent driver (sound off).
+// never loaded, so the sound device opened after the first frame is found
+// missing and the mixer goes quiet (sound off).
 // The login leads to the donation page, whose "Ok" is pressed; once the main
 // menu is shown and settled, each iteration is one vivar_OnFrame (input,
 // chat upkeep and fade, task update, layers drawn, device reset), timed as
@@ -30,6 +31,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/framework.h"
 #include "bench/bench_ratio.h"
 #include "bench/bench_smoke.h"
 #include "core/files/save_store.h"
@@ -116,7 +118,13 @@ const std::string& ReachMainMenu() {
   // nickname goes in as the nickname screen puts it there.
   std::memcpy(g_VivarContext.nickname, kNickname, sizeof kNickname);
   if (vivar_SaveContext() != VR_MEMCARD_OK) return why = "the nickname could not be saved";
-  if (!Vorozu_Started() || !VC_Quiet()) return why = "the sound did not start on the silent driver";
+  // The program's loop opens the sound device once its first frame is
+  // shown; this start runs its frames itself, so it does the same. With no
+  // OpenAL the frames that follow take the absence and the mixer goes quiet.
+  FramesUntil([] { return false; }, 1);
+  app_AfterFirstFrame();
+  FramesUntil([] { return VC_Quiet() != 0; }, kSwitchFrames);
+  if (!Vorozu_Started() || !VC_Quiet()) return why = "the sound did not go quiet for want of a device";
   FramesUntil([] { return ModeShown("MenuDonate") || ModeShown("MenuPrincipal"); }, kLoginFrames);
   // A player with a nickname passes the donation page after the login.
   if (ModeShown("MenuDonate")) {
