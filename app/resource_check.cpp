@@ -40,17 +40,22 @@ bool PlayerAsksToLeave() {
   return vrKeyReleased(GLFW_KEY_ESC) || vrKeyReleased(GLFW_KEY_ENTER) ||
          ((mouse.pressed | mouse.released) & INPUT_MOUSE_LEFT) != 0;
 }
+// Tells that the archive cannot be used, and why, once: on standard error
+// and in the exit status.
+void ReportUnusable(const std::string& why) {
+  g_Failed = true;
+  std::fprintf(stderr, "vivar: the resource archive %s cannot be used (%s): the game cannot run without it\n",
+               g_Path.c_str(), why.c_str());
+  std::fflush(stderr);
+  doDivivivizSetExitStatus(APP_RESOURCE_EXIT_STATUS);
+}
 // An entry the archive held but could not give (a block that does not
 // unpack, a picture or sound that does not decode), found after the check:
 // the archive is damaged after all. Told once, as the check tells it.
 void NoteDamagedEntry() {
   const char* entry = vrArchiveFirstUnreadable();
   if (g_Failed || !entry[0]) return;
-  g_Failed = true;
-  std::fprintf(stderr, "vivar: the resource archive %s cannot be used (%s is damaged): the game cannot run without it\n",
-               g_Path.c_str(), entry);
-  std::fflush(stderr);
-  doDivivivizSetExitStatus(APP_RESOURCE_EXIT_STATUS);
+  ReportUnusable(std::string(entry) + " is damaged");
 }
 
 void CheckBlocks(void*) { g_BlocksBad = !vrBigFileCheckBlocks(g_Path.c_str(), g_BlocksWhy, sizeof g_BlocksWhy); }
@@ -61,11 +66,7 @@ void TakeBlockCheck() {
   if (g_BlockCheck >= 0) glfwWaitThread(g_BlockCheck, GLFW_WAIT);
   g_BlockCheck = -1;
   if (g_Failed || !g_BlocksBad) return;
-  g_Failed = true;
-  std::fprintf(stderr, "vivar: the resource archive %s cannot be used (%s): the game cannot run without it\n",
-               g_Path.c_str(), g_BlocksWhy);
-  std::fflush(stderr);
-  doDivivivizSetExitStatus(APP_RESOURCE_EXIT_STATUS);
+  ReportUnusable(g_BlocksWhy);
 }
 }  // namespace
 
@@ -77,12 +78,9 @@ bool app_CheckResourceArchive() {
   g_BlocksBad = false;
   vrArchiveForgetUnreadable();
   char why[64];
-  g_Failed = !vrBigFileCheckFile(g_Path.c_str(), why, sizeof why);
-  if (!g_Failed) return true;
-  std::fprintf(stderr, "vivar: the resource archive %s cannot be used (%s): the game cannot run without it\n",
-               g_Path.c_str(), why);
-  std::fflush(stderr);
-  doDivivivizSetExitStatus(APP_RESOURCE_EXIT_STATUS);
+  g_Failed = false;
+  if (vrBigFileCheckFile(g_Path.c_str(), why, sizeof why)) return true;
+  ReportUnusable(why);
   return false;
 }
 
