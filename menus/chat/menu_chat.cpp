@@ -10,6 +10,7 @@
 #include "game/project/vivar_project.h"
 #include "menus/common/screen_items.h"
 #include "menus/lobby/lobby_delete_own_table.h"
+#include "menus/lobby/lobby_places.h"
 #include "platform/input/key_set.h"
 #include "platform/window/glfw.h"
 #include "scene/resources/dictionary.h"
@@ -43,7 +44,7 @@ bool MenuChat::Create(int restart) {
   textBox = CreateChild("TextBox", "2DItemEx", 1, &box, 1, 0);
   const VivarChatPlaces& created = VivarChatCreatePlaces;
   gui_SetItemPosition(textBox, VivarScreenCentreX, created.boxY);
-  gui_SetItemScale(textBox, 8.8f, 1.0f);
+  gui_SetItemScale(textBox, LobbyFieldScaleX, 1.0f);
   gui_SetItemNodeActive(textBox, 1);
   partText = menus_MakeText(this, "PartText", "fira", VivarScreenCentreX, created.headingY, 1.0f, "TR216");
   gui_SetItemNodeActive(partText, 1);

@@ -56,7 +56,8 @@ constexpr const LobbyPlaces& LobbyPlacesFor(int landscape) {
 // Both orientations: the list's table buttons at the centre column, slot i
 // at (LobbyListY0 + LobbyListStep i) / 4096 of the screen's height; the
 // ready hint's right end, short of the screen's right edge; the typing
-// field's sprite (340 units wide) stretched across the screen.
+// field's sprite (340 units wide) stretched across the screen (the chat
+// screen's field too).
 inline constexpr float LobbyListY0 = 1100.0f;
 inline constexpr float LobbyListStep = 716.0f;
 inline constexpr float LobbyHintRight = 3024.0f;
