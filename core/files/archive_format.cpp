@@ -1,5 +1,7 @@
 #include "core/files/archive_format.h"
 
+#include <lzo/lzo1x.h>
+
 #include <cstring>
 
 #include "core/codecs/crc.h"
@@ -41,6 +43,15 @@ void vrBigFileBlockHeaderRead(vrBigFileBlockHeader* h, const uint8_t b[VR_BIGFIL
 void vrBigFileBlockHeaderWrite(const vrBigFileBlockHeader* h, uint8_t b[VR_BIGFILE_BLOCK_HEADER_SIZE]) {
   vrStore32LE(b, h->packedSize);
   vrStore32LE(b + 4, h->unpackedSize);
+}
+
+int vrBigFileBlockUnpack(const vrBigFileBlockHeader* b, const uint8_t* payload, uint8_t* out) {
+  if (b->packedSize == b->unpackedSize) {
+    std::memcpy(out, payload, b->unpackedSize);
+    return 1;
+  }
+  lzo_uint size = VR_BIGFILE_BLOCK;
+  return lzo1x_decompress_safe(payload, b->packedSize, out, &size, nullptr) == LZO_E_OK && size == b->unpackedSize;
 }
 
 int vrBigFileKey(const char* name, uint32_t* key) {

@@ -51,6 +51,11 @@ void vrBigFileEntryRead(vrBigFileEntry* e, const uint8_t bytes[VR_BIGFILE_ENTRY_
 void vrBigFileEntryWrite(const vrBigFileEntry* e, uint8_t bytes[VR_BIGFILE_ENTRY_SIZE]);
 void vrBigFileBlockHeaderRead(vrBigFileBlockHeader* b, const uint8_t bytes[VR_BIGFILE_BLOCK_HEADER_SIZE]);
 void vrBigFileBlockHeaderWrite(const vrBigFileBlockHeader* b, uint8_t bytes[VR_BIGFILE_BLOCK_HEADER_SIZE]);
+// A block's payload (packedSize bytes) into out (room for VR_BIGFILE_BLOCK
+// bytes): copied when the block is stored raw (its two sizes equal), else
+// unpacked. 1 when out then holds exactly unpackedSize bytes; 0 when the
+// packed stream is damaged or unpacks to another size.
+int vrBigFileBlockUnpack(const vrBigFileBlockHeader* b, const uint8_t* payload, uint8_t* out);
 
 // Key of a name: CRC-32 (initial value 0) of its base name copied into 95
 // zero-filled bytes. Returns 0 (no key) for a null name or a base name of

@@ -70,10 +70,8 @@ uint8_t g_CheckBlock[VR_BIGFILE_BLOCK];
 // such check.
 bool BlockUnpacks(vrHostFile* f, const vrBigFileBlockHeader& b) {
   if (b.packedSize == b.unpackedSize) return true;
-  if (vrFileHostRead(g_CheckPayload, 1, b.packedSize, f) != b.packedSize) return false;
-  lzo_uint out = sizeof g_CheckBlock;
-  return lzo1x_decompress_safe(g_CheckPayload, b.packedSize, g_CheckBlock, &out, nullptr) == LZO_E_OK &&
-         out == b.unpackedSize;
+  return vrFileHostRead(g_CheckPayload, 1, b.packedSize, f) == b.packedSize &&
+         vrBigFileBlockUnpack(&b, g_CheckPayload, g_CheckBlock);
 }
 
 // One entry's bytes, from start + offset, within the archive's length, and

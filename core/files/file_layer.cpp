@@ -1,5 +1,4 @@
 // Opening, reading, seeking and closing files at the current nesting level.
-#include <lzo/lzo1x.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -133,13 +132,7 @@ bool RefillFromArchive(vrFileLevel& l) {
     payload = st.packed;
   }
   l.source += static_cast<uint32_t>(sizeof hb) + bh.packedSize;
-  if (bh.packedSize == bh.unpackedSize) {
-    std::memcpy(st.block, payload, bh.unpackedSize);
-  } else {
-    lzo_uint out = VR_BIGFILE_BLOCK;
-    int r = lzo1x_decompress_safe(payload, bh.packedSize, st.block, &out, nullptr);
-    if (r != LZO_E_OK || out != bh.unpackedSize) return false;
-  }
+  if (!vrBigFileBlockUnpack(&bh, payload, st.block)) return false;
   l.blockLen = bh.unpackedSize;
   Notify(bh.unpackedSize);
   return true;
