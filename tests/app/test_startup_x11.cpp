@@ -422,10 +422,15 @@ size_t EntryOffset(const std::vector<char>& archive, const char* name) {
   uint32_t key = 0;
   vrCrc32InitTable();
   if (!vrBigFileKey(name, &key)) return std::string::npos;
-  const uint32_t count = vrLoad32LE(reinterpret_cast<const uint8_t*>(archive.data()) + 12);
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint8_t* e = reinterpret_cast<const uint8_t*>(archive.data()) + 16 + 12 * i;
-    if (vrLoad32LE(e) == key) return vrLoad32LE(e + 8);
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(archive.data());
+  if (archive.size() < VR_BIGFILE_HEADER_SIZE) return std::string::npos;
+  vrBigFileHeader h;
+  vrBigFileHeaderRead(&h, bytes);
+  for (uint32_t i = 0; i < h.count && VR_BIGFILE_HEADER_SIZE + (i + 1) * size_t(VR_BIGFILE_ENTRY_SIZE) <= archive.size();
+       ++i) {
+    vrBigFileEntry e;
+    vrBigFileEntryRead(&e, bytes + VR_BIGFILE_HEADER_SIZE + i * size_t(VR_BIGFILE_ENTRY_SIZE));
+    if (e.key == key) return e.offset;
   }
   return std::string::npos;
 }
@@ -465,7 +470,9 @@ TEST_F(StartupX11, DamagedDataIsNamedAndTheMessageLeavesOnAClickWithStatusOne) {
   namespace fs = std::filesystem;
   const std::vector<char> good = ReadAll(VIVAR_BINARY_DIR "/app/resource.dat");
   ASSERT_GT(good.size(), 4096u);
-  const size_t data = 16 + 12 * static_cast<size_t>(vrLoad32LE(reinterpret_cast<const uint8_t*>(good.data()) + 12));
+  vrBigFileHeader header;
+  vrBigFileHeaderRead(&header, reinterpret_cast<const uint8_t*>(good.data()));
+  const size_t data = VR_BIGFILE_HEADER_SIZE + size_t(VR_BIGFILE_ENTRY_SIZE) * header.count;
   ASSERT_LT(data, good.size());
   std::vector<char> flipped = good;
   std::mt19937 random(53);
