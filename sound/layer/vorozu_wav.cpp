@@ -84,5 +84,7 @@ SAMPLE* Vorozu_LoadWav(vrFile file) {
   if (s->loopstart != 0) return s;
   s->loopend = s->length;
   ApplySmplLoop(s, position);
+  // A sample of no frames has nothing to loop, whatever its header said.
+  if (s->loopstart >= s->loopend) s->flags &= ~kVorozuLoopFlags;
   return s;
 }
