@@ -1,5 +1,5 @@
-// The program's start: process start to the first presented frame (the
-// program run under the current X display, its window watched through the X
+// The program's start: process start to the first frame shown (the program
+// run under the current X display, its window watched through the X
 // server), and the CPU time of one frame step. The step's fixed sleep and
 // pacing sleep use no CPU, so the CPU time leaves them out; its real time
 // shows them. Beside the program's start, the floor: a bare GLX program's
@@ -39,9 +39,12 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// True once the window shows its first presented frame: the program's
-// splash (or the cleared colour where there is none), the floor's cleared
-// colour; the window is black before it.
+// True once the window shows its first frame: the program's splash (from
+// the window's mapping on, as its background, until GL presents the same
+// picture; the cleared colour where there is no splash), the floor's
+// cleared colour; the window is black before it. Where the GL side of the
+// program's start stands is in BM_StartPhases ("12_splash_presented": the
+// splash's first present by GL).
 bool ShowsFrame(Display* d, Window w) {
   XWindowAttributes a;
   if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return false;
@@ -91,12 +94,12 @@ Display* Watcher() {
 // The window size the program opened, for the floor to open the same.
 int g_programWidth = 768, g_programHeight = 960;
 
-// Runs program (in dir, when set) until its window named `name` shows its
-// first presented frame (or what `shows` looks for), then closes it as the
-// window manager would; the time from the fork to the frame is the
-// iteration's.
+// Runs program (in dir, when set) until the window it opens (the first new
+// mapped top-level window: no window manager runs here) shows its first
+// frame (or what `shows` looks for), then closes it as the window manager
+// would; the time from the fork to the frame is the iteration's.
 void StartToFirstFrame(benchmark::State& state, const char* dir, const char* program,
-                       const std::vector<std::string>& args, const char* name, bool recordSize,
+                       const std::vector<std::string>& args, bool recordSize,
                        bool (*shows)(Display*, Window) = ShowsFrame, useconds_t pollMicros = 500) {
   Display* d = Watcher();
   if (!d) {
@@ -110,6 +113,7 @@ void StartToFirstFrame(benchmark::State& state, const char* dir, const char* pro
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   for (auto _ : state) {
+    const std::set<Window> before = TopLevelWindows(d);
     auto start = Clock::now();
     pid_t pid = fork();
     if (pid == 0) {
@@ -123,7 +127,7 @@ void StartToFirstFrame(benchmark::State& state, const char* dir, const char* pro
     Window w = 0;
     bool shown = false;
     while (Clock::now() - start < std::chrono::seconds(30)) {
-      if (!w) w = FindNamedWindow(d, DefaultRootWindow(d), name);
+      if (!w) w = FindNewMappedWindow(d, before);
       if (w && shows(d, w)) {
         shown = true;
         break;
@@ -155,7 +159,7 @@ void StartToFirstFrame(benchmark::State& state, const char* dir, const char* pro
 }
 
 void BM_StartToFirstFrame(benchmark::State& state) {
-  StartToFirstFrame(state, VIVAR_BINARY_DIR "/app", VIVAR_BINARY_DIR "/app/vivar", {}, "Pellucon 2.9.9.6", true);
+  StartToFirstFrame(state, VIVAR_BINARY_DIR "/app", VIVAR_BINARY_DIR "/app/vivar", {}, true);
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench_SmokeSize(10, 1));
 
@@ -163,7 +167,7 @@ BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)-
 // 70 frames of the fixed frame pace) included. Each look reads the whole
 // window, so it looks every 5 ms.
 void BM_StartToFirstScreen(benchmark::State& state) {
-  StartToFirstFrame(state, VIVAR_BINARY_DIR "/app", VIVAR_BINARY_DIR "/app/vivar", {}, "Pellucon 2.9.9.6", false,
+  StartToFirstFrame(state, VIVAR_BINARY_DIR "/app", VIVAR_BINARY_DIR "/app/vivar", {}, false,
                     ShowsFirstScreen, 5000);
 }
 BENCHMARK(BM_StartToFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench_SmokeSize(5, 1));
@@ -173,8 +177,7 @@ BENCHMARK(BM_StartToFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)
 // the program's size.
 void BM_BareGlxStartToFirstFrame(benchmark::State& state) {
   StartToFirstFrame(state, nullptr, VIVAR_GLX_FLOOR,
-                    {"Bare GLX", std::to_string(g_programWidth), std::to_string(g_programHeight)}, "Bare GLX",
-                    false);
+                    {"Bare GLX", std::to_string(g_programWidth), std::to_string(g_programHeight)}, false);
 }
 BENCHMARK(BM_BareGlxStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench_SmokeSize(10, 1));
 #endif
@@ -199,9 +202,10 @@ const TracePhase kTracePhases[] = {{"program entered", "01_entered"},
                                    {"input devices", "09_input"},
                                    {"system information", "10_sysinfo"},
                                    {"frame timer started", "11_window_open"},
-                                   {"game start", "12_game_start"},
-                                   {"present 1", "13_present1"},
-                                   {"present 2", "14_present2"}};
+                                   {"splash presented", "12_splash_presented"},
+                                   {"game start", "13_game_start"},
+                                   {"present 1", "14_present1"},
+                                   {"present 2", "15_present2"}};
 
 const useconds_t kSettleMicros = 100000;
 

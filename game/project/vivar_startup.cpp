@@ -8,6 +8,7 @@
 #include "core/files/file_layer.h"
 #include "core/framework/frame_figures.h"
 #include "core/framework/frame_timer.h"
+#include "core/framework/start_trace.h"
 #include "core/framework/framework_input.h"
 #include "core/framework/framework_window.h"
 #include "core/framework/platform_services.h"
@@ -67,6 +68,9 @@ vrSystemInfo g_SystemInfo;
 const float kClearColour[3] = {0.0f, 0.25f, 0.125f};
 // The splash picture, in the resource archive.
 const char kSplashPicture[] = "loader.bmp";
+// The part of it the splash shows across the window (the rest holds the
+// backdrop): the whole height, the left three quarters across.
+const float kSplashAcross = 0.75f;
 
 void Print(const char* format, const char* text) {
   std::printf(format, text);
@@ -144,10 +148,11 @@ void DrawSplashPicture() {
   // (s, t) = (0, 0) at the top left, t growing downwards.
   const struct {
     float s, t;
-  } corners[6] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {0.75f, 1.0f}, {0.0f, 0.0f}, {0.75f, 1.0f}, {0.75f, 0.0f}};
+  } corners[6] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {kSplashAcross, 1.0f},
+                   {0.0f, 0.0f}, {kSplashAcross, 1.0f}, {kSplashAcross, 0.0f}};
   for (const auto& c : corners) {
     vadurov_TexCoord2f(0, c.s, c.t);
-    vadurov_Vertex3f(-hw + c.s / 0.75f * 2.0f * hw, hh - c.t * 2.0f * hh, 0.0f);
+    vadurov_Vertex3f(-hw + c.s / kSplashAcross * 2.0f * hw, hh - c.t * 2.0f * hh, 0.0f);
   }
   vadurov_End();
 }
@@ -180,6 +185,7 @@ void DrawSplash() {
   DrawSplashPicture();
   vadurov_SwapBuffers(1);
   vadurov_SwapBuffers(1);
+  vrStartTrace("splash presented");
   g_SplashHeld = true;
 }
 
@@ -198,7 +204,9 @@ void MountResources() {
   // (step 15), with the handler start-up has then; none is shown here.
   const core_FileErrorHandler handler = core_FileGetErrorHandler();
   core_FileSetErrorHandler(vivar_IgnoreFileError);
-  vadurov_PrepareTexture(kSplashPicture);
+  // The windows opened before the splash is drawn show it already.
+  if (vadurov_PrepareTexture(kSplashPicture))
+    vadurov_ShowPreparedOnOpen(kSplashPicture, 0.0f, 0.0f, kSplashAcross, 1.0f);
   core_FileSetErrorHandler(handler);
 }
 

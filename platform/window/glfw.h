@@ -174,6 +174,20 @@ int glfwGetNumberOfProcessors(void);
 int glfwOpenWindow(int width, int height, int redbits, int greenbits, int bluebits,
                    int alphabits, int depthbits, int stencilbits, int mode);
 void glfwOpenWindowHint(int target, int hint);
+// A picture for the next glfwOpenWindow to show in its window from the
+// moment the window appears until the window's first glfwSwapBuffers, so
+// that no empty window waits on the GL driver (an addition of ours). The
+// part s0..s1 across and t0..t1 down (fractions of the picture, t from its
+// top) is stretched over the window, each window pixel taking the texel
+// under its centre. Read during that glfwOpenWindow only: the caller keeps
+// the pixels until it returns. That open alone takes it (null takes it
+// back); a back end that cannot show it opens the window as without it.
+typedef struct {
+  const unsigned int* pixels;  // width * height words 0xAARRGGBB, top row first
+  int width, height;
+  float s0, t0, s1, t1;
+} GLFWbackdrop;
+void glfwOpenWindowBackdrop(const GLFWbackdrop* backdrop);
 void glfwCloseWindow(void);
 void glfwSetWindowTitle(const char* title);
 void glfwGetWindowSize(int* width, int* height);

@@ -19,6 +19,7 @@ struct glfw_WindowConfig {
   int auxBuffers;
   int stereo;
   int refreshRate;
+  const GLFWbackdrop* backdrop;  // null: none (glfwOpenWindowBackdrop)
 };
 
 // GL string names the front asks for (glGetString).

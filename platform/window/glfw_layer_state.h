@@ -53,6 +53,7 @@ struct glfw_Callbacks {
 
 // Hints for the next glfwOpenWindow, cleared by glfwInit and after each open.
 struct glfw_Hints {
+  const GLFWbackdrop* backdrop;
   int refreshRate;
   int accumRedBits, accumGreenBits, accumBlueBits, accumAlphaBits;
   int auxBuffers;

@@ -29,8 +29,17 @@ void glfwOpenWindowHint(int target, int hint) {
   }
 }
 
+void glfwOpenWindowBackdrop(const GLFWbackdrop* backdrop) {
+  if (!g_glfw.initialized) return;
+  const bool usable = backdrop && backdrop->pixels && backdrop->width > 0 && backdrop->height > 0;
+  g_glfw.hints.backdrop = usable ? backdrop : nullptr;
+}
+
 int glfwOpenWindow(int width, int height, int redbits, int greenbits, int bluebits,
                    int alphabits, int depthbits, int stencilbits, int mode) {
+  // The backdrop is this call's alone, whatever comes of it.
+  const GLFWbackdrop* backdrop = g_glfw.hints.backdrop;
+  g_glfw.hints.backdrop = nullptr;
   if (!g_glfw.initialized || g_glfw.win.opened) return 0;
   if (mode != GLFW_WINDOW && mode != GLFW_FULLSCREEN) return 0;
 
@@ -57,6 +66,7 @@ int glfwOpenWindow(int width, int height, int redbits, int greenbits, int bluebi
   config.accumAlphaBits = g_glfw.hints.accumAlphaBits;
   config.auxBuffers = g_glfw.hints.auxBuffers;
   config.stereo = g_glfw.hints.stereo;
+  config.backdrop = backdrop;
   g_glfw.hints = glfw_Hints{};
 
   if (width > 0 && height <= 0)

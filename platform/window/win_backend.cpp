@@ -21,6 +21,7 @@ int glfw_WinBackend::OpenWindow(const glfw_WindowConfig& config) {
   spec.width = config.width;
   spec.height = config.height;
   spec.fullscreen = config.mode == GLFW_FULLSCREEN;
+  spec.backdrop = config.backdrop;
   if (spec.fullscreen) {
     int r = config.redBits, g = config.greenBits, b = config.blueBits, rate = config.refreshRate;
     int index = win_ClosestMode(host_, &spec.width, &spec.height, &r, &g, &b, &rate);
@@ -56,8 +57,10 @@ int glfw_WinBackend::OpenWindow(const glfw_WindowConfig& config) {
     return 0;
   }
 
+  // A window opens cleared; one that shows a backdrop keeps it on screen
+  // until the program presents its own first frame.
   vrGL.glClear(VR_GL_COLOR_BUFFER_BIT);
-  host_.SwapBuffers();
+  if (!host_.ShowsBackdrop()) host_.SwapBuffers();
   win.swapInterval = reinterpret_cast<int (*)(int)>(host_.GetProcAddress("wglSwapIntervalEXT"));
   return 1;
 }

@@ -4,6 +4,7 @@
 // calls. The X11 host (x11_host.h) implements them over Xlib; tests use a
 // fake that they fill by hand.
 #pragma once
+#include "platform/window/glfw.h"
 #include "platform/window/win_defs.h"
 
 // Pixel-format values of a GL window, asked for or obtained.
@@ -18,6 +19,9 @@ struct win_WindowSpec {
   int x, y, width, height;  // client area
   bool fullscreen;          // borderless and above the other windows
   win_PixelFormat format;   // double-buffered RGBA with these sizes
+  // Shown in the window from its mapping until its first SwapBuffers (read
+  // during CreateGLWindow only); null: none.
+  const GLFWbackdrop* backdrop;
 };
 
 class win_Host {
@@ -41,6 +45,9 @@ class win_Host {
   virtual void MoveWindow(int x, int y) = 0;
   virtual void ResizeWindow(int width, int height) = 0;
   virtual void SwapBuffers() = 0;
+  // True while the window shows its spec's backdrop: from its creation
+  // until its first SwapBuffers. A host that cannot show one says false.
+  virtual bool ShowsBackdrop() { return false; }
   // The window system's GL extension string, null when it has none.
   virtual const char* PlatformExtensions() = 0;
   virtual void* GetProcAddress(const char* name) = 0;

@@ -14,6 +14,7 @@
 
 #include "platform/gl/gl_loader.h"
 #include "platform/posix/host_library_thread.h"
+#include "platform/x11/x11_backdrop.h"
 #include "platform/x11/x11_keysyms.h"
 
 namespace {
@@ -186,6 +187,8 @@ bool x11_Host::CreateGLWindow(const win_WindowSpec& spec) {
   ::Display* d = Dpy(display_);
   const win_PixelFormat& f = spec.format;
 
+  // The backdrop's pixmap is made while the driver may still be loading.
+  if (spec.backdrop) backdrop_ = x11_MakeBackdropPixmap(d, screen_, *spec.backdrop, spec.width, spec.height);
   // The warm-up's driver start and context first.
   WaitGLWarmUp();
   // Asked sizes are minimums to GLX; like the desktop's closest-format
@@ -196,7 +199,11 @@ bool x11_Host::CreateGLWindow(const win_WindowSpec& spec) {
     VisualAttributes(f, attempt, a);
     vi = glXChooseVisual(d, screen_, a);
   }
-  if (!vi) return false;
+  if (!vi) {
+    DropBackdrop();
+    return false;
+  }
+  if (backdrop_ && !x11_BackdropFits(d, screen_, vi)) DropBackdrop();
 
   XSetWindowAttributes attr;
   std::memset(&attr, 0, sizeof attr);
@@ -204,10 +211,12 @@ bool x11_Host::CreateGLWindow(const win_WindowSpec& spec) {
   attr.colormap = colormap_;
   attr.event_mask = kEventMask;
   attr.border_pixel = 0;
+  attr.background_pixmap = backdrop_;
   window_ = XCreateWindow(d, root_, spec.x, spec.y, static_cast<unsigned>(spec.width),
                           static_cast<unsigned>(spec.height), 0, vi->depth, InputOutput, vi->visual,
-                          CWColormap | CWEventMask | CWBorderPixel, &attr);
+                          CWColormap | CWEventMask | CWBorderPixel | (backdrop_ ? CWBackPixmap : 0), &attr);
   if (!window_) {
+    DropBackdrop();
     XFreeColormap(d, colormap_);
     colormap_ = 0;
     XFree(vi);
@@ -295,6 +304,7 @@ void x11_Host::DestroyGLWindow() {
     XDestroyWindow(d, window_);
     window_ = 0;
   }
+  DropBackdrop();
   if (colormap_) {
     XFreeColormap(d, colormap_);
     colormap_ = 0;
@@ -373,7 +383,21 @@ void x11_Host::ResizeWindow(int width, int height) {
 }
 
 void x11_Host::SwapBuffers() {
-  if (window_) glXSwapBuffers(Dpy(display_), window_);
+  if (!window_) return;
+  glXSwapBuffers(Dpy(display_), window_);
+  // The program's own frame is on screen: exposures no longer paint the
+  // backdrop, and the server lets its pixmap go.
+  if (backdrop_) {
+    XSetWindowBackgroundPixmap(Dpy(display_), window_, None);
+    DropBackdrop();
+  }
+}
+
+bool x11_Host::ShowsBackdrop() { return window_ && backdrop_; }
+
+void x11_Host::DropBackdrop() {
+  if (backdrop_ && display_) XFreePixmap(Dpy(display_), backdrop_);
+  backdrop_ = 0;
 }
 
 const char* x11_Host::PlatformExtensions() {

@@ -27,6 +27,7 @@ class x11_Host : public win_Host {
   void MoveWindow(int x, int y) override;
   void ResizeWindow(int width, int height) override;
   void SwapBuffers() override;
+  bool ShowsBackdrop() override;
   const char* PlatformExtensions() override;
   void* GetProcAddress(const char* name) override;
 
@@ -55,6 +56,8 @@ class x11_Host : public win_Host {
   // For tests that drive the window with injected input.
   void* Display() const { return display_; }
   unsigned long Window() const { return window_; }
+  // The window's backdrop pixmap while it shows one, else 0.
+  unsigned long Backdrop() const { return backdrop_; }
   // For tests: the window's GLX context, and the context the GL warm-up
   // made that no window has taken (null when none; waits for the warm-up).
   void* Context() const { return context_; }
@@ -87,6 +90,7 @@ class x11_Host : public win_Host {
   void WaitGLWarmUp();
   void JoinGLWarmUp();
   void DropWarmContext();
+  void DropBackdrop();
 
   void* display_ = nullptr;
   int screen_ = 0;
@@ -94,6 +98,7 @@ class x11_Host : public win_Host {
   unsigned long window_ = 0;
   unsigned long colormap_ = 0;
   unsigned long blankCursor_ = 0;
+  unsigned long backdrop_ = 0;  // the window's background pixmap until its first present
   void* context_ = nullptr;
   void* visual_ = nullptr;  // XVisualInfo of the window
   bool fullscreen_ = false;

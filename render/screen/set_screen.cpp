@@ -10,6 +10,7 @@
 #include "render/render_internal.h"
 #include "render/screen/screen.h"
 #include "render/state/render_states.h"
+#include "render/texture/texture_internal.h"
 #include "render/texture/texture_record.h"
 
 namespace {
@@ -77,6 +78,8 @@ int vadurov_SetScreen(int width, int height, int colourBits, int refresh, int fu
     default: return 0;
   }
   if (r.pathLevel == 4) vadurov_ReleaseBufferObjects();
+  // A turned screen would draw the picture turned: no backdrop then.
+  glfwOpenWindowBackdrop(orientation == 0 ? vadurov_OpeningBackdrop() : nullptr);
   if (!fullscreen) {
     glfwOpenWindow(width, height, red, green, blue, alpha, 32, 0, GLFW_WINDOW);
   } else if (!glfwOpenWindow(width, height, red, green, blue, 8, 32, 0, GLFW_FULLSCREEN)) {

@@ -39,6 +39,16 @@ enum { VADUROV_PREPARED_PATH_MAX = 256 };
 int vadurov_PrepareTexture(const char* path);
 // Forgets the prepared picture.
 void vadurov_DropPreparedTexture();
+// Asks that the windows vadurov_SetScreen opens show the prepared picture
+// of path until their first present (glfwOpenWindowBackdrop): its part s0..s1
+// across and t0..t1 down (fractions, t from the top) stretched over the
+// window. Start-up's splash is then on screen as soon as the window is,
+// before the GL driver has drawn anything. Holds while that picture stays
+// prepared and in the picture library's buffers; its load or a new
+// preparation ends it. 1 when asked; 0 for a path that is not the one
+// prepared, or a picture holding magenta (the upload's colour key makes it
+// black, so the window would show another picture than the one then drawn).
+int vadurov_ShowPreparedOnOpen(const char* path, float s0, float t0, float s1, float t1);
 // The same from a file already opened through the file layer (size bytes);
 // name gives the type and the shared name.
 int vadurov_LoadTextureMemory(const char* name, vrFileHandle* data, uint32_t size, int minFilter, int magFilter,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gl/gl_types.h"
+#include "platform/window/glfw.h"
 #include "render/draw/tex_gen.h"
 #include "render/texture/texture.h"
 
@@ -38,6 +39,9 @@ int vadurov_TexImage3D(GLenum internal, GLsizei w, GLsizei h, GLsizei d, GLenum 
 // library's work buffer as picLoad would leave it (32 bits); 1 when taken.
 // The preparation is forgotten either way once a load of that path asks.
 int vadurov_TakePreparedTexture(const char* path, uint32_t kind, picImage* picture);
+// The backdrop vadurov_ShowPreparedOnOpen asked for, while its picture is
+// still there to show; null otherwise. Valid until the next call here.
+const GLFWbackdrop* vadurov_OpeningBackdrop();
 // The size rules' results capped by the capability maxima.
 int vadurov_CapWidth(int n);
 int vadurov_CapHeight(int n);

@@ -54,6 +54,12 @@ int vadurov_KeyMagenta(uint32_t* pixels, size_t count) {
   return transparent;
 }
 
+bool vadurov_HoldsMagenta(const uint32_t* pixels, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if ((pixels[i] & 0x00FFFFFFu) == kMagenta) return true;
+  return false;
+}
+
 void vadurov_Key16(uint32_t* pixels, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     uint32_t rgb = pixels[i] & 0x00FFFFFFu;

@@ -10,6 +10,8 @@
 // Returns 1 when the picture counts as transparent: it held magenta or any
 // pixel with non-zero alpha.
 int vadurov_KeyMagenta(uint32_t* pixels, size_t count);
+// Whether any pixel is magenta, which that key clears (nothing is changed).
+bool vadurov_HoldsMagenta(const uint32_t* pixels, size_t count);
 // The key of 16-bit pictures taken to 32 bits: magenta (255, 0, 255, or
 // 248, 0, 248 as 16-bit magenta widens) becomes 0, black gets alpha 0, every
 // other colour alpha 255.

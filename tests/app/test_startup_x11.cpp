@@ -1,11 +1,11 @@
 // The program under a real X server: it starts, shows its splash picture
-// until the first screen is in (never a window of the bare clear colour in
-// between), and on the window manager's close request ends with status 0,
-// its start-up traces in order; asked for, the start-up trace marks its
-// phases in the start-up order on a clock that never goes back. Without a
-// usable resource archive (missing, damaged, or with data that a load finds
-// damaged later) it names the file on standard error and in its window, and
-// ends with status 1.
+// from the moment its window appears until the first screen is in (never a
+// window of the bare clear colour or an empty one in between), and on the
+// window manager's close request ends with status 0, its start-up traces in
+// order; asked for, the start-up trace marks its phases in the start-up
+// order on a clock that never goes back. Without a usable resource archive
+// (missing, damaged, or with data that a load finds damaged later) it names
+// the file on standard error and in its window, and ends with status 1.
 // gtest before Xlib: Xlib defines None and Bool as macros.
 #include <gtest/gtest.h>
 // clang-format off
@@ -208,24 +208,27 @@ class StartupX11 : public ::testing::Test {
 TEST_F(StartupX11, ShowsTheSplashUntilTheFirstScreenAndEndsOnCloseRequest) {
   Splash splash;
   ASSERT_TRUE(splash.Load(VIVAR_BINARY_DIR "/data/resource/loader.bmp"));
+  const std::set<Window> before = TopLevelWindows(display_);
   Program program;
   program.Start({});
-  // Every capture from the window's first content to the first screen.
+  // Every capture from the window's mapping (before the program has named
+  // it or drawn into it) to the first screen.
   Window w = 0;
   Shot shot, firstSplash;
   int captures = 0, splashes = 0, cleared = 0;
   bool firstScreen = false;
-  double nearest = 1e9;
+  double nearest = 1e9, first = -1;
   const auto end = Clock::now() + std::chrono::seconds(90);
   while (!firstScreen && Clock::now() < end) {
     program.Drain();
-    if (!w) w = FindNamedWindow(display_, DefaultRootWindow(display_), "Pellucon 2.9.9.6");
+    if (!w) w = FindNewMappedWindow(display_, before);
     if (!w || !Capture(display_, w, &shot) || shot.width == 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       continue;
     }
     ++captures;
     const double distance = SplashDistance(shot, splash);
+    if (first < 0) first = distance;
     if (distance < nearest) nearest = distance;
     if (distance < kSplashShown && splashes++ == 0) firstSplash = shot;
     // The bare clear colour where the splash should be: before the first
@@ -236,6 +239,8 @@ TEST_F(StartupX11, ShowsTheSplashUntilTheFirstScreenAndEndsOnCloseRequest) {
   }
   ASSERT_NE(w, 0u) << "no window; output so far:\n" << program.text;
   EXPECT_TRUE(firstScreen) << captures << " captures";
+  // The window shows the splash from its mapping on, before GL has drawn.
+  EXPECT_LT(first, kSplashShown) << "the window's first content";
   EXPECT_GT(splashes, 0) << "the splash never showed in " << captures << " captures (nearest " << nearest << ")";
   EXPECT_EQ(cleared, 0) << "of " << captures << " captures before the first screen";
   if (splashes) {
@@ -276,6 +281,7 @@ TEST_F(StartupX11, StartTraceMarksThePhasesInStartUpOrder) {
                                            "input devices",
                                            "system information",
                                            "frame timer started (window open)",
+                                           "splash presented",
                                            "game start (window, start task, splash)",
                                            "present 1",
                                            "present 2"};

@@ -57,6 +57,7 @@ class win_FakeHost : public win_Host {
   int VersionCode() override { return versionCode; }
   bool CreateGLWindow(const win_WindowSpec& spec) override {
     lastSpec = spec;
+    showsBackdrop = createOk && canShowBackdrop && spec.backdrop;
     calls.push_back("create " + std::to_string(spec.width) + "x" + std::to_string(spec.height) + " at " +
                     std::to_string(spec.x) + "," + std::to_string(spec.y) +
                     (spec.fullscreen ? " full screen" : ""));
@@ -79,7 +80,14 @@ class win_FakeHost : public win_Host {
   void ResizeWindow(int w, int h) override {
     calls.push_back("resize " + std::to_string(w) + "x" + std::to_string(h));
   }
-  void SwapBuffers() override { ++swaps; }
+  void SwapBuffers() override {
+    ++swaps;
+    showsBackdrop = false;
+  }
+  // Shows the backdrop its spec gave when canShowBackdrop, until the first swap.
+  bool canShowBackdrop = true;
+  bool showsBackdrop = false;
+  bool ShowsBackdrop() override { return showsBackdrop; }
   const char* PlatformExtensions() override { return platformExtensions.c_str(); }
   void* GetProcAddress(const char* name) override { return nullptr; }
   bool CurrentDisplayMode(win_DisplayMode* mode) override {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "platform/window/window_backdrop.h"
 #include "tests/platform/window/glfw_fixture.h"
 
 namespace {
@@ -256,6 +259,77 @@ TEST_F(LayerTest, VideoModesAndDesktopMode) {
   EXPECT_EQ(desk.Width, 1920);
   EXPECT_EQ(desk.Height, 1080);
   glfwGetDesktopMode(nullptr);
+}
+
+// The backdrop reaches the next open only, and only with pixels to show.
+TEST_F(LayerTest, BackdropGoesToTheNextOpenAlone) {
+  const unsigned int pixel = 0xFF102030u;
+  const GLFWbackdrop backdrop = {&pixel, 1, 1, 0.0f, 0.0f, 1.0f, 1.0f};
+  const GLFWbackdrop empty = {nullptr, 1, 1, 0.0f, 0.0f, 1.0f, 1.0f};
+  glfwOpenWindowBackdrop(&backdrop);  // before init: nothing
+  ASSERT_EQ(glfwInit(), 1);
+  glfwOpenWindowBackdrop(&backdrop);
+  ASSERT_EQ(glfwOpenWindow(320, 240, 8, 8, 8, 0, 0, 0, GLFW_WINDOW), 1);
+  EXPECT_EQ(host.lastConfig.backdrop, &backdrop);
+  glfwCloseWindow();
+  ASSERT_EQ(glfwOpenWindow(320, 240, 8, 8, 8, 0, 0, 0, GLFW_WINDOW), 1);
+  EXPECT_EQ(host.lastConfig.backdrop, nullptr);
+  glfwCloseWindow();
+  // An open refused at once takes it all the same: the caller's pixels are
+  // not kept past that call.
+  glfwOpenWindowBackdrop(&backdrop);
+  EXPECT_EQ(glfwOpenWindow(320, 240, 8, 8, 8, 0, 0, 0, 12345), 0);
+  ASSERT_EQ(glfwOpenWindow(320, 240, 8, 8, 8, 0, 0, 0, GLFW_WINDOW), 1);
+  EXPECT_EQ(host.lastConfig.backdrop, nullptr);
+  glfwCloseWindow();
+  for (const GLFWbackdrop* b : {&empty, static_cast<const GLFWbackdrop*>(nullptr)}) {
+    glfwOpenWindowBackdrop(&backdrop);
+    glfwOpenWindowBackdrop(b);
+    ASSERT_EQ(glfwOpenWindow(320, 240, 8, 8, 8, 0, 0, 0, GLFW_WINDOW), 1);
+    EXPECT_EQ(host.lastConfig.backdrop, nullptr);
+    glfwCloseWindow();
+  }
+}
+
+// Each window pixel takes the texel under its centre; past the picture's
+// edges the edge texels.
+TEST(WindowBackdrop, StretchTakesTheTexelUnderEachPixelCentre) {
+  // A 4 x 2 picture, texel (x, y) = 0xFF0000yx.
+  const unsigned int picture[8] = {0xFF000000u, 0xFF000001u, 0xFF000002u, 0xFF000003u,
+                                   0xFF000010u, 0xFF000011u, 0xFF000012u, 0xFF000013u};
+  const struct {
+    const char* what;
+    float s0, t0, s1, t1;
+    int width, height;
+    std::vector<uint32_t> expected;  // the low bytes, row by row
+  } cases[] = {
+      {"same size", 0, 0, 1, 1, 4, 2, {0x00, 0x01, 0x02, 0x03, 0x10, 0x11, 0x12, 0x13}},
+      // One window row over two picture rows: its centre is on the second.
+      {"doubled across", 0, 0, 1, 1, 8, 1, {0x10, 0x10, 0x11, 0x11, 0x12, 0x12, 0x13, 0x13}},
+      {"halved across", 0, 0, 1, 1, 2, 1, {0x11, 0x13}},
+      {"left half, bottom row", 0, 0.5f, 0.5f, 1, 2, 1, {0x10, 0x11}},
+      {"three quarters over three", 0, 0, 0.75f, 1, 3, 2, {0x00, 0x01, 0x02, 0x10, 0x11, 0x12}},
+      {"past the edges", -1, -1, 2, 2, 3, 3, {0x00, 0x02, 0x03, 0x10, 0x12, 0x13, 0x10, 0x12, 0x13}},
+      {"flipped", 1, 1, 0, 0, 4, 2, {0x13, 0x12, 0x11, 0x10, 0x03, 0x02, 0x01, 0x00}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const GLFWbackdrop b = {picture, 4, 2, c.s0, c.t0, c.s1, c.t1};
+    std::vector<uint32_t> out(static_cast<size_t>(c.width) * c.height, 0);
+    win_ScaleBackdrop(b, out.data(), c.width, c.height);
+    for (uint32_t& w : out) {
+      EXPECT_EQ(w >> 8, 0xFF0000u);
+      w &= 0xFF;
+    }
+    EXPECT_EQ(out, c.expected);
+  }
+  // Nothing to read or nowhere to write: out is left as it was.
+  std::vector<uint32_t> out(4, 7u);
+  win_ScaleBackdrop(GLFWbackdrop{nullptr, 4, 2, 0, 0, 1, 1}, out.data(), 2, 2);
+  win_ScaleBackdrop(GLFWbackdrop{picture, 0, 2, 0, 0, 1, 1}, out.data(), 2, 2);
+  win_ScaleBackdrop(GLFWbackdrop{picture, 4, 2, 0, 0, 1, 1}, out.data(), 0, 2);
+  win_ScaleBackdrop(GLFWbackdrop{picture, 4, 2, 0, 0, 1, 1}, nullptr, 2, 2);
+  EXPECT_EQ(out, std::vector<uint32_t>(4, 7u));
 }
 
 TEST(GlfwTokens, ValuesAndVideoModeLayout) {

@@ -63,6 +63,28 @@ TEST_F(WinWindowTest, WindowIsCutToTheDesktopAndCentred) {
   EXPECT_TRUE(Called("create 640x480 at 320,257"));
 }
 
+// A window that shows a backdrop is cleared but not presented: the backdrop
+// stays on screen until the program's own first frame. One whose host cannot
+// show it opens as any other.
+TEST_F(WinWindowTest, BackdropStaysUntilTheProgramsFirstFrame) {
+  const unsigned int pixel = 0xFF336699u;
+  const GLFWbackdrop backdrop = {&pixel, 1, 1, 0.0f, 0.0f, 1.0f, 1.0f};
+  for (bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "shown" : "not shown");
+    host.canShowBackdrop = shown;
+    host.swaps = 0;
+    gl.clear();
+    glfwOpenWindowBackdrop(&backdrop);
+    Open(320, 240);
+    EXPECT_EQ(host.lastSpec.backdrop, &backdrop);
+    EXPECT_EQ(gl.callTexts("glClear"), std::vector<std::string>{"glClear(16384)"});
+    EXPECT_EQ(host.swaps, shown ? 0 : 1);
+    glfwSwapBuffers();
+    EXPECT_FALSE(host.ShowsBackdrop());
+    glfwCloseWindow();
+  }
+}
+
 TEST_F(WinWindowTest, FullScreenTakesTheClosestModeAndGivesItBack) {
   ASSERT_EQ(glfwOpenWindow(790, 610, 8, 8, 8, 8, 24, 8, GLFW_FULLSCREEN), 1);
   EXPECT_TRUE(Called("change 800x600"));

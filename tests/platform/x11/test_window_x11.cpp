@@ -14,7 +14,9 @@
 
 #include "platform/gl/gl_ext_names.h"
 #include "platform/gl/gl_loader.h"
+#include "platform/gl/gl_values.h"
 #include "platform/window/glfw.h"
+#include "platform/window/window_backdrop.h"
 #include "platform/x11/x11_backend.h"
 #include "platform/x11/x11_gamma.h"
 #include "platform/x11/x11_host.h"
@@ -115,6 +117,102 @@ TEST_F(X11WindowTest, OpensWithAGLContext) {
   EXPECT_EQ(red.r, 255);
   EXPECT_EQ(red.g, 0);
   glfwSwapBuffers();
+}
+
+// The 0xRRGGBB pixels of a drawable's area, rows top first.
+std::vector<uint32_t> Pixels(Display* d, Drawable drawable, int x, int y, int width, int height) {
+  std::vector<uint32_t> out;
+  XImage* image = XGetImage(d, drawable, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
+                            ZPixmap);
+  if (!image) return out;
+  for (int j = 0; j < height; ++j)
+    for (int i = 0; i < width; ++i) out.push_back(static_cast<uint32_t>(XGetPixel(image, i, j) & 0xFFFFFF));
+  XDestroyImage(image);
+  return out;
+}
+
+// The current context's back buffer as 0xRRGGBB, rows top first.
+std::vector<uint32_t> BackBuffer(int width, int height) {
+  std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
+  vrGL.glPixelStorei(VR_GL_PACK_ALIGNMENT, 1);
+  vrGL.glReadPixels(0, 0, width, height, VR_GL_RGBA, VR_GL_UNSIGNED_BYTE, rgba.data());
+  std::vector<uint32_t> out;
+  for (int j = height - 1; j >= 0; --j)
+    for (int i = 0; i < width; ++i) {
+      const unsigned char* p = &rgba[(static_cast<size_t>(j) * width + i) * 4];
+      out.push_back(static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2]);
+    }
+  return out;
+}
+
+// The backdrop is on screen from the window's mapping, before any frame,
+// and the frame GL then draws of the same part with nearest filtering holds
+// the same pixels, so the hand-over shows no change; the first present takes
+// the backdrop away, and the next window opens without one.
+TEST_F(X11WindowTest, BackdropShowsFromTheMappingAndGLTakesOverWithTheSamePixels) {
+  glfwCloseWindow();
+  // Sizes that put no pixel centre on a texel edge: 30 texels across over
+  // 210 pixels, 49 rows over 147.
+  const int pw = 50, ph = 49, w = 210, h = 147;
+  const float s0 = 0.2f, s1 = 0.8f;
+  std::vector<unsigned int> picture(static_cast<size_t>(pw) * ph);
+  for (int y = 0; y < ph; ++y)
+    for (int x = 0; x < pw; ++x)
+      picture[static_cast<size_t>(y) * pw + x] =
+          0xFF000000u | (x * 5u) << 16 | (y * 5u) << 8 | ((x * 7u + y * 3u) & 0xFF);
+  const GLFWbackdrop backdrop = {picture.data(), pw, ph, s0, 0.0f, s1, 1.0f};
+  std::vector<uint32_t> expected(static_cast<size_t>(w) * h);
+  win_ScaleBackdrop(backdrop, expected.data(), w, h);
+  for (uint32_t& p : expected) p &= 0xFFFFFF;
+
+  glfwOpenWindowBackdrop(&backdrop);
+  ASSERT_EQ(glfwOpenWindow(w, h, 8, 8, 8, 0, 24, 0, GLFW_WINDOW), 1);
+  x11_Host* host = glfw_X11Host();
+  window = host->Window();
+  ASSERT_TRUE(host->ShowsBackdrop());
+  ASSERT_NE(host->Backdrop(), 0u);
+  EXPECT_EQ(Pixels(injector, host->Backdrop(), 0, 0, w, h), expected);
+  // The server paints it: the window's middle row, raised over any other
+  // test's window (raising repaints what was covered).
+  const std::vector<uint32_t> middle(expected.begin() + (h / 2) * w, expected.begin() + (h / 2 + 1) * w);
+  EXPECT_TRUE(PollUntil([&] {
+    XRaiseWindow(injector, window);
+    XSync(injector, False);
+    return Pixels(injector, window, 0, h / 2, w, 1) == middle;
+  }));
+
+  // The program's first frame: the same part as a texture, nearest filtered.
+  unsigned texture = 0;
+  vrGL.glGenTextures(1, &texture);
+  vrGL.glBindTexture(VR_GL_TEXTURE_2D, texture);
+  vrGL.glTexParameteri(VR_GL_TEXTURE_2D, VR_GL_TEXTURE_MIN_FILTER, VR_GL_NEAREST);
+  vrGL.glTexParameteri(VR_GL_TEXTURE_2D, VR_GL_TEXTURE_MAG_FILTER, VR_GL_NEAREST);
+  vrGL.glPixelStorei(VR_GL_UNPACK_ALIGNMENT, 1);
+  vrGL.glTexImage2D(VR_GL_TEXTURE_2D, 0, VR_GL_RGBA, pw, ph, 0, VR_GL_BGRA, VR_GL_UNSIGNED_BYTE, picture.data());
+  vrGL.glEnable(VR_GL_TEXTURE_2D);
+  vrGL.glViewport(0, 0, w, h);
+  vrGL.glMatrixMode(VR_GL_PROJECTION);
+  vrGL.glLoadIdentity();
+  vrGL.glOrtho(0, 1, 0, 1, -1, 1);
+  vrGL.glMatrixMode(VR_GL_MODELVIEW);
+  vrGL.glLoadIdentity();
+  vrGL.glColor4f(1, 1, 1, 1);
+  vrGL.glBegin(VR_GL_QUADS);  // the texture's first row at the top
+  vrGL.glTexCoord2f(s0, 1), vrGL.glVertex2f(0, 0);
+  vrGL.glTexCoord2f(s1, 1), vrGL.glVertex2f(1, 0);
+  vrGL.glTexCoord2f(s1, 0), vrGL.glVertex2f(1, 1);
+  vrGL.glTexCoord2f(s0, 0), vrGL.glVertex2f(0, 1);
+  vrGL.glEnd();
+  EXPECT_EQ(BackBuffer(w, h), expected);
+  glfwSwapBuffers();
+  EXPECT_FALSE(host->ShowsBackdrop());
+  EXPECT_EQ(host->Backdrop(), 0u);
+  vrGL.glDisable(VR_GL_TEXTURE_2D);
+  vrGL.glDeleteTextures(1, &texture);
+
+  glfwCloseWindow();
+  ASSERT_EQ(glfwOpenWindow(w, h, 8, 8, 8, 0, 24, 0, GLFW_WINDOW), 1);
+  EXPECT_FALSE(glfw_X11Host()->ShowsBackdrop());
 }
 
 TEST_F(X11WindowTest, InjectedKeyAndClickReachTheLayer) {
@@ -244,7 +342,7 @@ TEST(X11HostGLWarmUp, FirstWindowTakesTheWarmContextWhenItsVisualIsTheWarmOnes) 
     void* warm = host.WarmContext();
     ASSERT_NE(warm, nullptr);
     for (int window = 0; window < 2; ++window) {
-      win_WindowSpec spec = {0, 0, 64, 48, false, c.format};
+      win_WindowSpec spec = {0, 0, 64, 48, false, c.format, nullptr};
       ASSERT_TRUE(host.CreateGLWindow(spec));
       EXPECT_EQ(glXGetCurrentContext(), static_cast<GLXContext>(host.Context()));
       if (window == 0 && c.takesWarm) {

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/window/glfw_null_backend.h"
+#include "render/screen/screen.h"
 #include "tests/render/texture/texture_fixture.h"
 
 namespace {
@@ -98,6 +100,87 @@ TEST_F(TexturePrepare, OnlyAPlainLoadAtItsOwnSizeWithThePictureStillThereTakesIt
     EXPECT_EQ(vadurov_LoadTexture(path.c_str(), 0, 0, 0, 0, c.kind, 0), -1);
     EXPECT_EQ(vadurov_LoadTexture(path.c_str(), 0, 0, 0, 0, 0, 0), -1);
   }
+}
+
+// A 24-bit picture of w x h with no magenta: texel (x, y) is
+// (4x, 8y, 128), written bottom row first as the format has it.
+std::string GradientBmp(int w, int h) {
+  const std::string path = "/tmp/vivar_backdrop_" + std::to_string(getpid()) + ".bmp";
+  const int row = (w * 3 + 3) & ~3;
+  const uint32_t size = 54u + static_cast<uint32_t>(row * h);
+  std::vector<uint8_t> b(size, 0);
+  auto put = [&](size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  b[0] = 'B', b[1] = 'M';
+  put(2, size, 4), put(10, 54, 4), put(14, 40, 4), put(18, static_cast<uint32_t>(w), 4);
+  put(22, static_cast<uint32_t>(h), 4), put(26, 1, 2), put(28, 24, 2);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &b[54 + static_cast<size_t>(h - 1 - y) * row + static_cast<size_t>(x) * 3];
+      p[0] = 128, p[1] = static_cast<uint8_t>(8 * y), p[2] = static_cast<uint8_t>(4 * x);
+    }
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(size));
+  return path;
+}
+
+// The windows opened while the picture is prepared show it until their first
+// frame: the prepared words themselves (the top row first), the asked part.
+// Its load, or the picture library's buffers handed out, ends that; a
+// picture holding magenta (drawn black once keyed) is not shown.
+TEST_F(TexturePrepare, WindowsOpenedWhilePreparedShowItAsBackdrop) {
+  glfw_NullBackend window;
+  glfw_SetBackend(&window);
+  ASSERT_EQ(glfwInit(), 1);
+  auto open = [&] {
+    testing::internal::CaptureStdout();
+    const int ok = vadurov_SetScreen(320, 240, 24, 0, 0);
+    testing::internal::GetCapturedStdout();
+    return ok;
+  };
+  for (bool handedOut : {false, true}) {
+    SCOPED_TRACE(handedOut ? "buffers handed out" : "taken by its load");
+    StartTextures();
+    const std::string path = GradientBmp(64, 32);
+    EXPECT_EQ(vadurov_ShowPreparedOnOpen(path.c_str(), 0, 0, 0.75f, 1), 0) << "nothing prepared";
+    ASSERT_EQ(vadurov_PrepareTexture(path.c_str()), 1);
+    EXPECT_EQ(vadurov_ShowPreparedOnOpen(kBmp24.c_str(), 0, 0, 0.75f, 1), 0) << "another path";
+    ASSERT_EQ(open(), 1);
+    EXPECT_EQ(window.lastConfig.backdrop, nullptr) << "not asked";
+    ASSERT_EQ(vadurov_ShowPreparedOnOpen(path.c_str(), 0, 0.25f, 0.75f, 1), 1);
+    std::vector<uint32_t> shown;
+    for (int reopen = 0; reopen < 2; ++reopen) {
+      ASSERT_EQ(open(), 1);
+      const GLFWbackdrop* b = window.lastConfig.backdrop;
+      ASSERT_NE(b, nullptr);
+      ASSERT_EQ(b->width, 64);
+      ASSERT_EQ(b->height, 32);
+      EXPECT_EQ(std::vector<float>({b->s0, b->t0, b->s1, b->t1}), std::vector<float>({0, 0.25f, 0.75f, 1}));
+      EXPECT_EQ(b->pixels[0] & 0xFFFFFFu, 0x000080u);
+      EXPECT_EQ(b->pixels[31 * 64 + 63] & 0xFFFFFFu, 0xFCF880u);
+      shown.assign(b->pixels, b->pixels + 64 * 32);
+    }
+    if (handedOut) {
+      EXPECT_GE(Create32("other.tga", 8, 8, 0xFF00FF00u), 0);
+    } else {
+      std::remove(path.c_str());
+      const int taken = vadurov_LoadTexture(path.c_str(), 0, 0, 0, 0, 0, 0);
+      ASSERT_GE(taken, 0);
+      EXPECT_EQ(LastWords(), shown) << "the window showed the words the load uploads";
+    }
+    ASSERT_EQ(open(), 1);
+    EXPECT_EQ(window.lastConfig.backdrop, nullptr);
+    std::remove(path.c_str());
+  }
+  // Magenta in the picture: not shown.
+  StartTextures();
+  ASSERT_EQ(vadurov_PrepareTexture(kBmp24.c_str()), 1);
+  EXPECT_EQ(vadurov_ShowPreparedOnOpen(kBmp24.c_str(), 0, 0, 1, 1), 0);
+  ASSERT_EQ(open(), 1);
+  EXPECT_EQ(window.lastConfig.backdrop, nullptr);
+  glfwTerminate();
+  glfw_SetBackend(nullptr);
 }
 
 TEST_F(TexturePrepare, RefusedWithoutAReadablePicture) {
