@@ -35,6 +35,7 @@ const char kChannel[] = "#vivar";
 const char kNotSentKey[] = "CHAT_01";
 
 GLFWmutex g_ChatLock = nullptr;
+VivarChat::RetryClock g_RetryClock = nullptr;
 
 // Holds the chat lock for a scope.
 class ChatLock {
@@ -170,6 +171,10 @@ void VivarChat::NoteNotSent() {
   CopyCut(history[0], HistoryLineSize, note ? note : kNotSentKey);
 }
 
+void VivarChat::SetRetryClock(RetryClock clock) { g_RetryClock = clock; }
+
+double VivarChat::RetryNow() { return g_RetryClock ? g_RetryClock() : IrcClient::Clock(); }
+
 void VivarChat::ReconnectThread(void* arg) {
   VivarChat* chat = static_cast<VivarChat*>(arg);
   if (chat->ConnectKeeping(false)) chat->JoinSequence();
@@ -284,8 +289,9 @@ void VivarChat::OnDisconnect() {
 }
 
 void VivarChat::Update() {
+  // Not the window layer's clock, which the screens set back.
+  KeepLinkUp(RetryNow());
   double now = glfwGetTime();
-  KeepLinkUp(now);
   // Every frame on every screen, so that the server's PING is answered;
   // the poll's budget keeps a flood from stalling the frame.
   g_ChatLastTime = now;

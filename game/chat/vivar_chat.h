@@ -10,7 +10,10 @@
 // a link that the poll found closed, broken or silent is connected and
 // joined to "#vivar" again by a worker, after a back-off that doubles from
 // kRetryFirstSeconds to kRetryMostSeconds and starts over once the channel
-// answered.
+// answered. The back-off is measured on the chat client's steady clock
+// (IrcClient::Clock), not on the window layer's: the lobby, a table's join
+// and a game's start set that one back, which would push a due retry away
+// by as much as the clock went back.
 //
 // Threads: the login thread and the reconnect worker connect and join
 // while the main thread polls. One lock guards the client: Connect,
@@ -76,8 +79,13 @@ class VivarChat : public IrcClient {
   void StopKeepingUp();
   // True while a reconnect worker runs.
   bool Reconnecting() const { return m_Reconnecting.load() != 0; }
-  // When the next reconnect may start (the window layer's clock), 0 when none is due.
+  // When the next reconnect may start (the retry clock), 0 when none is due.
   double RetryAt() const { return m_RetryAt; }
+  // The clock the back-off is measured on: IrcClient::Clock unless a test
+  // puts its own (a null one puts the steady clock back).
+  typedef double (*RetryClock)();
+  static void SetRetryClock(RetryClock clock);
+  static double RetryNow();
 
   char history[HistoryLines][HistoryLineSize];
 

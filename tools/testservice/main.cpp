@@ -1,10 +1,16 @@
 // vivar_testservice: the local web service of the game, for play on one
 // machine and for the tests. It answers the game's command vocabulary from an
-// SQLite database.
+// SQLite database. SIGTERM and SIGINT stop it as a normal end: the
+// connections close, the database closes and the file is given up.
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "service_server.h"
 #include "service_store.h"
@@ -19,6 +25,15 @@ void Usage() {
       "  --bind     local address to listen on (default 127.0.0.1)\n"
       "  --workers  commands answered at once (default 16); idle connections take none\n"
       "  --verbose  print every command and its reply\n");
+}
+
+// The signals that ask the service to stop.
+sigset_t StopSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGINT);
+  return set;
 }
 }  // namespace
 
@@ -54,6 +69,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vivar_testservice: port 0..65535 and workers 1..1024\n");
     return 2;
   }
+  // Blocked in every thread (the workers and the store's thread inherit the
+  // mask): one thread of our own waits for them and stops the server, so a
+  // stop runs the same end as any other.
+  const sigset_t stops = StopSignals();
+  pthread_sigmask(SIG_BLOCK, &stops, nullptr);
   ServiceStore store;
   std::string error;
   if (!store.Open(db.c_str(), &error)) {
@@ -68,6 +88,18 @@ int main(int argc, char** argv) {
   }
   std::printf("vivar_testservice: listening on %s:%d, database %s\n", bind.c_str(), server.Port(), db.c_str());
   std::fflush(stdout);
+  std::atomic<bool> signalled{false};
+  std::thread stopper([&] {
+    int signal = 0;
+    sigwait(&stops, &signal);
+    signalled = true;
+    server.Stop();
+  });
   server.Run(workers);
+  // Run ended on its own: the stopper still waits for a signal.
+  if (!signalled) pthread_kill(stopper.native_handle(), SIGTERM);
+  stopper.join();
+  store.Close();
+  std::printf("vivar_testservice: stopped, database %s closed\n", db.c_str());
   return 0;
 }

@@ -75,6 +75,8 @@ void ServiceStore::Close() {
   m_Claimed = false;
   if (m_Db) sqlite3_close(m_Db);
   m_Db = nullptr;
+  // Only once the database is closed may the next service open it.
+  m_Claim.Release();
 }
 
 bool ServiceStore::Exec(const char* sql, std::string* error) {
@@ -87,6 +89,13 @@ bool ServiceStore::Exec(const char* sql, std::string* error) {
 
 bool ServiceStore::Open(const char* path, std::string* error) {
   Close();
+  // One service to a database file: a reorder rebuilds a table from the
+  // writes it sees, so a second service writing the same file meanwhile
+  // would lose its writes at the swap, and each would drop the other's
+  // copy. A database in memory or a private temporary one ("") is nobody
+  // else's.
+  const bool shared = std::strcmp(path, ":memory:") != 0 && path[0] != 0;
+  if (shared && !m_Claim.Take(path, error)) return false;
   if (sqlite3_open_v2(path, &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
       SQLITE_OK) {
     *error = m_Db ? sqlite3_errmsg(m_Db) : "cannot open the database";
@@ -111,7 +120,7 @@ bool ServiceStore::Open(const char* path, std::string* error) {
     s.Bind(2, config[i].value);
     s.Step();
   }
-  if (!ClaimFile(path, error)) {
+  if (shared && !WriteServingProcess(error)) {
     Close();
     return false;
   }
@@ -129,32 +138,13 @@ bool ServiceStore::Open(const char* path, std::string* error) {
   return true;
 }
 
-// One service to a database file: a reorder rebuilds a table from the
-// writes it sees, so a second service writing the same file meanwhile would
-// lose its writes at the swap, and each would drop the other's copy. The
-// serving process is written in the configuration table; a process that no
-// longer runs (killed) gives the file up.
-bool ServiceStore::ClaimFile(const char* path, std::string* error) {
-  if (std::strcmp(path, ":memory:") == 0) return true;
-  if (!Exec("BEGIN IMMEDIATE", error)) return false;
-  const int self = host_ProcessId();
-  int holder = 0;
-  {
-    Statement s(m_Db, std::string("SELECT \"value\" FROM ") + kConfigTable + " WHERE \"key\"=?1");
-    s.Bind(1, kServingProcessKey);
-    if (s.Step() == SQLITE_ROW) holder = std::atoi(s.Text(0).c_str());
-  }
-  if (holder > 0 && holder != self && host_ProcessExists(holder)) {
-    Exec("ROLLBACK", nullptr);
-    *error = "served already by process " + std::to_string(holder);
-    return false;
-  }
+// The serving process's row, written over whatever a killed service left.
+bool ServiceStore::WriteServingProcess(std::string* error) {
   Statement s(m_Db, std::string("INSERT OR REPLACE INTO ") + kConfigTable + " VALUES(?1, ?2)");
   s.Bind(1, kServingProcessKey);
-  s.Bind(2, std::to_string(self));
-  if (s.Step() != SQLITE_DONE || !Exec("COMMIT", error)) {
-    if (error->empty()) *error = sqlite3_errmsg(m_Db);
-    Exec("ROLLBACK", nullptr);
+  s.Bind(2, std::to_string(host_ProcessId()));
+  if (s.Step() != SQLITE_DONE) {
+    *error = sqlite3_errmsg(m_Db);
     return false;
   }
   m_Claimed = true;

@@ -19,6 +19,7 @@
 #include <unordered_set>
 
 #include "service_command.h"
+#include "service_file_claim.h"
 
 struct sqlite3;
 
@@ -31,10 +32,14 @@ class ServiceStore {
 
   // Opens (and creates when needed) the database; ":memory:" keeps it in
   // memory. A file another running service has open is refused ("served
-  // already by process N"): one service to a file.
+  // already by process N"): one service to a file (see ServiceFileClaim).
+  // The serving process is also written in the configuration table
+  // ("service_process"), for whoever reads it; a row left there by a
+  // service that was killed is only overwritten.
   bool Open(const char* path, std::string* error);
   // Ends the reorder thread (reorders still waiting are answered
-  // "error: the service is closing"), then closes the database.
+  // "error: the service is closing"), then closes the database and gives
+  // the file up.
   void Close();
 
   // The reply text for one command: a value, "ok", "-1", "pong", "timeout"
@@ -93,9 +98,10 @@ class ServiceStore {
   std::string RebuildSorted(const ServiceRequest& request);  // service_reorder.cpp
   bool Exec(const char* sql, std::string* error);
   void EnsureToday();
-  bool ClaimFile(const char* path, std::string* error);
+  bool WriteServingProcess(std::string* error);
 
   sqlite3* m_Db;
+  ServiceFileClaim m_Claim;
   bool m_Claimed = false;  // the file's serving-process row is this process's
   std::mutex m_Lock;
   std::atomic<int> m_Waiting{0};  // requests waiting for m_Lock

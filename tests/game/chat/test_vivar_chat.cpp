@@ -22,6 +22,9 @@
 
 namespace {
 std::vector<int> g_Played;
+// The chat's retry clock, driven by the upkeep's test.
+double g_RetryNow = 0.0;
+double RetryNow() { return g_RetryNow; }
 
 class ChatTexts : public testing::Test {
  protected:
@@ -143,8 +146,10 @@ class ChatUpkeep : public ChatTexts {
     root_ = new CountingRoot(&creator_, "root", nullptr);
     root_->Create(0);
     core_SetRootTask(root_);
+    VivarChat::SetRetryClock(RetryNow);
   }
   void TearDown() override {
+    VivarChat::SetRetryClock(nullptr);
     core_SetRootTask(nullptr);
     delete root_;
     vivar_FadeReset();
@@ -154,6 +159,13 @@ class ChatUpkeep : public ChatTexts {
   }
   void At(double seconds) {
     glfwSetTime(seconds);
+    g_VivarChat.Update();
+  }
+  // A frame at the retry time t, with the window layer's clock set back as
+  // the lobby and a game's start set it.
+  void RetryClockAt(double t) {
+    g_RetryNow = t;
+    glfwSetTime(0.0);
     g_VivarChat.Update();
   }
   glfw_NullBackend host_;
@@ -173,20 +185,20 @@ TEST_F(ChatUpkeep, PollEveryFrameReconnectBackOffFadeBusyAndTaskUpdate) {
   EXPECT_EQ(4, root_->updates);
   EXPECT_DOUBLE_EQ(0.0, g_VivarChat.RetryAt()) << "never asked for: nothing to keep up";
 
-  // Asked for, and refused: the upkeep tries again after 1, 2, 4... s, at
-  // most 30 s apart, each time on a worker and with a new nick.
+  // Asked for, and refused: the upkeep tries again after 1, 2, 4... s of
+  // its retry clock, at most 30 s apart, each time on a worker and with a
+  // new nick, whatever the window layer's clock does meanwhile.
   g_ChatPort = 1;
-  glfwSetTime(10.0);
   EXPECT_FALSE(g_VivarChat.Connect());
-  At(10.0);
+  RetryClockAt(10.0);
   double last = 10.0;
   std::vector<double> gaps;
   for (int attempt = 0; attempt < 7; ++attempt) {
     const double due = g_VivarChat.RetryAt();
-    At(due - 0.01);
+    RetryClockAt(due - 0.01);
     EXPECT_FALSE(g_VivarChat.Reconnecting()) << "not before its time";
     g_ChatLogin.nick[0] = 0;
-    At(due + 0.001);  // the set clock may read a tick short of it
+    RetryClockAt(due);
     gaps.push_back(due - last);
     last = due;
     for (int i = 0; i < 100000 && g_VivarChat.Reconnecting(); ++i) std::this_thread::yield();

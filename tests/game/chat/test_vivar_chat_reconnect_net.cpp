@@ -1,7 +1,9 @@
 // The game's chat against a chat server that goes away and comes back: the
 // upkeep notices a closed link at once and a silent one after its
 // keep-alive, says no line while down, tries again after 1, 2, 4... s of
-// the program's clock, and once the server is back joins "#vivar" again.
+// its retry clock, and once the server is back joins "#vivar" again. The
+// window layer's clock is set back every frame meanwhile, as the lobby and
+// a game's start set it back: the retries go on all the same.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -19,6 +21,9 @@
 #include "tests/net/net_peers.h"
 
 namespace {
+// The chat's retry clock, driven by the test.
+double g_RetryNow = 0.0;
+double RetryNow() { return g_RetryNow; }
 
 // A small chat server on one loopback port: it answers a join with the
 // JOIN and a notice with the notice, as a real one does for the client's
@@ -122,19 +127,23 @@ class ChatReconnect : public testing::Test {
     g_ChatPort = server.Port();
     vivar_ContextSetDefaults(&g_VivarContext, "LINUXtest");
     std::strcpy(g_VivarContext.nickname, "Alice_________");
+    VivarChat::SetRetryClock(RetryNow);
   }
   void TearDown() override {
     vivar_ChatReset();
+    VivarChat::SetRetryClock(nullptr);
     g_VivarChat.SetKeepAlive(IrcClient::kQuietPingSeconds, IrcClient::kQuietDropSeconds);
     VivarChat::FreeLock();
     glfwTerminate();
     glfw_SetBackend(nullptr);
   }
-  // Frames at the program time t until done() holds (real time bounded).
+  // Frames at the retry time t until done() holds (real time bounded); the
+  // window layer's clock is set back before each.
   template <class Done>
   bool FramesAt(double t, Done done) {
     for (int i = 0; i < 5000; ++i) {
-      glfwSetTime(t + 0.001);  // the set clock may read a tick short of t
+      g_RetryNow = t;
+      glfwSetTime(0.0);
       g_VivarChat.Update();
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -53,8 +53,9 @@ TEST(ChatLock, LoginThreadBesideMainThreadPolls) {
   glfw_SetBackend(nullptr);
 }
 
-// A little past a time: the clock's set time may read a tick short of it.
-const double kPast = 0.001;
+// The chat's retry clock, driven by the test.
+double g_RetryNow = 0.0;
+double RetryNow() { return g_RetryNow; }
 
 TEST(ChatLock, ReconnectWorkersBesideTheFrames) {
   glfw_NullBackend host;
@@ -65,13 +66,14 @@ TEST(ChatLock, ReconnectWorkersBesideTheFrames) {
   vivar_SetServiceHost("127.0.0.1");
   g_ChatPort = 1;
   vivar_ContextSetDefaults(&g_VivarContext, "LINUXtest");
+  VivarChat::SetRetryClock(RetryNow);
   EXPECT_FALSE(g_VivarChat.Connect());
-  // The program's clock jumps to each retry time: each new retry time
-  // after the first means a worker was started.
+  // The retry clock jumps to each retry time: each new retry time after the
+  // first means a worker was started.
   int workers = -1;
   double due = 0.0;
   for (int frame = 0; frame < 1000000 && workers < 20; ++frame) {
-    glfwSetTime(due + kPast);
+    g_RetryNow = due;
     g_VivarChat.Update();
     if (g_VivarChat.RetryAt() != due) {
       ++workers;
@@ -83,6 +85,7 @@ TEST(ChatLock, ReconnectWorkersBesideTheFrames) {
   }
   EXPECT_EQ(20, workers);
   vivar_ChatReset();
+  VivarChat::SetRetryClock(nullptr);
   EXPECT_FALSE(g_VivarChat.Reconnecting());
   VivarChat::FreeLock();
   glfwTerminate();

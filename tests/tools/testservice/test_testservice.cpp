@@ -4,8 +4,11 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "service_command.h"
@@ -165,15 +168,17 @@ TEST(ServiceStoreBusy, AWriteBlockedByAnotherWriterAnswersTimeout) {
 // One service to a database file. Two services over one file lost each
 // other's work: each dropped the other's reorder copy on opening ("no such
 // table: reorder_players3"), rebuilt into it ("UNIQUE constraint failed"),
-// and a swap dropped the writes the other made meanwhile. A file whose
-// serving process still runs is refused; a killed service's file is taken
-// over with its leftover copy dropped; a closed service gives its file up.
+// and a swap dropped the writes the other made meanwhile. A file a live
+// service has open is refused; a closed service gives its file up; the row
+// a killed service left names a process that may be gone or may be some
+// other program now: the file opens either way, its leftover copy dropped.
 TEST(ServiceStoreFile, OneServiceToAFile) {
   std::random_device rd;
   const std::string path =
       (std::filesystem::temp_directory_path() / ("vivar-service-claim-" + std::to_string(rd()) + ".db")).string();
+  const std::string lock = ServiceFileClaim::LockPath(path);
   auto remove = [&] {
-    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
+    for (const char* suffix : {"", "-wal", "-shm", ".lock"}) std::remove((path + suffix).c_str());
   };
   auto sql = [&](const std::string& statement) {
     sqlite3* db = nullptr;
@@ -189,35 +194,42 @@ TEST(ServiceStoreFile, OneServiceToAFile) {
     sqlite3_close(db);
     return result;
   };
+  const std::string holder = "SELECT value FROM service_config WHERE key='service_process'";
   remove();
   std::string error;
   {
     ServiceStore store;
     ASSERT_TRUE(store.Open(path.c_str(), &error)) << error;
+    EXPECT_EQ(sql(holder), std::to_string(getpid()));
+    // A second service while the first serves, in this process or another.
+    ServiceStore second;
+    error.clear();
+    EXPECT_FALSE(second.Open(path.c_str(), &error));
+    EXPECT_EQ(error, "served already by process " + std::to_string(getpid()));
+    EXPECT_EQ(sql(holder), std::to_string(getpid())) << "the refused one leaves the claim alone";
   }
-  const std::string holder = "SELECT value FROM service_config WHERE key='service_process'";
   EXPECT_EQ(sql(holder), "") << "a closed service gives its file up";
+  EXPECT_FALSE(std::filesystem::exists(lock)) << "and its lock file";
 
-  const struct {
-    const char* holderPid;
-    bool opens;
-  } cases[] = {
-      {"1", false},           // a running process (init) serves it
-      {"2147483000", true},   // beyond any process id: that service was killed
+  const char* staleHolders[] = {
+      "1",           // the number is some other program's now (init)
+      "2147483000",  // beyond any process number: gone
   };
-  for (const auto& c : cases) {
-    sql(std::string("INSERT OR REPLACE INTO service_config VALUES('service_process','") + c.holderPid + "')");
+  for (const char* stale : staleHolders) {
+    sql(std::string("INSERT OR REPLACE INTO service_config VALUES('service_process','") + stale + "')");
     sql("CREATE TABLE IF NOT EXISTS reorder_players3 (id TEXT)");
     ServiceStore store;
     error.clear();
-    EXPECT_EQ(store.Open(path.c_str(), &error), c.opens) << c.holderPid;
-    if (c.opens) {
-      EXPECT_EQ(sql("SELECT count(*) FROM sqlite_master WHERE name='reorder_players3'"), "0") << "the copy left behind";
-      EXPECT_EQ(store.Answer("doDivivivizSqlQuery(ALTER TABLE players3 ORDER BY score DESC)"), "ok");
-    } else {
-      EXPECT_EQ(error, std::string("served already by process ") + c.holderPid);
-      EXPECT_EQ(sql("SELECT count(*) FROM sqlite_master WHERE name='reorder_players3'"), "1") << "left alone";
-    }
+    ASSERT_TRUE(store.Open(path.c_str(), &error)) << stale << ": " << error;
+    EXPECT_EQ(sql(holder), std::to_string(getpid()));
+    EXPECT_EQ(sql("SELECT count(*) FROM sqlite_master WHERE name='reorder_players3'"), "0") << "the copy left behind";
+    EXPECT_EQ(store.Answer("doDivivivizSqlQuery(ALTER TABLE players3 ORDER BY score DESC)"), "ok");
+  }
+  // A lock file a killed service left (unlocked) is taken over.
+  { std::ofstream(lock) << "2147483000\n"; }
+  {
+    ServiceStore store;
+    ASSERT_TRUE(store.Open(path.c_str(), &error)) << error;
   }
   remove();
 }

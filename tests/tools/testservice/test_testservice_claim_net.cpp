@@ -1,0 +1,165 @@
+// The service program's claim on its database file across its ends: a
+// service stopped as run-game.sh stops it (SIGTERM) ends normally and gives
+// the file up; one killed (SIGKILL) leaves its row behind; either way, once
+// its process number belongs to some other live program, the next service
+// on the file starts, and a second one beside a live service is refused.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/posix/host_child_process.h"
+#include "tests/net/net_peers.h"
+
+namespace {
+const int kStopWaitMs = 10000;
+// How long a refused service may take to say so and end.
+const auto kRefusalWait = std::chrono::seconds(20);
+const char kLastNumberFile[] = "/proc/sys/kernel/ns_last_pid";
+
+std::string Binary() { return std::string(VIVAR_BINARY_DIR) + "/tools/testservice/vivar_testservice"; }
+
+// The service program on a database file of the test's.
+class ServiceProgram : public netpeers::ServicePeer {
+ public:
+  explicit ServiceProgram(const std::string& db) : ServicePeer(db) {}
+  int Pid() const { return m_Child; }
+  // Asks it to end (SIGTERM); its exit status, -1 when a signal ended it.
+  int Terminate() {
+    const int status = host_ChildStop(m_Child, kStopWaitMs);
+    m_Child = -1;
+    return status;
+  }
+  void Kill() {
+    kill(m_Child, SIGKILL);
+    waitpid(m_Child, nullptr, 0);
+    m_Child = -1;
+  }
+};
+
+// Runs a service that should refuse the file: its exit status (-2 when it
+// did not end by itself) and what it printed.
+int RunRefused(const std::string& db, std::string* output) {
+  const std::string log = netpeers::TempPath("vivar-claim-second") + ".log";
+  const std::string binary = Binary();
+  const char* argv[] = {binary.c_str(), "--port", "0", "--db", db.c_str(), nullptr};
+  const int child = host_ChildStart(argv, log.c_str());
+  if (child <= 0) return -3;
+  int status = 0;
+  int result = -2;
+  const auto until = std::chrono::steady_clock::now() + kRefusalWait;
+  while (std::chrono::steady_clock::now() < until) {
+    if (waitpid(child, &status, WNOHANG) == child) {
+      result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (result == -2) host_ChildStop(child, 0);
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  *output = text.str();
+  std::remove(log.c_str());
+  return result;
+}
+
+// Starts some unrelated program (a sleep) under the number pid, when the
+// system lets the test pick the next number (as root); else under whatever
+// number it gets. Its id.
+int StartUnrelated(int pid) {
+  const char* argv[] = {"/bin/sleep", "600", nullptr};
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    FILE* last = std::fopen(kLastNumberFile, "w");
+    if (!last) break;
+    std::fprintf(last, "%d", pid - 1);
+    if (std::fclose(last) != 0) break;
+    const int child = host_ChildStart(argv, nullptr);
+    if (child == pid) return child;
+    host_ChildStop(child, 0);  // another program forked meanwhile
+  }
+  return host_ChildStart(argv, nullptr);
+}
+
+class ServiceClaim : public testing::Test {
+ protected:
+  void SetUp() override { db = netpeers::TempPath("vivar-claim") + ".db"; }
+  void TearDown() override {
+    if (unrelated > 0) host_ChildStop(unrelated, 0);
+    for (const char* suffix : {"", "-wal", "-shm", ".lock"}) std::remove((db + suffix).c_str());
+  }
+  std::string Query(const std::string& statement) {
+    sqlite3* handle = nullptr;
+    EXPECT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+    std::string result;
+    sqlite3_exec(
+        handle, statement.c_str(),
+        [](void* out, int, char** values, char**) {
+          *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+          return 0;
+        },
+        &result, nullptr);
+    sqlite3_close(handle);
+    return result;
+  }
+  std::string Holder() { return Query("SELECT value FROM service_config WHERE key='service_process'"); }
+  // The stopped service's number goes to an unrelated live program. Where
+  // the system gives no choice of number, the row is made to name that
+  // program instead: the file looks the same to the next service.
+  void NumberTakenOver(int stopped, bool rowLeft) {
+    unrelated = StartUnrelated(stopped);
+    ASSERT_GT(unrelated, 0);
+    ASSERT_TRUE(host_ProcessExists(unrelated));
+    if (unrelated == stopped) return;
+    RecordProperty("number_reused", "no: the row names another live program");
+    if (rowLeft)
+      Query("UPDATE service_config SET value='" + std::to_string(unrelated) + "' WHERE key='service_process'");
+  }
+  // The next service starts on the file, and a second one beside it is
+  // refused with its number.
+  void NextStartsAndASecondIsRefused() {
+    ServiceProgram next(db);
+    ASSERT_TRUE(next.Start()) << "the next service did not start on the file";
+    EXPECT_EQ(Holder(), std::to_string(next.Pid()));
+    std::string output;
+    EXPECT_EQ(RunRefused(db, &output), 1) << output;
+    EXPECT_NE(output.find("served already by process " + std::to_string(next.Pid())), std::string::npos) << output;
+    EXPECT_EQ(next.Terminate(), 0);
+  }
+
+  std::string db;
+  int unrelated = -1;
+};
+
+TEST_F(ServiceClaim, StoppedWithSigtermGivesTheFileUp) {
+  ServiceProgram first(db);
+  ASSERT_TRUE(first.Start());
+  const int pid = first.Pid();
+  ASSERT_EQ(Holder(), std::to_string(pid));
+  EXPECT_EQ(first.Terminate(), 0) << "a SIGTERM is a normal end";
+  EXPECT_EQ(Holder(), "") << "the claim stays after a normal stop";
+  EXPECT_FALSE(std::filesystem::exists(db + ".lock"));
+  NumberTakenOver(pid, false);
+  NextStartsAndASecondIsRefused();
+}
+
+TEST_F(ServiceClaim, KilledServiceLeavesARowThatHoldsNothing) {
+  ServiceProgram first(db);
+  ASSERT_TRUE(first.Start());
+  const int pid = first.Pid();
+  first.Kill();
+  ASSERT_EQ(Holder(), std::to_string(pid)) << "a killed service cannot tidy up";
+  NumberTakenOver(pid, true);
+  NextStartsAndASecondIsRefused();
+}
+}  // namespace
