@@ -75,8 +75,17 @@ zov_cCreatorOf<VivarTickButton> g_TickCreator("VivarTickButton");
 zov_cCreatorOf<StandIn> g_Buttons[] = {zov_cCreatorOf<StandIn>("VivarButton"),
                                        zov_cCreatorOf<StandIn>("VivarMainButton"),
                                        zov_cCreatorOf<StandIn>("VivarMainButtonBleu")};
-// The list's own button: it keeps the row it stands for.
-zov_cCreatorOf<VivarLobbyButton> g_ListButtonCreator("VivarLobbyButton");
+// The list's own button: it keeps the row it stands for. Each one made is
+// counted: a button destroyed and made again may come back at the same
+// address, so only the count tells a kept button from a new one.
+int g_ListButtonsMade = 0;
+class CountedListButton : public VivarLobbyButton {
+ public:
+  CountedListButton(zov_cCreator* c, const char* n, const core_cParam* p) : VivarLobbyButton(c, n, p) {
+    ++g_ListButtonsMade;
+  }
+};
+zov_cCreatorOf<CountedListButton> g_ListButtonCreator("VivarLobbyButton");
 void NoSleep(double) {}
 // The service is not there: no request is answered.
 int NoService(const char*, const char*, char*, int, size_t) { return WEB_CONNECT_FAILED; }
@@ -178,7 +187,10 @@ TEST_F(LobbyScreen, AnUnchangedTableKeepsItsButtonFromTickToTick) {
   auto* button = dynamic_cast<VivarLobbyButton*>(first);
   ASSERT_NE(button, nullptr);
   const std::string row = button->GetRow();
+  const int made = g_ListButtonsMade;
   TickNow(lobby);
+  TickNow(lobby);
+  EXPECT_EQ(g_ListButtonsMade, made) << "the unchanged table's button was made again";
   EXPECT_EQ(lobby->tableButtons[0], first);
   EXPECT_EQ(std::string(static_cast<VivarLobbyButton*>(lobby->tableButtons[0])->GetRow()), row);
   EXPECT_TRUE(Shown(lobby->tableButtons[0]));
@@ -186,6 +198,7 @@ TEST_F(LobbyScreen, AnUnchangedTableKeepsItsButtonFromTickToTick) {
   EXPECT_EQ(lobby->tableButtons[0], nullptr);
   TickNow(lobby);
   ASSERT_NE(lobby->tableButtons[0], nullptr);
+  EXPECT_EQ(g_ListButtonsMade, made + 1);
   EXPECT_TRUE(Shown(lobby->tableButtons[0]));
 }
 
