@@ -18,16 +18,19 @@
 namespace {
 // One request of the read: false when it got no answer (the read is lost and
 // ends); *ok tells whether the answer was a reply.
-bool Ask(LobbyListRead* out, const char* command, char* reply, size_t size, bool* ok) {
+bool Ask(LobbyListRead* out, std::atomic<int>* answers, const char* command, char* reply, size_t size, bool* ok) {
   int result = lobby_Request(command, reply, size);
   *ok = result == WEB_OK;
-  if (lobby_Answered(result)) return true;
+  if (lobby_Answered(result)) {
+    if (answers) answers->fetch_add(1);
+    return true;
+  }
   out->lost = 1;
   return false;
 }
 }  // namespace
 
-void lobby_ReadListRows(LobbyListRead* out, const std::atomic<int>* run) {
+void lobby_ReadListRows(LobbyListRead* out, const std::atomic<int>* run, std::atomic<int>* answers) {
   const int offset = out->offset;
   const bool firstPage = offset == 0;
   char value[LobbyValueSize];
@@ -38,10 +41,10 @@ void lobby_ReadListRows(LobbyListRead* out, const std::atomic<int>* run) {
     char command[LobbyTextSize + 128];
     if (lobby_Format(command, sizeof command, "doDivivivizGetEntrySQL(%s,%s,where identifier0='%s')", "lobby",
                      "waiting", out->ownKey)) {
-      if (!Ask(out, command, out->ownRow, sizeof out->ownRow, &ok)) return;
+      if (!Ask(out, answers, command, out->ownRow, sizeof out->ownRow, &ok)) return;
       out->ownRowRead = ok ? 1 : 0;
     }
-    if (!Ask(out, "doDivivivizGetTextFromSQL(connexions)", value, sizeof value, &ok)) return;
+    if (!Ask(out, answers, "doDivivivizGetTextFromSQL(connexions)", value, sizeof value, &ok)) return;
   }
   int found = 0;
   for (int i = firstPage ? 1 : 0; i < LobbyListSlots; ++i) {
@@ -49,7 +52,7 @@ void lobby_ReadListRows(LobbyListRead* out, const std::atomic<int>* run) {
     char* row = out->rows[found];
     char command[96], hostId[LobbyTextSize];
     lobby_Format(command, sizeof command, "doDivivivizGetEntryFromIndexSQL(%s,0,%d)", "lobby", offset + i - 1);
-    if (!Ask(out, command, row, LobbyRowSize, &ok)) return;
+    if (!Ask(out, answers, command, row, LobbyRowSize, &ok)) return;
     if (!ok || !lobby_RowGetSeatId(hostId, sizeof hostId, row, 0) ||
         (firstPage && row[0] != 'M' && row[0] != 'P')) {
       row[0] = 0;
@@ -61,7 +64,7 @@ void lobby_ReadListRows(LobbyListRead* out, const std::atomic<int>* run) {
       row[0] = 0;
       continue;
     }
-    if (!Ask(out, timeCommand, value, sizeof value, &ok)) return;
+    if (!Ask(out, answers, timeCommand, value, sizeof value, &ok)) return;
     if (!ok) {
       row[0] = 0;
       continue;

@@ -4,16 +4,18 @@
 // Each tick starts one read on a worker (menus/workers) and the screen shows
 // its rows in the frame it ends, so that the window keeps drawing however
 // long the service takes. A read that got no answer (a request failed to
-// connect, send or receive) or that is still running at the next tick (the
-// service is slower than a tick: the read is left to end on its own and its
-// rows are dropped) is one lost answer; a read the service answered clears
-// the count. LobbyLostAnswersToFail lost answers in a row end the lobby with
-// the code that says the service does not answer: a gone or hung service
-// ends it within two ticks of the first read it leaves unanswered, and a
-// single lost answer while the service is otherwise up does not.
+// connect, send or receive), or that is still running at the next tick
+// without a single answer since the last one (left to end on its own, its
+// rows dropped), is one lost answer; an answer clears the count (a read
+// still running that had answers meanwhile is a slow service, not a silent
+// one: it goes on). LobbyLostAnswersToFail lost answers in a row end the
+// lobby with the code that says the service does not answer: a gone or hung
+// service ends it within two ticks of the first read it leaves unanswered,
+// and a single lost answer while the service is otherwise up does not.
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "menus/lobby/lobby_state.h"
 #include "menus/workers/worker_copy.h"
@@ -51,8 +53,9 @@ struct LobbyListRead {
 // The requests of a read of out->offset (and the session's first reads when
 // out->withStart): the rows that name a host whose heartbeat can be read.
 // Stops at the first request without an answer (out->lost) or when run asks
-// (menus_WorkerShouldStop). Any thread; touches nothing shared.
-void lobby_ReadListRows(LobbyListRead* out, const std::atomic<int>* run);
+// (MenuWorkerShouldStop). Each answer counts one in *answers (may be null).
+// Any thread; touches nothing else shared.
+void lobby_ReadListRows(LobbyListRead* out, const std::atomic<int>* run, std::atomic<int>* answers = nullptr);
 // Describes a read's rows into the shared list texts and rows (a table with
 // no free seat left out; on the first page from slot 1). Main thread.
 void lobby_TakeListRows(const LobbyListRead& read);
@@ -75,6 +78,9 @@ class LobbyListReader {
 
  private:
   MenuWorkerCopy<LobbyListRead> m_Worker;
+  // The answers the read under way has had, and how many the last tick saw.
+  std::shared_ptr<std::atomic<int>> m_Answers;
+  int m_AnswersSeen = 0;
   LobbyAnswerCount m_Count;
   LobbyTickAnswer m_Last = LobbyTickNoRead;  // of the read ended since the last tick
 };

@@ -173,6 +173,24 @@ TEST_F(ListRead, OneReadLateByATickDoesNotEndTheLobby) {
   EXPECT_EQ(reader.LostInRow(), 0);
 }
 
+// A slow service: the read has answers but is still running at the next
+// tick; it goes on, and the lobby with it. Only a tick without a single
+// answer counts as lost.
+TEST_F(ListRead, AReadStillHavingAnswersAtTheTickGoesOn) {
+  g_Script = {Answer, Hang};
+  ASSERT_FALSE(reader.OnTick(0, nullptr));
+  UntilRequests(2);  // the first answered, the second held
+  EXPECT_FALSE(reader.OnTick(0, nullptr));
+  EXPECT_EQ(reader.LostInRow(), 0);
+  EXPECT_TRUE(reader.Reading());
+  EXPECT_FALSE(reader.Take(&read));
+  EXPECT_FALSE(reader.OnTick(0, nullptr));  // nothing since: lost, a new read
+  EXPECT_EQ(reader.LostInRow(), 1);
+  ASSERT_TRUE(FramesUntilTheReadEnds());
+  EXPECT_FALSE(reader.OnTick(0, nullptr));
+  EXPECT_EQ(reader.LostInRow(), 0);
+}
+
 // The service gone (every connection refused): the second tick after the
 // first read ends the lobby.
 TEST_F(ListRead, AServiceGoneEndsTheLobbyAtTheSecondLostAnswer) {
