@@ -21,6 +21,7 @@
 #include "menus/lobby/lobby_state.h"
 #include "menus/lobby/lobby_thread.h"
 #include "menus/lobby/menu_lobby.h"
+#include "menus/workers/worker_copy.h"
 #include "net/web_request.h"
 #include "platform/window/glfw.h"
 #include "platform/window/glfw_null_backend.h"
@@ -56,10 +57,11 @@ class Parent : public zov_cTask {
       screens.push_back(zov_ObjectOf<const char>(a));
       sessions.push_back(p->GetString("SessionID", ""));
       players.push_back(p->GetInt("Player", -1));
+      messies.push_back(p->GetString("Messy", ""));
     }
     return 1;
   }
-  std::vector<std::string> screens, sessions;
+  std::vector<std::string> screens, sessions, messies;
   std::vector<int> players;
 };
 
@@ -272,6 +274,31 @@ TEST_F(LobbyScreen, QuitterLeavesForTheMainMenu) {
   EXPECT_EQ(g_LobbyThread, -1);
   EXPECT_EQ(lobby->leaving, 1);
   EXPECT_EQ(parent->screens, std::vector<std::string>{"MenuPrincipal"});
+}
+
+// A guest's list with the service gone (every connection refused): the
+// reads end without an answer on their worker, the lobby counts them tick
+// after tick and the second lost answer in a row ends it, once, on the error
+// screen with the code that says the service does not answer.
+TEST_F(LobbyScreen, AGuestsListEndsOnTheErrorScreenWhenTheServiceIsGone) {
+  g_NetEnabled = 1;
+  vivar_NetSetSender(&NoService);
+  MenuLobby* lobby = Open(0);
+  ASSERT_NE(lobby, nullptr);
+  for (int tick = 0; tick < 4 && parent->screens.empty(); ++tick) {
+    TickNow(lobby);
+    ASSERT_TRUE(menus_WaitWorkers(10.0));  // the read ends at once: nobody listens
+    lobby->Update();                       // and is taken in the next frame
+  }
+  vivar_NetSetSender(nullptr);
+  ASSERT_EQ(parent->screens, std::vector<std::string>{"MenuError"});
+  EXPECT_EQ(parent->messies[0], "ERR_38");  // the key itself: no dictionary here
+  EXPECT_EQ(g_LobbyState, LobbyNetworkFailure);
+  EXPECT_EQ(lobby->listReader.LostInRow(), 0);  // the reads stopped
+  EXPECT_FALSE(lobby->listReader.Reading());
+  TickNow(lobby);
+  EXPECT_EQ(parent->screens.size(), 1u);  // asked for once
+  g_NetEnabled = 0;
 }
 
 }  // namespace
