@@ -289,13 +289,20 @@ void MenuLobby::ReadList() {
     PlaceTableButtons();
     return;
   }
-  if (!listReader.OnTick(g_LobbyListOffset, startRead ? g_LobbyPlayerId : nullptr)) return;
-  listReader.Stop();
-  if (lobby_ScreenFail(&screen, kVivarReasonNoService).action == LobbyTickToError) ToError();
+  listReader.OnTick(lobby_Now(), g_LobbyListOffset, startRead ? g_LobbyPlayerId : nullptr);
 }
 
 void MenuLobby::TakeList() {
-  if (!listReader.Take(&listRead)) return;
+  switch (listReader.Poll(lobby_Now(), &listRead)) {
+    case LobbyListReader::Gone:
+      listReader.Stop();
+      if (lobby_ScreenFail(&screen, kVivarReasonNoService).action == LobbyTickToError) ToError();
+      return;
+    case LobbyListReader::Rows:
+      break;
+    default:
+      return;
+  }
   // Joined, left or failed meanwhile: the list is no longer shown.
   if (g_LobbyHostMode != 0 || g_LobbyState != LobbyChoosing || leaving) return;
   if (listRead.withStart) {

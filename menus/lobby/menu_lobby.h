@@ -70,9 +70,10 @@ class MenuLobby : public MenuBase {
   void ToError();
   void MakeTableButtons();
   // The tick's list read: at once without the service, else started on a
-  // worker (the service's silence ends the lobby here).
+  // worker.
   void ReadList();
-  // Shows the list of a read that ended (every frame).
+  // Every frame: shows the list of a read that ended; the service's silence
+  // ends the lobby here.
   void TakeList();
   void DestroyTableButtons();
   void StartRobotGame();

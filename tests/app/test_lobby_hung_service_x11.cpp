@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "app/framework.h"
@@ -121,36 +122,44 @@ TEST_F(LobbyHungServiceX11, TheListKeepsDrawingAndTellsTheServiceDoesNotAnswer) 
   g_NetEnabled = 1;
   core_cParam params;
   params.SetField("Create", "0");
-  const Clock::time_point opened = Clock::now();
   g_MgrProject->RequestMode("MenuLobby", &params, 0);
 
-  // Every frame timed until the error screen shows, its words laid out.
+  // Every frame timed, from the lobby's request until the error screen
+  // shows, its words laid out; the 15 s count from the first frame the
+  // lobby shows (the player is in the lobby, the service hung).
   const char* words = core_DicoGetText("ERR_38");
   ASSERT_NE(words, nullptr);
   double longest = 0.0, stalled = 0.0;
   int frames = 0;
   const uint32_t counted = g_vivarFrameCount;
+  const Clock::time_point asked = Clock::now();
+  Clock::time_point inLobby = asked;
   bool lobbySeen = false;
-  zov_cTask* text = nullptr;
   auto told = [&] {
     zov_cTask* current = g_MgrProject->GetCurrentTask();
-    text = Shown("MenuError") && current ? current->FindByName("Error") : nullptr;
-    auto* shown = dynamic_cast<zov_c2DText*>(text);
+    auto* shown = dynamic_cast<zov_c2DText*>(Shown("MenuError") && current ? current->FindByName("Error") : nullptr);
     return shown && Letters(shown->GetText().Text()).find(Letters(words)) != std::string::npos;
   };
   const double limit = 15.0;
-  while (!told() && std::chrono::duration<double>(Clock::now() - opened).count() < 2 * limit) {
+  auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
+  while (!told() && since(asked) < 3 * limit) {
     const Clock::time_point start = Clock::now();
     doDivivivizFrame();
-    const double took = std::chrono::duration<double>(Clock::now() - start).count();
+    const double took = since(start);
     longest = std::max(longest, took);
     if (took > 0.5) stalled += took;
     ++frames;
-    lobbySeen |= Shown("MenuLobby");
+    if (!lobbySeen && Shown("MenuLobby")) {
+      lobbySeen = true;
+      inLobby = Clock::now();
+    }
   }
-  const double seconds = std::chrono::duration<double>(Clock::now() - opened).count();
-  EXPECT_TRUE(lobbySeen);
-  ASSERT_TRUE(told()) << "no word of the service after " << seconds << " s";
+  const double seconds = since(inLobby);
+  std::printf("told %.1f s after the lobby showed (%.1f s after it was asked for): %d frames, the longest %.2f s, "
+              "%.2f s in frames over 0.5 s\n",
+              seconds, since(asked), frames, longest, stalled);
+  ASSERT_TRUE(lobbySeen);
+  ASSERT_TRUE(told()) << "no word of the service " << seconds << " s after the lobby showed";
   EXPECT_LT(seconds, limit);
   EXPECT_GT(service_.Accepted(), 0) << "the lobby never asked the service";
   // Frames kept coming: the program counted each one run, none of them

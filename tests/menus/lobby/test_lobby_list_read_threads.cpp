@@ -1,8 +1,8 @@
 // A choosing guest's list read on a worker, against a stand-in service that
-// answers, loses answers or hangs: lost answers are counted across ticks,
-// one lost answer while the service is otherwise up leaves the lobby
-// alone, two in a row (gone or hung) end it; a read the service answered
-// brings its rows.
+// answers, loses answers or hangs, on a clock of the test's own: lost
+// answers are counted, one lost answer while the service is otherwise up
+// leaves the lobby alone, two in a row (gone or hung) end it; a read the
+// service answered brings its rows.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -82,16 +82,16 @@ class ListRead : public testing::Test {
     g_NetEnabled = 0;
     lobby_ResetState();
   }
-  // The frames between two ticks: the screen takes a read as soon as it
-  // ends. True when one was taken with its answers.
-  bool FramesUntilTheReadEnds() {
+  // Frames at the clock's time now until the read under way ends: what the
+  // frame it ended in told.
+  LobbyListReader::Event FramesUntilTheReadEnds(double now) {
     for (int frame = 0; frame < 10000; ++frame) {
-      if (reader.Take(&read)) return true;
-      if (!reader.Reading()) return false;  // taken without its answers
+      LobbyListReader::Event e = reader.Poll(now, &read);
+      if (e != LobbyListReader::Nothing || !reader.Reading()) return e;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ADD_FAILURE() << "the read never ended";
-    return false;
+    return LobbyListReader::Nothing;
   }
   // Until the stand-in holds n requests (a hung one among them).
   static void UntilRequests(int n) {
@@ -104,28 +104,27 @@ class ListRead : public testing::Test {
 
 }  // namespace
 
-// The count alone, tick after tick: what each sequence of answers does.
+// The count alone: what each sequence of answers (true) and lost answers
+// (false) does.
 TEST(LobbyAnswerCount, TwoLostAnswersInARowEndTheLobbyOneDoesNot) {
   struct Case {
     const char* what;
-    std::vector<LobbyTickAnswer> ticks;
-    int failsAt;  // the tick (from 0) that ends the lobby, -1 none
+    std::vector<bool> answers;
+    int failsAt;  // the answer (from 0) that ends the lobby, -1 none
   };
-  const LobbyTickAnswer N = LobbyTickNoRead, A = LobbyTickAnswered, L = LobbyTickLost;
   const Case cases[] = {
-      {"answered every time", {N, A, A, A}, -1},
-      {"one lost among answers", {N, A, L, A, A}, -1},
-      {"lost answers apart", {N, L, A, L, A, L}, -1},
-      {"two lost in a row", {N, A, L, L}, 3},
-      {"lost from the start", {N, L, L, L}, 2},
-      {"a tick without a read keeps the count", {L, N, L}, 2},
+      {"answered every time", {true, true, true}, -1},
+      {"one lost among answers", {true, false, true, true}, -1},
+      {"lost answers apart", {false, true, false, true, false}, -1},
+      {"two lost in a row", {true, false, false}, 2},
+      {"lost from the start", {false, false, false}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LobbyAnswerCount count;
     int failed = -1;
-    for (size_t t = 0; t < c.ticks.size() && failed < 0; ++t)
-      if (lobby_CountAnswer(&count, c.ticks[t])) failed = static_cast<int>(t);
+    for (size_t i = 0; i < c.answers.size() && failed < 0; ++i)
+      if (lobby_CountAnswer(&count, c.answers[i])) failed = static_cast<int>(i);
     EXPECT_EQ(failed, c.failsAt);
   }
 }
@@ -133,8 +132,8 @@ TEST(LobbyAnswerCount, TwoLostAnswersInARowEndTheLobbyOneDoesNot) {
 // The service up: a read brings the open table's row, the session's first
 // reads with it.
 TEST_F(ListRead, AnAnsweredReadBringsTheRows) {
-  ASSERT_FALSE(reader.OnTick(0, "LINUXguest"));
-  ASSERT_TRUE(FramesUntilTheReadEnds());
+  reader.OnTick(0.0, 0, "LINUXguest");
+  ASSERT_EQ(FramesUntilTheReadEnds(0.0), LobbyListReader::Rows);
   EXPECT_EQ(read.offset, 0);
   EXPECT_TRUE(read.withStart);
   EXPECT_TRUE(read.ownRowRead);
@@ -146,69 +145,76 @@ TEST_F(ListRead, AnAnsweredReadBringsTheRows) {
   EXPECT_EQ(reader.LostInRow(), 0);
 }
 
-// One request refused to connect, then the service answers again: one lost
-// answer, cleared by the next read; the lobby goes on.
+// One connection refused, then the service answers again: one lost answer,
+// the next read after the retry pause (not before), which clears it.
 TEST_F(ListRead, OneLostAnswerDoesNotEndTheLobby) {
   g_Script = {Lose};
-  ASSERT_FALSE(reader.OnTick(0, nullptr));
-  EXPECT_FALSE(FramesUntilTheReadEnds());
-  EXPECT_FALSE(reader.OnTick(0, nullptr));
+  reader.OnTick(0.0, 0, nullptr);
+  EXPECT_EQ(FramesUntilTheReadEnds(0.0), LobbyListReader::Nothing);
   EXPECT_EQ(reader.LostInRow(), 1);
-  ASSERT_TRUE(FramesUntilTheReadEnds());
-  EXPECT_FALSE(reader.OnTick(0, nullptr));
+  EXPECT_EQ(reader.Poll(kLobbyRetryPause - 0.1, &read), LobbyListReader::Nothing);
+  EXPECT_FALSE(reader.Reading());
+  EXPECT_EQ(reader.Poll(kLobbyRetryPause, &read), LobbyListReader::Nothing);
+  ASSERT_TRUE(reader.Reading());
+  EXPECT_EQ(FramesUntilTheReadEnds(kLobbyRetryPause), LobbyListReader::Rows);
   EXPECT_EQ(reader.LostInRow(), 0);
 }
 
-// One request hung for longer than a tick while the service answers the
-// next read: the late read is left behind, its tick counts one lost answer.
-TEST_F(ListRead, OneReadLateByATickDoesNotEndTheLobby) {
+// One request hung while the service answers the others: the read is lost
+// once it has had no answer for the patience, left behind, and the retry
+// answers.
+TEST_F(ListRead, OneHungRequestDoesNotEndTheLobby) {
   g_Script = {Hang};
-  ASSERT_FALSE(reader.OnTick(0, nullptr));
+  reader.OnTick(0.0, 0, nullptr);
   UntilRequests(1);
-  EXPECT_FALSE(reader.Take(&read));
-  EXPECT_FALSE(reader.OnTick(0, nullptr));  // still running: lost, a new read
-  EXPECT_EQ(reader.LostInRow(), 1);
-  ASSERT_TRUE(FramesUntilTheReadEnds());
-  EXPECT_FALSE(reader.OnTick(0, nullptr));
-  EXPECT_EQ(reader.LostInRow(), 0);
-}
-
-// A slow service: the read has answers but is still running at the next
-// tick; it goes on, and the lobby with it. Only a tick without a single
-// answer counts as lost.
-TEST_F(ListRead, AReadStillHavingAnswersAtTheTickGoesOn) {
-  g_Script = {Answer, Hang};
-  ASSERT_FALSE(reader.OnTick(0, nullptr));
-  UntilRequests(2);  // the first answered, the second held
-  EXPECT_FALSE(reader.OnTick(0, nullptr));
-  EXPECT_EQ(reader.LostInRow(), 0);
+  EXPECT_EQ(reader.Poll(kLobbyReadPatience - 0.1, &read), LobbyListReader::Nothing);
   EXPECT_TRUE(reader.Reading());
-  EXPECT_FALSE(reader.Take(&read));
-  EXPECT_FALSE(reader.OnTick(0, nullptr));  // nothing since: lost, a new read
+  reader.OnTick(kLobbyReadPatience - 0.1, 0, nullptr);  // a tick while it runs starts none
+  EXPECT_EQ(menus_WorkersRunning(), 1);
+  EXPECT_EQ(reader.Poll(kLobbyReadPatience + 0.1, &read), LobbyListReader::Nothing);
   EXPECT_EQ(reader.LostInRow(), 1);
-  ASSERT_TRUE(FramesUntilTheReadEnds());
-  EXPECT_FALSE(reader.OnTick(0, nullptr));
+  EXPECT_EQ(FramesUntilTheReadEnds(kLobbyReadPatience + 0.1), LobbyListReader::Rows);
   EXPECT_EQ(reader.LostInRow(), 0);
 }
 
-// The service gone (every connection refused): the second tick after the
-// first read ends the lobby.
-TEST_F(ListRead, AServiceGoneEndsTheLobbyAtTheSecondLostAnswer) {
-  g_Then = Lose;
-  ASSERT_FALSE(reader.OnTick(0, "LINUXguest"));
-  EXPECT_FALSE(FramesUntilTheReadEnds());
-  EXPECT_FALSE(reader.OnTick(0, "LINUXguest"));
-  EXPECT_FALSE(FramesUntilTheReadEnds());
-  EXPECT_TRUE(reader.OnTick(0, "LINUXguest"));
+// A slow service: the read has answers coming, its last one longer ago than
+// the patience only once the service stops answering.
+TEST_F(ListRead, AReadHavingAnswersGoesOn) {
+  g_Script = {Answer, Hang};
+  reader.OnTick(0.0, 0, nullptr);
+  UntilRequests(2);  // the first answered, the second held
+  EXPECT_EQ(reader.Poll(2.0, &read), LobbyListReader::Nothing);
+  EXPECT_EQ(reader.Poll(2.0 + kLobbyReadPatience - 0.1, &read), LobbyListReader::Nothing);
+  EXPECT_TRUE(reader.Reading());
+  EXPECT_EQ(reader.LostInRow(), 0);
+  EXPECT_EQ(reader.Poll(2.0 + kLobbyReadPatience + 0.1, &read), LobbyListReader::Nothing);
+  EXPECT_EQ(reader.LostInRow(), 1);
 }
 
-// The service hung (nothing ever answered): the same, without waiting for
-// any request to end.
-TEST_F(ListRead, AHungServiceEndsTheLobbyWithoutWaitingForItsRequests) {
+// The service gone (every connection refused): the retry's lost answer ends
+// the lobby, a retry pause after the first.
+TEST_F(ListRead, AServiceGoneEndsTheLobbyAtTheRetry) {
+  g_Then = Lose;
+  reader.OnTick(0.0, 0, "LINUXguest");
+  EXPECT_EQ(FramesUntilTheReadEnds(0.0), LobbyListReader::Nothing);
+  EXPECT_EQ(reader.Poll(kLobbyRetryPause, &read), LobbyListReader::Nothing);
+  ASSERT_TRUE(reader.Reading());
+  EXPECT_EQ(FramesUntilTheReadEnds(kLobbyRetryPause), LobbyListReader::Gone);
+  EXPECT_FALSE(reader.Reading());
+}
+
+// The service hung (nothing ever answered): lost at the patience, the retry
+// at once, lost at its patience: the lobby ends, without waiting for any
+// request to end.
+TEST_F(ListRead, AHungServiceEndsTheLobbyAtTheSecondPatience) {
   g_Then = Hang;
-  ASSERT_FALSE(reader.OnTick(0, nullptr));
+  reader.OnTick(0.0, 0, nullptr);
   UntilRequests(1);
-  EXPECT_FALSE(reader.OnTick(0, nullptr));
+  const double lost = kLobbyReadPatience + 0.1;
+  EXPECT_EQ(reader.Poll(lost, &read), LobbyListReader::Nothing);
+  EXPECT_EQ(reader.Poll(lost, &read), LobbyListReader::Nothing);  // the retry
+  ASSERT_TRUE(reader.Reading());
   UntilRequests(2);
-  EXPECT_TRUE(reader.OnTick(0, nullptr));
+  EXPECT_EQ(reader.Poll(lost + kLobbyReadPatience - 0.1, &read), LobbyListReader::Nothing);
+  EXPECT_EQ(reader.Poll(lost + kLobbyReadPatience + 0.1, &read), LobbyListReader::Gone);
 }

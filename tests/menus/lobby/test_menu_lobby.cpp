@@ -277,25 +277,33 @@ TEST_F(LobbyScreen, QuitterLeavesForTheMainMenu) {
 }
 
 // A guest's list with the service gone (every connection refused): the
-// reads end without an answer on their worker, the lobby counts them tick
-// after tick and the second lost answer in a row ends it, once, on the error
-// screen with the code that says the service does not answer.
+// read ends without an answer on its worker, the retry a pause later (on the
+// lobby's clock) too, and the second lost answer in a row ends the lobby,
+// once, on the error screen with the code that says the service does not
+// answer.
+double g_LobbyClock = 0.0;
+double LobbyClock() { return g_LobbyClock; }
+
 TEST_F(LobbyScreen, AGuestsListEndsOnTheErrorScreenWhenTheServiceIsGone) {
   g_NetEnabled = 1;
+  g_LobbyClock = 0.0;
+  lobby_SetClock(LobbyClock);
   vivar_NetSetSender(&NoService);
   MenuLobby* lobby = Open(0);
   ASSERT_NE(lobby, nullptr);
-  for (int tick = 0; tick < 4 && parent->screens.empty(); ++tick) {
-    TickNow(lobby);
-    ASSERT_TRUE(menus_WaitWorkers(10.0));  // the read ends at once: nobody listens
-    lobby->Update();                       // and is taken in the next frame
+  TickNow(lobby);
+  for (int frame = 0; frame < 20 && parent->screens.empty(); ++frame) {
+    ASSERT_TRUE(menus_WaitWorkers(10.0));  // each read ends at once: nobody listens
+    g_LobbyClock += 0.5;
+    lobby->Update();
   }
   vivar_NetSetSender(nullptr);
+  lobby_SetClock(nullptr);
   ASSERT_EQ(parent->screens, std::vector<std::string>{"MenuError"});
   EXPECT_EQ(parent->messies[0], "ERR_38");  // the key itself: no dictionary here
+  EXPECT_GE(g_LobbyClock, kLobbyRetryPause);
   EXPECT_EQ(g_LobbyState, LobbyNetworkFailure);
-  EXPECT_EQ(lobby->listReader.LostInRow(), 0);  // the reads stopped
-  EXPECT_FALSE(lobby->listReader.Reading());
+  EXPECT_FALSE(lobby->listReader.Reading());  // the reads stopped
   TickNow(lobby);
   EXPECT_EQ(parent->screens.size(), 1u);  // asked for once
   g_NetEnabled = 0;
