@@ -5,9 +5,9 @@
 // screen shows its rows in the frame it ends, so that the window keeps
 // drawing however long the service takes. A read that ends without an
 // answer (a request failed to connect, send or receive), or that has had no
-// answer for LobbyReadPatience seconds (left to end on its own, its rows
+// answer for kLobbyReadPatience seconds (left to end on its own, its rows
 // dropped), is one lost answer; then the next read starts
-// LobbyRetryPause seconds after the lost one began, without waiting for the
+// kLobbyRetryPause seconds after the lost one began, without waiting for the
 // tick. Any answer clears the count (a read that has answers coming is a
 // slow service, not a silent one: it goes on). LobbyLostAnswersToFail lost
 // answers in a row end the lobby with the code that says the service does
