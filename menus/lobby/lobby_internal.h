@@ -7,6 +7,12 @@
 bool lobby_Format(char* out, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
 // Sends one command (traced); true when a reply came. reply may be null.
 bool lobby_Send(const char* command, char* reply, size_t replySize);
+// The same, giving the request's result (WEB_OK, WEB_REFUSED_REPLY, or a
+// failure to reach the service).
+int lobby_Request(const char* command, char* reply, size_t replySize);
+// True when a result is the service's answer (a reply or a refusal), false
+// when the service could not be reached or gave nothing back in time.
+bool lobby_Answered(int result);
 // Reads one column of the key's row ("where identifier0='key'").
 bool lobby_ReadColumn(const char* key, const char* column, char* reply, size_t replySize);
 // Writes one set-part to the key's row, once; its answer is not looked at.

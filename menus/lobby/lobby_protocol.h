@@ -48,6 +48,8 @@ void lobby_Fail(const char* code);
 // seat is taken), refills g_LobbySeatIds and remembers the key. The seats
 // taken, 0 when the read failed.
 int lobby_ReadWaiting(const char* key);
+// The same for a "waiting" text read elsewhere (a worker's read).
+int lobby_TakeWaitingRow(const char* key, const char* row);
 // This seat's heartbeat at time; the host also the robots'. A time below 0
 // (the screen has not ticked yet) confirms the row and writes nothing.
 int lobby_WriteHeartbeat(const char* key, double time);

@@ -58,11 +58,17 @@ bool lobby_Format(char* out, size_t size, const char* format, ...) {
   return true;
 }
 
-bool lobby_Send(const char* command, char* reply, size_t replySize) {
+int lobby_Request(const char* command, char* reply, size_t replySize) {
   if (void (*trace)(const char*) = s_Trace.load()) trace(command);
   if (reply && replySize) reply[0] = 0;
-  return vivar_NetRequest(command, reply, replySize) == WEB_OK;
+  return vivar_NetRequest(command, reply, replySize);
 }
+
+bool lobby_Send(const char* command, char* reply, size_t replySize) {
+  return lobby_Request(command, reply, replySize) == WEB_OK;
+}
+
+bool lobby_Answered(int result) { return result == WEB_OK || result == WEB_REFUSED_REPLY; }
 
 bool lobby_ReadColumn(const char* key, const char* column, char* reply, size_t replySize) {
   char command[LobbyTextSize + 128];

@@ -95,7 +95,8 @@ LobbyTickResult GuestTick(LobbyScreenState* screen) {
   lobby_CopyShared(key, sizeof key, g_LobbyHostKey);
   switch (g_LobbyState.load()) {
     case LobbyChoosing:
-      LobbyListTables();
+      // The screen reads the list (online on a worker, so that a slow
+      // service never holds the window).
       g_LobbyPlaying = 0;
       result.action = LobbyTickShowList;
       return result;

@@ -46,7 +46,7 @@ struct LobbyScreenState {
 
 enum LobbyTickAction {
   LobbyTickStay,       // nothing to switch
-  LobbyTickShowList,   // the list was read: remake the table buttons
+  LobbyTickShowList,   // a choosing guest: read the list and remake the table buttons
   LobbyTickToGame,     // start "MenuGame" (SessionID = host key, Player = g_LocalSeat)
   LobbyTickToError,    // show "MenuError" with the kept code
 };

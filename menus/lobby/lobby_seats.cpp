@@ -17,8 +17,9 @@ namespace {
 thread_local char t_Row[LobbyRowSize];
 thread_local char t_Set[LobbyRowSize + 64];
 
-// Describes a row into the shared texts; the seats taken.
-int TakeRow(const char* key, const char* row) {
+}  // namespace
+
+int lobby_TakeWaitingRow(const char* key, const char* row) {
   char text[LobbyTextSize];
   char ids[4][LobbyTextSize];
   std::memset(ids, 0, sizeof ids);
@@ -31,6 +32,8 @@ int TakeRow(const char* key, const char* row) {
   lobby_Unlock();
   return n;
 }
+
+namespace {
 
 bool IsLocal() { return g_NetEnabled.load() == 0; }
 
@@ -56,7 +59,7 @@ int lobby_ReadWaiting(const char* key) {
     CopyLocalRow(t_Row);
   else if (!lobby_ReadColumn(key, "waiting", t_Row, sizeof t_Row))
     return 0;
-  return TakeRow(key, t_Row);
+  return lobby_TakeWaitingRow(key, t_Row);
 }
 
 int lobby_WriteHeartbeat(const char* key, double time) {

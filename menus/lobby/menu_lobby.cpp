@@ -10,6 +10,7 @@
 #include "game/screen/table_backdrops.h"
 #include "game/lobby_setup.h"
 #include "game/rules/game_setup.h"
+#include "game/stats/failure_reasons.h"
 #include "game/game_state.h"
 #include "game/lobby_row.h"
 #include "game/netsync/net_service.h"
@@ -191,6 +192,13 @@ void MenuLobby::BeginSession() {
   g_LobbyOwnTableText[0] = 0;
   lobby_Unlock();
   if (g_LobbyHostMode != 0) lobby_CreateTable(g_LobbyHostMode);  // the local row when offline
+  // A guest's first reads go with its first list read, on a worker: a
+  // service that hangs never holds the window while the lobby opens.
+  startRead = g_LobbyHostMode == 0 && g_NetEnabled.load() != 0 ? 1 : 0;
+  if (startRead) {
+    lobby_StartSession();
+    return;
+  }
   lobby_ReadWaiting(g_LobbyPlayerId);
   ShowOwnTable();
   if (g_NetEnabled.load() != 0) {
@@ -216,7 +224,9 @@ void MenuLobby::ToError() {
   char code[LobbyErrorSize];
   lobby_GetErrorCode(code, sizeof code);
   core_cParam params;
-  params.SetField("Messy", code);
+  // A code with words of its own (the service does not answer) shows them;
+  // the others show as they are.
+  params.SetField("Messy", DicoWord(code));
   Switch("MenuError", &params);
 }
 
@@ -270,6 +280,40 @@ void MenuLobby::MakeTableButtons() {
     }
     Show(tableButtons[slot], false);
   }
+}
+
+void MenuLobby::ReadList() {
+  if (g_NetEnabled.load() == 0) {
+    LobbyListTables();
+    MakeTableButtons();
+    PlaceTableButtons();
+    return;
+  }
+  listReader.OnTick(lobby_Now(), g_LobbyListOffset, startRead ? g_LobbyPlayerId : nullptr);
+}
+
+void MenuLobby::TakeList() {
+  switch (listReader.Poll(lobby_Now(), &listRead)) {
+    case LobbyListReader::Gone:
+      listReader.Stop();
+      if (lobby_ScreenFail(&screen, kVivarReasonNoService).action == LobbyTickToError) ToError();
+      return;
+    case LobbyListReader::Rows:
+      break;
+    default:
+      return;
+  }
+  // Joined, left or failed meanwhile: the list is no longer shown.
+  if (g_LobbyHostMode != 0 || g_LobbyState != LobbyChoosing || leaving) return;
+  if (listRead.withStart) {
+    startRead = 0;
+    if (listRead.ownRowRead) lobby_TakeWaitingRow(g_LobbyPlayerId, listRead.ownRow);
+    ShowOwnTable();
+  }
+  if (listRead.offset != g_LobbyListOffset) return;  // a page turned since: the next tick reads it
+  lobby_TakeListRows(listRead);
+  MakeTableButtons();
+  PlaceTableButtons();
 }
 
 void MenuLobby::PlaceTableButtons() {
@@ -387,8 +431,7 @@ void MenuLobby::Tick() {
   }
   switch (r.action) {
     case LobbyTickShowList:
-      MakeTableButtons();
-      PlaceTableButtons();
+      ReadList();
       break;
     case LobbyTickToGame: {
       lobby_StopThread();
@@ -418,7 +461,10 @@ int MenuLobby::Update() {
   }
   if (!awaitService) ShowSeats();
   ServeChat();
-  if (!awaitService) Tick();
+  if (!awaitService) {
+    TakeList();
+    Tick();
+  }
   return MenuBase::Update();
 }
 
@@ -437,6 +483,7 @@ void MenuLobby::StartRobotGame() {
 
 void MenuLobby::Leave() {
   leaving = 1;
+  listReader.Stop();
   lobby_StopThread();
   if (g_LobbyHostMode == 0) {
     char key[LobbyTextSize];
@@ -495,6 +542,7 @@ int MenuLobby::OnEvent(zov_cTask* b) {
       char key[LobbyTextSize];
       lobby_CopyShared(key, sizeof key, g_LobbyHostKey);
       std::snprintf(g_VivarContext.networkGameId, sizeof g_VivarContext.networkGameId, "%s", key);
+      listReader.Stop();  // seated: the list is read no more
       ShowOwnTable();
       for (zov_cTask* t : tableButtons) Show(t, false);
     } else if (!screen.errorShown) {
@@ -546,6 +594,7 @@ void MenuLobby::LeaveTable() {
 void MenuLobby::Stop() {
   // The thread first: no heartbeat of the table after its delete.
   lobby_StopThread();
+  listReader.Stop();
   LeaveTable();
   DestroyTableButtons();
   zov_cTask** items[] = {&logo, &forum, &chatInputText, &readyHint, &textBox, &startButton, &quitButton,

@@ -9,6 +9,7 @@
 // it has the answer, online when the service answered. Main thread.
 #pragma once
 #include "game/project/menu_base.h"
+#include "menus/lobby/lobby_list_read.h"
 #include "menus/lobby/lobby_screen_logic.h"
 #include "menus/lobby/lobby_state.h"
 #include "scene/task/creator.h"
@@ -57,12 +58,23 @@ class MenuLobby : public MenuBase {
   // The list's buttons and the rows they stand for.
   zov_cTask* tableButtons[LobbyListSlots] = {};
   char tableRows[LobbyListSlots][LobbyRowSize];
+  // A choosing guest's list reads (online: on a worker) and the last one
+  // taken; startRead while the session's first reads wait for one.
+  LobbyListReader listReader;
+  LobbyListRead listRead;
+  uint8_t startRead = 0;
 
  private:
   void Switch(const char* target, const core_cParam* params);
   void ToGame(const char* session, int player);
   void ToError();
   void MakeTableButtons();
+  // The tick's list read: at once without the service, else started on a
+  // worker.
+  void ReadList();
+  // Every frame: shows the list of a read that ended; the service's silence
+  // ends the lobby here.
+  void TakeList();
   void DestroyTableButtons();
   void StartRobotGame();
   // The table made or read and the lobby thread started.

@@ -59,6 +59,12 @@ class MenuWorkerCopy {
   void Stop() {
     if (m_State) m_State->run.store(0);
   }
+  // Asks the worker to stop and forgets it: it ends on its own, and its
+  // copy is dropped then. Never waits.
+  void Drop() {
+    Stop();
+    m_State.reset();
+  }
   bool Started() const { return m_State != nullptr; }
   bool Done() const { return m_State && m_State->done.load(std::memory_order_acquire); }
   // Once the worker is done: copies its results to *to, forgets it and

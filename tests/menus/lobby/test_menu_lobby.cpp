@@ -21,6 +21,7 @@
 #include "menus/lobby/lobby_state.h"
 #include "menus/lobby/lobby_thread.h"
 #include "menus/lobby/menu_lobby.h"
+#include "menus/workers/worker_copy.h"
 #include "net/web_request.h"
 #include "platform/window/glfw.h"
 #include "platform/window/glfw_null_backend.h"
@@ -56,10 +57,11 @@ class Parent : public zov_cTask {
       screens.push_back(zov_ObjectOf<const char>(a));
       sessions.push_back(p->GetString("SessionID", ""));
       players.push_back(p->GetInt("Player", -1));
+      messies.push_back(p->GetString("Messy", ""));
     }
     return 1;
   }
-  std::vector<std::string> screens, sessions;
+  std::vector<std::string> screens, sessions, messies;
   std::vector<int> players;
 };
 
@@ -75,8 +77,17 @@ zov_cCreatorOf<VivarTickButton> g_TickCreator("VivarTickButton");
 zov_cCreatorOf<StandIn> g_Buttons[] = {zov_cCreatorOf<StandIn>("VivarButton"),
                                        zov_cCreatorOf<StandIn>("VivarMainButton"),
                                        zov_cCreatorOf<StandIn>("VivarMainButtonBleu")};
-// The list's own button: it keeps the row it stands for.
-zov_cCreatorOf<VivarLobbyButton> g_ListButtonCreator("VivarLobbyButton");
+// The list's own button: it keeps the row it stands for. Each one made is
+// counted: a button destroyed and made again may come back at the same
+// address, so only the count tells a kept button from a new one.
+int g_ListButtonsMade = 0;
+class CountedListButton : public VivarLobbyButton {
+ public:
+  CountedListButton(zov_cCreator* c, const char* n, const core_cParam* p) : VivarLobbyButton(c, n, p) {
+    ++g_ListButtonsMade;
+  }
+};
+zov_cCreatorOf<CountedListButton> g_ListButtonCreator("VivarLobbyButton");
 void NoSleep(double) {}
 // The service is not there: no request is answered.
 int NoService(const char*, const char*, char*, int, size_t) { return WEB_CONNECT_FAILED; }
@@ -178,7 +189,10 @@ TEST_F(LobbyScreen, AnUnchangedTableKeepsItsButtonFromTickToTick) {
   auto* button = dynamic_cast<VivarLobbyButton*>(first);
   ASSERT_NE(button, nullptr);
   const std::string row = button->GetRow();
+  const int made = g_ListButtonsMade;
   TickNow(lobby);
+  TickNow(lobby);
+  EXPECT_EQ(g_ListButtonsMade, made) << "the unchanged table's button was made again";
   EXPECT_EQ(lobby->tableButtons[0], first);
   EXPECT_EQ(std::string(static_cast<VivarLobbyButton*>(lobby->tableButtons[0])->GetRow()), row);
   EXPECT_TRUE(Shown(lobby->tableButtons[0]));
@@ -186,6 +200,7 @@ TEST_F(LobbyScreen, AnUnchangedTableKeepsItsButtonFromTickToTick) {
   EXPECT_EQ(lobby->tableButtons[0], nullptr);
   TickNow(lobby);
   ASSERT_NE(lobby->tableButtons[0], nullptr);
+  EXPECT_EQ(g_ListButtonsMade, made + 1);
   EXPECT_TRUE(Shown(lobby->tableButtons[0]));
 }
 
@@ -259,6 +274,39 @@ TEST_F(LobbyScreen, QuitterLeavesForTheMainMenu) {
   EXPECT_EQ(g_LobbyThread, -1);
   EXPECT_EQ(lobby->leaving, 1);
   EXPECT_EQ(parent->screens, std::vector<std::string>{"MenuPrincipal"});
+}
+
+// A guest's list with the service gone (every connection refused): the
+// read ends without an answer on its worker, the retry a pause later (on the
+// lobby's clock) too, and the second lost answer in a row ends the lobby,
+// once, on the error screen with the code that says the service does not
+// answer.
+double g_LobbyClock = 0.0;
+double LobbyClock() { return g_LobbyClock; }
+
+TEST_F(LobbyScreen, AGuestsListEndsOnTheErrorScreenWhenTheServiceIsGone) {
+  g_NetEnabled = 1;
+  g_LobbyClock = 0.0;
+  lobby_SetClock(LobbyClock);
+  vivar_NetSetSender(&NoService);
+  MenuLobby* lobby = Open(0);
+  ASSERT_NE(lobby, nullptr);
+  TickNow(lobby);
+  for (int frame = 0; frame < 20 && parent->screens.empty(); ++frame) {
+    ASSERT_TRUE(menus_WaitWorkers(10.0));  // each read ends at once: nobody listens
+    g_LobbyClock += 0.5;
+    lobby->Update();
+  }
+  vivar_NetSetSender(nullptr);
+  lobby_SetClock(nullptr);
+  ASSERT_EQ(parent->screens, std::vector<std::string>{"MenuError"});
+  EXPECT_EQ(parent->messies[0], "ERR_38");  // the key itself: no dictionary here
+  EXPECT_GE(g_LobbyClock, kLobbyRetryPause);
+  EXPECT_EQ(g_LobbyState, LobbyNetworkFailure);
+  EXPECT_FALSE(lobby->listReader.Reading());  // the reads stopped
+  TickNow(lobby);
+  EXPECT_EQ(parent->screens.size(), 1u);  // asked for once
+  g_NetEnabled = 0;
 }
 
 }  // namespace

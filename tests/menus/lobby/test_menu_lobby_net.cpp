@@ -8,6 +8,7 @@
 #include "game/project/item_access.h"
 #include "game/project/vivar_project.h"
 #include "lobby_fixture.h"
+#include "menus/chat/menu_chat.h"
 #include "menus/connect/menu_request.h"
 #include "menus/connect/service_rejoin.h"
 #include "menus/lobby/lobby_delete_own_table.h"
@@ -71,6 +72,7 @@ class HostLobby : public LobbyTest {
     core_RegisterCreator(&g_QuitCreator);
     core_RegisterCreator(&g_ButtonCreator);
     core_RegisterCreator(&g_MenuLobbyCreator);  // the other widgets' items are absent
+    core_RegisterCreator(&g_MenuChatCreator);
     vivar_ContextSetDefaults(&g_VivarContext, kHostId);
     std::strcpy(g_VivarContext.nickname, "Anna");
     g_ViewPortBook = nullptr;
@@ -143,6 +145,34 @@ TEST_F(HostLobby, TheTableGoesWhenTheHostLeavesTheLobbyForGood) {
     EXPECT_NE(Ask(row), WEB_OK);
     EXPECT_FALSE(lobby_DropKeptTable());  // once
   }
+  EXPECT_TRUE(Error().empty());
+}
+
+// The way a person takes: the host's lobby, "Forum", the chat screen, and
+// its "Quitter" to the main menu. The table lives while the chat shows (the
+// host may come back) and goes when the chat screen ends for the main menu.
+TEST_F(HostLobby, ForumThenTheChatsWayToTheMainMenuTakesTheTableOff) {
+  const std::string row = F("doDivivivizGetEntrySQL(lobby,waiting,where identifier0='%s')", kHostId);
+  core_cParam params;
+  menu_ParamSetInt(params, "Create", 1);
+  auto* lobby = static_cast<MenuLobby*>(parent->CreateChild("Lobby", "MenuLobby", 1, &params, 1, 0));
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_EQ(Ask(row), WEB_OK);
+  ASSERT_NE(lobby->forum, nullptr);
+  lobby->OnButton(lobby->forum);
+  ASSERT_FALSE(parent->screens.empty());
+  ASSERT_EQ(parent->screens.back(), "MenuChat");
+  lobby->Destroy();  // the switch ends the lobby screen
+  core_cParam none;
+  auto* chat = static_cast<MenuChat*>(parent->CreateChild("Chat", "MenuChat", 1, &none, 1, 0));
+  ASSERT_NE(chat, nullptr);
+  EXPECT_EQ(Ask(row), WEB_OK) << "the table went while the host was on the lobby's chat";
+  ASSERT_NE(chat->quitButton, nullptr);
+  chat->OnButton(chat->quitButton);
+  ASSERT_EQ(parent->screens.back(), "MenuPrincipal");
+  chat->Destroy();  // the switch ends the chat screen
+  EXPECT_NE(Ask(row), WEB_OK) << "the table stayed listed without its host";
+  EXPECT_FALSE(lobby_DropKeptTable());  // nothing left kept
   EXPECT_TRUE(Error().empty());
 }
 

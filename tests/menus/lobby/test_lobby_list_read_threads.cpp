@@ -1,0 +1,220 @@
+// A choosing guest's list read on a worker, against a stand-in service that
+// answers, loses answers or hangs, on a clock of the test's own: lost
+// answers are counted, one lost answer while the service is otherwise up
+// leaves the lobby alone, two in a row (gone or hung) end it; a read the
+// service answered brings its rows.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/netsync/net_service.h"
+#include "menus/lobby/lobby_list_read.h"
+#include "menus/lobby/lobby_protocol.h"
+#include "menus/lobby/lobby_state.h"
+#include "net/web_request.h"
+#include "platform/window/glfw_thread_list.h"
+
+namespace {
+
+// What each request of the stand-in meets.
+enum Behaviour { Answer, Lose, Hang };
+
+std::mutex g_Lock;
+std::condition_variable g_Released;
+bool g_Release = false;
+std::vector<Behaviour> g_Script;  // the first requests' fate, then g_Then
+Behaviour g_Then = Answer;
+std::atomic<int> g_Requests{0};
+
+const char* const kRow = "M41PAnnaIDLINUXhost2PnoneID0x00003PnoneID0x00004PnoneID0x0000";
+
+int StandIn(const char*, const char* command, char* reply, int, size_t size) {
+  Behaviour b;
+  {
+    std::lock_guard<std::mutex> lock(g_Lock);
+    const size_t n = static_cast<size_t>(g_Requests.fetch_add(1));
+    b = n < g_Script.size() ? g_Script[n] : g_Then;
+  }
+  if (b == Lose) return WEB_CONNECT_FAILED;
+  if (b == Hang) {
+    std::unique_lock<std::mutex> lock(g_Lock);
+    g_Released.wait(lock, [] { return g_Release; });
+    return WEB_RECV_FAILED;  // as the request's own time limit ends it
+  }
+  // One open table at index 0, nothing after it.
+  const char* text = std::strstr(command, "GetEntryFromIndexSQL(lobby,0,0)") ? kRow : "1000.0";
+  if (std::strstr(command, "GetEntryFromIndexSQL") && !std::strstr(command, ",0,0)")) {
+    std::snprintf(reply, size, "error: no entry");
+    return WEB_REFUSED_REPLY;
+  }
+  std::snprintf(reply, size, "%s", text);
+  return WEB_OK;
+}
+
+class ListRead : public testing::Test {
+ protected:
+  void SetUp() override {
+    glfw_StartThreadsAndTimer();  // the workers are window-layer threads
+    lobby_ResetState();
+    g_NetEnabled = 1;
+    g_Script.clear();
+    g_Then = Answer;
+    g_Release = false;
+    g_Requests = 0;
+    vivar_NetSetSender(StandIn);
+  }
+  void TearDown() override {
+    reader.Stop();
+    {
+      std::lock_guard<std::mutex> lock(g_Lock);
+      g_Release = true;
+    }
+    g_Released.notify_all();
+    EXPECT_TRUE(menus_WaitWorkers(10.0));
+    vivar_NetSetSender(nullptr);
+    g_NetEnabled = 0;
+    lobby_ResetState();
+  }
+  // Frames at the clock's time now until the read under way ends: what the
+  // frame it ended in told.
+  LobbyListReader::Event FramesUntilTheReadEnds(double now) {
+    for (int frame = 0; frame < 10000; ++frame) {
+      LobbyListReader::Event e = reader.Poll(now, &read);
+      if (e != LobbyListReader::Nothing || !reader.Reading()) return e;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ADD_FAILURE() << "the read never ended";
+    return LobbyListReader::Nothing;
+  }
+  // Until the stand-in holds n requests (a hung one among them).
+  static void UntilRequests(int n) {
+    for (int i = 0; i < 10000 && g_Requests.load() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GE(g_Requests.load(), n);
+  }
+  LobbyListReader reader;
+  LobbyListRead read;
+};
+
+}  // namespace
+
+// The count alone: what each sequence of answers (true) and lost answers
+// (false) does.
+TEST(LobbyAnswerCount, TwoLostAnswersInARowEndTheLobbyOneDoesNot) {
+  struct Case {
+    const char* what;
+    std::vector<bool> answers;
+    int failsAt;  // the answer (from 0) that ends the lobby, -1 none
+  };
+  const Case cases[] = {
+      {"answered every time", {true, true, true}, -1},
+      {"one lost among answers", {true, false, true, true}, -1},
+      {"lost answers apart", {false, true, false, true, false}, -1},
+      {"two lost in a row", {true, false, false}, 2},
+      {"lost from the start", {false, false, false}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LobbyAnswerCount count;
+    int failed = -1;
+    for (size_t i = 0; i < c.answers.size() && failed < 0; ++i)
+      if (lobby_CountAnswer(&count, c.answers[i])) failed = static_cast<int>(i);
+    EXPECT_EQ(failed, c.failsAt);
+  }
+}
+
+// The service up: a read brings the open table's row, the session's first
+// reads with it.
+TEST_F(ListRead, AnAnsweredReadBringsTheRows) {
+  reader.OnTick(0.0, 0, "LINUXguest");
+  ASSERT_EQ(FramesUntilTheReadEnds(0.0), LobbyListReader::Rows);
+  EXPECT_EQ(read.offset, 0);
+  EXPECT_TRUE(read.withStart);
+  EXPECT_TRUE(read.ownRowRead);
+  EXPECT_STREQ(read.rows[0], kRow);
+  EXPECT_EQ(read.rows[1][0], 0);
+  lobby_TakeListRows(read);
+  EXPECT_EQ(g_LobbyListRows[0][0], 0);  // the robots' slot
+  EXPECT_STREQ(g_LobbyListRows[1], kRow);
+  EXPECT_EQ(reader.LostInRow(), 0);
+}
+
+// One connection refused, then the service answers again: one lost answer,
+// the next read after the retry pause (not before), which clears it.
+TEST_F(ListRead, OneLostAnswerDoesNotEndTheLobby) {
+  g_Script = {Lose};
+  reader.OnTick(0.0, 0, nullptr);
+  EXPECT_EQ(FramesUntilTheReadEnds(0.0), LobbyListReader::Nothing);
+  EXPECT_EQ(reader.LostInRow(), 1);
+  EXPECT_EQ(reader.Poll(kLobbyRetryPause - 0.1, &read), LobbyListReader::Nothing);
+  EXPECT_FALSE(reader.Reading());
+  EXPECT_EQ(reader.Poll(kLobbyRetryPause, &read), LobbyListReader::Nothing);
+  ASSERT_TRUE(reader.Reading());
+  EXPECT_EQ(FramesUntilTheReadEnds(kLobbyRetryPause), LobbyListReader::Rows);
+  EXPECT_EQ(reader.LostInRow(), 0);
+}
+
+// One request hung while the service answers the others: the read is lost
+// once it has had no answer for the patience, left behind, and the retry
+// answers.
+TEST_F(ListRead, OneHungRequestDoesNotEndTheLobby) {
+  g_Script = {Hang};
+  reader.OnTick(0.0, 0, nullptr);
+  UntilRequests(1);
+  EXPECT_EQ(reader.Poll(kLobbyReadPatience - 0.1, &read), LobbyListReader::Nothing);
+  EXPECT_TRUE(reader.Reading());
+  reader.OnTick(kLobbyReadPatience - 0.1, 0, nullptr);  // a tick while it runs starts none
+  EXPECT_EQ(menus_WorkersRunning(), 1);
+  EXPECT_EQ(reader.Poll(kLobbyReadPatience + 0.1, &read), LobbyListReader::Nothing);
+  EXPECT_EQ(reader.LostInRow(), 1);
+  EXPECT_EQ(FramesUntilTheReadEnds(kLobbyReadPatience + 0.1), LobbyListReader::Rows);
+  EXPECT_EQ(reader.LostInRow(), 0);
+}
+
+// A slow service: the read has answers coming, its last one longer ago than
+// the patience only once the service stops answering.
+TEST_F(ListRead, AReadHavingAnswersGoesOn) {
+  g_Script = {Answer, Hang};
+  reader.OnTick(0.0, 0, nullptr);
+  UntilRequests(2);  // the first answered, the second held
+  EXPECT_EQ(reader.Poll(2.0, &read), LobbyListReader::Nothing);
+  EXPECT_EQ(reader.Poll(2.0 + kLobbyReadPatience - 0.1, &read), LobbyListReader::Nothing);
+  EXPECT_TRUE(reader.Reading());
+  EXPECT_EQ(reader.LostInRow(), 0);
+  EXPECT_EQ(reader.Poll(2.0 + kLobbyReadPatience + 0.1, &read), LobbyListReader::Nothing);
+  EXPECT_EQ(reader.LostInRow(), 1);
+}
+
+// The service gone (every connection refused): the retry's lost answer ends
+// the lobby, a retry pause after the first.
+TEST_F(ListRead, AServiceGoneEndsTheLobbyAtTheRetry) {
+  g_Then = Lose;
+  reader.OnTick(0.0, 0, "LINUXguest");
+  EXPECT_EQ(FramesUntilTheReadEnds(0.0), LobbyListReader::Nothing);
+  EXPECT_EQ(reader.Poll(kLobbyRetryPause, &read), LobbyListReader::Nothing);
+  ASSERT_TRUE(reader.Reading());
+  EXPECT_EQ(FramesUntilTheReadEnds(kLobbyRetryPause), LobbyListReader::Gone);
+  EXPECT_FALSE(reader.Reading());
+}
+
+// The service hung (nothing ever answered): lost at the patience, the retry
+// at once, lost at its patience: the lobby ends, without waiting for any
+// request to end.
+TEST_F(ListRead, AHungServiceEndsTheLobbyAtTheSecondPatience) {
+  g_Then = Hang;
+  reader.OnTick(0.0, 0, nullptr);
+  UntilRequests(1);
+  const double lost = kLobbyReadPatience + 0.1;
+  EXPECT_EQ(reader.Poll(lost, &read), LobbyListReader::Nothing);
+  EXPECT_EQ(reader.Poll(lost, &read), LobbyListReader::Nothing);  // the retry
+  ASSERT_TRUE(reader.Reading());
+  UntilRequests(2);
+  EXPECT_EQ(reader.Poll(lost + kLobbyReadPatience - 0.1, &read), LobbyListReader::Nothing);
+  EXPECT_EQ(reader.Poll(lost + kLobbyReadPatience + 0.1, &read), LobbyListReader::Gone);
+}
