@@ -167,10 +167,15 @@ fi
 # traces go to standard output and, as the debugger output, to standard
 # error too, some without a line end. So: standard output to the log,
 # standard error to the log and, from each "vivar: " on (a trace left
-# without its line end is cut off), to the terminal's standard error.
+# without its line end is cut off), to the terminal's standard error. The
+# traces may hold any bytes: grep reads them as text (-a), or it would stop
+# at the first byte that is not text and print no line after it. The
+# shell's own report of a game killed by a signal is left out (the end line
+# below says it).
 # Not exec: the exit trap must still stop the service when the game ends.
+exec 3>&2
 set +e
-./vivar "${game_args[@]}" 2>&1 >>"$log" | tee -a "$log" | grep --line-buffered -o 'vivar: .*' >&2
+{ ./vivar "${game_args[@]}" 2>&1 >>"$log" | tee -a "$log" | LC_ALL=C grep -a --line-buffered -o 'vivar: .*' >&3; } 2>/dev/null
 status=${PIPESTATUS[0]}
 set -e
 # Its end.

@@ -4,7 +4,9 @@
 // before anything is built or started: nothing on standard output, status
 // 2. The command runs with a `cmake` of the test's own first on its path,
 // which ends it with status 97, so a host that passes (or a check that
-// fails to refuse) stops at the build and starts nothing.
+// fails to refuse) stops at the build and starts nothing. And its terminal:
+// with a stand-in game, the game's messages to the player and its end are
+// all it shows, while the log holds every line the game wrote.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -163,4 +165,90 @@ TEST_F(RunGameHost, TheHostFileFallsBackToTheHomeFolder) {
     EXPECT_NE(o.err.find("from " + (dir_ / "home" / ".config" / "vivar" / "server").string()), std::string::npos)
         << o.err;
   }
+}
+
+namespace {
+// The run command copied into a tree of its own whose game is a stand-in
+// (build/app/vivar, a script) and whose cmake does nothing; the game runs
+// against another host's service (--server), so no service, chat server or
+// X server is started, and DISPLAY is set.
+class RunGameTerminal : public RunGameHost {
+ protected:
+  void SetUp() override {
+    RunGameHost::SetUp();
+    tree_ = dir_ / "tree";
+    fs::create_directories(tree_ / "tools");
+    fs::create_directories(tree_ / "build" / "app");
+    fs::copy_file(std::string(VIVAR_SOURCE_DIR) + "/tools/run-game.sh", tree_ / "tools" / "run-game.sh");
+    std::ofstream(dir_ / "bin" / "cmake") << "#!/bin/sh\nexit 0\n";
+  }
+  // The stand-in game: writes `script` (bash) and ends as it says.
+  void Game(const std::string& script) {
+    std::ofstream(tree_ / "build" / "app" / "vivar") << "#!/bin/bash\n" << script;
+    fs::permissions(tree_ / "build" / "app" / "vivar", fs::perms::owner_all);
+  }
+  Outcome RunTree() {
+    const std::string command = "env -u XDG_CONFIG_HOME -u VIVAR_SERVER VIVAR_SKIP_DEPS=1 DISPLAY=:none HOME=" +
+                                Quoted((dir_ / "home").string()) + " PATH=" +
+                                Quoted((dir_ / "bin").string() + ":" + std::getenv("PATH")) + " bash " +
+                                Quoted((tree_ / "tools" / "run-game.sh").string()) + " --server example.org >" +
+                                Quoted((dir_ / "out").string()) + " 2>" + Quoted((dir_ / "err").string()) +
+                                " </dev/null";
+    Outcome o;
+    const int status = std::system(command.c_str());
+    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.out = Read(dir_ / "out");
+    o.err = Read(dir_ / "err");
+    return o;
+  }
+  std::string Log() { return Read(tree_ / "build" / "run" / "vivar.log"); }
+  fs::path tree_;
+};
+
+// What the game writes: traces on both streams (some without their line
+// end, some not text), its messages to the player on standard error.
+const char kGameWrites[] =
+    "printf '\\nEnter doDivivivizUserInit\\n'\n"
+    "printf 'TARGET_configure END\\n' >&2\n"
+    "printf 'Unable to load BigFile resource.dat...' >&2\n"
+    "printf 'vivar: the resource archive resource.dat cannot be used (damaged)\\n' >&2\n"
+    "printf 'tr\\xe9ace \\x00 bytes\\n' >&2\n"
+    "printf 'vivar: no sound device: sound is off\\n' >&2\n"
+    "printf '\\nOpening:fira.png'\n"
+    "printf 'OnPrivMsg: bob: vivar: said in the chat\\n'\n";
+}  // namespace
+
+TEST_F(RunGameTerminal, TheTerminalShowsTheMessagesAndTheEndAndTheLogHoldsAll) {
+  const std::string messages =
+      "vivar: the resource archive resource.dat cannot be used (damaged)\n"
+      "vivar: no sound device: sound is off\n";
+  struct Case {
+    const char* end;  // the stand-in's last line
+    int status;
+    std::string endLine;  // on standard error; on standard output when the game ended well
+  } cases[] = {
+      {"exit 0", 0, "the game ended\n"},
+      {"exit 1", 1, "the game ended with status 1 (its traces: build/run/vivar.log)\n"},
+      {"kill -SEGV $$", 128 + 11, "the game ended on signal SEGV (its traces: build/run/vivar.log)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end);
+    Game(std::string(kGameWrites) + c.end + "\n");
+    const Outcome o = RunTree();
+    EXPECT_EQ(o.status, c.status) << o.out << o.err;
+    // The terminal: the messages, whole and in order, and the end; no trace.
+    EXPECT_EQ(o.err, c.status == 0 ? messages : messages + c.endLine);
+    EXPECT_NE(o.out.find("the game's traces go to build/run/vivar.log"), std::string::npos) << o.out;
+    if (c.status == 0) EXPECT_NE(o.out.find(c.endLine), std::string::npos) << o.out;
+    for (const char* trace : {"doDivivivizUserInit", "TARGET_configure", "BigFile", "bytes", "fira", "said in"})
+      EXPECT_EQ(o.out.find(trace), std::string::npos) << trace << " reached the terminal: " << o.out;
+    // The log: every line of both streams.
+    const std::string log = Log();
+    for (const char* line : {"Enter doDivivivizUserInit\n", "TARGET_configure END\n",
+                             "Unable to load BigFile resource.dat...vivar: the resource archive", "tr\xe9" "ace ",
+                             "vivar: no sound device: sound is off\n", "OnPrivMsg: bob: vivar: said in the chat\n"})
+      EXPECT_NE(log.find(line), std::string::npos) << line << " missing from the log:\n" << log;
+  }
+  // The run before's log is kept beside the new one.
+  EXPECT_TRUE(fs::exists(tree_ / "build" / "run" / "vivar.previous.log"));
 }
