@@ -242,11 +242,17 @@ TEST_F(RunGameTerminal, TheTerminalShowsTheMessagesAndTheEndAndTheLogHoldsAll) {
     if (c.status == 0) EXPECT_NE(o.out.find(c.endLine), std::string::npos) << o.out;
     for (const char* trace : {"doDivivivizUserInit", "TARGET_configure", "BigFile", "bytes", "fira", "said in"})
       EXPECT_EQ(o.out.find(trace), std::string::npos) << trace << " reached the terminal: " << o.out;
-    // The log: every line of both streams.
+    // The log: every write of both streams (the two streams reach it
+    // apart, so only each write is whole in it).
     const std::string log = Log();
-    for (const char* line : {"Enter doDivivivizUserInit\n", "TARGET_configure END\n",
-                             "Unable to load BigFile resource.dat...vivar: the resource archive", "tr\xe9" "ace ",
-                             "vivar: no sound device: sound is off\n", "OnPrivMsg: bob: vivar: said in the chat\n"})
+    const std::vector<std::string> writes = {"Enter doDivivivizUserInit\n",
+                                             "TARGET_configure END\n",
+                                             "Unable to load BigFile resource.dat...",
+                                             "vivar: the resource archive resource.dat cannot be used (damaged)\n",
+                                             "tr\xe9" "ace ",
+                                             "vivar: no sound device: sound is off\n",
+                                             "OnPrivMsg: bob: vivar: said in the chat\n"};
+    for (const std::string& line : writes)
       EXPECT_NE(log.find(line), std::string::npos) << line << " missing from the log:\n" << log;
   }
   // The run before's log is kept beside the new one.
