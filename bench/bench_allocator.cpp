@@ -2,7 +2,9 @@
 // workload (allocator_workload.h). This process runs one thread, so the
 // engine allocator takes no lock, as malloc takes none (bench_allocator_threads
 // times both with a second thread alive). After the table: each engine run
-// over its malloc run (medians of five repetitions in turns by default).
+// over its malloc run, of the CPU time of the benchmark's thread (medians of
+// five repetitions in turns by default). Run it pinned, e.g.
+//   taskset -c 2 build/bench/bench_allocator
 #include <benchmark/benchmark.h>
 
 #include "bench/allocator_workload.h"

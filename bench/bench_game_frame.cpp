@@ -253,7 +253,8 @@ int main(int argc, char** argv) {
   const int status = benchratio::Main(
       argc, argv,
       {{ours.c_str(), "BM_SceneFrameEngineOnly/iterations:1/manual_time",
-        "main-menu frame (main thread CPU) beside the engine-only scene frame"}},
+        "main-menu frame (main thread CPU) beside the engine-only scene frame",
+        "CPU time of the main thread per frame, over the engine-only frame's CPU time in its own process"}},
       {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true",
        "--benchmark_report_aggregates_only=true"});
   g_Service.Stop();

@@ -125,7 +125,8 @@ int main(int argc, char** argv) {
   }
   for (const Picture& p : kPictures) labels.push_back(std::string("picconv / djpeg CPU at ") + p.label);
   for (size_t i = 0; i + 1 < names.size(); i += 2)
-    pairs.push_back({names[i].c_str(), names[i + 1].c_str(), labels[i / 2].c_str()});
+    pairs.push_back({names[i].c_str(), names[i + 1].c_str(), labels[i / 2].c_str(),
+                     "CPU time of each program's process (user + system)"});
   const int status = benchratio::Main(argc, argv, pairs,
                                       {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true",
                                        "--benchmark_report_aggregates_only=true"});

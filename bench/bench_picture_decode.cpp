@@ -4,8 +4,12 @@
 // headers, each JPEG through libjpeg-turbo as djpeg decodes it ("-dct float
 // -nosmooth": float IDCT, plain upsampling) for comparison, the largest
 // difference of our pixels from its pixels as a counter, and the ratio of the
-// two times after the table. Ours includes what the library
-// does with a JPEG beyond decoding: the 32-bit picture as well as the 24-bit.
+// two CPU times after the table (medians of five repetitions in turns). Ours
+// includes what the library does with a JPEG beyond decoding: the 32-bit
+// picture as well as the 24-bit. Each run decodes once before it is timed:
+// the first decode of a process pays the page faults of its buffers (a
+// 4000 x 3000 run may be a single decode). Run it pinned, e.g.
+//   taskset -c 2 build/bench/bench_picture_decode
 #include <benchmark/benchmark.h>
 #include <lodepng.h>
 
@@ -49,6 +53,15 @@ std::vector<uint8_t>& Library() {
 picImage Decode(benchmark::State& state, const std::vector<uint8_t>& file, picReader reader) {
   Library();
   picImage r{};
+  {
+    // Untimed: the buffers' first touch.
+    picMemorySource src;
+    picInput in = picInputFromMemory(&src, file.data(), uint32_t(file.size()));
+    if (!reader(&in, &r, uint32_t(file.size()), 0)) {
+      state.SkipWithError("decode failed");
+      return r;
+    }
+  }
   for (auto _ : state) {
     r = picImage{};
     picMemorySource src;
@@ -78,6 +91,13 @@ void BM_PicturePng1024(benchmark::State& state) { Decode(state, Fixture("bench10
 
 void BM_LodePngAlone1024(benchmark::State& state) {
   const std::vector<uint8_t> file = Fixture("bench1024.png");
+  {
+    // Untimed, as for ours.
+    unsigned char* out = nullptr;
+    unsigned w = 0, h = 0;
+    lodepng_decode_memory(&out, &w, &h, file.data(), file.size(), LCT_RGBA, 8);
+    std::free(out);
+  }
   for (auto _ : state) {
     unsigned char* out = nullptr;
     unsigned w = 0, h = 0;
@@ -114,6 +134,7 @@ void LibjpegDecode(const std::vector<uint8_t>& file, std::vector<uint8_t>& out) 
 void LibjpegLoop(benchmark::State& state, const char* name, size_t width, size_t height) {
   const std::vector<uint8_t> file = Fixture(name);
   std::vector<uint8_t> out(width * height * 3);
+  LibjpegDecode(file, out);  // untimed, as for ours
   for (auto _ : state) {
     LibjpegDecode(file, out);
     benchmark::DoNotOptimize(out[0]);
@@ -155,5 +176,8 @@ int main(int argc, char** argv) {
   return benchratio::Main(argc, argv,
                           {{"BM_PictureJpeg1024", "BM_LibjpegTurboFloat1024", "JPEG 1024 x 1024"},
                            {"BM_PictureJpeg4000x3000", "BM_LibjpegTurboFloat4000x3000", "JPEG 4000 x 3000"},
-                           {"BM_PicturePng1024", "BM_LodePngAlone1024", "PNG 1024 x 1024"}});
+                           {"BM_PicturePng1024", "BM_LodePngAlone1024", "PNG 1024 x 1024"}},
+                          // The machine's load changes over a run: both sides
+                          // are timed in turns and the medians compared.
+                          {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true"});
 }

@@ -7,7 +7,8 @@
 // one deck at a time from the inline draw, and for 64 decks shuffled together
 // in 8 or 16 vector lanes that skip the passes seen before, as self-play
 // deals them (a lane width the processor lacks is named and left out). After
-// the table, each pair's ratio of times.
+// the table, each pair's ratio of CPU times (medians of five repetitions in
+// turns).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -116,5 +117,6 @@ int main(int argc, char** argv) {
       {{"BM_SelfPlayDeals/20000", "BM_SelfPlayDealsOneByOne/20000", "self-play, batched beside one deck at a time"},
        {"BM_ShuffleOneByOne", "BM_ShufflePlain", "one deck beside the plain shuffle"},
        {"BM_ShuffleTogether/2", "BM_ShufflePlain", "64 decks in 16 lanes beside the plain shuffle"},
-       {"BM_ShuffleTogether/1", "BM_ShufflePlain", "64 decks in 8 lanes beside the plain shuffle"}});
+       {"BM_ShuffleTogether/1", "BM_ShufflePlain", "64 decks in 8 lanes beside the plain shuffle"}},
+      {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true"});
 }

@@ -305,7 +305,10 @@ BENCHMARK(BM_FrameStep)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)-
 int main(int argc, char** argv) {
   return benchratio::Main(argc, argv,
                           {{"BM_StartToFirstFrame/iterations:10/manual_time",
-                            "BM_BareGlxStartToFirstFrame/iterations:10/manual_time", "Start to first frame"}},
+                            "BM_BareGlxStartToFirstFrame/iterations:10/manual_time", "Start to first frame",
+                            // A latency: the waits on the X server and the GL
+                            // driver are what it measures.
+                            "wall time from the start to the first frame, not CPU time"}},
                           // The machine's load changes over a run: both sides
                           // are timed in turns and the medians compared.
                           {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true",

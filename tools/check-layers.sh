@@ -9,6 +9,13 @@
 # no module includes a test header. Every include naming a file of the tree
 # counts: quoted or in angle brackets ("game/x.h", <game/x.h>), and relative
 # ones ("../screen/x.h", resolved against the including file's folder).
+# An include that climbs ("..") is taken beside the including file only when
+# it is quoted and the file is there (a test's own support files); otherwise
+# the compiler looks for it through the include path, whose staged folders
+# sit side by side in the build tree and link to the source tree, so that a
+# climb out of one can land in any module (<../game/game/x.h>): such an
+# include is refused, whichever module it names. Names are written from the
+# root ("game/x.h"), which the include path holds to the layers.
 # A header named *_internal.h belongs to its module: any folder of that module
 # may include it, and so may tests (of that module or of one above it, which
 # look at its state), never another module's code.
@@ -57,6 +64,27 @@ function fold(p,   n, parts, out, k, i) {
   return p
 }
 function fault(msg) { print file ":" line ": " msg; bad = 1 }
+# True when the tree holds the file p.
+function exists(p,   junk, r) {
+  r = (getline junk < p); if (r >= 0) close(p)
+  return r >= 0
+}
+# The module an include that climbs names after its last "..", or "".
+function named_after_climb(inc,   n, parts, i, j, p) {
+  n = split(inc, parts, "/")
+  for (i = n; i >= 1 && parts[i] != ".."; i--) ;
+  for (j = i + 1; j <= n; j++) {
+    p = parts[j]; if (j < n) p = p "/" parts[j + 1]
+    if (module_of(p) != "") return module_of(p)
+  }
+  return ""
+}
+# An include found through the include path after a climb.
+function climb_fault(form,   named) {
+  named = named_after_climb(inc)
+  fault(mod " includes " form ", which climbs (..) out of the folders of the include path" \
+        (named != "" ? " towards " named : "") ": name the header from the root")
+}
 {
   # file:line:text
   file = $0; sub(/:.*/, "", file)
@@ -70,23 +98,31 @@ function fault(msg) { print file ":" line ": " msg; bad = 1 }
   quoted = match(text, /"[^"]*"/)
   if (!quoted && !match(text, /<[^>]*>/)) next
   inc = substr(text, RSTART + 1, RLENGTH - 2)
+  form = quoted ? "\"" inc "\"" : "<" inc ">"
   top = inc; sub(/\/.*/, "", top)
   rooted = (top in topdir) || top == "tests"
   relative = (inc ~ /^\.\.?\// || inc ~ /\/\.\.?\//)
+  climbs = (inc ~ /(^|\/)\.\.(\/|$)/)
   if (!quoted && !rooted) {
+    # Through the include path only.
+    if (climbs) { climb_fault(form); next }
     # A library or host header.
     if (!istest && inc ~ host && file !~ /^platform\/(x11|posix)\//)
       fault("host header <" inc "> outside platform/x11 and platform/posix")
     next
   }
   # Where the include lands in the tree: a quoted name is looked up beside
-  # the including file first.
-  if (relative || (quoted && !rooted)) {
-    target = fold(folder "/" inc)
-    if (target == "") next
-    shown = inc " (" target ")"
-  } else {
+  # the including file first, then (rooted) through the staged folders.
+  beside = quoted ? fold(folder "/" inc) : ""
+  if (quoted && beside != "" && (!rooted || exists(beside))) {
+    target = beside
+    shown = relative ? inc " (" target ")" : (rooted ? inc : inc " (" target ")")
+  } else if (rooted) {
     target = fold(inc); shown = inc
+    if (target == "") { climb_fault(form); next }
+  } else {
+    # Quoted, climbing out of the tree beside the file.
+    climb_fault(form); next
   }
   testinc = (target ~ /^tests\//)
   incmod = module_of(testinc ? substr(target, 7) : target)
@@ -97,5 +133,7 @@ function fault(msg) { print file ":" line ": " msg; bad = 1 }
     fault(mod " includes " shown " of " incmod ", a module beside it on the same layer")
   else if (incmod != "" && incmod != mod && !istest && target ~ /_internal\.h$/)
     fault(mod " includes " shown ", an internal header of " incmod)
+  # Not there beside the file: the compiler goes on through the include path.
+  else if (quoted && climbs && !rooted && !exists(target)) climb_fault(form)
 }
 END { if (!bad) print "check-layers: clean"; exit bad }'

@@ -8,7 +8,9 @@
 #                                      machines too (on ADDRESS, default every
 #                                      address), and the game
 #   run-game.sh --server HOST ...      only the game, against HOST's service
-# The other arguments go to the game.
+# The other arguments go to the game. The terminal shows the game's messages
+# to the player (its standard error lines beginning "vivar: ") and its end;
+# everything the game writes goes to build/run/vivar.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,26 +24,65 @@ while [ $# -gt 0 ]; do
     --serve) listen=0.0.0.0 ;;
     --serve=*) listen=${1#--serve=} ;;
     --server)
-      [ $# -ge 2 ] || { echo "run-game.sh: --server needs a host"; exit 2; }
+      [ $# -ge 2 ] || { echo "run-game.sh: --server needs a host" >&2; exit 2; }
       server=$2; server_given=1; start_peers=0; shift ;;
     --server=*) server=${1#--server=}; server_given=1; start_peers=0 ;;
     *) game_args+=("$1") ;;
   esac
   shift
 done
-# The game's own rule for a host, checked before anything is built, started
-# or announced: 1 to 31 letters, digits, '.', '-' and '_', starting with a
-# letter or digit. The refused text is shown escaped (%q).
-if [ "$server_given" = 1 ] && ! LC_ALL=C bash -c '[[ $1 =~ ^[A-Za-z0-9][A-Za-z0-9._-]{0,30}$ ]]' _ "$server"; then
-  printf 'run-game.sh: the server host %q is not a host name or address (1 to 31 letters, digits, ".", "-" and "_")\n' "$server"
+# The game's own rule for a host (app/server_option.h), checked before
+# anything is built, started or announced: 1 to 31 letters, digits, '.', '-'
+# and '_', starting with a letter or digit. A refusal goes to stderr with
+# where the host came from, the host escaped (%q) and cut when long.
+host_shown=40
+check_host() {
+  local host=$1 from=$2 shown
+  LC_ALL=C bash -c '[[ $1 =~ ^[A-Za-z0-9][A-Za-z0-9._-]{0,30}$ ]]' _ "$host" && return 0
+  shown=$(printf '%q' "${host:0:$host_shown}")
+  [ "${#host}" -le "$host_shown" ] || shown="$shown... (${#host} characters)"
+  printf 'run-game.sh: the server host %s from %s is not a host name or address (1 to 31 letters, digits, ".", "-" and "_")\n' \
+    "$shown" "$from" >&2
   exit 2
+}
+# The game's host file: $XDG_CONFIG_HOME/vivar/server (when absolute), else
+# ~/.config/vivar/server; empty when neither folder is usable.
+host_file=""
+if [[ "${XDG_CONFIG_HOME:-}" == /* ]]; then host_file=$XDG_CONFIG_HOME/vivar/server
+elif [[ "${HOME:-}" == /* ]]; then host_file=$HOME/.config/vivar/server
 fi
+# The host file's first line that is neither empty nor a '#' comment,
+# without the blanks around it, as the game reads it; status 1 when there is
+# no file or no such line.
+config_host() {
+  local line
+  [ -n "$host_file" ] && [ -f "$host_file" ] && [ -r "$host_file" ] || return 1
+  while IFS= read -r line || [ -n "$line" ]; do
+    line=${line#"${line%%[!$' \t']*}"}
+    line=${line%"${line##*[!$' \t\r']}"}
+    if [ -n "$line" ] && [ "${line:0:1}" != "#" ]; then
+      printf '%s' "$line"
+      return 0
+    fi
+  done <"$host_file"
+  return 1
+}
+[ "$server_given" = 0 ] || check_host "$server" --server
 if [ -z "$listen" ] || [[ ! "$listen" =~ ^[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+$ ]]; then
-  echo "run-game.sh: --serve takes an IPv4 address of this machine (--serve=ADDRESS)"; exit 2
+  echo "run-game.sh: --serve takes an IPv4 address of this machine (--serve=ADDRESS)" >&2; exit 2
 fi
 # Served on one address of this machine: the game goes there as the others do.
 if [ "$start_peers" = 1 ] && [ "$listen" != 0.0.0.0 ] && [ "$listen" != 127.0.0.1 ]; then
   server=$listen
+fi
+# Without --server the game takes VIVAR_SERVER, else the host file's line:
+# refused here by the same rule, before the service and chat server start.
+if [ -z "$server" ]; then
+  if [ -n "${VIVAR_SERVER:-}" ]; then
+    check_host "$VIVAR_SERVER" VIVAR_SERVER
+  elif host=$(config_host); then
+    check_host "$host" "$host_file"
+  fi
 fi
 [ -n "$server" ] && game_args=(--server "$server" ${game_args[@]+"${game_args[@]}"})
 [ "${VIVAR_SKIP_DEPS:-0}" = 1 ] || bash tools/install-deps.sh
@@ -59,8 +100,16 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -p build/run
+# Every line the game and its peers write goes to a log of build/run; the
+# previous run's game log is kept beside it.
+log=build/run/vivar.log
+[ ! -f "$log" ] || mv -f "$log" build/run/vivar.previous.log
+: >"$log"
+# The service's refusals (a port taken, a database it cannot open) stay on
+# the terminal; its line for each request goes to its log.
 if [ "$start_peers" = 1 ] && [ -x build/tools/testservice/vivar_testservice ]; then
-  build/tools/testservice/vivar_testservice --port 3500 --bind "$listen" --db build/run/vivar-service.db &
+  build/tools/testservice/vivar_testservice --port 3500 --bind "$listen" --db build/run/vivar-service.db \
+    >build/run/vivar-service.log &
   service_pid=$!
 fi
 # The chat server: nicknames reach 14 letters, so the nick limit is 15.
@@ -95,8 +144,11 @@ fi
 
 game=build/app/vivar
 if [ ! -x "$game" ]; then
-  echo "the game program is not built yet ($game)"; exit 1
+  echo "the game program is not built yet ($game)" >&2; exit 1
 fi
+echo "the game's traces go to $log (its peers': build/run/vivar-service.log, build/run/ngircd.log)"
+log_name=$log
+log=$PWD/$log
 cd build/app
 # Without a display, an Xvfb of our own on the first free display number,
 # named so that a screenshot can be taken of it.
@@ -109,5 +161,29 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "no display: the game runs on Xvfb display $DISPLAY; a screenshot:"
   echo "  import -window root -display $DISPLAY shot.png"
 fi
+# The terminal shows the program's messages to the player and nothing else
+# of it. The program writes each of those (no sound device, a refused host,
+# a damaged archive) to standard error as a line beginning "vivar: "; its
+# traces go to standard output and, as the debugger output, to standard
+# error too, some without a line end. So: standard output to the log,
+# standard error to the log and, from each "vivar: " on (a trace left
+# without its line end is cut off), to the terminal's standard error. The
+# traces may hold any bytes: grep reads them as text (-a), or it would stop
+# at the first byte that is not text and print no line after it. The
+# shell's own report of a game killed by a signal is left out (the end line
+# below says it).
 # Not exec: the exit trap must still stop the service when the game ends.
-./vivar "${game_args[@]}"
+exec 3>&2
+set +e
+{ ./vivar "${game_args[@]}" 2>&1 >>"$log" | tee -a "$log" | LC_ALL=C grep -a --line-buffered -o 'vivar: .*' >&3; } 2>/dev/null
+status=${PIPESTATUS[0]}
+set -e
+# Its end.
+if [ "$status" = 0 ]; then
+  echo "the game ended"
+elif [ "$status" -gt 128 ]; then
+  echo "the game ended on signal $(kill -l "$status" 2>/dev/null || echo $((status - 128))) (its traces: $log_name)" >&2
+else
+  echo "the game ended with status $status (its traces: $log_name)" >&2
+fi
+exit "$status"

@@ -29,8 +29,10 @@ struct VorozuMemory {
   void* memory;
 };
 
-// The one line of a start with no sound device.
-constexpr const char kVorozuNoDeviceLine[] = "no sound device: sound is off";
+// The one line of a start with no sound device: a message to the player, on
+// standard error and beginning "vivar: " like the program's others (the
+// traces go elsewhere; tools/run-game.sh shows only these lines).
+constexpr const char kVorozuNoDeviceLine[] = "vivar: no sound device: sound is off";
 
 // 0 for a null record or block; else carves pool 0 from the block, pool 1
 // right behind it, pool 2 over a 64 KB static area, selects pool 0, 1.

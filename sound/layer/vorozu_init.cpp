@@ -34,8 +34,8 @@ namespace {
 // on without mixing what nobody hears.
 void GoSilent() {
   VC_SetQuiet(1);
-  std::printf("\n%s\n", kVorozuNoDeviceLine);
-  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", kVorozuNoDeviceLine);
+  std::fflush(stderr);
 }
 
 int Start(uint16_t mixRate, int stereo, int sixteenBits, int interpolate, int musicVoices, int effectVoices,

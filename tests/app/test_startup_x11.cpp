@@ -31,6 +31,7 @@
 #include "core/codecs/crc.h"
 #include "core/files/archive_format.h"
 #include "core/util/little_endian.h"
+#include "sound/layer/vorozu.h"
 #include "tests/support/child_program.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
@@ -596,7 +597,7 @@ TEST_F(StartupX11, TheSoundDeviceOpensOnceTheFirstFrameIsShown) {
   const std::string tag = std::to_string(getpid());
   const std::string wave = ::testing::TempDir() + "vivar_startup_sound_" + tag + ".wav";
   const std::string conf = ::testing::TempDir() + "vivar_startup_alsoft_" + tag + ".conf";
-  const std::string noDevice = "\nno sound device: sound is off\n";
+  const std::string noDevice = std::string(kVorozuNoDeviceLine) + "\n";  // on standard error
   // The wave back end writes its header, then what it plays: a tenth of a
   // second of 16-bit stereo more is a stream going on.
   const std::uintmax_t kStreaming = 44 + 44100 / 10 * 4;
@@ -606,6 +607,7 @@ TEST_F(StartupX11, TheSoundDeviceOpensOnceTheFirstFrameIsShown) {
                         << "\n";
     std::filesystem::remove(wave);
     Program program;
+    program.errorsToo = true;
     Shot shot;
     Window w = StartAndWaitForFrames(program, {}, &shot, {{"ALSOFT_CONF", conf}, {"VIVAR_START_TRACE", "1"}});
     ASSERT_NE(w, 0u) << program.text;

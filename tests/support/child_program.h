@@ -1,7 +1,8 @@
 // A program run as a child process, for the tests that start the game and
 // watch it from outside: started in a folder of its own with environment
-// variables of the test's choosing, its standard output collected from a
-// pipe, waited for within a time limit, and killed when the test ends first.
+// variables of the test's choosing, its standard output (and standard error,
+// when asked) collected from a pipe, waited for within a time limit, and
+// killed when the test ends first.
 // Header-only.
 #pragma once
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ struct ChildProgram {
   pid_t pid = -1;
   int out = -1;
   std::string text;  // the standard output read so far
+  bool errorsToo = false;  // set before Start: standard error on the same pipe
 
   // Runs path with args in folder, each (name, value) of env set in the
   // child's environment, its standard output on a pipe read without
@@ -40,6 +42,7 @@ struct ChildProgram {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       dup2(fds[1], 1);
+      if (errorsToo) dup2(fds[1], 2);
       close(fds[0]);
       close(fds[1]);
       if (chdir(folder.c_str()) != 0) _exit(126);

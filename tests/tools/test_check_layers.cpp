@@ -38,7 +38,8 @@ class LayerCheck : public ::testing::Test {
     // A clean tree: includes pointing down the order in each form the check
     // reads, the rules below the game, an internal header shared between
     // folders of its module and read by a test above it, a host header where
-    // it belongs.
+    // it belongs; the files that relative includes name are there (a climb
+    // to a file that is not beside goes on through the include path).
     Write("core/a.h", "#pragma once\n#include \"platform/window/glfw.h\"\n");
     Write("scene/item.cpp", "#include \"core/a.h\"\n#include <render/r.h>\n#include <cstring>\n#include \"item.h\"\n");
     Write("platform/x11/host.cpp", "#include <X11/Xlib.h>\n#include <unistd.h>\n");
@@ -49,6 +50,7 @@ class LayerCheck : public ::testing::Test {
     Write("render/draw/d.cpp", "#include \"render/mesh/mesh_internal.h\"\n#include \"../mesh/mesh.h\"\n");
     Write("tests/scene/test_s.cpp", "#include \"render/render_internal.h\"\n#include \"../core/util.h\"\n");
     Write("tests/game/rules/test_r.cpp", "#include \"game/rules/deal.h\"\n#include \"tests/support/x.h\"\n");
+    for (const char* beside : {"game/rules/cards.h", "render/mesh/mesh.h", "tests/core/util.h"}) Write(beside, "#pragma once\n");
   }
   void TearDown() override { fs::remove_all(root_); }
   void Write(const std::string& name, const std::string& text) {
@@ -98,6 +100,30 @@ TEST_F(LayerCheck, PlantedFaultsAreNamed) {
       {"game/rules/side.cpp", "#include \"net/socket.h\"\n", "game/rules/side.cpp:1: rules includes net/socket.h of net, a module beside it"},
       {"tests/game/rules/test_up.cpp", "#include \"game/game_state.h\"\n",
        "tests/game/rules/test_up.cpp:1: rules includes game/game_state.h of game, a module above it"},
+      // Climbs that the compiler takes through the include path, whose staged
+      // folders sit side by side: refused whichever module they reach.
+      {"render/setup/up.cpp", "#include <../game/game/project/places.h>\n",
+       "render/setup/up.cpp:1: render includes <../game/game/project/places.h>, which climbs (..) out of the folders "
+       "of the include path towards game"},
+      {"render/setup/up.h", "#include \"../game/game/project/places.h\"\n",
+       "render/setup/up.h:1: render includes \"../game/game/project/places.h\", which climbs (..) out of the folders "
+       "of the include path towards game"},
+      {"core/far.cpp", "#include <../../../menus/m.h>\n", "core/far.cpp:1: core includes <../../../menus/m.h>, which climbs"},
+      {"core/out.cpp", "#include \"../../x.h\"\n", "core/out.cpp:1: core includes \"../../x.h\", which climbs"},
+      {"render/up2.cpp", "#include \"core/../../x.h\"\n", "render/up2.cpp:1: render includes \"core/../../x.h\", which climbs"},
+      {"tests/render/screen/test_up.cpp", "#include \"../game/game/g.h\"\n",
+       "tests/render/screen/test_up.cpp:1: render includes \"../game/game/g.h\", which climbs (..) out of the folders "
+       "of the include path towards game"},
+      // The same climb spelt through a staged folder of a lower module.
+      {"render/setup/via.cpp", "#include <core/../game/project/places.h>\n",
+       "render/setup/via.cpp:1: render includes core/../game/project/places.h of game, a module above it"},
+      {"render/setup/rel.cpp", "#include \"../../game/project/places.h\"\n",
+       "render/setup/rel.cpp:1: render includes ../../game/project/places.h (game/project/places.h) of game, a module "
+       "above it"},
+      {"render/setup/angle.cpp", "#include <game/project/places.h>\n",
+       "render/setup/angle.cpp:1: render includes game/project/places.h of game, a module above it"},
+      {"core/menus.cpp", "#include \"menus/screens/menu_connect.h\"\n",
+       "core/menus.cpp:1: core includes menus/screens/menu_connect.h of menus, a module above it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

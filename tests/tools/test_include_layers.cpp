@@ -2,7 +2,9 @@
 // finds the headers of its own module and of what the target links, and an
 // include of a module above or beside it fails to compile. Each case compiles
 // a one-line probe with the flags the build gives one of the target's own
-// sources (read from the build's compile_commands.json).
+// sources (read from the build's compile_commands.json). A name that climbs
+// ("..") out of a staged folder can reach any module whatever the include
+// path holds: tools/check-layers.sh refuses those (test_tools_check_layers).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -102,6 +104,8 @@ TEST(IncludeLayers, AnIncludeCompilesOnlyDownTheLayers) {
       {"scene/task/task.cpp", "menus/screens/menu_connect.h", false},  // upward
       {"net/irc_client.cpp", "sound/layer/vorozu.h", false},           // beside
       {"render/screen/present.cpp", "net/irc_client.h", false},        // not linked
+      {"render/setup/render_init.cpp", "game/project/screen_places.h", false},  // upward
+      {"core/util/random.cpp", "menus/screens/menu_connect.h", false},         // upward
       {"game/game_state.cpp", "net/irc_client.h", true},
       {"tests/core/util/test_random.cpp", "tests/core/files/file_test_util.h", true},
       {"tests/core/util/test_random.cpp", "scene/task/task.h", false},  // a test above its module

@@ -140,7 +140,7 @@ TEST_F(OpenALLater, AVoiceStartedBeforeTheDeviceOpensIsHeardFromItsStartOnceItDo
 
 TEST_F(OpenALLater, WithoutADeviceTheLayerSaysSoOnceAndTheVoicesMoveOnUnheard) {
   al_.deviceFails = true;
-  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
   ASSERT_EQ(StartLater(), 1);
   SAMPLE* s = LoadRamp(4000);  // 0.18 s
   ASSERT_NE(s, nullptr);
@@ -155,8 +155,8 @@ TEST_F(OpenALLater, WithoutADeviceTheLayerSaysSoOnceAndTheVoicesMoveOnUnheard) {
   MikMod_Update();
   MikMod_Update();
   EXPECT_TRUE(Vorozu_VoiceStopped(voice));
-  const std::string out = ::testing::internal::GetCapturedStdout();
-  const std::string line = std::string("\n") + kVorozuNoDeviceLine + "\n";
+  const std::string out = ::testing::internal::GetCapturedStderr();
+  const std::string line = std::string(kVorozuNoDeviceLine) + "\n";
   ASSERT_NE(out.find(line), std::string::npos) << out;
   EXPECT_EQ(out.find(line, out.find(line) + 1), std::string::npos) << "said once: " << out;
   EXPECT_EQ(al_.Count("alGen"), 0);
