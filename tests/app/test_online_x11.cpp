@@ -636,8 +636,8 @@ class OnlineGameMachines : public OnlineGame {
     RemoveStale();
     // What the machine must give: the namespaces, a veth pair between each
     // program's and the service's, addresses and a route. Any step it
-    // refuses (no rights, no veth, a chroot) skips the test with that step
-    // and its words; only what the game does may fail it.
+    // refuses (no rights, no veth, a chroot without /proc) skips the test
+    // with that step and its words; only what the game does may fail it.
     std::string why;
     if (!MakeMachines(&why)) GTEST_SKIP() << "this machine cannot give the test its network namespaces: " << why;
     StartPeers();
