@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "../game_fixture.h"
@@ -185,6 +186,8 @@ TEST_P(HostWatchTest, EndsWhenTheHostIsGoneAndNotBefore) {
   EXPECT_EQ(VivarFailureErrorCode(1), c.error);
 }
 
+void PrintTo(const WatchCase& c, std::ostream* os) { *os << c.name; }
+
 const int kRowGone = VivarRowGoneSeconds, kSilence = VivarHostSilenceLimit + 1;
 const WatchCase kCases[] = {
     // name, local seat, robots, reads, until, host time every, record every, time0 read -> ends at, error
@@ -281,9 +284,35 @@ TEST_F(HostWatchTest, ANewGameStartsAfresh) {
   }
   EXPECT_EQ(g_PingFailed.load(), 0);
   vivar_NetResetGameFlags();
-  g_Now = kStart + VivarRowGoneSeconds + 1;
+  const double restart = kStart + VivarRowGoneSeconds + 1;
+  g_Now = restart;
   vivar_NetGameReceiveRecord(g_SessionText);
   EXPECT_EQ(g_PingFailed.load(), 0) << "the last game's refusals counted";
+  // The new game's own refusals still count.
+  g_Now = restart + VivarRowGoneSeconds;
+  vivar_NetGameReceiveRecord(g_SessionText);
+  EXPECT_EQ(g_PingFailed.load(), 1);
+  EXPECT_EQ(g_RecordUnreadable, 1);
+}
+
+// A game that ended here stays ended until the next one: the next game's
+// watch starts afresh.
+TEST_F(HostWatchTest, AnEndedGameDoesNotEndTheNext) {
+  g_LocalSeat = 1;
+  g_Row.reads = Reads::Unreachable;
+  vivar_NetGameHeartbeat(1, vivar_NetClock());
+  g_Now = kStart + VivarHostSilenceLimit + 1;
+  vivar_NetGameHeartbeat(1, vivar_NetClock());
+  ASSERT_EQ(g_SeatSilent, 1);
+  EXPECT_EQ(vivar_NetWatchHost(vivar_NetClock()), 1);
+  // The game screen of the next game.
+  vivar_NetResetGameFlags();
+  g_PingFailed = 0;
+  g_Row.reads = Reads::Answered;
+  g_Now += 1.0;
+  vivar_NetGameReceiveRecord(g_SessionText);
+  EXPECT_EQ(g_RecordReceived, 1) << "the reads stopped for good";
+  EXPECT_EQ(vivar_NetWatchHost(vivar_NetClock()), 0);
 }
 
 }  // namespace
