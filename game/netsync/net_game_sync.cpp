@@ -6,6 +6,7 @@
 
 #include "core/codecs/base64.h"
 #include "game/game_state.h"
+#include "game/netsync/net_host_watch.h"
 #include "game/netsync/net_service.h"
 #include "net/web_request.h"
 #include "platform/window/glfw.h"
@@ -121,6 +122,8 @@ void vivar_NetGameReceiveRecord(const char*) {
   char query[VivarQuerySize];
   for (int t = 0; t < VivarReceiveTries; ++t) {
     if (vivar_NetStopAsked()) return;
+    // Thirty tries at a hung service's pace would outlast the host's silence.
+    if (vivar_NetWatchHost(vivar_NetClock())) return;
     if (!g_NetEnabled.load()) {
       g_RecordReceived = 0;
       if (t == VivarReceiveTries - 1) {
@@ -132,12 +135,15 @@ void vivar_NetGameReceiveRecord(const char*) {
     std::memset(g_NetTextBuffer, 0, sizeof g_NetTextBuffer);
     std::snprintf(where, sizeof where, "WHERE identifier='%s'", g_NetGameId);
     std::snprintf(query, sizeof query, "doDivivivizGetEntrySQL(%s,data,%s)", kGameTable, where);
-    if (vivar_NetRequest(query, g_NetTextBuffer, sizeof g_NetTextBuffer) != WEB_OK) {
+    const int result = vivar_NetRequest(query, g_NetTextBuffer, sizeof g_NetTextBuffer);
+    vivar_NetNoteRowRead(vivar_NetRowReadOf(result, g_NetTextBuffer), vivar_NetClock());
+    if (result != WEB_OK) {
       g_RecordReceived = 0;
       continue;
     }
     if (vivar_NetRecordFromReply(g_NetTextBuffer, g_VivarGameIncoming)) {
       g_RecordReceived = 1;
+      vivar_NetNoteRecord(g_VivarGameIncoming, vivar_NetClock());
       return;
     }
     g_RecordReceived = 0;
@@ -163,16 +169,19 @@ void ReadHeartbeats(char* query) {
   char reply[128];
   char robotId[32];
   for (int s = 0; s < 4; ++s) {
-    if (vivar_NetStopAsked()) return;
+    if (vivar_NetStopAsked() || vivar_NetWatchHost(vivar_NetClock())) return;
     char column[16];
     char where[VivarSessionTextSize + 32];
     std::snprintf(column, sizeof column, "time%d", s);
     std::snprintf(where, sizeof where, "where playing='%s'", g_SessionText);
     if (!Format(query, VivarQuerySize, "doDivivivizGetEntrySQL(%s,%s,%s)", kGameTable, column, where)) continue;
     reply[0] = 0;
-    if (vivar_NetRequest(query, reply, sizeof reply) == WEB_OK) {
+    const int result = vivar_NetRequest(query, reply, sizeof reply);
+    vivar_NetNoteRowRead(vivar_NetRowReadOf(result, reply), vivar_NetClock());
+    if (result == WEB_OK) {
       double v = std::atof(reply);
       if (Whole(v) != 0) g_SeatHeartbeats[s] = v;  // a time out of range reads as none
+      if (s == 0) vivar_NetNoteHostTime(v, vivar_NetClock());
     }
     if (s == 0) continue;
     vivar_RobotIdentifier(s, robotId);
@@ -247,6 +256,9 @@ void CheckSeats(double now) {
 
 void vivar_NetGameHeartbeat(int, double now) {
   double clock = vivar_NetClock();
+  // Every cycle, whatever the period: the host's silence is measured even
+  // while nothing comes back.
+  if (vivar_NetWatchHost(clock)) return;
   if (clock - g_LastHeartbeat < VivarHeartbeatPeriod && g_GameSynced) return;
   g_LastHeartbeat = clock;
   char query[VivarQuerySize];
@@ -256,7 +268,7 @@ void vivar_NetGameHeartbeat(int, double now) {
     if (vivar_NetStopAsked()) return;
     if (!g_NetEnabled.load()) continue;
     ReadHeartbeats(query);
-    if (vivar_NetStopAsked()) return;
+    if (vivar_NetStopAsked() || vivar_NetWatchHost(vivar_NetClock())) return;
     const int seat = g_LocalSeat >= 0 && g_LocalSeat < 4 ? g_LocalSeat : 0;
     char set[64];
     std::snprintf(set, sizeof set, "time%d='%f'", seat, now);
@@ -277,6 +289,7 @@ void vivar_NetResetGameFlags() {
   g_LastHeartbeat = 0.0;
   g_IdleSeconds = 0.0;
   for (VivarDepartedSeat& d : g_DepartedSeat) d = {VivarNoSeat, 0};
+  vivar_NetResetWatch();
 }
 
 void vivar_NetResetSeatTimes() {

@@ -90,7 +90,9 @@ int vivar_NetGameSendRecord(const char* session);
 // Reads the row's record into g_VivarGameIncoming; up to 30 tries. A reply
 // that does not decode to exactly VivarRecordSize bytes, whose end marker is
 // not 231 or whose checksum does not match is refused. With the service not
-// in use for all 30 tries: g_PingFailed and g_RecordUnreadable.
+// in use for all 30 tries: g_PingFailed and g_RecordUnreadable. Each read
+// feeds the host watch (net_host_watch.h), which ends the game when the row
+// is gone or the host has been silent too long; the tries stop then.
 void vivar_NetGameReceiveRecord(const char* session);
 // The check of a received reply: 1 when the Base64 text decodes to exactly
 // VivarRecordSize bytes with the end marker 231, a matching checksum and
@@ -101,7 +103,9 @@ int vivar_NetRecordFromReply(const char* reply, uint8_t out[VivarRecordSize]);
 // the record's range checks (a record that fails them is dropped).
 void NetGameApplyRecord();
 // Writes this seat's heartbeat time, reads the others', and sets
-// g_GameSynced, the idle and silent seats and the failure flags.
+// g_GameSynced, the idle and silent seats and the failure flags. At every
+// call, before its period is checked, the host watch looks at the host's
+// silence; the reads feed it as the record's do.
 void vivar_NetGameHeartbeat(int seat, double now);
 
 // The robot identifier of a seat in the session text: "ID:0x%x" of minus the
@@ -110,8 +114,8 @@ void vivar_RobotIdentifier(int seat, char out[32]);
 
 // A new network game's start: what the last one left in the record's
 // exchange (a record waiting, a read asked for, the failure's reason, the
-// heartbeat's period and the turn's idle time, the departed seats) put back
-// as a fresh program has it. g_PingFailed is the caller's (the game screen
+// heartbeat's period and the turn's idle time, the departed seats, the host
+// watch) put back as a fresh program has it. g_PingFailed is the caller's (the game screen
 // clears it with the seats' times, vivar_NetResetSeatTimes, once the seats
 // are known).
 void vivar_NetResetGameFlags();

@@ -1,0 +1,448 @@
+// Two programs at one online table whose game row is deleted mid-deal, as
+// the host's error screen deletes it. The test starts the local web service
+// and ngircd, two X servers and two program processes (this binary again as
+// "RowGonePlay.Plays", each with its own identity and folder), as the other
+// online display tests do. The host creates a four-deal table, the guest
+// joins it from the lobby's list, the host puts robots in the two other
+// seats, both tick ready and the host starts; both play their turns by
+// clicks. Once each has made a move, the test deletes the host's game row.
+// Each program must then end its game on the error screen with the
+// unreadable-record message ("Error" 8), well before the 120 s of the
+// host's silence (the row is known gone from the service's refusals),
+// leave it by its Ok to the main menu (the program goes on), open the lobby
+// as a person does (the host through "Create" and a length, the guest
+// through "Play"), make and join a new table, and play by clicks until a
+// trick of its deal is collected. Screenshots: rowgone_host_*.png,
+// rowgone_guest_*.png.
+#include "online_driver.h"
+// (online_driver.h brings gtest before Xlib.)
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdarg>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/context/vivar_context.h"
+#include "game/netsync/net_game_sync.h"
+#include "game/netsync/net_service.h"
+#include "game/project/item_access.h"
+#include "game/widgets/vivar_widgets.h"
+#include "menus/connect/service_date.h"
+#include "menus/lobby/lobby_state.h"
+#include "menus/lobby/menu_lobby.h"
+#include "menus/screens/menu_error.h"
+#include "scene/text/text_item.h"
+#include "tests/app/online_processes.h"
+
+namespace {
+namespace fs = std::filesystem;
+using online::Driver;
+using onlineproc::Clock;
+
+const char* Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// ---------------------------------------------------------------------------
+// The program process.
+
+void Report(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Report(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::printf("\n@@ [%.1f] ", glfwGetTime());
+  std::vprintf(format, args);
+  std::printf("\n");
+  std::fflush(stdout);
+  va_end(args);
+}
+
+// What the test said on the standard input so far.
+bool Heard(const char* word) {
+  static std::string said;
+  pollfd p = {0, POLLIN, 0};
+  while (poll(&p, 1, 0) > 0) {
+    char buffer[256];
+    ssize_t n = read(0, buffer, sizeof buffer);
+    if (n <= 0) break;
+    said.append(buffer, static_cast<size_t>(n));
+  }
+  return said.find(word) != std::string::npos;
+}
+
+std::string ItemText(zov_cTask* item) {
+  auto* text = dynamic_cast<zov_c2DText*>(item);
+  std::string s = text ? text->GetText().Text() : "";
+  std::replace(s.begin(), s.end(), '\n', '|');
+  return s;
+}
+
+bool Ticked(zov_cTask* tick) {
+  auto* t = dynamic_cast<VivarTickButton*>(tick);
+  return t && Driver::Active(t) && t->IsTicked();
+}
+
+// A trick of the game played and collected: every hand is down to 17 cards
+// or fewer, and the table's trick is empty again.
+bool TrickCollected() {
+  for (int seat = 0; seat < 4; ++seat) {
+    int cards = 0;
+    for (uint8_t c : g_VivarGame.hands[seat]) cards += c != 0;
+    if (cards > 17) return false;
+  }
+  for (uint8_t c : g_VivarGame.trick)
+    if (c != VivarTrickEmpty) return false;
+  return g_VivarGame.phase <= VivarPhaseResultLast;
+}
+
+// Seconds of the clock the program waits for its error screen once the test
+// says the row is gone: its loss must be known well before the host's
+// silence (120 s) would end the game.
+const double kErrorWait = 90.0;
+
+class RowGonePlay : public testing::Test {
+ protected:
+  std::string Shot(const char* what) {
+    return Driver::Shot(std::string(Env("VIVAR_ROWGONE_SHOTS")) + "/rowgone_" + Env("VIVAR_ROWGONE_ROLE") + "_" +
+                        what + ".png");
+  }
+  // The main menu's way to the lobby, through the support pause when the
+  // day's click is not counted (each game clears it).
+  void ToLobby(bool host) {
+    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuPrincipal"); }, 60)) << Driver::ShownName();
+    d.Frames(5);
+    d.Click(1536.0f, host ? 1848.0f : 1248.0f);  // "Create a table" or "Play"
+    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuSupport") || Driver::Shown("MenuCreation") ||
+                                      Driver::Shown("MenuLobby"); },
+                          30))
+        << Driver::ShownName();
+    if (Driver::Shown("MenuSupport")) {
+      zov_cTask* ok = Driver::Current()->FindByName("Ok");
+      ASSERT_TRUE(d.WaitFor([ok] { return Driver::Active(ok); }, 60)) << "the pause never ended";
+      d.ClickItem(ok);
+    }
+    if (host) {
+      ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuCreation"); }, 30)) << Driver::ShownName();
+      d.Frames(5);
+      d.Click(1536.0f, 548.0f);  // the top length: four deals
+    }
+    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuLobby"); }, 30)) << Driver::ShownName();
+  }
+  // The table by clicks: the host waits for the guest and puts robots in
+  // the two other seats, the guest joins the host's table (listed with its
+  // free seats) from the list; both tick ready, the host starts. Ends on
+  // the game screen.
+  void Table(bool host, const char* shot) {
+    auto* lobby = dynamic_cast<MenuLobby*>(Driver::Current());
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_TRUE(d.WaitFor([&] { return !lobby->awaitService; }, 60)) << "the ping never answered";
+    const int kind = lobby_TickKind(g_VivarContext.playerId);
+    ASSERT_GE(kind, 0);
+    if (host) {
+      ASSERT_TRUE(d.WaitFor([] { return g_LobbySeatedCount >= 2; }, 180)) << "no guest came";
+      for (int seat = 2; seat <= 3; ++seat) {
+        zov_cTask* add = lobby->add[seat - 1];
+        ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(add); }, 30)) << seat;
+        d.ClickItem(add);
+        ASSERT_TRUE(d.WaitFor([&] { return g_LobbySeatedCount >= seat + 1; }, 60)) << seat;
+      }
+      zov_cTask* own = lobby->ticks[kind][0];
+      ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(own); }, 30));
+      d.ClickItem(own);
+      ASSERT_TRUE(d.WaitFor([&] { return Ticked(lobby->ticks[kind][1]); }, 120)) << "the guest's tick never ticked";
+      ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(lobby->startButton); }, 120)) << "never all ready";
+      d.Frames(10);
+      EXPECT_EQ("", Shot(shot));
+      d.ClickItem(lobby->startButton);
+    } else {
+      // The host's table: its free seats ("---") tell it from a full one.
+      auto listed = [&] {
+        zov_cTask* b = lobby->tableButtons[1];
+        if (!b || !Driver::Active(b)) return false;
+        std::string caption = ItemText(b->FindByName("PartText"));
+        return caption.find("ANNA") != std::string::npos && caption.find("---") != std::string::npos;
+      };
+      ASSERT_TRUE(d.WaitFor(listed, 180)) << "the host's table never listed";
+      d.Frames(5);
+      d.ClickItem(lobby->tableButtons[1]);
+      auto failed = [] { return Driver::Current() != nullptr && Driver::ShownName() != "MenuLobby"; };
+      ASSERT_TRUE(d.WaitFor([&] { return g_LobbyState.load() >= LobbySeated || failed(); }, 30));
+      ASSERT_FALSE(failed()) << Driver::ShownName() << " " << Shot("failed");
+      zov_cTask* own = lobby->ticks[kind][g_LocalSeat & 3];
+      ASSERT_TRUE(d.WaitFor([&] { return failed() || Driver::Active(own); }, 30));
+      ASSERT_FALSE(failed()) << Driver::ShownName() << " " << Shot("failed");
+      d.ClickItem(own);
+      ASSERT_TRUE(d.WaitFor([&] { return failed() || Ticked(lobby->ticks[kind][0]); }, 180))
+          << "the host's tick never ticked";
+      ASSERT_TRUE(!failed() || Driver::ShownName() == "MenuGame") << Driver::ShownName() << " " << Shot("failed");
+      if (Driver::Shown("MenuLobby")) {
+        d.Frames(5);
+        EXPECT_EQ("", Shot(shot));
+      }
+    }
+    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuGame"); }, 120)) << Driver::ShownName();
+  }
+  // Plays the local seat's turns by clicks while the game goes on here,
+  // reporting the first move once ("moved"), until the error screen shows
+  // (true) or kErrorWait seconds of the clock have passed since the test
+  // said the row is gone.
+  bool PlayUntilError(bool host) {
+    g_VivarDealTrace = online::Trace;
+    bool takeOnce = host, moved = false;
+    int cards = 0;
+    double goneAt = -1.0, limit = 600.0;
+    for (double last = glfwGetTime();;) {
+      if (Driver::Shown("MenuError")) return true;
+      double now = glfwGetTime();
+      if (now < last) limit -= last - now;  // a clock set back moves the limit with it
+      last = now;
+      if (goneAt < 0.0 && Heard("gone")) {
+        goneAt = now;
+        limit = now + kErrorWait;
+      }
+      if (now > limit) return false;
+      doDivivivizFrame();
+      // No click once the game has failed here: the error screen is on its way.
+      if (!Driver::Shown("MenuGame") || g_PingFailed.load()) continue;
+      if (static_cast<int32_t>(online::g_Seen.currentPlayer) != g_LocalSeat) continue;
+      if (d.Move(&takeOnce, &cards) > 0 && !moved) {
+        moved = true;
+        Report("moved seat %d", g_LocalSeat);
+      }
+    }
+  }
+  // Plays the local seat's turns by clicks until a trick is collected;
+  // fails when the game fails or leaves the screen before.
+  void PlayATrick(bool host) {
+    g_VivarDealTrace = online::Trace;
+    bool takeOnce = host;
+    int cards = 0;
+    const double end = glfwGetTime() + 400.0;
+    for (double last = glfwGetTime(), limit = end;;) {
+      ASSERT_TRUE(Driver::Shown("MenuGame") || Driver::Current() == nullptr || g_MgrProject->GetSwitchStep() != 0)
+          << "left the game: " << Driver::ShownName();
+      ASSERT_FALSE(g_PingFailed.load()) << "the new game failed: unreadable " << int(g_RecordUnreadable) << " idle "
+                                        << int(g_LocalPlayerIdle) << " silent " << int(g_SeatSilent);
+      double now = glfwGetTime();
+      if (now < last) limit -= last - now;
+      last = now;
+      ASSERT_LT(now, limit) << "no trick collected, phase " << online::g_Seen.phase;
+      doDivivivizFrame();
+      if (TrickCollected() && cards > 0) return;
+      if (static_cast<int32_t>(online::g_Seen.currentPlayer) == g_LocalSeat) d.Move(&takeOnce, &cards);
+    }
+  }
+  Driver d;
+};
+
+TEST_F(RowGonePlay, Plays) {
+  const std::string role = Env("VIVAR_ROWGONE_ROLE");
+  if (role.empty()) GTEST_SKIP() << "run by OnlineRowGone.BothPlayersReachTheLobbyAndANewTable";
+  const bool host = role == "host";
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = 0;
+  ASSERT_TRUE(d.Start(self)) << "no display or no start";
+
+  ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuPseudo"); }, 120)) << Driver::ShownName();
+  d.Frames(10);
+  for (const char* k : host ? std::vector<const char*>{"a", "n", "n", "a"}
+                            : std::vector<const char*>{"b", "r", "u", "n", "o"})
+    d.Key(k);
+  d.Key("Return");
+  ASSERT_NO_FATAL_FAILURE(ToLobby(host));
+  ASSERT_NO_FATAL_FAILURE(Table(host, "lobby"));
+  Report("game seat %d row %s", g_LocalSeat, g_NetGameId);
+
+  // The row goes (the test's act) while the deal goes on: the game ends
+  // here on the error screen, which names the unreadable record.
+  const bool reached = PlayUntilError(host);
+  ASSERT_TRUE(reached) << "still on " << Driver::ShownName() << " with the row gone; failed "
+                       << int(g_PingFailed.load()) << " " << Shot("stuck");
+  auto* error = dynamic_cast<MenuError*>(Driver::Current());
+  ASSERT_NE(error, nullptr);
+  d.Frames(10);
+  EXPECT_EQ("", Shot("error"));
+  Report("error %d unreadable %d silent %d net %u text %s", error->ErrorNumber(), int(g_RecordUnreadable),
+         int(g_SeatSilent), g_NetEnabled.load(), ItemText(error->FindByName("Error")).c_str());
+
+  // Its Ok leads to the main menu (the program goes on), and from there to
+  // the lobby and a new table.
+  d.ClickItem(error->FindByName("Ok"));
+  ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuPrincipal"); }, 60)) << Driver::ShownName();
+  Report("main menu");
+  ASSERT_NO_FATAL_FAILURE(ToLobby(host));
+  ASSERT_NO_FATAL_FAILURE(Table(host, "lobby_again"));
+  Report("game again seat %d row %s", g_LocalSeat, g_NetGameId);
+  ASSERT_NO_FATAL_FAILURE(PlayATrick(host));
+  d.Frames(10);
+  EXPECT_EQ("", Shot("trick"));
+  Report("played seat %d deals %u", g_LocalSeat, g_VivarGame.dealsPlayed);
+
+  // Heartbeats and the other's last moves go on until the test says stop.
+  for (double last = glfwGetTime(), end = last + 300.0; !Heard("stop");) {
+    double now = glfwGetTime();
+    if (now < last) end -= last - now;
+    last = now;
+    if (now > end) break;
+    d.Frames(1);
+  }
+  Report("done %s", testing::Test::HasFailure() ? "failed" : "passed");
+  std::fflush(stdout);
+  _exit(testing::Test::HasFailure() ? 1 : 0);  // the program's threads still run
+}
+
+// ---------------------------------------------------------------------------
+// The test.
+
+int Ask(int port, const std::string& command, std::string* reply) {
+  char text[WEB_REPLY_SIZE] = "";
+  int r = doDivivivizSendRequest("127.0.0.1", command.c_str(), text, port);
+  if (reply) *reply = text;
+  return r;
+}
+
+// The player's row as a player who counted today's support click has it,
+// so that the first road from the main menu goes straight on.
+bool SeedPlayer(int port, const std::string& mac) {
+  std::string today;
+  Ask(port, "doDivivivizGetTextFromSQL(Today)", &today);
+  char date[MenuDateSize];
+  menus_DateFromServiceReply(today.c_str(), "", date);
+  std::string id = "WIN32" + mac;
+  std::string row = "INSERT INTO players3 VALUES('" + id + "','NONE__________','1','1','1','1','0','0','0','" + date +
+                    "','0.0.0.0','01-01-1970','0','0','" + mac + "','" + date + "','1','1')";
+  return Ask(port, "doDivivivizSqlQuery(" + row + ")", nullptr) == WEB_OK;
+}
+
+class OnlineRowGone : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (system("command -v Xvfb > /dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+    signal(SIGPIPE, SIG_IGN);
+    root = netpeers::TempPath("vivar-rowgone");
+    fs::create_directories(root);
+    service = std::make_unique<onlineproc::ServiceOnPort>((root / "service.db").string());
+    ASSERT_TRUE(service->Start());
+    ASSERT_TRUE(chat.Start());
+  }
+  void TearDown() override {
+    programs.clear();
+    servers.clear();
+    service.reset();
+    chat.Stop();
+    std::error_code error;
+    fs::remove_all(root, error);
+  }
+  // Runs until every program reported what (then true), one ended without
+  // reporting it, or the limit has passed.
+  bool UntilAll(const std::string& what, double limit) {
+    for (auto end = Clock::now() + std::chrono::duration<double>(limit); Clock::now() < end;) {
+      bool all = true;
+      for (onlineproc::Program& p : programs) {
+        bool ended = p.Ended(), reported = !p.Lines(what).empty();
+        if (ended && !reported) return false;
+        all = all && reported;
+      }
+      if (all) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+  std::string Output() const {
+    std::string all;
+    for (size_t i = 0; i < programs.size(); ++i) all += kRoles[i] + std::string(":\n") + programs[i].text + "\n";
+    return all;
+  }
+
+  static constexpr const char* kRoles[2] = {"host", "guest"};
+  fs::path root;
+  std::unique_ptr<onlineproc::ServiceOnPort> service;
+  onlineproc::ChatServerOnPort chat;
+  std::vector<onlineproc::XServer> servers;
+  std::vector<onlineproc::Program> programs;
+};
+
+TEST_F(OnlineRowGone, BothPlayersReachTheLobbyAndANewTable) {
+  char selfPath[4096];
+  ssize_t n = readlink("/proc/self/exe", selfPath, sizeof selfPath - 1);
+  ASSERT_GT(n, 0);
+  selfPath[n] = 0;
+  const fs::path shots = fs::path(selfPath).parent_path();
+  servers.resize(2);
+  programs.resize(2);
+  for (size_t i = 0; i < 2; ++i) {
+    const std::string mac = "0a:0b:0c:0d:0e:0" + std::to_string(i + 1);
+    ASSERT_TRUE(SeedPlayer(service->Port(), mac));
+    ASSERT_TRUE(servers[i].Start()) << "Xvfb did not start";
+    fs::path folder = root / kRoles[i];
+    fs::create_directories(folder);
+    for (const auto& [from, to] : {std::pair<fs::path, fs::path>{selfPath, folder / "vivar_rowgone"},
+                                   {VIVAR_BINARY_DIR "/app/resource.dat", folder / "resource.dat"}}) {
+      std::error_code error;
+      fs::create_hard_link(from, to, error);
+      if (error) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    }
+    ASSERT_TRUE(programs[i].Start(folder, folder / "vivar_rowgone", "RowGonePlay.Plays",
+                                  {{"DISPLAY", ":" + std::to_string(servers[i].number)},
+                                   {"VIVAR_ROWGONE_ROLE", kRoles[i]},
+                                   {"VIVAR_ROWGONE_SHOTS", shots.string()},
+                                   {"VIVAR_TEST_ADAPTER_ADDRESS", mac},
+                                   {"VIVAR_TEST_SERVICE_PORT", std::to_string(service->Port())},
+                                   {"VIVAR_TEST_CHAT_PORT", std::to_string(chat.Port())}}));
+  }
+  ASSERT_TRUE(UntilAll("game seat", 600)) << "no deal began\n" << Output();
+  // Mid-deal: each program has made a move of its own.
+  ASSERT_TRUE(UntilAll("moved", 300)) << Output();
+
+  // The host's game row goes, as the host's error screen deletes it.
+  const std::string line = programs[0].Lines("game seat")[0];
+  const std::string row = line.substr(line.find(" row ") + 5);
+  ASSERT_FALSE(row.empty()) << line;
+  const int port = service->Port();
+  const std::string where = "identifier='" + row + "'";
+  std::string reply;
+  ASSERT_EQ(Ask(port, "doDivivivizGetEntrySQL(game,playing," + where + ")", &reply), WEB_OK) << reply;
+  ASSERT_EQ(Ask(port, "doDivivivizDeleteSingleEntrySQL(game," + where + ")", &reply), WEB_OK) << reply;
+  ASSERT_NE(Ask(port, "doDivivivizGetEntrySQL(game,playing," + where + ")", &reply), WEB_OK) << "the row stayed";
+  const auto deleted = Clock::now();
+  for (onlineproc::Program& p : programs) p.Say("gone");
+
+  // Both end the game on the error screen, soon: from the service's
+  // refusals, long before the 120 s of the host's silence.
+  ASSERT_TRUE(UntilAll("error", 150)) << Output();
+  const double took = std::chrono::duration<double>(Clock::now() - deleted).count();
+  std::printf("both on the error screen %.1f s after the row went\n", took);
+  EXPECT_LT(took, 80.0);
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(kRoles[i]);
+    const std::string error = programs[i].Lines("error")[0];
+    std::printf("%s: %s\n", kRoles[i], error.c_str());
+    EXPECT_EQ(error.rfind("error 8 unreadable 1 silent 0 net 1 ", 0), 0u) << error;
+  }
+
+  // Both back to the main menu, then the lobby; a new table made, joined
+  // and a trick of its deal played in both programs.
+  ASSERT_TRUE(UntilAll("main menu", 120)) << Output();
+  ASSERT_TRUE(UntilAll("game again", 400)) << Output();
+  ASSERT_TRUE(UntilAll("played", 400)) << Output();
+  for (onlineproc::Program& p : programs) p.Say("stop");
+  ASSERT_TRUE(UntilAll("done", 60)) << Output();
+  auto allEnded = [this] {
+    bool ended = true;
+    for (onlineproc::Program& p : programs) ended = p.Ended() && ended;
+    return ended;
+  };
+  for (auto end = Clock::now() + std::chrono::seconds(60); Clock::now() < end && !allEnded();)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(programs[i].status, 0) << kRoles[i] << ":\n" << programs[i].text;
+}
+
+}  // namespace
