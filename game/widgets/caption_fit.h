@@ -22,8 +22,10 @@ class VivarCaptionMeasure {
 };
 
 // Share of the sprite frame that a caption may cover: the pill's straight
-// part across (its rounded ends cut in), its inner height up and down.
-enum { VivarCaptionFaceWidthPercent = 86, VivarCaptionFaceHeightPercent = 84 };
+// part across (its rounded ends cut in), its inner height up and down, less
+// room for a caption on two lines, whose descenders sit low (its middle
+// stays where the family's look puts it).
+enum { VivarCaptionFaceWidthPercent = 86, VivarCaptionFaceHeightPercent = 78 };
 // Share of the font's line height that the letters' ink takes (the rest is
 // room above and below the letters).
 enum { VivarCaptionInkPercent = 75 };

@@ -25,8 +25,11 @@ const VivarCaptionStyle kVivarLobbyButtonStyle = {
 const VivarCaptionStyle kVivarGameButtonStyle = {
     "bouton_rouge", "firaBold", {3.8f, 1.7f}, -0.01953125f, {2.0f, 2.0f}, {1.4f, 1.4f},
     VivarCaptionStyle::SpriteFrameWidth, {4500, 400}, {736, 110}, 0};
+// The push buttons' caption at 1.8, not 2: at 2 a line's descenders and
+// low accents ("Cappotto", "Capote", "Doppelt") hang past the foot of the
+// pill, which is only 1.2 high, from the family's caption place.
 const VivarCaptionStyle kVivarPushButtonStyle = {
-    "bouton_vert", "firaBold", {2.2f, 1.2f}, -0.01953125f, {2.0f, 2.0f}, {1.2f, 1.2f},
+    "bouton_vert", "firaBold", {2.2f, 1.2f}, -0.01953125f, {1.8f, 1.8f}, {1.2f, 1.2f},
     VivarCaptionStyle::WidthPlus96, {500, 400}, {460, 100}, 0};
 
 void vivar_SetButtonHitBox(zov_cButton* button, int32_t left, int32_t top, int32_t right, int32_t bottom) {

@@ -36,7 +36,11 @@ bool MenuSaveNotice::Save(MenuBase* screen, const MenuNoticePlace& place, const 
 bool MenuSaveNotice::ResultOrStay(MenuBase* screen, const MenuNoticePlace& place, int saveResult,
                                   const char* failedKey) {
   const bool toldBefore = failed_;
-  return Told(screen, place, saveResult, failedKey) || toldBefore;
+  if (Told(screen, place, saveResult, failedKey)) return true;
+  // Failed again: the screen goes and can no longer show it; the next
+  // screen that can tells it.
+  if (toldBefore) vivar_NoteUntoldSave(saveResult);
+  return toldBefore;
 }
 
 bool MenuSaveNotice::SaveOrStay(MenuBase* screen, const MenuNoticePlace& place, const char* failedKey) {
@@ -44,7 +48,15 @@ bool MenuSaveNotice::SaveOrStay(MenuBase* screen, const MenuNoticePlace& place, 
 }
 
 void MenuSaveNotice::RetryIfFailed() {
-  if (failed_) failed_ = vivar_SaveContext() != VR_MEMCARD_OK;
+  if (!failed_) return;
+  const int result = vivar_SaveContext();
+  failed_ = result != VR_MEMCARD_OK;
+  // The screen being left cannot show a failure any more: handed on.
+  if (failed_) vivar_NoteUntoldSave(result);
+}
+
+void MenuSaveNotice::TellUntold(MenuBase* screen, const MenuNoticePlace& place) {
+  if (vivar_UntoldSaveFailed() && !failed_) Save(screen, place);
 }
 
 void MenuSaveNotice::Show(MenuBase* screen, const MenuNoticePlace& place, const char* key) {

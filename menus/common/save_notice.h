@@ -1,7 +1,9 @@
 // A screen's word on a failed save of the player's context. A screen that
 // saves keeps one MenuSaveNotice: a save that fails shows a smaller text at
 // the screen's notice place (one row per orientation, named by the screen)
-// and is remembered, so the way out of the screen tries the save again. A
+// and is remembered, so the way out of the screen tries the save again; a
+// failure the screen being left cannot show any more goes to the next
+// screen (vivar_NoteUntoldSave), which tells it. A
 // failed save changes nothing in memory and leaves the store's files as
 // they were; the screens go on with what the player chose. Main thread.
 #pragma once
@@ -38,8 +40,9 @@ class MenuSaveNotice {
   // when the store holds the context.
   bool Save(MenuBase* screen, const MenuNoticePlace& place, const char* failedKey = kMenuSaveFailedLeaveKey);
   // For a save on the way out: saves, and true when the screen may go:
-  // the save held, or it failed again after its failure was shown. A first
-  // failure is shown and the screen stays (false).
+  // the save held, or it failed again after its failure was shown (then
+  // handed on as untold: vivar_NoteUntoldSave, which the next screen that
+  // can tells). A first failure is shown and the screen stays (false).
   bool SaveOrStay(MenuBase* screen, const MenuNoticePlace& place, const char* failedKey = kMenuSaveFailedLeaveKey);
   // The same for a save made by the caller, given its store result code.
   bool ResultOrStay(MenuBase* screen, const MenuNoticePlace& place, int saveResult,
@@ -49,8 +52,13 @@ class MenuSaveNotice {
   bool Told(MenuBase* screen, const MenuNoticePlace& place, int saveResult,
             const char* failedKey = kMenuSaveFailedLeaveKey);
   // On a way out that does not save by itself: a failed save is tried once
-  // more (its result stays told on the screen being left).
+  // more; when it fails again it is handed on as untold (the screen being
+  // left can no longer show it).
   void RetryIfFailed();
+  // A save that a screen left behind untold (vivar_UntoldSaveFailed) is
+  // tried once per visit and a failure shown here; screens call it every
+  // frame (a failure left by a screen just gone arrives after Create).
+  void TellUntold(MenuBase* screen, const MenuNoticePlace& place);
   // Shows a notice (a dictionary key) at the place; the text is made the
   // first time.
   void Show(MenuBase* screen, const MenuNoticePlace& place, const char* key);

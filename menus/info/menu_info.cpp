@@ -128,6 +128,9 @@ int MenuScreen::Update() {
   const int landscape = Landscape() ? 1 : 0;
   gui_SetItemPosition(title, VivarOrientationTitle[landscape].x, VivarOrientationTitle[landscape].y);
   gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarScreenPlacesFor(landscape).columnFootY);
+  // A save the table settings left untold is told here (the main menu
+  // tries it again).
+  saveNotice.TellUntold(this, kSaveNoticePlace);
   saveNotice.Place(kSaveNoticePlace);
   g_VivarChat.Poll();
   return MenuBase::Update();

@@ -7,6 +7,7 @@
 #include "game/project/item_access.h"
 #include "game/project/menu_places.h"
 #include "game/project/screen_places.h"
+#include "game/widgets/vivar_widgets.h"
 #include "menus/common/screen_items.h"
 #include "platform/input/key_set.h"
 #include "platform/window/glfw.h"
@@ -25,6 +26,11 @@ std::string& DicoBase() {
 
 void menus_SetDicoBase(const char* base) { DicoBase() = base ? base : "Dico"; }
 
+void MenuLanguage::ShowCaptions() {
+  menus_SetText(title, kMenuLanguageTitleKey);
+  if (auto* quit = dynamic_cast<VivarCaptionButton*>(quitButton)) quit->SetText(kMenuLanguageQuitKey);
+}
+
 MenuLanguage::MenuLanguage(zov_cCreator* creator, const char* name, const core_cParam* params)
     : MenuBase(creator, name, params), logo(nullptr), languageButtons{}, title(nullptr), quitButton(nullptr) {}
 
@@ -39,10 +45,12 @@ bool MenuLanguage::Create(int restart) {
         menus_MakeMainButton(this, "Format", b.text, VivarScreenCentreX, static_cast<float>(b.portraitY));
     gui_SetItemNodeActive(languageButtons[i], 1);
   }
-  title = menus_MakeText(this, "Titre", "fira", VivarLanguageTitle[0].x, VivarLanguageTitle[0].y, 4.0f, "TR150");
+  title = menus_MakeText(this, "Titre", "fira", VivarLanguageTitle[0].x, VivarLanguageTitle[0].y, 4.0f,
+                         kMenuLanguageTitleKey);
   gui_SetItemNodeActive(title, 0);
   menus_FlipY(title, true);
-  quitButton = menus_MakeMainButton(this, "Quitter", "TR006", VivarScreenCentreX, VivarPortraitPlaces.columnFootY);
+  quitButton = menus_MakeMainButton(this, "Quitter", kMenuLanguageQuitKey, VivarScreenCentreX,
+                                    VivarPortraitPlaces.columnFootY);
   g_LanguageLeaving = 0;
   return true;
 }
@@ -54,6 +62,7 @@ int MenuLanguage::Update() {
     saveNotice.RetryIfFailed();
     menus_SwitchTo(this, "MenuPrincipal");
   }
+  saveNotice.TellUntold(this, kSaveNoticePlace);
   saveNotice.Place(kSaveNoticePlace);
   if (g_VivarContext.landscape) {
     gui_SetItemPosition(title, VivarLanguageTitle[1].x, VivarLanguageTitle[1].y);
@@ -79,11 +88,15 @@ int MenuLanguage::OnButton(zov_cTask* button) {
   for (int i = 0; i < MenuLanguageButtons; ++i) {
     if (button != languageButtons[i]) continue;
     // The dictionary is loaded before the switch: the next screen speaks it.
-    // A save that fails is told (in the new language) and the screen stays;
-    // the next choice, or the way out, tries again and goes on.
+    // A save that fails is told (in the new language) and the screen stays,
+    // its own words in that language too; the next choice, or the way out,
+    // tries again and goes on.
     int saved = 0;
     menus_ChooseLanguage(kMenuLanguageButtons[i].language, DicoBase().c_str(), &saved);
-    if (saveNotice.ResultOrStay(this, kSaveNoticePlace, saved)) menus_SwitchTo(this, "MenuPrincipal");
+    if (saveNotice.ResultOrStay(this, kSaveNoticePlace, saved))
+      menus_SwitchTo(this, "MenuPrincipal");
+    else
+      ShowCaptions();
     break;
   }
   return 1;

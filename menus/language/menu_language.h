@@ -1,7 +1,9 @@
 // "MenuLanguage": six language buttons; a choice stores the language, loads
 // its dictionary at once, saves the context and returns to the main menu.
-// A save that fails is shown and keeps the screen; the next choice or way
-// out tries again and goes on. In landscape "Quitter" is hidden and Escape
+// A save that fails is shown (the screen's own words in the new language
+// like it) and keeps the screen; the next choice or way out tries again and
+// goes on, handing a failure that stays to the main menu. A save another
+// screen left untold is tried and told here too. In landscape "Quitter" is hidden and Escape
 // is the way back (once). Main thread.
 #pragma once
 #include <cstdint>
@@ -12,6 +14,10 @@
 #include "scene/task/creator.h"
 
 extern uint8_t g_LanguageLeaving;
+
+// The screen's own words: its title and its way out.
+inline constexpr const char* kMenuLanguageTitleKey = "TR150";
+inline constexpr const char* kMenuLanguageQuitKey = "TR006";
 
 class MenuLanguage : public MenuBase {
  public:
@@ -33,6 +39,11 @@ class MenuLanguage : public MenuBase {
   // Under the last language, above "Quitter" (hidden in landscape), smaller:
   // in landscape the languages reach near the foot.
   static constexpr MenuNoticePlace kSaveNoticePlace = {3000.0f, 3330.0f, 1.4f};
+
+ private:
+  // Shows the title and the way out in the dictionary's language (after a
+  // choice that stays, so that they speak as its notice does).
+  void ShowCaptions();
 };
 
 // The dictionary's base name the screen loads ("Dico"; tests point it

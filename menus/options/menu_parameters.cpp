@@ -115,6 +115,7 @@ int MenuParameters::Update() {
     else
       g_ParametersLeaving = 0;
   }
+  saveNotice.TellUntold(this, kSaveNoticePlace);
   saveNotice.Place(kSaveNoticePlace);
   const int landscape = g_VivarContext.landscape ? 1 : 0;
   const VivarSettingsPlaces& at = VivarSettingsPlacesOf[landscape];

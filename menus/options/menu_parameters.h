@@ -3,7 +3,9 @@
 // blink box. Every change goes to the context at once; the save store is
 // written when the player leaves ("Quitter" or Escape, once); a save that
 // fails is shown and keeps the screen, and the next way out tries again
-// and goes on. "Screen" opens the orientation screen. "Saved" and
+// and goes on, handing a failure that stays to the next screen (the main
+// menu tells it). A save another screen left untold is tried and told
+// here too. "Screen" opens the orientation screen. "Saved" and
 // "Connect" stay hidden. Main thread.
 #pragma once
 #include <cstdint>

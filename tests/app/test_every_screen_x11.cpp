@@ -38,6 +38,7 @@
 #include "scene/device/view_2d.h"
 #include "tests/app/every_screen_reports.h"
 #include "tests/app/screens_x11_fixture.h"
+#include "tests/game/widgets/caption_pill.h"
 
 namespace {
 using screenstest::Frame;
@@ -189,9 +190,10 @@ class EveryScreenX11 : public ScreensX11 {
       zov_c2DItem* part = button->GetPart()->GetRenderNode();
       float x, y;
       ItemPlace(button->GetPart(), &x, &y);
-      // The pill: the frame less its 8-pixel margin, at the sprite's scale.
-      const float halfW = PixelsAcross((w / 2.0f - 8.0f) * part->GetWorldScaleX()),
-                  halfH = PixelsUp((h / 2.0f - 8.0f) * part->GetWorldScaleY());
+      // The pill at the sprite's scale as drawn (the rule the caption table
+      // test keeps over the ten dictionaries).
+      const captionrule::PillHalf pill = captionrule::PillOf(w, h, part->GetWorldScaleX(), part->GetWorldScaleY());
+      const float halfW = PixelsAcross(pill.width), halfH = PixelsUp(pill.height);
       faces.push_back({button, ToBox(x, y, halfW, halfH), ToBox(x, y, halfW + 2.0f * halfH, 1.6f * halfH)});
     });
     if (faces.empty()) return;

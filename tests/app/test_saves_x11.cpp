@@ -2,9 +2,10 @@
 // played by clicks in this process (the program keeps its store beside the
 // test binary, in a folder of this test's own), with the local web service
 // and ngircd: the nickname, the table settings (the sound box, then
-// "Back"), the language (German), the rankings (and the rankings left at
-// once, told by the main menu), the game's "Disk" and its leave, the
-// promotion screen (French) and the orientation's "Format". Each
+// "Back"; and "Back" twice, told by the main menu), the language (German;
+// and German then "Quit", told by the main menu), the rankings (and the
+// rankings left at once, told by the main menu), the game's "Disk" and its
+// leave, the promotion screen (French) and the orientation's "Format". Each
 // shows the failure at its place, inside the window, in the language of the
 // moment; the store's files are byte for byte as they were and nothing is
 // added beside them; what the player chose stays in the program (but the
@@ -26,6 +27,7 @@
 #include "game/screen/deal_texts.h"
 #include "game/screen/game_session.h"
 #include "game/screen/menu_game.h"
+#include "game/widgets/vivar_widgets.h"
 #include "menus/common/save_notice.h"
 #include "menus/info/menu_info.h"
 #include "menus/language/menu_language.h"
@@ -239,6 +241,35 @@ TEST_F(SavesX11, TableSettings) {
   EXPECT_EQ(Files().at("vivar.bin.prev"), before.at("vivar.bin"));
 }
 
+// The sound box, then "Back" twice with the folder still read-only: the
+// screen shows the failure the first time and goes the second; the main
+// menu then tells the failure that the settings could no longer show, and
+// its "Options", once the folder can be written, saves the box.
+TEST_F(SavesX11, TableSettingsLeftFailingAreToldByTheMainMenu) {
+  BackToMainMenu();
+  ASSERT_TRUE(ToOptionsScreen(3, "MenuParameters"));
+  auto* settings = static_cast<MenuParameters*>(Screen());
+  const StoreFiles before = Files();
+  const uint8_t sound = g_VivarContext.soundOn;
+  SetWritable(false);
+  ASSERT_FALSE(HasFatalFailure());
+  Click(settings->soundTick);
+  Click(settings->quitButton);
+  FramesUntil([] { return false; }, 30);
+  ASSERT_TRUE(Shown("MenuParameters"));
+  ExpectNotice(kMenuSaveFailedLeaveKey);
+  ASSERT_TRUE(ClickTo(settings->quitButton, "MenuPrincipal"));
+  FramesUntil([] { return Screen()->FindByName(kMenuNoticeItemName) != nullptr; }, 60);
+  ExpectToldAndNothingLost(kMenuSaveFailedLeaveKey, "saves_settings_then_main_menu_x11", before);
+  EXPECT_EQ(g_VivarContext.soundOn, sound ^ 1);
+
+  SetWritable(true);
+  ASSERT_TRUE(ClickTo("Options", "MenuOptions"));
+  VivarContext stored;
+  ASSERT_TRUE(Stored(&stored));
+  EXPECT_EQ(stored.soundOn, sound ^ 1);
+}
+
 // German chosen: the dictionary speaks German at once, so the failure is
 // told in German; choosing it again once the folder can be written saves
 // it and goes to the main menu.
@@ -258,6 +289,42 @@ TEST_F(SavesX11, LanguageInGerman) {
 
   SetWritable(true);
   ASSERT_TRUE(ClickTo(language->languageButtons[2], "MenuPrincipal"));
+  VivarContext stored;
+  ASSERT_TRUE(Stored(&stored));
+  EXPECT_EQ(stored.language, 6);
+}
+
+// From English, German chosen with the folder read-only: the screen stays
+// to tell it, and its own words ("Quit" and its title) speak German like
+// the notice; its "Quit" (in German) goes, the save failing again, and the
+// main menu tells it. Its "Options", once the folder can be written, saves
+// German.
+TEST_F(SavesX11, LanguageLeftFailingIsToldByTheMainMenu) {
+  BackToMainMenu();
+  ASSERT_TRUE(ToOptionsScreen(2, "MenuLanguage"));
+  ASSERT_TRUE(ClickTo(static_cast<MenuLanguage*>(Screen())->languageButtons[1], "MenuPrincipal"));  // English
+  ASSERT_TRUE(ToOptionsScreen(2, "MenuLanguage"));
+  auto* language = static_cast<MenuLanguage*>(Screen());
+  auto* quit = dynamic_cast<VivarCaptionButton*>(language->quitButton);
+  ASSERT_NE(quit, nullptr);
+  EXPECT_EQ(TextOf(quit->GetCaption()), "Quit");
+  const StoreFiles before = Files();
+  SetWritable(false);
+  ASSERT_FALSE(HasFatalFailure());
+  Click(language->languageButtons[2]);  // Deutsch
+  FramesUntil([] { return false; }, 30);
+  ASSERT_TRUE(Shown("MenuLanguage"));
+  ExpectNotice(kMenuSaveFailedLeaveKey);
+  EXPECT_EQ(TextOf(quit->GetCaption()), "Beenden");
+  EXPECT_EQ(TextOf(language->title), "Sprache");
+  EXPECT_EQ("", ShotOf("saves_language_stays_german_x11"));
+  ASSERT_TRUE(ClickTo(quit, "MenuPrincipal"));
+  FramesUntil([] { return Screen()->FindByName(kMenuNoticeItemName) != nullptr; }, 60);
+  ExpectToldAndNothingLost(kMenuSaveFailedLeaveKey, "saves_language_then_main_menu_x11", before);
+  EXPECT_EQ(g_VivarContext.language, 6);
+
+  SetWritable(true);
+  ASSERT_TRUE(ClickTo("Options", "MenuOptions"));
   VivarContext stored;
   ASSERT_TRUE(Stored(&stored));
   EXPECT_EQ(stored.language, 6);

@@ -2,7 +2,8 @@
 // letter widths, then every caption of every screen in the ten languages,
 // laid out by the text layout over the game's own fonts (the glyph widths
 // of the build's archives) and its own dictionaries, on the sprite frame of
-// its button family.
+// its button family, on its face and on its pill as the display test sees
+// it (caption_pill.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,8 +17,10 @@
 #include "core/params/param_file.h"
 #include "game/project/menu_places.h"
 #include "game/widgets/caption_fit.h"
+#include "picture/picture.h"
 #include "scene/resources/dictionary.h"
 #include "scene/text/text_layout.h"
+#include "tests/game/widgets/caption_pill.h"
 
 namespace {
 
@@ -32,8 +35,15 @@ class Glyphs : public zov_cGlyphSource {
     return widths_.empty() ? 0 : widths_[i == std::string::npos || i >= widths_.size() ? 0 : i];
   }
   int32_t Widest() const { return widths_.empty() ? 0 : *std::max_element(widths_.begin(), widths_.end()); }
+  // The ink of the frame the character draws (none when unknown).
+  captionrule::GlyphInk InkOf(uint8_t c) const {
+    const size_t i = c ? chars_.find(static_cast<char>(c)) : std::string::npos;
+    const size_t frame = i == std::string::npos || i >= inks_.size() ? 0 : i;
+    return frame < inks_.size() ? inks_[frame] : captionrule::GlyphInk{false, {0, 0, 0, 0}};
+  }
   std::string chars_;
   std::vector<int32_t> widths_;
+  std::vector<captionrule::GlyphInk> inks_;
   int32_t height = 0;
 };
 
@@ -172,21 +182,71 @@ TEST(CaptionFit, LabelRuleOverFixedLetters) {
 }
 
 // A button sprite frame or a font read from the game's archives by hand:
-// frame-set descriptions have no engine reader (24-byte frame entries,
-// width and height at bytes 12 and 14).
-std::vector<std::pair<int32_t, int32_t>> FrameSizes(const std::string& name) {
-  std::vector<std::pair<int32_t, int32_t>> sizes;
+// frame-set descriptions have no engine reader (24-byte frame entries, the
+// frame's place in the picture at bytes 4 and 8, its width and height at
+// bytes 12 and 14).
+struct FrameRect {
+  int32_t x, y, width, height;
+};
+std::vector<FrameRect> FrameRects(const std::string& name) {
+  std::vector<FrameRect> rects;
   core_cParamFile file;
-  if (!file.Load(core_cString((name + ".tex").c_str()), 0) || !file.GetRoot()) return sizes;
+  if (!file.Load(core_cString((name + ".tex").c_str()), 0) || !file.GetRoot()) return rects;
   const core_cParamNode* root = file.GetRoot();
   const int count = root->GetInt("NbSprites", 0);
   const core_cParamNode* sprites = root->GetFirstChild() ? root->GetFirstChild()->Find("Sprite", 0) : nullptr;
-  if (!sprites || sprites->GetDataSize() != static_cast<uint32_t>(count) * 24) return sizes;
+  if (!sprites || sprites->GetDataSize() != static_cast<uint32_t>(count) * 24) return rects;
+  const auto word = [](const unsigned char* p) { return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24); };
   for (int i = 0; i < count; ++i) {
     const unsigned char* e = sprites->GetData() + i * 24;
-    sizes.push_back({e[12] | e[13] << 8, e[14] | e[15] << 8});
+    rects.push_back({word(e + 4), word(e + 8), e[12] | e[13] << 8, e[14] | e[15] << 8});
   }
+  return rects;
+}
+std::vector<std::pair<int32_t, int32_t>> FrameSizes(const std::string& name) {
+  std::vector<std::pair<int32_t, int32_t>> sizes;
+  for (const FrameRect& r : FrameRects(name)) sizes.push_back({r.width, r.height});
   return sizes;
+}
+
+// The ink of each frame of a frame set, from its picture in the archive:
+// the pixels whose cover (alpha) would show against a button (a fifth of
+// full cover changes a pixel as much as the display test counts).
+constexpr int kShownAlpha = 48;
+std::vector<captionrule::GlyphInk> FrameInks(const std::string& name) {
+  std::vector<captionrule::GlyphInk> inks;
+  const std::vector<FrameRect> rects = FrameRects(name);
+  picSettings settings = {1024, 1024, 4, 0, nullptr};
+  if (rects.empty() || picGetBufferSize(&settings) != 1) return inks;
+  std::vector<uint8_t> block(settings.bufferSize);
+  settings.memory = block.data();
+  if (picInit(&settings) != 1) return inks;
+  const std::string picture = name + ".png";
+  vrFile file = vrFileOpen(picture.c_str());
+  if (!file) return inks;
+  picImage image;
+  std::memset(&image, 0, sizeof image);
+  const int loaded = picLoadMemory(picture.c_str(), file, vrFileSize(file), &image, 0, 0);
+  vrFileClose(file);
+  if (loaded != 1 || image.format != PIC_FMT_ARGB32) return inks;
+  for (const FrameRect& r : rects) {
+    captionrule::GlyphInk ink = {false, {0, 0, 0, 0}};
+    for (int y = 0; y < r.height; ++y)
+      for (int x = 0; x < r.width; ++x) {
+        const int px = r.x + x, py = r.y + y;
+        if (px >= image.width || py >= image.height) continue;
+        const uint8_t alpha = image.pixels[(static_cast<size_t>(py) * image.width + px) * 4 + 3];
+        if (alpha < kShownAlpha) continue;
+        const captionrule::Box pixel = {static_cast<float>(x), static_cast<float>(y), x + 1.0f, y + 1.0f};
+        ink.box = ink.any ? captionrule::Box{std::min(ink.box.left, pixel.left), std::min(ink.box.top, pixel.top),
+                                             std::max(ink.box.right, pixel.right),
+                                             std::max(ink.box.bottom, pixel.bottom)}
+                          : pixel;
+        ink.any = true;
+      }
+    inks.push_back(ink);
+  }
+  return inks;
 }
 
 class GameCaptions : public testing::Test {
@@ -221,6 +281,7 @@ class GameCaptions : public testing::Test {
         g.widths_.push_back(size.first);
         g.height = std::max(g.height, size.second);
       }
+      g.inks_ = FrameInks(label);
     }
     return g;
   }
@@ -230,16 +291,15 @@ class GameCaptions : public testing::Test {
 vrBigFileSettings GameCaptions::settings_;
 std::vector<uint8_t>* GameCaptions::memory_;
 
-// Every caption of every screen, by family (the keys the screens give their
-// captioned buttons), in every language: it stays on its face, at no less
-// than half its family's narrow scale, and a caption that fits the family's
-// look keeps it.
-TEST_F(GameCaptions, EveryCaptionFitsItsButtonInEveryLanguage) {
-  struct Family {
-    const VivarCaptionStyle* style;
-    const char* name;
-    std::vector<const char*> keys;
-  } families[] = {
+// Every caption of every screen, by family: the keys the screens give their
+// captioned buttons.
+struct Family {
+  const VivarCaptionStyle* style;
+  const char* name;
+  std::vector<const char*> keys;
+};
+std::vector<Family> CaptionFamilies() {
+  return {
       {&kVivarMainButtonStyle, "VivarMainButton",
        {// main menu, start screens, errors, options and manual choice
         "TR005", "TR003", "TR119", "TR145", "TR006", "TR017", "TR147", "TR004", "TR120", "TR150", "TR142",
@@ -251,17 +311,24 @@ TEST_F(GameCaptions, EveryCaptionFitsItsButtonInEveryLanguage) {
       {&kVivarMainButtonBleuStyle, "VivarMainButtonBleu", {"TR005", "TR113"}},
       {&kVivarGameButtonStyle, "VivarGameButton",
        {"TR017", "TR209", "TR213", "TR008", "TR009", "TR010", "TR011", "TR012"}},
+      // the slam and the three poignées
       {&kVivarPushButtonStyle, "VivarPushButton", {"TR034", "TR035", "TR036", "TR037"}},
   };
+}
+
+// Every caption of every screen in every language: it stays on its face, at
+// no less than half its family's narrow scale, and a caption that fits the
+// family's look keeps it.
+TEST_F(GameCaptions, EveryCaptionFitsItsButtonInEveryLanguage) {
+  const std::vector<Family> families = CaptionFamilies();
   const Glyphs fonts[2] = {Font("firaBold"), Font("fira")};
   for (const Glyphs& f : fonts) {
     ASSERT_FALSE(f.widths_.empty());
     ASSERT_GT(f.height, 0);
   }
-  const char* const languages[10] = {"FR", "EN", "IT", "SP", "PO", "GE", "DA", "NO", "SW", "NL"};
   int fitted = 0;
-  for (int language = 0; language < 10; ++language) {
-    ASSERT_TRUE(core_DicoLoad("Dico", language)) << languages[language];
+  for (int language = 0; language < CORE_DICO_LANGUAGES; ++language) {
+    ASSERT_TRUE(core_DicoLoad("Dico", language)) << core_DicoLanguageSuffix(language);
     for (const Family& family : families) {
       const VivarCaptionStyle& style = *family.style;
       const Glyphs& font = std::string(style.font) == "fira" ? fonts[1] : fonts[0];
@@ -274,7 +341,8 @@ TEST_F(GameCaptions, EveryCaptionFitsItsButtonInEveryLanguage) {
       for (const char* key : family.keys) {
         const char* text = core_DicoGetText(key);
         ASSERT_NE(text, nullptr) << key;
-        SCOPED_TRACE(std::string(languages[language]) + " " + family.name + " " + key + ": \"" + text + "\"");
+        SCOPED_TRACE(std::string(core_DicoLanguageSuffix(language)) + " " + family.name + " " + key + ": \"" +
+                     text + "\"");
         LayoutMeasure m(font, text, style.interLine);
         const VivarCaptionFit fit = vivar_FitCaption(style, 400, frameW, frameH, font.height, offset, &m);
         EXPECT_LE(fit.width * fit.scale[0], faceW + 0.01f);
@@ -290,6 +358,45 @@ TEST_F(GameCaptions, EveryCaptionFitsItsButtonInEveryLanguage) {
   }
   // Some captions need a fit (the long English ones among them, below).
   EXPECT_GT(fitted, 0);
+}
+
+// Every caption of every screen in every language, laid out and fitted as
+// its widget does it, keeps the display test's rule: its ink (each letter's
+// ink in the font's picture, where the layout places the letter) lies on
+// its button's pill. A button is scaled as a whole in either orientation, so
+// the caption and its pill keep their proportions in both. The slam's
+// "Cappotto" (Italian) and "Capote" (Spanish, Portuguese) ran their
+// descenders past the pill's foot at the push buttons' look.
+TEST_F(GameCaptions, EveryCaptionStaysOnItsPillInEveryLanguage) {
+  const Glyphs fonts[2] = {Font("firaBold"), Font("fira")};
+  for (const Glyphs& f : fonts) {
+    ASSERT_FALSE(f.widths_.empty());
+    ASSERT_EQ(f.inks_.size(), f.widths_.size()) << "the font's picture was not read";
+  }
+  for (int language = 0; language < CORE_DICO_LANGUAGES; ++language) {
+    ASSERT_TRUE(core_DicoLoad("Dico", language)) << core_DicoLanguageSuffix(language);
+    for (const Family& family : CaptionFamilies()) {
+      const VivarCaptionStyle& style = *family.style;
+      const Glyphs& font = std::string(style.font) == "fira" ? fonts[1] : fonts[0];
+      const auto frames = FrameSizes(style.sprite);
+      ASSERT_GT(frames.size(), 1u) << style.sprite;
+      const int32_t frameW = frames[1].first, frameH = frames[1].second;
+      const captionrule::PillHalf pill = captionrule::PillOf(frameW, frameH, style.spriteScale[0], style.spriteScale[1]);
+      for (const char* key : family.keys) {
+        const char* text = core_DicoGetText(key);
+        ASSERT_NE(text, nullptr) << key;
+        LayoutMeasure m(font, text, style.interLine);
+        const VivarCaptionFit fit =
+            vivar_FitCaption(style, 400, frameW, frameH, font.height, 4096.0f * style.captionOffset, &m);
+        const captionrule::Box ink = captionrule::InkOf(
+            m.result_, [&font](uint8_t c) { return font.InkOf(c); }, fit.scale[0], fit.scale[1], fit.y);
+        EXPECT_TRUE(ink.Inside(pill)) << core_DicoLanguageSuffix(language) << " " << family.name << " " << key
+                                      << " \"" << text << "\": ink " << ink.left << ".." << ink.right << " x "
+                                      << ink.top << ".." << ink.bottom << ", pill +-" << pill.width << " x +-"
+                                      << pill.height;
+      }
+    }
+  }
 }
 
 // The settings screen's labels beside their check boxes, and the pace

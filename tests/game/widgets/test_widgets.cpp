@@ -146,7 +146,8 @@ TEST_F(Widgets, CaptionedButtonsBySpriteFontAndWidth) {
       // Limited by the sprite frame's width (frame 1: 384 wide; the text 569).
       {"VivarGameButton", "Text=ABCDEFGHIJKLMNOPQRSTUVWXY Width=4000", "bouton_rouge", {3.8f, 1.7f}, {1.4f, 1.4f}, -40.0f,
        {-736, -110, 736, 110}},
-      {"VivarPushButton", "Text=A", "bouton_vert", {2.2f, 1.2f}, {2, 2}, -80.0f, {-460, -100, 460, 100}},
+      // At 1.8, so that descenders stay on the pill.
+      {"VivarPushButton", "Text=A", "bouton_vert", {2.2f, 1.2f}, {1.8f, 1.8f}, -80.0f, {-460, -100, 460, 100}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.type) + " " + k.params);

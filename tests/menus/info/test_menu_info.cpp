@@ -138,6 +138,32 @@ TEST_F(OrientationScreen, FormatTogglesSavesAndAsksForMessageTwo) {
   EXPECT_EQ(parent->Screens(), (std::vector<std::string>{"MenuError", "MenuPrincipal"}));
 }
 
+// The table settings' "Screen" after a save that failed again on their way
+// out: the orientation screen tries it and tells the failure at its notice;
+// the main menu tries it again.
+TEST_F(OrientationScreen, ASaveLeftUntoldIsToldHere) {
+  const char kBlocked[] = "vivar_test_info_screen.blocked";
+  char program[1024];
+  if (!vrGetProgramDir(program)) program[0] = 0;
+  const std::string blocked = std::string(program) + kBlocked;
+  std::FILE* f = std::fopen(blocked.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  ASSERT_EQ(VivarContextMissing,
+            vivar_LoadContext((std::string(kBlocked) + "/vivar.bin").c_str(), "LINinfo", "tests", 0));
+  vivar_NoteUntoldSave(VR_MEMCARD_CANNOT_WRITE);
+  Open(&g_MenuScreenCreator, "MenuScreen");
+  EXPECT_EQ(screen->saveNotice.Text(), nullptr);
+  screen->Update();
+  ASSERT_NE(screen->saveNotice.Text(), nullptr);
+  EXPECT_EQ(Text(screen->saveNotice.Text()), kMenuSaveFailedLeaveKey);
+  EXPECT_TRUE(vivar_UntoldSaveFailed());
+  EXPECT_TRUE(parent->switches.empty());
+  vivar_NoteUntoldSave(VR_MEMCARD_OK);
+  vrMemcardShutdown();
+  std::remove(blocked.c_str());
+}
+
 using IntroScreen = InfoScreen<MenuIntro>;
 
 TEST_F(IntroScreen, OkOpensTheSiteThenEndsTheProgram) {

@@ -1,6 +1,7 @@
 // The language screen: a button stores its language, the dictionary speaks
 // it before the switch to the main menu, the store keeps it; in landscape
-// "Quitter" is hidden and Escape returns once.
+// "Quitter" is hidden and Escape returns once. A failed save keeps the
+// screen, and one that fails again on the way out is handed on.
 #include "menus/language/menu_language.h"
 
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "core/files/save_store.h"
 #include "platform/posix/host_dirs.h"
 #include "scene/resources/dictionary.h"
+#include "scene/text/text_item.h"
 #include "tools/stringtable/string_table_writer.h"
 
 namespace {
@@ -84,6 +86,74 @@ TEST_F(LanguageScreen, LandscapeHidesQuitterAndEscapeReturnsOnce) {
   EscapeFrames(2);
   EXPECT_EQ(parent->Screens(), std::vector<std::string>{"MenuPrincipal"});
   EXPECT_EQ(g_VivarContext.language, 0);  // Escape saves nothing
+}
+
+// A store that cannot be written (a file stands where its folder should
+// be): a choice is told and the screen stays, its title in the chosen
+// language like the notice; the way out, or another choice, tries again
+// and goes on, and the failure it can no longer show is handed on for the
+// main menu to tell.
+TEST_F(LanguageScreen, AChoiceThatFailsAgainOnTheWayOutIsHandedOn) {
+  // The columns in the engine's order of languages.
+  Write((dir / "Dico.bin").string(),
+        "TR150\tLangue\tLanguage\tLingua\tIdioma\tIdioma\tSprache\tSprog\tSpråk\tSpråk\tTaal\n");
+  const std::string blocked = store + ".blocked";
+  std::FILE* f = std::fopen(blocked.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  vrMemcardShutdown();
+  ASSERT_EQ(VivarContextMissing,
+            vivar_LoadContext((std::string(kStore) + ".blocked/vivar.bin").c_str(), kDevice, "tests", 0));
+  enum Leave { ByQuitter, ByEscape, ByAnotherChoice };
+  for (Leave leave : {ByQuitter, ByEscape, ByAnotherChoice}) {
+    SCOPED_TRACE(leave == ByQuitter ? "Quitter" : leave == ByEscape ? "Escape" : "another choice");
+    if (parent) {
+      ScreenTest<MenuLanguage>::TearDown();
+      parent = nullptr;
+    }
+    vivar_NoteUntoldSave(VR_MEMCARD_OK);
+    ASSERT_TRUE(core_DicoLoad((dir / "Dico").string().c_str(), 0));  // French
+    Open(&g_MenuLanguageCreator, "MenuLanguage");
+    auto* title = dynamic_cast<zov_c2DText*>(screen->title);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(std::string(title->GetText().Text()), "Langue");
+    screen->OnButton(screen->languageButtons[2]);  // German
+    EXPECT_TRUE(parent->Screens().empty());
+    ASSERT_NE(screen->saveNotice.Text(), nullptr);
+    EXPECT_EQ(std::string(screen->saveNotice.Text()->GetText().Text()), kMenuSaveFailedLeaveKey);
+    EXPECT_EQ(g_VivarContext.language, 6);
+    EXPECT_EQ(std::string(title->GetText().Text()), "Sprache");
+    EXPECT_FALSE(vivar_UntoldSaveFailed()) << "the screen still shows it";
+    if (leave == ByQuitter) screen->OnButton(screen->quitButton);
+    if (leave == ByEscape) EscapeFrames(2);
+    if (leave == ByAnotherChoice) screen->OnButton(screen->languageButtons[1]);  // English
+    EXPECT_EQ(parent->Screens(), std::vector<std::string>{"MenuPrincipal"});
+    EXPECT_TRUE(vivar_UntoldSaveFailed()) << "failed again on the way out and told nowhere";
+  }
+  vivar_NoteUntoldSave(VR_MEMCARD_OK);
+  std::remove(blocked.c_str());
+}
+
+// A save another screen left untold is tried when the screen shows, and a
+// failure told at its notice.
+TEST_F(LanguageScreen, ASaveLeftUntoldIsToldHere) {
+  const std::string blocked = store + ".blocked";
+  std::FILE* f = std::fopen(blocked.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  vrMemcardShutdown();
+  ASSERT_EQ(VivarContextMissing,
+            vivar_LoadContext((std::string(kStore) + ".blocked/vivar.bin").c_str(), kDevice, "tests", 0));
+  vivar_NoteUntoldSave(VR_MEMCARD_CANNOT_WRITE);
+  Open(&g_MenuLanguageCreator, "MenuLanguage");
+  EXPECT_EQ(screen->saveNotice.Text(), nullptr);
+  screen->Update();
+  ASSERT_NE(screen->saveNotice.Text(), nullptr);
+  EXPECT_EQ(std::string(screen->saveNotice.Text()->GetText().Text()), kMenuSaveFailedLeaveKey);
+  EXPECT_TRUE(vivar_UntoldSaveFailed());
+  EXPECT_TRUE(parent->switches.empty());
+  vivar_NoteUntoldSave(VR_MEMCARD_OK);
+  std::remove(blocked.c_str());
 }
 
 }  // namespace

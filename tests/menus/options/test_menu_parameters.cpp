@@ -1,7 +1,8 @@
 // The table settings screen: "Add" and "Sub" stop at the shown paces 10 and
 // 1, the boxes toggle the context, a tile rebuilds the screen on its
 // backdrop with the fade colour, Escape saves once and the new backdrop is
-// in the store.
+// in the store; a failed save is told, tried again on the way out, and
+// handed on when it fails again; a save left untold is told here.
 #include "menus/options/menu_parameters.h"
 
 #include <cstdio>
@@ -33,6 +34,18 @@ class ParametersScreen : public ScreenTest<MenuParameters> {
     vrMemcardShutdown();
     std::remove(path.c_str());
     std::remove((path + ".prev").c_str());
+  }
+  // The store opened where it cannot be written (a file stands where its
+  // folder should be); the file's path, to remove.
+  std::string BlockStore() {
+    const std::string blocked = path + ".blocked";
+    std::FILE* f = std::fopen(blocked.c_str(), "wb");
+    EXPECT_NE(f, nullptr);
+    if (f) std::fclose(f);
+    vrMemcardShutdown();
+    EXPECT_EQ(VivarContextMissing,
+              vivar_LoadContext((std::string(kStore) + ".blocked/vivar.bin").c_str(), kDevice, "tests", 0));
+    return blocked;
   }
   std::string PaceText() {
     zov_c2DText* text = dynamic_cast<zov_c2DText*>(screen->paceText);
@@ -108,21 +121,17 @@ TEST_F(ParametersScreen, ScreenQuitterAndTheHiddenButtons) {
 
 // A store that cannot be written (a file stands where its folder should
 // be): the first way out shows the failure and stays, with the change kept
-// in memory; the next one tries again and goes on.
+// in memory; the next one tries again and goes on, and the failure it can
+// no longer show is handed on for the next screen to tell.
 TEST_F(ParametersScreen, AFailedSaveIsShownAndTheNextWayOutGoesOn) {
-  const std::string blocked = path + ".blocked";
-  std::FILE* f = std::fopen(blocked.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fclose(f);
-  vrMemcardShutdown();
-  ASSERT_EQ(VivarContextMissing,
-            vivar_LoadContext((std::string(kStore) + ".blocked/vivar.bin").c_str(), kDevice, "tests", 0));
+  const std::string blocked = BlockStore();
   for (bool escape : {false, true}) {
     SCOPED_TRACE(escape ? "Escape" : "Quitter");
     if (parent) {
       ScreenTest<MenuParameters>::TearDown();
       parent = nullptr;
     }
+    vivar_NoteUntoldSave(VR_MEMCARD_OK);
     Open(&g_MenuParametersCreator, "MenuParameters");
     const uint8_t sound = g_VivarContext.soundOn;
     screen->OnButton(screen->soundTick);
@@ -141,10 +150,48 @@ TEST_F(ParametersScreen, AFailedSaveIsShownAndTheNextWayOutGoesOn) {
     ASSERT_NE(screen->saveNotice.Text(), nullptr);
     EXPECT_EQ(std::string(screen->saveNotice.Text()->GetText().Text()), kMenuSaveFailedLeaveKey);
     EXPECT_EQ(g_VivarContext.soundOn, sound ^ 1);
+    EXPECT_FALSE(vivar_UntoldSaveFailed()) << "the screen still shows it";
     leave();
     EXPECT_EQ(parent->Screens(), std::vector<std::string>{"MenuPrincipal"});
+    EXPECT_TRUE(vivar_UntoldSaveFailed()) << "failed again on the way out and told nowhere";
   }
+  vivar_NoteUntoldSave(VR_MEMCARD_OK);
   std::remove(blocked.c_str());
+}
+
+// A save another screen left untold (the orientation's way here, or the
+// main menu's own way out) is tried when the screen shows: a failure is
+// told at its notice, a save that lands clears it with nothing shown.
+TEST_F(ParametersScreen, ASaveLeftUntoldIsTriedAndAFailureTold) {
+  for (bool storeWorks : {true, false}) {
+    SCOPED_TRACE(storeWorks ? "the store works" : "the store cannot be written");
+    std::string blocked;
+    if (!storeWorks) blocked = BlockStore();
+    g_VivarContext.soundOn = 0;
+    vivar_NoteUntoldSave(VR_MEMCARD_CANNOT_WRITE);
+    Open(&g_MenuParametersCreator, "MenuParameters");
+    screen->Update();
+    EXPECT_EQ(vivar_UntoldSaveFailed(), !storeWorks);
+    if (storeWorks) {
+      EXPECT_EQ(screen->saveNotice.Text(), nullptr);
+      vrMemcardShutdown();
+      g_VivarContext.soundOn = 1;
+      ASSERT_EQ(VivarContextLoaded, vivar_LoadContext(kStore, kDevice, "tests", 0));
+      EXPECT_EQ(g_VivarContext.soundOn, 0);
+    } else {
+      ASSERT_NE(screen->saveNotice.Text(), nullptr);
+      EXPECT_EQ(std::string(screen->saveNotice.Text()->GetText().Text()), kMenuSaveFailedLeaveKey);
+      // Shown once: the next frames do not try again.
+      screen->Update();
+      EXPECT_TRUE(screen->saveNotice.Failed());
+      std::remove(blocked.c_str());
+    }
+    EXPECT_TRUE(parent->switches.empty());
+    ScreenTest<MenuParameters>::TearDown();
+    parent = nullptr;
+    scene = nullptr;
+  }
+  vivar_NoteUntoldSave(VR_MEMCARD_OK);
 }
 
 }  // namespace
