@@ -2,7 +2,10 @@
 // unchecked) and settings: the first eight bytes choose the zone, spacing,
 // justification, font count and escapes, the rest is the text. Every
 // placed letter must name a font that exists and come from a byte of the
-// text, and the layout must end.
+// text, and the layout must end. The same text cut to the zone's width (as
+// a chat line is cut at the window's edge) keeps a start of the text, ends
+// in the ellipsis when cut, and its first line is then no wider than the
+// width unless only the ellipsis is left.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -47,5 +50,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (l.character == 0 || !std::memchr(text.c_str(), l.character, length)) __builtin_trap();
   }
   if (r.lines < 1) __builtin_trap();
+
+  const int32_t width = data[1] * 4;
+  std::string cut;
+  const bool wasCut = zov_CutTextToWidth(text.c_str(), s, width, "...", &cut);
+  if (!wasCut) {
+    if (cut != text.c_str()) __builtin_trap();
+    return 0;
+  }
+  if (cut.size() < 3 || cut.compare(cut.size() - 3, 3, "...") != 0) __builtin_trap();
+  const std::string kept = cut.substr(0, cut.size() - 3);
+  if (std::strncmp(kept.c_str(), text.c_str(), kept.size()) != 0) __builtin_trap();
+  if (!kept.empty()) {
+    zov_TextLayoutSettings one = s;
+    one.zoneWidth = 0;
+    one.zoneHeight = 0;
+    zov_LayoutText(cut.c_str(), one, &r);
+    if (r.width > width) __builtin_trap();
+  }
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "menus/chat/menu_chat.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "game/context/vivar_context.h"
@@ -9,6 +10,7 @@
 #include "game/project/screen_places.h"
 #include "game/project/vivar_project.h"
 #include "menus/common/screen_items.h"
+#include "menus/lobby/lobby_chat_lines.h"
 #include "menus/lobby/lobby_delete_own_table.h"
 #include "menus/lobby/lobby_places.h"
 #include "platform/input/key_set.h"
@@ -110,6 +112,9 @@ int MenuChat::Update() {
     float scale = landscape ? 1.2f : 1.4f;
     gui_SetItemScale(lines[i], scale, scale);
     gui_SetItemNodeActive(lines[i], 1);
+    // A line longer than the window (a long broadcast) ends in "..." at its
+    // right edge, as the lobby's lines.
+    if (zov_c2DText* t = AsText(lines[i])) t->SetCutWidth(lobby_ChatCutWidth(at.firstLine.x, scale, landscape));
   }
   gui_SetItemNodeActive(typedText, 1);
   gui_SetItemNodeActive(textBox, 1);
@@ -118,7 +123,11 @@ int MenuChat::Update() {
   // as not sent, never lost without a word.
   ServeKeys();
   g_VivarChat.Poll();
-  for (int i = 0; i < VivarChat::HistoryLines; ++i) menus_SetText(lines[i], g_VivarChat.history[i]);
+  // A cut line shows less than its text: compared with the text it was given.
+  for (int i = 0; i < VivarChat::HistoryLines; ++i) {
+    zov_c2DText* t = AsText(lines[i]);
+    if (t && std::strcmp(t->GetUncutText(), g_VivarChat.history[i]) != 0) t->SetText(g_VivarChat.history[i], false);
+  }
   return MenuBase::Update();
 }
 

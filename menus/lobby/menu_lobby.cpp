@@ -20,6 +20,7 @@
 #include "game/widgets/vivar_widgets.h"
 #include "menus/connect/service_rejoin.h"
 #include "menus/creation/menu_creation.h"
+#include "menus/lobby/lobby_chat_lines.h"
 #include "menus/lobby/lobby_delete_own_table.h"
 #include "menus/lobby/lobby_internal.h"
 #include "menus/lobby/lobby_places.h"
@@ -127,6 +128,7 @@ bool MenuLobby::Create(int restart) {
   readyHint = Make(this, "Text1", "2DText", core_cParam(text).SetField("DicoText", "TR187").SetField("JustifyX", "1"));
   for (int k = 0; k < LobbyChatShown; ++k)
     chatLines[k] = Make(this, "Texti", "2DText", core_cParam(text).SetField("Text", "    "));
+  noteText = lobby_MakeChatNote(this);
   startButton = Make(this, "Jouer", "VivarMainButtonBleu", core_cParam().SetField("Text", "TR005"));
   quitButton = Make(this, "Quitter", "VivarMainButton", core_cParam().SetField("Text", "TR006"));
   // The table text runs over five lines (the state, then a seat a line),
@@ -342,10 +344,7 @@ void MenuLobby::LayOut() {
   gui_SetItemScale(chatInputText, at.inputScale, at.inputScale);
   gui_SetItemPosition(tableText, VivarScreenCentreX, at.tableTextY);
   gui_SetItemScale(tableText, at.tableTextScale, at.tableTextScale);
-  for (int k = 0; k < LobbyChatShown; ++k) {
-    gui_SetItemPosition(chatLines[k], at.chatX, at.chatY0 - at.chatStep * k);
-    gui_SetItemScale(chatLines[k], at.chatScale, at.chatScale);
-  }
+  lobby_LayOutChatLines(chatLines, land);
   gui_SetItemPosition(hintText, VivarScreenCentreX, at.hintY);
   // The host's add and remove buttons stand on each guest seat's row, left
   // of the chat lines (at the chat's 400 they lay under its letters).
@@ -387,7 +386,9 @@ void MenuLobby::ShowSeats() {
 }
 
 void MenuLobby::ServeChat() {
-  for (int k = 0; k < LobbyChatShown; ++k) SetText(chatLines[k], g_VivarChat.history[k]);
+  // The list's buttons stand over the chat lines: the note is shown apart.
+  const bool listShown = g_LobbyHostMode == 0 && g_LobbyState == LobbyChoosing && !awaitService;
+  lobby_ShowChatLines(chatLines, noteText, listShown, g_VivarContext.landscape);
   // Keys are taken also while the chat is down, as the chat screen takes
   // them: a line typed then is shown with the note that it was not sent,
   // never lost without a word.
@@ -598,7 +599,7 @@ void MenuLobby::Stop() {
   LeaveTable();
   DestroyTableButtons();
   zov_cTask** items[] = {&logo, &forum, &chatInputText, &readyHint, &textBox, &startButton, &quitButton,
-                         &tableText, &up, &down, &hintText};
+                         &tableText, &up, &down, &hintText, &noteText};
   for (zov_cTask** item : items) DestroyIfChild(this, *item);
   for (zov_cTask*& line : chatLines) DestroyIfChild(this, line);
   for (int s = 0; s < 3; ++s) {

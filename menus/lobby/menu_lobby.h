@@ -37,6 +37,7 @@ class MenuLobby : public MenuBase {
   zov_cTask* chatInputText = nullptr;
   zov_cTask* readyHint = nullptr;
   zov_cTask* chatLines[LobbyChatShown] = {};
+  zov_cTask* noteText = nullptr;     // the note that a line was not sent, apart from the chat lines
   LobbyChatInput chatInput;
   zov_cTask* textBox = nullptr;
   zov_cTask* startButton = nullptr;   // "Jouer"

@@ -20,7 +20,8 @@ zov_c2DText::zov_c2DText(zov_cCreator* creator, const char* name, const core_cPa
       m_LettersShownBefore(0), m_CharsToLayout(0), m_LettersShown(0), m_TextLength(0), m_Proportional(1),
       m_Escapes(1), m_JustifyX(ZOV_JUSTIFY_LEFT), m_JustifyY(ZOV_JUSTIFY_NONE), m_FontCount(0), m_FontWidth(0),
       m_FontHeight(0), m_SpaceWidth(0), m_TextWidth(0), m_TextHeight(0), m_InterChar(0), m_InterLine(0),
-      m_Letters(nullptr), m_ZoneWidth(0), m_ZoneHeight(0), m_OffsetsSet(0), m_EffectRun(0), m_Effect{} {}
+      m_Letters(nullptr), m_ZoneWidth(0), m_ZoneHeight(0), m_CutWidth(0), m_OffsetsSet(0), m_EffectRun(0),
+      m_Effect{} {}
 
 zov_c2DText::~zov_c2DText() {
   delete[] m_Letters;
@@ -92,8 +93,19 @@ void zov_c2DText::AddFont(const char* name, bool append, const core_cParam* para
   m_FontWidth = m_CurrentFont ? m_CurrentFont->GetItemWidth() : 0;
   m_FontHeight = m_CurrentFont ? m_CurrentFont->GetItemHeight() : 0;
   m_SpaceWidth = m_InterChar + m_FontWidth / 2;
-  const std::string text = m_Text.Text();
+  // The text as given, cut again for the new font's widths.
+  const std::string text = m_CutWidth > 0 ? m_Uncut : std::string(m_Text.Text());
   Layout(text.c_str(), m_Escapes != 0);
+}
+
+void zov_c2DText::SetCutWidth(int32_t width) {
+  if (width < 0) width = 0;
+  if (width == m_CutWidth) return;
+  m_CutWidth = width;
+  if (!m_Uncut.empty()) {
+    const std::string given = m_Uncut;
+    Layout(given.c_str(), m_Escapes != 0);
+  }
 }
 
 void zov_c2DText::SetText(const char* keyOrText, bool escapes) {
@@ -134,13 +146,6 @@ bool zov_c2DText::EnsureLetters(uint16_t count) {
 void zov_c2DText::Layout(const char* text, bool escapes) {
   if (!text) text = "";
   if (m_LettersAllocated == 0 && !*text) return;
-  const std::string kept = text;  // text may be the item's own
-  m_Text = kept.c_str();
-  m_Escapes = escapes ? 1 : 0;
-  const size_t length = kept.size() > 0xFFFF ? 0xFFFF : kept.size();
-  m_TextLength = m_CharsToLayout = static_cast<uint16_t>(length);
-  EnsureLetters(m_CharsToLayout);
-
   zov_TextLayoutSettings s = zov_DefaultLayoutSettings();
   for (int i = 0; i < ZOV_TEXT_MAX_FONTS; ++i) s.fonts[i] = i < m_FontCount ? m_Fonts[i] : nullptr;
   s.fontCount = m_FontCount;
@@ -157,6 +162,18 @@ void zov_c2DText::Layout(const char* text, bool escapes) {
   s.justifyY = m_JustifyY;
   s.proportional = m_Proportional != 0;
   s.escapes = escapes;
+  std::string kept;  // text may be the item's own
+  if (m_CutWidth > 0 && m_FontCount > 0)
+    zov_CutTextToWidth(text, s, m_CutWidth, kCutMark, &kept);
+  else
+    kept = text;
+  m_Uncut = text;
+  m_Text = kept.c_str();
+  m_Escapes = escapes ? 1 : 0;
+  const size_t length = kept.size() > 0xFFFF ? 0xFFFF : kept.size();
+  m_TextLength = m_CharsToLayout = static_cast<uint16_t>(length);
+  EnsureLetters(m_CharsToLayout);
+
   zov_LayoutText(m_Text.Text(), s, &m_Layout);
   m_TextWidth = m_Layout.width;
   m_TextHeight = m_Layout.height;

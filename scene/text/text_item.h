@@ -12,6 +12,7 @@
 // sends 44 (the font). Main thread only.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "core/text/engine_string.h"
 #include "scene/task_items/node_2d.h"
@@ -75,6 +76,14 @@ class zov_c2DText : public zov_c2DNode {
 
   void SetJustify(int16_t x, int16_t y) { m_JustifyX = x, m_JustifyY = y; }
   void SetZoneSize(uint16_t width, uint16_t height) { m_ZoneWidth = width, m_ZoneHeight = height; }
+  // Width in font units past which an item of one line cuts its text,
+  // ending it in kCutMark (zov_CutTextToWidth); 0: never. A new width lays
+  // the text given last out again. The text kept (GetText) is the text shown.
+  void SetCutWidth(int32_t width);
+  int32_t GetCutWidth() const { return m_CutWidth; }
+  // The text given to the last layout, before any cut (GetText when none).
+  const char* GetUncutText() const { return m_Uncut.c_str(); }
+  static constexpr const char* kCutMark = "...";
   void SetInterChar(int16_t n) { m_InterChar = n; }
   void SetInterLine(int16_t n) { m_InterLine = n; }
   void SetProportional(bool on) { m_Proportional = on ? 1 : 0; }
@@ -121,6 +130,8 @@ class zov_c2DText : public zov_c2DNode {
   int16_t m_InterChar, m_InterLine;
   zov_cRenderItem** m_Letters;
   uint16_t m_ZoneWidth, m_ZoneHeight;
+  int32_t m_CutWidth;
+  std::string m_Uncut;
   uint8_t m_OffsetsSet, m_EffectRun;
   zov_TextEffect m_Effect;
   zov_TextLayoutResult m_Layout;  // reused by every layout

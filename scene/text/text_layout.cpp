@@ -60,40 +60,78 @@ struct LineMeasure {
   int nextFont;
 };
 
-// Step a: one line from pos in font.
+// A word that begins with one of these belongs to the word before it even
+// across a blank (French writes "sec : la donne", "quoi ?", "\xabmot\xbb" spaced):
+// a line never begins with it.
+bool ClosesWord(uint8_t c) { return c == ':' || c == ';' || c == '?' || c == '!' || c == 0xBB; }
+// An opening guillemet standing alone belongs to the word after it: a line
+// never ends with it.
+bool OpensWord(uint8_t c) { return c == 0xAB; }
+
+// Step a: one line from pos in font. The line breaks between words; words
+// joined by a blank that must not break (see ClosesWord, OpensWord) move
+// to the next line together, as one word.
 LineMeasure Measure(const char* text, int32_t pos, int font, const zov_TextLayoutSettings& s) {
   const int32_t zone = s.zoneWidth;
   int32_t lineWidth = 0, wordWidth = 0;
   int32_t wordStart = pos;
   int wordFont = font;
   bool spaceAdded = false, lineHasWord = false;
+  uint8_t wordFirst = 0;
+  int wordLetters = 0;
+  // The run of joined words that the current word ends: where it starts,
+  // the line's width and state before it.
+  int32_t groupStart = pos, lineBeforeGroup = 0;
+  int groupFont = font;
+  bool spaceBeforeGroup = false, wordBeforeGroup = false;
+  // The word closed last on this line was not empty (one blank since), and
+  // was a lone opening mark.
+  bool afterWord = false, lastOpens = false;
   for (;;) {
     const int32_t tokenStart = pos;
     uint8_t c = 0;
     const Token token = Read(text, &pos, &font, s.fontCount, s.escapes, &c);
     if (token == TOKEN_LETTER) {
+      if (wordLetters++ == 0) wordFirst = c;
       wordWidth += Advance(s, font, c);
       continue;
     }
     if (token == TOKEN_HARD_BLANK) {
+      ++wordLetters;
       wordWidth += s.spaceWidth;
       continue;
     }
-    // The word is closed. It goes to the next line when it would make this
-    // one wider than the zone; a word wider than the zone itself still
-    // starts a line of its own (with a zone width of 0 only empty words,
-    // that is blanks in a row, break).
-    if (lineWidth + wordWidth > zone && (wordWidth <= zone || (zone > 0 && lineHasWord))) {
-      if (spaceAdded) lineWidth -= s.spaceWidth;
-      return {lineWidth, wordStart, wordStart, wordFont};
+    // The word is closed. It joins the word before it (one blank between)
+    // when either mark says so; else it starts a run of its own.
+    const bool joined = wordWidth > 0 && afterWord && (ClosesWord(wordFirst) || lastOpens);
+    if (!joined) {
+      groupStart = wordStart;
+      groupFont = wordFont;
+      lineBeforeGroup = lineWidth;
+      spaceBeforeGroup = spaceAdded;
+      wordBeforeGroup = lineHasWord;
+    }
+    // The run goes to the next line when it would make this one wider
+    // than the zone; a run wider than the zone itself still starts a line
+    // of its own (with a zone width of 0 only empty words, that is blanks
+    // in a row, break).
+    const int32_t groupWidth = lineWidth + wordWidth - lineBeforeGroup;
+    if (lineWidth + wordWidth > zone && (groupWidth <= zone || (zone > 0 && wordBeforeGroup))) {
+      int32_t width = lineBeforeGroup;
+      if (spaceBeforeGroup) width -= s.spaceWidth;
+      return {width, groupStart, groupStart, groupFont};
     }
     lineWidth += wordWidth;
     if (wordWidth > 0) lineHasWord = true;
+    afterWord = wordWidth > 0;
+    lastOpens = afterWord && wordLetters == 1 && OpensWord(wordFirst);
     if (token == TOKEN_LINE_END) return {lineWidth, tokenStart, pos, font};
     if (token == TOKEN_END) return {lineWidth, tokenStart, pos, font};
     lineWidth += s.spaceWidth;
     spaceAdded = true;
     wordWidth = 0;
+    wordLetters = 0;
+    wordFirst = 0;
     wordStart = pos;
     wordFont = font;
   }
@@ -149,4 +187,35 @@ void zov_LayoutText(const char* text, const zov_TextLayoutSettings& s, zov_TextL
     const int32_t shift = s.justifyY == ZOV_JUSTIFY_CENTRE ? result->height / 2 : result->height;
     for (zov_PlacedLetter& letter : result->letters) letter.y -= static_cast<float>(shift);
   }
+}
+
+bool zov_CutTextToWidth(const char* text, const zov_TextLayoutSettings& settings, int32_t width, const char* ellipsis,
+                        std::string* out) {
+  if (!text) text = "";
+  if (!ellipsis) ellipsis = "";
+  zov_TextLayoutSettings s = settings;
+  s.zoneWidth = 0;
+  const LineMeasure line = Measure(text, 0, s.startFont, s);
+  if (line.width <= width) {
+    out->assign(text);
+    return false;
+  }
+  // The longest start whose letters and the ellipsis (in the font current
+  // at the cut) fit; blanks count where a letter follows them.
+  int32_t pos = 0, x = 0, kept = 0;
+  int font = s.startFont;
+  while (pos < line.end) {
+    uint8_t c = 0;
+    const Token token = Read(text, &pos, &font, s.fontCount, s.escapes, &c);
+    if (token == TOKEN_LINE_END || token == TOKEN_END) break;
+    x += token == TOKEN_LETTER ? Advance(s, font, c) : s.spaceWidth;
+    if (token != TOKEN_LETTER) continue;
+    int32_t tail = 0;
+    for (const char* e = ellipsis; *e; ++e) tail += Advance(s, font, static_cast<uint8_t>(*e));
+    if (x + tail > width) break;
+    kept = pos;
+  }
+  out->assign(text, static_cast<size_t>(kept));
+  out->append(ellipsis);
+  return true;
 }

@@ -2,10 +2,16 @@
 // zone and where each letter goes. It reads the string with or without
 // escapes (font switches, "\n", "\\"), measures words by the fonts' glyph
 // widths, wraps before a word that would make the line wider than the zone,
-// justifies each line and, at the end, the whole block. It knows fonts only
+// justifies each line and, at the end, the whole block. A line never starts
+// with a mark that belongs to the word before it: a word beginning with
+// ':', ';', '?', '!' or a closing guillemet after one blank, and the word
+// after a lone opening guillemet, move to the next line with the word they
+// are joined to (French spaces them: "sec : la donne"). It also cuts a
+// line to a width, for items of one line. It knows fonts only
 // through zov_cGlyphSource, so it runs without a screen. Main thread only.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 enum { ZOV_TEXT_MAX_FONTS = 4 };
@@ -54,3 +60,12 @@ void zov_LayoutText(const char* text, const zov_TextLayoutSettings& settings, zo
 
 // Default settings: no fonts, left and unadjusted, proportional, escapes on.
 zov_TextLayoutSettings zov_DefaultLayoutSettings();
+
+// The text an item of one line shows within width: the text itself when
+// its first line (laid out as with settings, zone width 0) is no wider,
+// else the longest start of that line that is, with blanks at its end
+// dropped and ellipsis appended inside the width (the ellipsis alone when
+// nothing fits beside it). The cut falls between characters, never inside
+// an escape. True when the text was cut.
+bool zov_CutTextToWidth(const char* text, const zov_TextLayoutSettings& settings, int32_t width, const char* ellipsis,
+                        std::string* out);

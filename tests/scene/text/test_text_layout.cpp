@@ -218,4 +218,89 @@ TEST(TextLayout, EmptyAndNullTextsPlaceNothing) {
   EXPECT_EQ(r.width, 0);
 }
 
+// A line never starts with a mark that belongs to the word before it (the
+// French blank before ":", ";", "?", "!" and "»") nor ends with a lone "«":
+// the joined words move to the next line together. 40 per word of four, 10
+// per letter or mark, 5 per blank.
+TEST(TextLayout, KeepsSpacedMarksWithTheirWord) {
+  const Case cases[] = {
+      // "aaaa bbbb" is 85; " :" would make 100: "bbbb :" goes down whole.
+      {"colon", "aaaa bbbb : cc", 95, "aaaa|bbbb:cc", 80, 2},
+      {"question", "aaaa bbbb ?", 95, "aaaa|bbbb?", 55, 2},
+      {"exclamation", "aaaa bbbb !", 95, "aaaa|bbbb!", 55, 2},
+      {"semicolon", "aaaa bbbb ; cc", 95, "aaaa|bbbb;cc", 80, 2},
+      {"closing guillemet", "aa \xab bbbb \xbb cc", 90, "aa|\xab" "bbbb\xbb|cc", 70, 3},
+      {"opening guillemet", "aaaa \xab bb", 65, "aaaa|\xab" "bb", 40, 2},
+      // A mark that fits stays where it is.
+      {"fits", "aaaa bbbb : cc", 100, "aaaabbbb:|cc", 100, 2},
+      // The French rules' line: "sec :" moves down, never ": la donne".
+      {"rules", "le Petit sec : la donne est refaite.", 115, "lePetit|sec:la|donneest|refaite.", 85, 4},
+      // Joined words wider than the zone stand alone on their line, wider.
+      {"wide run", "bbbb : cc", 50, "bbbb:|cc", 55, 2},
+      // Two marks in a row join the same word.
+      {"two marks", "aaaa bbbb ? !", 100, "aaaa|bbbb?!", 70, 2},
+      // Marks inside a word, or after two blanks, change nothing.
+      {"inside a word", "aaaa bb:cc", 85, "aaaa|bb:cc", 50, 2},
+      // Zone width 0: still one line.
+      {"no zone", "aa : bb ?", 0, "aa:bb?", 75, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zov_TextLayoutSettings s = Settings();
+    s.zoneWidth = c.zoneWidth;
+    zov_TextLayoutResult r;
+    zov_LayoutText(c.text, s, &r);
+    EXPECT_EQ(Lines(r), c.lines);
+    EXPECT_EQ(r.width, c.width);
+    EXPECT_EQ(r.lines, c.lineCount);
+  }
+}
+
+// An item of one line cut to a width: its text when its first line fits,
+// else the longest start that fits beside the ellipsis, blanks at the cut
+// dropped, never half an escape.
+TEST(TextLayout, CutsALineToAWidth) {
+  struct Cut {
+    const char* name;
+    const char* text;
+    int32_t width;
+    bool escapes;
+    const char* shown;
+    bool cut;
+  };
+  const std::string longLine(1023, 'x');
+  const Cut cases[] = {
+      {"fits", "abc", 30, true, "abc", false},
+      {"empty", "", 0, true, "", false},
+      // "..." is 30: a letter stays while it ends at 20 or less.
+      {"cut", "abcdef", 50, true, "ab...", true},
+      {"blank at the cut", "ab cdef", 60, true, "ab...", true},
+      {"blank inside", "ab cdefg", 65, true, "ab c...", true},
+      {"nothing fits", "WWWW", 20, true, "...", true},
+      // "\\" is one letter: both bytes stay.
+      {"escaped backslash", "a\\\\bcdef", 50, true, "a\\\\...", true},
+      {"no escapes", "a\\\\bcdef", 50, false, "a\\...", true},
+      // The ellipsis in the font of the cut (font 2: 60 wide).
+      {"font switch", "a\\2bbbbb", 100, true, "a\\2b...", true},
+      // Only the first line counts, as an item of one line shows it.
+      {"line end", "ab\\ncdefghij", 30, true, "ab\\ncdefghij", false},
+      {"double blank", "ab  cdefghij", 40, true, "ab  cdefghij", false},
+      // A long line (a broadcast) cut once, to its start.
+      {"long", longLine.c_str(), 95, true, "xxxxxx...", true},
+  };
+  for (const Cut& c : cases) {
+    SCOPED_TRACE(c.name);
+    zov_TextLayoutSettings s = Settings();
+    s.escapes = c.escapes;
+    s.zoneHeight = 0;
+    std::string out = "old";
+    EXPECT_EQ(zov_CutTextToWidth(c.text, s, c.width, "...", &out), c.cut);
+    EXPECT_EQ(out, c.shown);
+    // What is shown is no wider than the width (but for the ellipsis alone).
+    zov_TextLayoutResult r;
+    zov_LayoutText(out.c_str(), s, &r);
+    if (out != "...") EXPECT_LE(r.width, c.width) << out;
+  }
+}
+
 }  // namespace

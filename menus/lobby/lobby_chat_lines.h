@@ -1,0 +1,47 @@
+// The lobby's chat panel as drawn: its twelve lines and the note that the
+// player's last line did not go out.
+//
+// A chat line stands at its place from the chat's left margin and shows
+// its history line cut at the window's right edge (less the same margin): a
+// longer line ends in "..." inside the window. The chat screen cuts its
+// lines by the same rule (lobby_ChatCutWidth).
+//
+// The note: while the newest history line is the note that a line was not
+// sent (dictionary text "CHAT_01") and the guest's list is shown, whose
+// table buttons stand over the chat lines, the note is shown again, whole,
+// centred under the list, where nothing is drawn over it in either
+// orientation; at the chat lines' size, smaller when a language's note
+// would not fit the window's width. Main thread.
+#pragma once
+#include "menus/lobby/menu_lobby.h"
+
+class zov_cTask;
+
+// The window's visible edges in the screen's units (portrait 3072 wide,
+// landscape 4096 around the same centre), and the margin kept inside them.
+inline constexpr float LobbyWindowLeft[2] = {0.0f, -512.0f};
+inline constexpr float LobbyWindowRight[2] = {3072.0f, 3584.0f};
+inline constexpr float LobbyChatMargin = 120.0f;
+
+// The note's line: its top, below the list's last button (whose bottom is
+// at 2812) and above what the foot shows; its largest size.
+inline constexpr float LobbyNoteY[2] = {2880.0f, 2880.0f};
+inline constexpr float LobbyNoteScale[2] = {1.4f, 1.2f};
+
+// The width, in a text's own units at scale, from x to the window's right
+// edge less the margin (landscape when landscape is non-zero).
+int lobby_ChatCutWidth(float x, float scale, int landscape);
+
+// The note's item ("NoteText", type "2DText", font "fira", centred), hidden.
+zov_cTask* lobby_MakeChatNote(zov_cTask* screen);
+
+// Places the chat lines at the orientation's places and sizes and sets the
+// width each is cut at.
+void lobby_LayOutChatLines(zov_cTask* const lines[LobbyChatShown], int landscape);
+
+// Shows history lines 0..11 on the chat lines (as typed: no escapes) and
+// the note when it is the newest line and listShown; places and sizes it.
+void lobby_ShowChatLines(zov_cTask* const lines[LobbyChatShown], zov_cTask* note, bool listShown, int landscape);
+
+// True when the history's newest line is the note that a line was not sent.
+bool lobby_ChatNoteIsNewest();
