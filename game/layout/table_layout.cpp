@@ -90,7 +90,7 @@ int VivarLayoutStripPlaces(const uint8_t hand[18], int32_t stripStart, int32_t s
   int k = 0;
   for (int slot = 0; slot < 18; ++slot, x += stripSpacing) {
     if (!hand[slot]) continue;
-    float px = static_cast<float>(x), py = landscape ? 2172.0f : 3296.0f;
+    float px = static_cast<float>(x), py = static_cast<float>(VivarStripY[Orient(orientation)]);
     if (landscape) ScaleF(px, py);
     out[k] = Place(px, py, faceDown ? static_cast<uint8_t>(VivarCardBackFrame + 1) : hand[slot],
                    selection && selection[k]);
@@ -100,24 +100,28 @@ int VivarLayoutStripPlaces(const uint8_t hand[18], int32_t stripStart, int32_t s
 }
 
 int VivarLayoutHandPlaces(const uint8_t hand[18], VivarCardPlace out[VivarHandPlaces]) {
+  const VivarCardRowPlaces& row = VivarShownHandRow;
   int k = 0;
   for (int slot = 0; slot < 18; ++slot)
-    if (hand[slot]) out[k++] = Place(300.0f + 160.0f * slot, 3296.0f, hand[slot], false);
+    if (hand[slot])
+      out[k++] = Place(static_cast<float>(row.firstX) + static_cast<float>(row.stepX) * slot,
+                       static_cast<float>(row.firstY), hand[slot], false);
   return k;
 }
 
 int VivarLayoutChienPlaces(const uint8_t chien[6], int orientation, VivarCardPlace out[6]) {
   bool landscape = Orient(orientation) == VivarLandscape;
-  int32_t x = landscape ? 0 : 900, y = landscape ? 1100 : 700;
+  const VivarCardRowPlaces& row = VivarChienRow[Orient(orientation)];
+  int32_t x = row.firstX, y = row.firstY;
   int k = 0;
   for (int i = 0; i < 6; ++i) {
     if (!chien[i]) continue;
     VivarPoint p = landscape ? VivarLandscapeScaled(x, y) : VivarPoint{x, y};
     out[k++] = Place(static_cast<float>(p.x), static_cast<float>(p.y), chien[i], false);
-    x += landscape ? 820 : 590;
-    if (!landscape && x > 2610) {
-      x = 900;
-      y += 1040;
+    x += row.stepX;
+    if (x > row.lastX) {
+      x = row.firstX;
+      y += row.stepY;
     }
   }
   return k;
@@ -125,13 +129,14 @@ int VivarLayoutChienPlaces(const uint8_t chien[6], int orientation, VivarCardPla
 
 int VivarLayoutGridPlaces(const uint8_t* cards, int count, int orientation, const uint8_t* selection,
                           VivarCardPlace* out) {
-  float x = 400.0f, y = Orient(orientation) == VivarLandscape ? 1600.0f : 800.0f;
+  const VivarCardRowPlaces& row = VivarGridRow[Orient(orientation)];
+  float x = static_cast<float>(row.firstX), y = static_cast<float>(row.firstY);
   for (int i = 0; i < count; ++i) {
     out[i] = Place(x, y, cards[i], selection && selection[i]);
-    x += 200.0f;
-    if (x > 2672.0f) {
-      x = 400.0f;
-      y += 1200.0f;
+    x += static_cast<float>(row.stepX);
+    if (x > static_cast<float>(row.lastX)) {
+      x = static_cast<float>(row.firstX);
+      y += static_cast<float>(row.stepY);
     }
   }
   return count;
@@ -139,49 +144,50 @@ int VivarLayoutGridPlaces(const uint8_t* cards, int count, int orientation, cons
 
 void VivarLayoutChienBacks(int orientation, VivarCardPlace out[6]) {
   bool landscape = Orient(orientation) == VivarLandscape;
-  int32_t x = 300, y = 800;
+  const VivarCardRowPlaces& row = VivarChienBackRow[Orient(orientation)];
+  int32_t x = row.firstX, y = row.firstY;
   for (int i = 0; i < 6; ++i) {
     VivarPoint p = landscape ? VivarLandscapeScaled(x, y) : VivarPoint{x, y};
     out[i] = Place(static_cast<float>(p.x), static_cast<float>(p.y), VivarCardBackFrame + 1, false);
-    x += 280;
-    if (x > 1000) {
-      x = 300;
-      y += landscape ? 256 : 512;
+    x += row.stepX;
+    if (x > row.lastX) {
+      x = row.firstX;
+      y += row.stepY;
     }
   }
 }
 
 VivarScaledPlace VivarStarPlace(int taker, int localSeat, int orientation) {
   VivarPoint p = VivarSeatPlace(taker, localSeat, orientation);
-  if (Orient(orientation) == VivarLandscape) return {p.x + 238, p.y - 378, 0.35f};
-  return {p.x + 340, p.y - 540, 0.5f};
+  const VivarScaledPlace& d = VivarStarOffset[Orient(orientation)];
+  return {p.x + d.x, p.y + d.y, d.scale};
 }
 
 VivarScaledPlace VivarLeaderIconPlace(int leader, int localSeat, int orientation) {
   VivarPoint p = VivarSeatPlace(leader, localSeat, orientation);
-  if (Orient(orientation) == VivarLandscape) return {p.x - 238, p.y - 378, 0.35f};
-  return {p.x - 340, p.y - 540, 0.5f};
+  const VivarScaledPlace& d = VivarStarOffset[Orient(orientation)];
+  return {p.x - d.x, p.y + d.y, d.scale};
 }
 
 VivarScaledPlace VivarTrickCardPlace(int seat, int localSeat, int orientation) {
   VivarPoint p = VivarSeatPlace(seat, localSeat, orientation);
-  return {p.x, p.y, Orient(orientation) == VivarLandscape ? 1.4f : 2.0f};
+  return {p.x, p.y, VivarTrickCardScale[Orient(orientation)]};
 }
 
 VivarScaledPlace VivarSeatNamePlace(int seat, int localSeat, int orientation) {
   VivarPoint p = VivarSeatPlace(seat, localSeat, orientation);
-  if (Orient(orientation) == VivarLandscape) return {p.x, p.y + 360, 1.0f};
-  return {p.x, p.y + 520, 1.4f};
+  const VivarScaledPlace& d = VivarSeatNameOffset[Orient(orientation)];
+  return {p.x + d.x, p.y + d.y, d.scale};
 }
 
 VivarScaledPlace VivarDealerIconPlace(int dealer, int orientation) {
   int o = Orient(orientation), s = dealer & 3;
-  return {VivarBidPlaceX[o][s], VivarBidPlaceY[o][s] + (o ? 300 : 460), 0.5f};
+  return {VivarBidPlaceX[o][s], VivarBidPlaceY[o][s] + VivarDealerIconDrop[o], 0.5f};
 }
 
 VivarScaledPlace VivarBidTextPlace(int seat, int orientation) {
   int o = Orient(orientation), s = seat & 3;
-  return {VivarBidPlaceX[o][s], VivarBidPlaceY[o][s] + (o ? 360 : 540), 1.0f};
+  return {VivarBidPlaceX[o][s], VivarBidPlaceY[o][s] + VivarBidTextDrop[o], 1.0f};
 }
 
 VivarPoint VivarSeatMarkerPlace(int marker, int orientation) {

@@ -21,12 +21,51 @@ struct VivarCardPlace {
   uint8_t raised;
 };
 
+// A place with the scale its item is drawn at (0: the item's own scale).
+struct VivarScaledPlace {
+  int32_t x, y;
+  float scale;
+};
+
 enum {
   VivarRaiseHeight = 80,   // a selected card stands this much higher
   VivarCardBackFrame = 78, // frame of a card's back; card c is frame c - 1
   VivarHandPlaces = 24,    // hand items
   VivarChienPlaces = 15,   // chien items
 };
+
+// The card rows' places, in portrait units (a landscape row is then
+// landscape-scaled where its call says so), index VivarOrientation where
+// the two orientations differ: the first card, the step to the next, the x
+// past which a new row starts back at the first card's x (VivarRowNoWrap:
+// one row), and the step down to that row.
+struct VivarCardRowPlaces {
+  int32_t firstX, firstY;
+  int32_t stepX;
+  int32_t lastX;
+  int32_t stepY;
+};
+inline constexpr int32_t VivarRowNoWrap = INT32_MAX;
+// The local hand strip's row (its x comes from the strip).
+inline constexpr int32_t VivarStripY[2] = {3296, 2172};
+// A given seat's hand face up, both orientations.
+inline constexpr VivarCardRowPlaces VivarShownHandRow = {300, 3296, 160, VivarRowNoWrap, 0};
+// The chien face up: two rows of three in portrait, one row in landscape.
+inline constexpr VivarCardRowPlaces VivarChienRow[2] = {{900, 700, 590, 2610, 1040},
+                                                        {0, 1100, 820, VivarRowNoWrap, 0}};
+// The grid of the discard, a shown hand and shown trumps.
+inline constexpr VivarCardRowPlaces VivarGridRow[2] = {{400, 800, 200, 2672, 1200}, {400, 1600, 200, 2672, 1200}};
+// The chien face down under the bids.
+inline constexpr VivarCardRowPlaces VivarChienBackRow[2] = {{300, 800, 280, 1000, 512}, {300, 800, 280, 1000, 256}};
+
+// Around a seat's place, by orientation: the taker's star (the leader's
+// icon on the mirrored side, -x) and the seat's name, each at its scale;
+// around a seat's bid mark, the dealer's icon and the bid's text below it.
+inline constexpr VivarScaledPlace VivarStarOffset[2] = {{340, -540, 0.5f}, {238, -378, 0.35f}};
+inline constexpr VivarScaledPlace VivarSeatNameOffset[2] = {{0, 520, 1.4f}, {0, 360, 1.0f}};
+inline constexpr int32_t VivarDealerIconDrop[2] = {460, 300};
+inline constexpr int32_t VivarBidTextDrop[2] = {540, 360};
+inline constexpr float VivarTrickCardScale[2] = {2.0f, 1.4f};
 
 // Seat places 0 (top), 1 (left), 2 (bottom), 3 (right), by orientation.
 extern const int32_t VivarSeatPlaceX[2][4];
@@ -47,33 +86,29 @@ int VivarSeatPlaceIndex(int seat, int localSeat);
 VivarPoint VivarSeatPlace(int seat, int localSeat, int orientation);
 
 // The local hand on the strip: each card of the 18 slots from x =
-// 2 * stripStart, stripSpacing apart (an empty slot only advances x), at y
-// 3296 (portrait) or landscape-scaled 2172; selection[k] raises place k.
+// 2 * stripStart, stripSpacing apart (an empty slot only advances x), at
+// VivarStripY (landscape: the whole place landscape-scaled); selection[k]
+// raises place k.
 // Returns the places used (k); the screen hides the rest.
 int VivarLayoutStripPlaces(const uint8_t hand[18], int32_t stripStart, int32_t stripSpacing, int orientation,
                            const uint8_t selection[24], bool faceDown, VivarCardPlace out[VivarHandPlaces]);
-// A given seat's hand face up: x from 300, 160 per slot (empty slots
-// included), y 3296 in both orientations.
+// A given seat's hand face up on VivarShownHandRow, a step per slot (empty
+// slots included), in both orientations.
 int VivarLayoutHandPlaces(const uint8_t hand[18], VivarCardPlace out[VivarHandPlaces]);
-// The six chien cards face up at scale 2: two rows of three in portrait, one
-// landscape-scaled row in landscape; empty slots are skipped.
+// The six chien cards face up at scale 2 on VivarChienRow: two rows of
+// three in portrait, one landscape-scaled row in landscape; empty slots are
+// skipped.
 int VivarLayoutChienPlaces(const uint8_t chien[6], int orientation, VivarCardPlace out[6]);
 // The grid of the discard (24 cards), of a shown hand (18) and of shown
-// trumps: x from 400 by 200, a new row 1200 lower once x passes 2672, y from
-// 800 (portrait) or 1600 (landscape). Empty entries keep their place in the
-// grid. selection (may be null) raises entry i.
+// trumps on VivarGridRow (not scaled). Empty entries keep their place in
+// the grid. selection (may be null) raises entry i.
 int VivarLayoutGridPlaces(const uint8_t* cards, int count, int orientation, const uint8_t* selection,
                           VivarCardPlace* out);
-// The six chien places face down under the bids: from x 300 by 280 at y 800,
-// a new row at x 300 once x passes 1000, 512 lower (portrait) or 256 lower
-// landscape-scaled.
+// The six chien places face down under the bids on VivarChienBackRow, in
+// landscape landscape-scaled.
 void VivarLayoutChienBacks(int orientation, VivarCardPlace out[6]);
 
 // Places around the table for MenuGame::LayoutSeats and ShowBids.
-struct VivarScaledPlace {
-  int32_t x, y;
-  float scale;
-};
 VivarScaledPlace VivarStarPlace(int taker, int localSeat, int orientation);
 VivarScaledPlace VivarLeaderIconPlace(int leader, int localSeat, int orientation);
 VivarScaledPlace VivarTrickCardPlace(int seat, int localSeat, int orientation);

@@ -56,9 +56,25 @@ struct VivarOptionsPlaces {
 inline constexpr VivarOptionsPlaces VivarOptionsPlacesOf[2] = {{{1516, 180}, {1516, 520}},
                                                               {{1516, 480}, {1516, 220}}};
 
+// The options screen's column of five buttons ("Pseudo", "Classement",
+// "Screen", "Parameters", "Tuto"; the manual choice's first two rows are
+// its two manuals), on the centre column: where Create puts them, then by
+// orientation ("Quitter": the column's foot).
+inline constexpr int32_t VivarOptionsCreateButtonY[5] = {1048, 1648, 2248, 2848, 3448};
+inline constexpr int32_t VivarOptionsButtonY[2][5] = {{908, 1368, 1828, 2288, 2748}, {1048, 1508, 1968, 2428, 2888}};
+
 // The language screen ("MenuLanguage"): its title (hidden, turned over),
 // at Create in its portrait place.
 inline constexpr VivarPlace VivarLanguageTitle[2] = {{1516, 780}, {1516, 980}};
+// Its six language buttons on the centre column, by orientation.
+inline constexpr int32_t VivarLanguageButtonY[2][6] = {{448, 888, 1328, 1768, 2208, 2648},
+                                                       {848, 1288, 1728, 2168, 2608, 3048}};
+
+// The game length screen ("MenuCreation"): its four length buttons, then
+// "Quitter" at the column's foot, on the centre column, by orientation.
+inline constexpr float VivarCreationButtonY[2][5] = {
+    {548, 1148, 1748, 2348, VivarPortraitPlaces.columnFootY},
+    {748, 1348, 1948, 2548, VivarLandscapePlaces.columnFootY}};
 
 // The information screens. The version screen ("MenuVersion"): Ok, its
 // text and its picture on the centre column.
@@ -93,6 +109,14 @@ inline constexpr float VivarRankWaitY[3] = {1648, 1348, 1848};
 inline constexpr float VivarRankTextY = 1508, VivarRankLevelY = 2636;
 inline constexpr VivarPlace VivarRankHeadLeft = {160, 768}, VivarRankHeadRight = {2752, 768};
 inline constexpr float VivarRankIconDrop = 60;
+// Its six lines in two columns of three rows: the table's first three rows
+// on the left, the player's own line between its neighbours on the right.
+// Each column has its names', its scores' and its icons' x.
+struct VivarRankColumn {
+  float nameX, scoreX, iconX;
+};
+inline constexpr VivarRankColumn VivarRankColumns[2] = {{212, 1320, 128}, {1712, 2992, 1600}};
+inline constexpr float VivarRankLineY[3] = {1048, 1208, 1368};
 struct VivarRankPlaces {
   VivarPlace title;
   float okY;

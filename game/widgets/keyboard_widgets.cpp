@@ -5,6 +5,7 @@
 
 #include "game/project/item_access.h"
 #include "game/widgets/vivar_widgets.h"
+#include "game/widgets/widget_places.h"
 #include "scene/task_items/item_2d_ex.h"
 #include "scene/text/text_item.h"
 
@@ -44,7 +45,7 @@ bool VivarKeyboardKey::Create(int restart) {
     gui_SetItemNodeActive(text, 1);
     text->SetText(letter.Text(), false);
     gui_SetItemScale(text, 1.6f, 1.6f);
-    gui_MoveItemBy(text, 0.0f, 4096.0f * -0.009765625f);
+    gui_MoveItemBy(text, VivarKeyLetterOffset.x, VivarKeyLetterOffset.y);
     gui_SetItemPrio(text, 100);
     text->SetZoneSize(500, 400);
   }
@@ -54,7 +55,7 @@ bool VivarKeyboardKey::Create(int restart) {
     gui_SetItemNodeActive(text, 1);
     text->SetText(symbol.Text(), false);
     gui_SetItemScale(text, 0.8f, 0.8f);
-    gui_MoveItemBy(text, 80.0f, 4096.0f * -0.0244140625f);
+    gui_MoveItemBy(text, VivarKeySymbolOffset.x, VivarKeySymbolOffset.y);
     gui_SetItemPrio(text, 200);
     text->SetZoneSize(500, 400);
   }

@@ -7,6 +7,7 @@
 
 #include "game/project/item_access.h"
 #include "game/widgets/caption_fit.h"
+#include "game/widgets/widget_places.h"
 #include "game/project/vivar_sound.h"
 #include "scene/input/input_zone.h"
 #include "scene/primitives/frame_set_ex.h"
@@ -104,7 +105,7 @@ bool VivarCaptionButton::Create(int restart) {
     int32_t w = 0, h = 0;
     if (vivar_ItemFrameSize(this, &w, &h)) vivar_SetButtonHitBox(this, -w / 2, -h / 2, w / 2, h / 2);
     m_Part = MakePart(this, "PartButton", "Interface", "11");
-    gui_MoveItemBy(m_Part, -14.0f, 16.0f);
+    gui_MoveItemBy(m_Part, VivarIconButtonPartOffset.x, VivarIconButtonPartOffset.y);
     SetScales(0.91f, 0.91f, 1.09f, 1.09f);
     return true;
   }

@@ -2,7 +2,7 @@
 
 #include "game/chat/vivar_chat.h"
 #include "game/context/vivar_context.h"
-#include "game/project/screen_places.h"
+#include "game/project/menu_places.h"
 #include "game/screen/table_backdrops.h"
 #include "game/project/item_access.h"
 #include "game/project/vivar_project.h"
@@ -22,8 +22,6 @@ const MenuCreationChoice kMenuCreationChoices[4] = {
     {"Points500", "TR046", 3},
     {"Points1000", "TR047", 4},
 };
-const float kMenuCreationPortraitY[5] = {548.0f, 1148.0f, 1748.0f, 2348.0f, VivarPortraitPlaces.columnFootY};
-const float kMenuCreationLandscapeY[5] = {748.0f, 1348.0f, 1948.0f, 2548.0f, VivarLandscapePlaces.columnFootY};
 
 uint8_t g_CreationLeaving = 0;
 
@@ -43,13 +41,13 @@ bool MenuCreation::Create(int restart) {
     core_cParam button;
     button.SetField("Text", kMenuCreationChoices[i].text);
     lengthButtons[i] = CreateChild(kMenuCreationChoices[i].item, "VivarMainButton", 1, &button, 1, 0);
-    gui_SetItemPosition(lengthButtons[i], VivarScreenCentreX, kMenuCreationPortraitY[i]);
+    gui_SetItemPosition(lengthButtons[i], VivarScreenCentreX, VivarCreationButtonY[0][i]);
     gui_SetItemNodeActive(lengthButtons[i], 1);
   }
   core_cParam quit;
   quit.SetField("Text", "TR006");
   quitButton = CreateChild("Quitter", "VivarMainButton", 1, &quit, 1, 0);
-  gui_SetItemPosition(quitButton, VivarScreenCentreX, kMenuCreationPortraitY[4]);
+  gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarCreationButtonY[0][4]);
   g_CreationLeaving = 0;
   // A service lost earlier is asked again while the length is chosen; the
   // lobby takes the answer.
@@ -68,7 +66,7 @@ int MenuCreation::Update() {
     core_cParam none;
     SwitchTo("MenuPrincipal", &none);
   }
-  const float* y = g_VivarContext.landscape ? kMenuCreationLandscapeY : kMenuCreationPortraitY;
+  const float* y = VivarCreationButtonY[g_VivarContext.landscape ? 1 : 0];
   for (int i = 0; i < 4; ++i) gui_SetItemPosition(lengthButtons[i], VivarScreenCentreX, y[i]);
   gui_SetItemPosition(quitButton, VivarScreenCentreX, y[4]);
   return MenuBase::Update();

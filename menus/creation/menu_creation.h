@@ -18,10 +18,6 @@ struct MenuCreationChoice {
 };
 extern const MenuCreationChoice kMenuCreationChoices[4];
 
-// Heights of the five buttons (four lengths, then "Quitter") by orientation.
-extern const float kMenuCreationPortraitY[5];
-extern const float kMenuCreationLandscapeY[5];
-
 extern uint8_t g_CreationLeaving;
 
 class MenuCreation : public MenuBase {

@@ -1,14 +1,20 @@
 #include "menus/language/language_choice.h"
 
+#include "game/project/menu_places.h"
 #include "scene/resources/dictionary.h"
 
 namespace {
 constexpr int kLoadWithoutSelecting = -1;  // no language: core_DicoLoad selects none
+
+// A button's text and language, on row i of the screen's named places.
+constexpr MenuLanguageButton Button(const char* text, int32_t language, int i) {
+  return {text, language, VivarLanguageButtonY[0][i], VivarLanguageButtonY[1][i]};
+}
 }  // namespace
 
 const MenuLanguageButton kMenuLanguageButtons[MenuLanguageButtons] = {
-    {"TR151", 1, 448, 848},   {"TR152", 2, 888, 1288},  {"TR153", 6, 1328, 1728},
-    {"TR154", 3, 1768, 2168}, {"TR155", 4, 2208, 2608}, {"TR156", 10, 2648, 3048},
+    Button("TR151", 1, 0), Button("TR152", 2, 1), Button("TR153", 6, 2),
+    Button("TR154", 3, 3), Button("TR155", 4, 4), Button("TR156", 10, 5),
 };
 
 bool menus_ChooseLanguage(int32_t language, const char* base, int* saveResult) {

@@ -32,12 +32,17 @@ void Zone(zov_cTask* item, int w, int h) {
 }
 
 // Where each line's name, score and icon go (MenuRankLineIndex order).
-const struct {
+struct RankLinePlace {
   const char* name;
   float nameX, y, scoreX, iconX;
-} kLines[MenuRankLines] = {
-    {"Score1", 212, 1048, 1320, 128}, {"Score2", 212, 1208, 1320, 128}, {"Score3", 212, 1368, 1320, 128},
-    {"Prev", 1712, 1048, 2992, 1600}, {"Score", 1712, 1208, 2992, 1600}, {"Next", 1712, 1368, 2992, 1600},
+};
+constexpr RankLinePlace Line(const char* name, int column, int row) {
+  const VivarRankColumn& c = VivarRankColumns[column];
+  return {name, c.nameX, VivarRankLineY[row], c.scoreX, c.iconX};
+}
+const RankLinePlace kLines[MenuRankLines] = {
+    Line("Score1", 0, 0), Line("Score2", 0, 1), Line("Score3", 0, 2),
+    Line("Prev", 1, 0),   Line("Score", 1, 1),  Line("Next", 1, 2),
 };
 }  // namespace
 

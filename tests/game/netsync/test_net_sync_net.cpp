@@ -218,6 +218,9 @@ const HeartbeatCase kHeartbeats[] = {
     {"a seat without heartbeat: not synced", {100, 105, 0, 110}, 0, 1, 10, 0, -1, 0, -1, 0, 0, 0, 0, 0},
     {"a seat without heartbeat for 130 s", {130, 130, 0, 130}, 0, 1, 10, 0, -1, 0, -1, 0, 0, 0, 0, 0},
     {"a guest on its way in seen by a guest", {5000, 0, 5000, 0}, 2, 1, 10, 0, -1, 0, -1, 0, 0, 0, 0, 0},
+    // A time past any clock (a damaged row) reads as none, as an unwritten one:
+    // its whole seconds are never taken from it.
+    {"a time out of range reads as none", {1000, 4e53, 1000, 1000}, 0, 1, 10, 0, -1, 0, -1, 0, 0, 0, 0, 0},
     // Among the seats that wrote, the oldest still counts.
     {"a written seat 130 s behind beside a new one", {1130, 1000, 0, 1130}, 0, 1, 10, 0, -1, 0, 1, 1, 1, 0, 1, 0},
     {"current player idle 100 s", {1000, 1000, 1000, 1000}, 0, 3, 100, 0, 3, 0, -1, 0, 0, 0, 0, 1},

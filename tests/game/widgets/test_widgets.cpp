@@ -12,6 +12,9 @@
 #include "game/project/menu_base.h"
 #include "game/project/vivar_project.h"
 #include "game/project/vivar_sound.h"
+#include "game/rules/deal_phases.h"
+#include "game/screen/deal_frame.h"
+#include "game/screen/deal_items.h"
 #include "game/widgets/keyboard_widgets.h"
 #include "game/widgets/vivar_widgets.h"
 #include "platform/input/key_set.h"
@@ -23,6 +26,7 @@
 #include "scene/task/creator.h"
 #include "scene/task/task_messages.h"
 #include "scene/text/text_item.h"
+#include "tests/game/screen/deal_screen_fixture.h"
 #include "tests/scene/text/font_files.h"
 
 namespace {
@@ -215,6 +219,47 @@ TEST_F(Widgets, PictureButtonsTheirSpriteAndHitBox) {
   tick->OnClick();
   tick->Update();
   EXPECT_EQ(1, FrameOf(tick));
+}
+
+// A bid clicked in one deal shows its pressed frame; hidden once the bidding
+// is over, it goes back to its normal frame, so that the next deal's bidding
+// does not offer it as pressed. The deal's items as the game screen makes
+// them, its buttons game buttons over their frame set.
+TEST_F(Widgets, AGameButtonHiddenByTheDealGoesBackToItsNormalFrame) {
+  VivarDealScreen s;
+  HookLog log;
+  SoloGame(s, log);
+  VivarDealItems items;
+  auto node = [&] { return screen_->CreateChild("i", "2DNode", 1, nullptr, 1, 0); };
+  for (auto& i : items.handItems) i = node();
+  for (auto& i : items.chienItems) i = node();
+  for (auto& i : items.trickItems) i = node();
+  for (auto& i : items.playerInfos) i = node();
+  for (auto& i : items.playerScores) i = node();
+  for (auto& i : items.seatMarkers) i = node();
+  items.star = node();
+  items.startIcon = node();
+  for (auto& b : items.buttons) {
+    b = Make<VivarGameButton>("VivarGameButton", "Text=A");
+    ASSERT_NE(nullptr, b);
+  }
+  auto* petite = static_cast<VivarGameButton*>(items.buttons[VivarButtonPetite]);
+  VivarDealTexts texts;
+  VivarShownTexts shown;
+  auto frame = [&] {
+    VivarDealFrame(s, 10.0, false);
+    VivarApplyDealItems(s, texts, items, shown);
+  };
+  g_VivarGame.phase = VivarPhaseBidding;
+  g_VivarGame.currentPlayer = g_LocalSeat;
+  frame();
+  ASSERT_NE(0, s.shown[VivarButtonPetite]) << "the bidding offers Petite";
+  petite->SetChildValue(0);  // the click's pressed frame
+  ASSERT_EQ(0, FrameOf(petite->GetPart()));
+  g_VivarGame.phase = VivarPhasePlay;
+  frame();
+  ASSERT_EQ(0, s.shown[VivarButtonPetite]);
+  EXPECT_EQ(1, FrameOf(petite->GetPart())) << "hidden, the bid keeps its pressed frame";
 }
 
 TEST_F(Widgets, ClickPlaysValidAndReachesTheScreenAsItsId) {

@@ -11,6 +11,7 @@
 #include "core/params/param.h"
 #include "game/context/vivar_context.h"
 #include "game/project/item_access.h"
+#include "game/project/menu_places.h"
 #include "game/netsync/net_service.h"
 #include "game/project/vivar_project.h"
 #include "menus/connect/menu_request.h"
@@ -168,7 +169,7 @@ TEST_F(CreationScreen, LandscapeMovesTheLengthsDownAndQuitterUp) {
   EXPECT_EQ(Y(screen->quitButton), 3496.0f);
   g_VivarContext.landscape = 1;
   screen->Update();
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(Y(screen->lengthButtons[i]), kMenuCreationPortraitY[i] + 200.0f) << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Y(screen->lengthButtons[i]), VivarCreationButtonY[0][i] + 200.0f) << i;
   EXPECT_EQ(Y(screen->quitButton), 3336.0f);
 }
 
