@@ -34,13 +34,13 @@ struct Answer {
 int WaitForAnswer(const char* command, char* reply, size_t replySize, bool* stopped) {
   const std::string sent = command;
   const size_t size = reply ? std::min(replySize, sizeof(Answer::reply)) : 0;
+  const double began = lobby_Now();  // before the request can be on its way
   MenuWorkerCopy<Answer> worker;
   const bool started = worker.Start([sent, size](Answer* a, const std::atomic<int>*) {
     a->result = vivar_NetRequest(sent.c_str(), size ? a->reply : nullptr, size);
   });
   if (!started) return vivar_NetRequest(command, reply, replySize);  // no thread now: as before
   static thread_local Answer answer;
-  const double began = lobby_Now();
   for (;;) {
     if (worker.TakeOver(&answer)) {
       if (size) std::memcpy(reply, answer.reply, size);
