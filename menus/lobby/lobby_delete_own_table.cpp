@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include <string>
+
 #include "menus/connect/menu_request.h"
+#include "menus/workers/worker_copy.h"
 
 bool lobby_DeleteOwnTable(const LobbyOwnTable& t) {
   if (!t.netEnabled) return false;
@@ -13,6 +16,18 @@ bool lobby_DeleteOwnTable(const LobbyOwnTable& t) {
   menus_SendF(t.host, nullptr, 0, "doDivivivizDeleteSingleEntrySQL(%s,%s)", "lobby", where);
   if (t.netGameActive && t.endOfGameStats) t.endOfGameStats();
   return true;
+}
+
+bool lobby_DeleteOwnTableAside(const LobbyOwnTable& t) {
+  if (!t.netEnabled || t.netGameActive) return false;
+  const std::string host = t.host ? t.host : "";
+  const std::string identifier = t.ownIdentifier ? t.ownIdentifier : "";
+  // Nobody takes the (empty) result over: the worker ends on its own.
+  MenuWorkerCopy<bool> worker;
+  return worker.Start([host, identifier](bool* sent, const std::atomic<int>*) {
+    LobbyOwnTable table = {true, false, host.c_str(), identifier.c_str(), nullptr, nullptr};
+    *sent = lobby_DeleteOwnTable(table);
+  });
 }
 
 namespace {

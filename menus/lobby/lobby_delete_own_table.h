@@ -15,6 +15,10 @@ struct LobbyOwnTable {
 
 // True when the delete was sent (the service's answer is not looked at).
 bool lobby_DeleteOwnTable(const LobbyOwnTable& table);
+// The same sent from a worker (menus/workers), for a lobby that ended with
+// the service not answering: the window never waits for it. Only a table
+// without a network game (the lobby's); true when the worker started.
+bool lobby_DeleteOwnTableAside(const LobbyOwnTable& table);
 
 // A host who opens the lobby's own chat ("Forum") has not left the lobby
 // for good: the table is kept meanwhile. Whatever the chat leads to next

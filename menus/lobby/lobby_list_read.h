@@ -28,7 +28,8 @@ enum { LobbyLostAnswersToFail = 2 };
 constexpr double kLobbyReadPatience = 3.0;  // the service answers a request well within it
 constexpr double kLobbyRetryPause = 2.0;    // a service restarting is back within it
 
-// The lost answers in a row.
+// The lost answers in a row: the list reader's, and the lobby thread's
+// (lobby_thread_requests.h) by the same rule.
 struct LobbyAnswerCount {
   int lostInRow = 0;
 };

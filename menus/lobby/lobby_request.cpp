@@ -10,6 +10,7 @@
 #include "menus/lobby/lobby_internal.h"
 #include "menus/lobby/lobby_protocol.h"
 #include "menus/lobby/lobby_state.h"
+#include "menus/lobby/lobby_thread_requests.h"
 #include "net/web_request.h"
 #include "platform/window/glfw.h"
 
@@ -61,6 +62,7 @@ bool lobby_Format(char* out, size_t size, const char* format, ...) {
 int lobby_Request(const char* command, char* reply, size_t replySize) {
   if (void (*trace)(const char*) = s_Trace.load()) trace(command);
   if (reply && replySize) reply[0] = 0;
+  if (lobby_InCycle()) return lobby_CycleRequest(command, reply, replySize);
   return vivar_NetRequest(command, reply, replySize);
 }
 
@@ -99,6 +101,9 @@ int lobby_WithRetries(const char* key, const char* code, bool (*attempt)(void*),
   g_NetRetryCount = LobbyRetries;
   for (;;) {
     if (attempt(context)) return 1;
+    // The thread asked to stop (the screen leaves or starts the game): what
+    // is left of its cycle fails nothing.
+    if (lobby_ThreadStopping()) return 0;
     // A guest whose host already turned the table into a game stops quietly.
     // The answer is kept: a guest still seated (its screen has not yet seen
     // the four seats) learns the start only here, the row being gone.

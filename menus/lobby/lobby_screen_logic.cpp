@@ -91,8 +91,6 @@ bool OwnNameShown() {
 
 LobbyTickResult GuestTick(LobbyScreenState* screen) {
   LobbyTickResult result;
-  char key[LobbyTextSize];
-  lobby_CopyShared(key, sizeof key, g_LobbyHostKey);
   switch (g_LobbyState.load()) {
     case LobbyChoosing:
       // The screen reads the list (online on a worker, so that a slow
@@ -113,7 +111,7 @@ LobbyTickResult GuestTick(LobbyScreenState* screen) {
         if (g_LobbyOwnReady)
           g_LobbyState = LobbyWaitingStart;
         else
-          LobbyClearReady(key);
+          g_LobbyClearReadyAsked = 1;  // the thread clears it: the service may hang
       } else if (n >= 1 && !OwnNameShown()) {
         return lobby_ScreenFail(screen, LOBBY_ERR_HOST_FREED);
       }
@@ -121,7 +119,7 @@ LobbyTickResult GuestTick(LobbyScreenState* screen) {
     }
     case LobbyWaitingStart:
       if (!OwnNameShown()) return lobby_ScreenFail(screen, LOBBY_ERR_HOST_FREED);
-      if (!g_LobbyOwnReady) LobbyClearReady(key);
+      if (!g_LobbyOwnReady) g_LobbyClearReadyAsked = 1;
       switch (g_LobbyPlaying.load()) {
         case LobbyStillWaiting:
           g_LobbyState = LobbySeated;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/lobby_row.h"
+#include "menus/lobby/lobby_thread_requests.h"
 
 char g_LobbyPlayerId[LobbyTextSize];
 char g_LobbyNickname[LobbyNameSize];
@@ -21,6 +22,7 @@ LobbySeatRequest g_LobbyRobotRequest{0};
 LobbySeatRequest g_LobbyFreeRequest{0};
 std::atomic<int8_t> g_LobbyPlaying{0};
 std::atomic<double> g_LobbyLastTick{0.0};
+std::atomic<int32_t> g_LobbyClearReadyAsked{0};
 
 char g_LobbyErrorCode[LobbyErrorSize];
 char g_LobbySeatIds[4][LobbyTextSize];
@@ -91,6 +93,8 @@ void lobby_ResetState() {
   g_LobbyFreeRequest = 0;
   g_LobbyPlaying = 0;
   g_LobbyLastTick = 0.0;
+  g_LobbyClearReadyAsked = 0;
+  lobby_ResetCycleAnswers();
   lobby_Lock();
   std::memset(g_LobbyErrorCode, 0, sizeof g_LobbyErrorCode);
   std::memset(g_LobbySeatIds, 0, sizeof g_LobbySeatIds);

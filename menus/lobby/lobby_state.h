@@ -62,6 +62,9 @@ extern LobbySeatRequest g_LobbyRobotRequest;
 extern LobbySeatRequest g_LobbyFreeRequest;
 extern std::atomic<int8_t> g_LobbyPlaying;        // the last start-check answer
 extern std::atomic<double> g_LobbyLastTick;       // the screen's last 4-second tick: the heartbeat time
+// A seated guest's screen asks the thread to clear the player's ready flag
+// (LobbyClearReady) at its next cycle; the thread clears the ask.
+extern std::atomic<int32_t> g_LobbyClearReadyAsked;
 
 // Texts under g_LobbyMutex.
 extern char g_LobbyErrorCode[LobbyErrorSize];     // the first error code since the screen opened

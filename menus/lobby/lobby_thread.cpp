@@ -6,6 +6,7 @@
 #include "game/netsync/net_game_sync.h"
 #include "menus/lobby/lobby_protocol.h"
 #include "menus/lobby/lobby_state.h"
+#include "menus/lobby/lobby_thread_requests.h"
 
 void lobby_SleepFor(double seconds);
 
@@ -38,6 +39,9 @@ void GuestPresence(const char* key) {
   lobby_ReadSeatIds(key);
   lobby_ReadReadyFlags(key);
   if (g_LobbyOwnReady) lobby_SetReady(key);
+  // Asked by the screen's tick; served here, so that the window never
+  // waits for the service.
+  if (g_LobbyClearReadyAsked.exchange(0) && !g_LobbyOwnReady) LobbyClearReady(key);
 }
 
 void GuestCycle() {
@@ -50,6 +54,7 @@ void GuestCycle() {
       break;
     case LobbyWaitingStart: {
       int answer = lobby_IsGamePlaying(key);
+      if (lobby_ThreadStopping()) break;  // cut short: no answer
       g_LobbyPlaying = static_cast<int8_t>(answer);
       if (answer != LobbyStarted) GuestPresence(key);
       break;
@@ -62,6 +67,7 @@ void GuestCycle() {
 }  // namespace
 
 void lobby_ThreadCycle() {
+  LobbyCycleScope cycle;  // its requests wait for the lobby's patience at most
   if (g_LobbyHostMode != 0)
     HostCycle();
   else
@@ -69,6 +75,7 @@ void lobby_ThreadCycle() {
 }
 
 void lobby_ThreadProc(void*) {
+  lobby_MarkLoopThread();
   while (g_NetThreadRun) {
     lobby_ThreadCycle();
     if (g_NetThreadRun) lobby_SleepFor(kLobbyCyclePause);
@@ -81,6 +88,8 @@ void lobby_StartSession() {
   g_LobbyFreeRequest = 0;
   g_LobbyPlaying = 0;
   g_LobbySeatedCount = 0;
+  g_LobbyClearReadyAsked = 0;
+  lobby_ResetCycleAnswers();
   lobby_Lock();
   g_LobbyTableKey[0] = 0;
   g_LobbyOwnTableText[0] = 0;

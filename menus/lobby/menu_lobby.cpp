@@ -586,8 +586,12 @@ void MenuLobby::LeaveTable() {
   if (g_LobbyHostMode == 0 || tableGone) return;
   tableGone = 1;
   LobbyOwnTable own = {g_NetEnabled.load() != 0, false, vivar_NetServiceHost(), g_LobbyPlayerId, nullptr, nullptr};
+  char code[LobbyErrorSize];
+  lobby_GetErrorCode(code, sizeof code);
   if (nextScreen && std::strcmp(nextScreen, "MenuChat") == 0)
     lobby_KeepTable(own);
+  else if (std::strcmp(code, kVivarReasonNoService) == 0)
+    lobby_DeleteOwnTableAside(own);  // the service does not answer: the window does not wait for it
   else
     lobby_DeleteOwnTable(own);
 }

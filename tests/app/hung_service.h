@@ -1,9 +1,12 @@
 // A web service that hangs: it listens on a loopback port, accepts every
 // connection and reads what comes, and never answers, as a service process
 // stopped in the middle of its work (SIGSTOP) looks to its clients once the
-// kernel has taken their connection. Header-only, for the display tests.
+// kernel has taken their connection. Until told to hang (Answering(false))
+// it may answer every command with "ok", so that a lobby can open (a host's
+// table made) before the service stops. Header-only, for the display tests.
 #pragma once
 #include <atomic>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -33,6 +36,9 @@ class HungService {
   int Port() const { return m_Port; }
   // Connections taken so far.
   int Accepted() const { return m_Accepted.load(); }
+  // While on (off from the start), each command is answered "ok" and its
+  // connection closed; once off, nothing is answered any more.
+  void Answering(bool on) { m_Answering = on ? 1 : 0; }
   // Closes the listener and every connection taken.
   void Stop() {
     m_Run = 0;
@@ -57,11 +63,24 @@ class HungService {
           m_Accepted.fetch_add(1);
         }
       }
-      // What the clients send is read and dropped; nothing goes back.
+      // What the clients send is read and dropped; nothing goes back, but
+      // while answering, a whole command (zero-terminated) gets "ok".
       char buffer[4096];
-      for (host_Socket s : m_Held)
-        while (host_SocketPeek(s, buffer, 1) > 0 && host_SocketRecv(s, buffer, sizeof buffer) > 0) {
+      for (size_t i = 0; i < m_Held.size();) {
+        host_Socket s = m_Held[i];
+        bool whole = false;
+        long n = 0;
+        while (host_SocketPeek(s, buffer, 1) > 0 && (n = host_SocketRecv(s, buffer, sizeof buffer)) > 0)
+          if (std::memchr(buffer, 0, static_cast<size_t>(n))) whole = true;
+        if (whole && m_Answering.load()) {
+          static const char kOk[] = "ok";
+          host_SocketSend(s, kOk, sizeof kOk);
+          host_SocketClose(s);
+          m_Held.erase(m_Held.begin() + static_cast<long>(i));
+          continue;
         }
+        ++i;
+      }
     }
   }
 
@@ -69,6 +88,7 @@ class HungService {
   int m_Port = 0;
   std::atomic<int> m_Run{0};
   std::atomic<int> m_Accepted{0};
+  std::atomic<int> m_Answering{0};
   std::vector<host_Socket> m_Held;
   std::thread m_Thread;
 };

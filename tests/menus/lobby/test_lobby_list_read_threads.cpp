@@ -1,13 +1,15 @@
-// A choosing guest's list read on a worker, against a stand-in service that
-// answers, loses answers or hangs, on a clock of the test's own: lost
-// answers are counted, one lost answer while the service is otherwise up
-// leaves the lobby alone, two in a row (gone or hung) end it; a read the
-// service answered brings its rows.
+// A choosing guest's list read on a worker, and the lobby thread's cycles
+// (the host's, a seated guest's), against a stand-in service that answers,
+// loses answers or hangs, on a clock of the test's own: lost answers are
+// counted, one lost answer while the service is otherwise up leaves the
+// lobby alone, two in a row (gone or hung) end it with the words that the
+// service does not answer; a read the service answered brings its rows.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -17,7 +19,13 @@
 #include "game/netsync/net_service.h"
 #include "menus/lobby/lobby_list_read.h"
 #include "menus/lobby/lobby_protocol.h"
+#include "menus/lobby/lobby_screen_logic.h"
 #include "menus/lobby/lobby_state.h"
+#include "menus/lobby/lobby_thread.h"
+#include "menus/lobby/lobby_thread_requests.h"
+#include "game/game_state.h"
+#include "game/netsync/net_game_sync.h"
+#include "game/stats/failure_reasons.h"
 #include "net/web_request.h"
 #include "platform/window/glfw_thread_list.h"
 
@@ -32,6 +40,13 @@ bool g_Release = false;
 std::vector<Behaviour> g_Script;  // the first requests' fate, then g_Then
 Behaviour g_Then = Answer;
 std::atomic<int> g_Requests{0};
+std::vector<std::string> g_Commands;  // every command the stand-in met (under g_Lock)
+
+// The fate of request n (from 0).
+Behaviour FateOf(int n) {
+  std::lock_guard<std::mutex> lock(g_Lock);
+  return static_cast<size_t>(n) < g_Script.size() ? g_Script[n] : g_Then;
+}
 
 const char* const kRow = "M41PAnnaIDLINUXhost2PnoneID0x00003PnoneID0x00004PnoneID0x0000";
 
@@ -39,8 +54,10 @@ int StandIn(const char*, const char* command, char* reply, int, size_t size) {
   Behaviour b;
   {
     std::lock_guard<std::mutex> lock(g_Lock);
-    const size_t n = static_cast<size_t>(g_Requests.fetch_add(1));
+    const size_t n = static_cast<size_t>(g_Requests.load());
     b = n < g_Script.size() ? g_Script[n] : g_Then;
+    g_Commands.push_back(command);
+    g_Requests.fetch_add(1);
   }
   if (b == Lose) return WEB_CONNECT_FAILED;
   if (b == Hang) {
@@ -48,6 +65,7 @@ int StandIn(const char*, const char* command, char* reply, int, size_t size) {
     g_Released.wait(lock, [] { return g_Release; });
     return WEB_RECV_FAILED;  // as the request's own time limit ends it
   }
+  if (!reply) return WEB_OK;  // a write: its answer is not read
   // One open table at index 0, nothing after it.
   const char* text = std::strstr(command, "GetEntryFromIndexSQL(lobby,0,0)") ? kRow : "1000.0";
   if (std::strstr(command, "GetEntryFromIndexSQL") && !std::strstr(command, ",0,0)")) {
@@ -68,6 +86,7 @@ class ListRead : public testing::Test {
     g_Then = Answer;
     g_Release = false;
     g_Requests = 0;
+    g_Commands.clear();
     vivar_NetSetSender(StandIn);
   }
   void TearDown() override {
@@ -217,4 +236,167 @@ TEST_F(ListRead, AHungServiceEndsTheLobbyAtTheSecondPatience) {
   UntilRequests(2);
   EXPECT_EQ(reader.Poll(lost + kLobbyReadPatience - 0.1, &read), LobbyListReader::Nothing);
   EXPECT_EQ(reader.Poll(lost + kLobbyReadPatience + 0.1, &read), LobbyListReader::Gone);
+}
+
+namespace {
+
+std::atomic<double> g_Clock{1000.0};
+double TestClock() { return g_Clock.load(); }
+void NoSleep(double) {}
+
+// The lobby thread's cycles: the host's, and a guest's seated at its table.
+// The clock is the lobby's own (the patience counts on it) and "1000.0"
+// is every time the stand-in answers, so no seat is ever silent.
+class LobbyCycle : public ListRead {
+ protected:
+  enum Role { Host, SeatedGuest };
+  void SetUp() override {
+    ListRead::SetUp();
+    g_Clock = 1000.0;
+    lobby_SetClock(TestClock);
+    lobby_SetSleep(NoSleep);
+  }
+  void TearDown() override {
+    ListRead::TearDown();
+    lobby_SetClock(nullptr);
+    lobby_SetSleep(nullptr);
+    g_LocalSeat = 0;
+  }
+  static void Be(Role role) {
+    std::snprintf(g_LobbyPlayerId, sizeof g_LobbyPlayerId, "%s", role == Host ? "LINUXhost" : "LINUXguest");
+    std::snprintf(g_LobbyNickname, sizeof g_LobbyNickname, "%s", role == Host ? "Anna" : "Bruno");
+    std::snprintf(g_LobbyHostKey, sizeof g_LobbyHostKey, "%s", "LINUXhost");
+    g_LobbyHostMode = role == Host ? 1 : 0;
+    g_LobbyState = role == Host ? LobbyChoosing : LobbySeated;
+    g_LocalSeat = role == Host ? 0 : 1;
+  }
+  // One cycle on a thread of its own; each request the stand-in holds moves
+  // the clock past the patience once it is held.
+  static void Cycle() {
+    std::atomic<bool> done{false};
+    std::thread cycle([&done] {
+      lobby_ThreadCycle();
+      done = true;
+    });
+    int seen = 0;
+    for (int i = 0; i < 30000 && !done.load(); ++i) {
+      const int n = g_Requests.load();
+      if (n > seen && FateOf(n - 1) == Hang) g_Clock = g_Clock.load() + kLobbyReadPatience + 0.1;
+      seen = n;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(done.load()) << "the cycle waited on the service";
+    {
+      std::lock_guard<std::mutex> lock(g_Lock);
+      g_Release = true;  // a cycle that waited on a hung request ends
+    }
+    g_Released.notify_all();
+    cycle.join();
+    std::lock_guard<std::mutex> lock(g_Lock);
+    g_Release = false;
+  }
+  static std::string Error() {
+    char code[LobbyErrorSize];
+    lobby_GetErrorCode(code, sizeof code);
+    return code;
+  }
+  static bool Sent(const std::string& part) {
+    std::lock_guard<std::mutex> lock(g_Lock);
+    for (const std::string& c : g_Commands)
+      if (c.find(part) != std::string::npos) return true;
+    return false;
+  }
+};
+
+}  // namespace
+
+// Each request of a cycle waits for its answer at most the patience; the
+// unanswered ones are lost answers, counted by the list reader's rule: two
+// in a row end the lobby with the code whose words say that the service
+// does not answer, and nothing more is sent; one does not.
+TEST_F(LobbyCycle, LostAnswersEndTheLobbyOnlyTwoInARow) {
+  struct Case {
+    const char* what;
+    Role role;
+    std::vector<Behaviour> script;
+    Behaviour then;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"host, the service hung", Host, {}, Hang, true},
+      {"host, the service gone", Host, {}, Lose, true},
+      {"host, one answer lost", Host, {Lose}, Answer, false},
+      {"host, one request hung", Host, {Answer, Hang}, Answer, false},
+      {"seated guest, the service hung", SeatedGuest, {}, Hang, true},
+      {"seated guest, the service gone", SeatedGuest, {Answer}, Lose, true},
+      {"seated guest, one answer lost", SeatedGuest, {Answer, Answer, Lose}, Answer, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lobby_ResetState();
+    Be(c.role);
+    {
+      std::lock_guard<std::mutex> lock(g_Lock);
+      g_Script = c.script;
+      g_Then = c.then;
+      g_Commands.clear();
+      g_Requests = 0;
+    }
+    const int lostAt = static_cast<int>(c.script.size());  // the first request the service leaves unanswered
+    Cycle();
+    if (c.ends) {
+      EXPECT_EQ(Error(), kVivarReasonNoService);
+      EXPECT_EQ(g_LobbyState, LobbyNetworkFailure);
+      EXPECT_EQ(g_Requests.load(), lostAt + LobbyLostAnswersToFail) << "a request after the service counted gone";
+      // The next cycle sends nothing either.
+      Cycle();
+      EXPECT_EQ(g_Requests.load(), lostAt + LobbyLostAnswersToFail);
+    } else {
+      EXPECT_EQ(Error(), "");
+      EXPECT_NE(g_LobbyState, LobbyNetworkFailure);
+      EXPECT_EQ(lobby_CycleLostInRow(), 0);
+      EXPECT_GT(g_Requests.load(), lostAt + 1) << "the cycle stopped at the lost answer";
+    }
+  }
+}
+
+// A seated guest not ready at a full table: the screen's tick only asks,
+// and the thread's next cycle clears the flag on the service.
+TEST_F(LobbyCycle, TheReadyFlagIsClearedByTheThreadNotTheTick) {
+  Be(SeatedGuest);
+  g_LobbySeatedCount = 4;
+  LobbyScreenState screen;
+  lobby_ScreenTick(&screen);
+  EXPECT_EQ(g_Requests.load(), 0) << "the window's tick asked the service";
+  EXPECT_EQ(g_LobbyClearReadyAsked.load(), 1);
+  Cycle();
+  EXPECT_TRUE(Sent("ready1='0'"));
+  EXPECT_EQ(g_LobbyClearReadyAsked.load(), 0);
+}
+
+// The window stops the thread while a request of its cycle hangs: the stop
+// does not wait for the request (the clock never reaches the patience), and
+// what is left of the cycle fails nothing.
+TEST_F(LobbyCycle, StoppingTheThreadDoesNotWaitForAHungRequest) {
+  Be(Host);
+  g_Then = Hang;
+  lobby_StartSession();
+  ASSERT_GE(g_LobbyThread, 0);
+  UntilRequests(1);
+  std::atomic<bool> stopped{false};
+  std::thread stop([&stopped] {
+    lobby_StopThread();
+    stopped = true;
+  });
+  for (int i = 0; i < 10000 && !stopped.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(stopped.load()) << "the stop waited for the service";
+  {
+    std::lock_guard<std::mutex> lock(g_Lock);
+    g_Release = true;
+  }
+  g_Released.notify_all();
+  stop.join();
+  EXPECT_EQ(g_Requests.load(), 1);
+  EXPECT_EQ(Error(), "");
+  EXPECT_NE(g_LobbyState, LobbyNetworkFailure);
 }
