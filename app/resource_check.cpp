@@ -51,7 +51,8 @@ bool PlayerAsksToLeave() {
 // "" when none.
 std::string DamagedEntries(const vrBigFileDamage& damage) {
   std::string names;
-  const uint32_t listed = damage.count < VR_BIGFILE_DAMAGE_KEYS ? damage.count : VR_BIGFILE_DAMAGE_KEYS;
+  const uint32_t most = VR_BIGFILE_DAMAGE_KEYS;
+  const uint32_t listed = damage.count < most ? damage.count : most;
   for (uint32_t i = 0; i < listed; ++i) names += (i ? ", " : "") + app_ResourceEntryName(damage.keys[i]);
   if (damage.count > listed) names += " (+" + std::to_string(damage.count - listed) + ")";
   return names;

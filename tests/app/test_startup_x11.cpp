@@ -267,6 +267,9 @@ TEST_F(StartupX11, StartTraceMarksThePhasesInStartUpOrder) {
   Shot shot;
   Window w = StartAndWaitForFrames(program, {}, &shot, {{"VIVAR_START_TRACE", "1"}});
   ASSERT_NE(w, 0u) << "no presented frame; output so far:\n" << program.text;
+  // The window shows the splash from its mapping, before the frame step
+  // runs: the close waits for the marks it is to see.
+  EXPECT_TRUE(program.WaitFor(" present 2\n", 60.0)) << program.text;
   SendClose(display_, w);
   EXPECT_EQ(program.Wait(20.0), 0) << program.text;
   // The library start-up's order, the window's opening inside the game's
