@@ -1,7 +1,7 @@
 // An entry of a mounted archive file that its reader refuses is damage of
 // the archive, noted by name (start-up then tells the player and ends with
 // status 1), whatever the reader: parameter files, frame sets, sprite
-// descriptions, font lists, layer files, scripts, dolls, pictures. The
+// descriptions, font lists, layer files, scripts, dolls, pictures, sounds. The
 // game's error handler stays silent; the same bytes in a file on disk, or a
 // name no archive holds, are never noted.
 #include <gtest/gtest.h>
@@ -26,11 +26,13 @@
 #include "scene/layers/layer_gfx_ex.h"
 #include "scene/scenes/scene_2d.h"
 #include "scene/script/script.h"
+#include "scene/sound/sound_samples.h"
 #include "scene/task/factory.h"
 #include "scene/text/font_list.h"
 #include "scene/textures/gl_texture.h"
 #include "tests/scene/dolls/doll_files.h"
 #include "tests/scene/scene_files.h"
+#include "tests/sound/layer_fixture.h"
 
 namespace {
 using dollfiles::N;
@@ -45,6 +47,30 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 // The resource's holder let go (the test keeps none).
 void Let(zov_cResource* resource) {
   if (resource) resource->Release();
+}
+
+// The file layer over the test's memory, for up to two archives.
+void StartFileLayer(std::vector<uint8_t>* memory) {
+  vrBigFileSettings fs = {};
+  fs.archiveCount = 2;
+  fs.entryCapacity[0] = 64;
+  fs.entryCapacity[1] = 64;
+  fs.nameCapacity = 64;
+  fs.nameSlotLength = 40;
+  ASSERT_EQ(vrBigFileCheckSettings(&fs), 1);
+  memory->assign(fs.memorySize, 0);
+  fs.memory = memory->data();
+  ASSERT_EQ(vrBigFileInit(&fs), 1);
+}
+
+// A packed archive (path) of one entry, mounted; src is its source folder.
+void MountArchiveOfOne(const std::string& src, const std::string& archive, const char* entry,
+                       const std::vector<uint8_t>& bytes) {
+  std::filesystem::create_directories(src);
+  ASSERT_TRUE(scenefiles::WriteBytes(src + entry, bytes));
+  ASSERT_EQ(vrBigFileCreate(archive.c_str(), 8), 1);
+  ASSERT_EQ(vrBigFileAddDir(src.c_str(), archive.c_str()), 1);
+  ASSERT_EQ(vrBigFileMount(archive.c_str()), 1);
 }
 
 // A reader's refusal: the entry it reads (its bytes), and the read.
@@ -66,16 +92,7 @@ class ArchiveRefusals : public SceneFiles {
     core_RegisterCreators();
     scene_ = static_cast<zov_c2DScene*>(registry_->CreateLayer(1));
     core_SetCurrentScene(scene_);
-    vrBigFileSettings fs = {};
-    fs.archiveCount = 2;
-    fs.entryCapacity[0] = 64;
-    fs.entryCapacity[1] = 64;
-    fs.nameCapacity = 64;
-    fs.nameSlotLength = 40;
-    ASSERT_EQ(vrBigFileCheckSettings(&fs), 1);
-    files_.assign(fs.memorySize, 0);
-    fs.memory = files_.data();
-    ASSERT_EQ(vrBigFileInit(&fs), 1);
+    StartFileLayer(&files_);
     vrArchiveForgetUnreadable();
   }
   void TearDown() override {
@@ -91,13 +108,8 @@ class ArchiveRefusals : public SceneFiles {
   }
   // A packed archive of the one entry, mounted.
   void MountArchiveOf(const Refusal& r) {
-    const std::string src = Path(std::string("src_") + r.reader + "/");
-    std::filesystem::create_directories(src);
-    ASSERT_TRUE(scenefiles::WriteBytes(src + r.entry, r.bytes));
-    const std::string archive = Path(std::string(r.reader) + ".data");
-    ASSERT_EQ(vrBigFileCreate(archive.c_str(), 8), 1);
-    ASSERT_EQ(vrBigFileAddDir(src.c_str(), archive.c_str()), 1);
-    ASSERT_EQ(vrBigFileMount(archive.c_str()), 1);
+    MountArchiveOfOne(Path(std::string("src_") + r.reader + "/"), Path(std::string(r.reader) + ".data"), r.entry,
+                      r.bytes);
   }
 
   glfw_NullBackend host_;
@@ -188,6 +200,36 @@ TEST_F(ArchiveRefusals, AnEntryEachReaderRefusesIsNotedAsDamage) {
     vrArchiveForgetUnreadable();
     vrBigFileUnmountAll();
   }
+}
+
+// Sound effects: with the sound layer running, a sample the layer refuses
+// is damage when an archive holds it (without the layer nothing is read).
+class ArchiveSoundRefusals : public SoundLayerFixture {};
+
+TEST_F(ArchiveSoundRefusals, ASampleTheLayerRefusesIsNotedAsDamage) {
+  ASSERT_EQ(StartAsTheGameDoes(), 1);
+  std::vector<uint8_t> memory;
+  StartFileLayer(&memory);
+  vrArchiveForgetUnreadable();
+  core_SoundSetPort(nullptr);  // the sound layer's own port
+  const std::string dir = ::testing::TempDir() + "archive_sound_refusals/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::vector<uint8_t> junk = {'R', 'I', 'F', 'F', 1, 2, 3, 4, 'W', 'A', 'V', 'E', 9, 9};
+  ASSERT_TRUE(scenefiles::WriteBytes(dir + "beep.wav", junk));
+  const std::string onDisk = dir + "beep", absent = "absent_beep", inArchive = "beep";
+  for (const std::string* name : {&onDisk, &absent}) {
+    const char* names[] = {name->c_str()};
+    core_SoundLoadSamples(names, 1);
+    EXPECT_STREQ(vrArchiveFirstUnreadable(), "") << *name;
+  }
+  std::filesystem::remove(dir + "beep.wav");
+  MountArchiveOfOne(dir + "src/", dir + "sounds.data", "beep.wav", junk);
+  const char* names[] = {inArchive.c_str()};
+  core_SoundLoadSamples(names, 1);
+  EXPECT_STREQ(vrArchiveFirstUnreadable(), "beep.wav");
+  vrArchiveForgetUnreadable();
+  vrBigFileUnmountAll();
 }
 
 }  // namespace
