@@ -1,10 +1,11 @@
 // The resource archive beside the program ("resource.dat": cards, sprites,
 // the splash, sound effects): without it the game cannot be played. Start-up
 // checks the file whole before anything relies on it; when it is missing or
-// damaged the program names it on standard error, shows it in the window
-// once the window is up (in place of the first screen), and ends with
-// status 1 when the player closes the window, presses Escape or Enter, or
-// clicks. The program's other archives stay optional. Main thread only.
+// damaged the program names it (and the first damaged entries, named from
+// the build's list of the packed files, or by key) on standard error, shows
+// them in the window once the window is up (in place of the first screen),
+// and ends with status 1 when the player closes the window, presses Escape
+// or Enter, or clicks. The program's other archives stay optional. Main thread only.
 #pragma once
 
 // Exit status of a program whose resource archive cannot be used.
@@ -24,6 +25,10 @@ void app_CheckResourceBlocksNow();
 // failed, or a load found an entry the archive cannot give, and the window
 // is open, the first screen is dropped and the message shown instead.
 void app_ShowResourceProblem();
+// Why the archive cannot be used, as standard error tells it ("damaged
+// header", "background.png is damaged"...); "" while nothing found it
+// unusable. For a caller that runs the start-up and frames itself.
+const char* app_ResourceArchiveProblem();
 // Once a frame: an entry the archive cannot give, found by a load since (a
 // picture, a font list or a sound a screen needs), is named on standard
 // error with the archive, sets the exit status and replaces the game on

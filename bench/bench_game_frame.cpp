@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "app/framework.h"
+#include "app/resource_check.h"
 #include "bench/bench_ratio.h"
 #include "bench/bench_smoke.h"
 #include "core/files/save_store.h"
@@ -95,6 +96,21 @@ std::string CurrentScreen() {
   return current ? current->GetTypeName() : "none";
 }
 
+// The resource archive found unusable (at the start's check, or by a load
+// since): the program's reason; "" while none. The program then shows its
+// message in place of every screen, which no wait would outlast.
+std::string ArchiveProblem() {
+  const char* why = app_ResourceArchiveProblem();
+  return *why ? std::string("the resource archive resource.dat cannot be used (") + why + ")" : "";
+}
+
+// Frames until done holds, at most limit, ended at once when the archive
+// is found unusable.
+template <class Done>
+void Frames(Done done, int limit) {
+  FramesUntil([&done] { return done() || !ArchiveProblem().empty(); }, limit);
+}
+
 // Starts the peers and the program and brings it to the settled main menu;
 // "" when there, else why not (kept: the start runs once).
 const std::string& ReachMainMenu() {
@@ -114,6 +130,7 @@ const std::string& ReachMainMenu() {
   ForgetThePlayer();
   // The start-up mounts the resource.dat the build put beside this program.
   if (!StartProgramInProcess(VIVAR_BINARY_DIR "/app/vivar")) return why = "the program did not start (no X display?)";
+  if (!ArchiveProblem().empty()) return why = ArchiveProblem();
   // The start loaded the (missing) store; no screen has read it yet. The
   // nickname goes in as the nickname screen puts it there.
   std::memcpy(g_VivarContext.nickname, kNickname, sizeof kNickname);
@@ -121,23 +138,27 @@ const std::string& ReachMainMenu() {
   // The program's loop opens the sound device once its first frame is
   // shown; this start runs its frames itself, so it does the same. With no
   // OpenAL the frames that follow take the absence and the mixer goes quiet.
-  FramesUntil([] { return false; }, 1);
+  Frames([] { return false; }, 1);
   app_AfterFirstFrame();
-  FramesUntil([] { return VC_Quiet() != 0; }, kSwitchFrames);
+  Frames([] { return VC_Quiet() != 0; }, kSwitchFrames);
+  if (!ArchiveProblem().empty()) return why = ArchiveProblem();
   if (!Vorozu_Started() || !VC_Quiet()) return why = "the sound did not go quiet for want of a device";
-  FramesUntil([] { return ModeShown("MenuDonate") || ModeShown("MenuPrincipal"); }, kLoginFrames);
+  Frames([] { return ModeShown("MenuDonate") || ModeShown("MenuPrincipal"); }, kLoginFrames);
+  if (!ArchiveProblem().empty()) return why = ArchiveProblem();
   // A player with a nickname passes the donation page after the login.
   if (ModeShown("MenuDonate")) {
     zov_cTask* page = g_MgrProject->GetCurrentTask();
     zov_cTask* ok = page->FindByName("Ok");
     if (!ok) return why = "the donation page has no \"Ok\"";
     page->OnButton(ok);
-    FramesUntil([] { return ModeShown("MenuPrincipal"); }, kSwitchFrames);
+    Frames([] { return ModeShown("MenuPrincipal"); }, kSwitchFrames);
   }
+  if (!ArchiveProblem().empty()) return why = ArchiveProblem();
   if (!ModeShown("MenuPrincipal")) return why = "the start stopped on " + CurrentScreen() + ", not the main menu";
   if (g_NetEnabled != 1) return why = "the main menu is offline: the login found no service";
   if (!g_VivarChat.IsConnected()) return why = "the main menu has no chat connection";
-  FramesUntil([] { return false; }, kWarmFrames);
+  Frames([] { return false; }, kWarmFrames);
+  if (!ArchiveProblem().empty()) return why = ArchiveProblem();
   if (!ModeShown("MenuPrincipal")) return why = "the main menu was left for " + CurrentScreen();
   return why;
 }
@@ -246,7 +267,24 @@ BENCHMARK(BM_SceneFrameEngineOnly)->Unit(benchmark::kMicrosecond)->Iterations(1)
 
 }  // namespace
 
+// Whether the arguments only ask what the benchmarks are.
+bool OnlyAsks(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (!std::strncmp(argv[i], "--benchmark_list_tests", 22) || !std::strcmp(argv[i], "--help")) return true;
+  return false;
+}
+
 int main(int argc, char** argv) {
+  // The program comes up first: an archive it cannot use fails the run at
+  // once with the program's reason (its message would stand in place of
+  // every screen the start waits for).
+  if (!OnlyAsks(argc, argv) && !ReachMainMenu().empty() && !ArchiveProblem().empty()) {
+    std::fprintf(stderr, "bench_game_frame: %s\n", ReachMainMenu().c_str());
+    g_Service.Stop();
+    g_Chat.Stop();
+    ForgetThePlayer();
+    return 1;
+  }
   const std::string ours = "BM_MainMenuFrame/iterations:" + std::to_string(kTimedFrames) + "/manual_time";
   // The machine's load changes over a run: both sides are timed in turns
   // and the medians compared.

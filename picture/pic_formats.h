@@ -80,7 +80,8 @@ int picLoadInput(const char* name, picInput* in, uint32_t size, picImage* record
 void picSetName(picImage* record, const char* path, bool baseName);
 // PNG encoding kept in memory: only the result is reported.
 int picEncodePngMemory(picImage* record);
-// Why the last JPEG was refused.
+// Why the last JPEG the reader was given was refused: never empty after a
+// refusal of the reader's (a file that never reached it leaves it empty).
 const char* picJpegErrorText();
 // Identification text of the last TGA read.
 const char* picTgaIdentification();

@@ -1,7 +1,8 @@
 // Entries that a mounted archive file holds but cannot give: a block that
 // cannot be read whole or does not unpack (the file layer notes it as it
-// reads), or bytes that their loader could not decode (the picture, font
-// list and sound loaders note it). The archive is then damaged, whatever its
+// reads), or bytes that their reader refused (every reader of archive
+// entries notes it: parameter files, frame sets, sprite descriptions,
+// fonts, layers, scripts, dolls, pictures, sounds). The archive is then damaged, whatever its
 // check at start-up found; start-up reads the note to tell the player.
 // Entries of the program's own archive (held in memory) and files on disk
 // are never noted. Main thread only, as the file layer.

@@ -98,8 +98,10 @@ bool EntryFits(vrHostFile* f, const vrBigFileHeader& h, const vrBigFileEntry& e,
 }
 
 // The whole-file check; with unpack, every packed block is unpacked too.
-int CheckArchiveFile(const char* name, char* why, size_t whySize, bool unpack) {
+// With damage, every entry is checked and the damaged ones listed.
+int CheckArchiveFile(const char* name, char* why, size_t whySize, bool unpack, vrBigFileDamage* damage) {
   if (why && whySize) why[0] = 0;
+  if (damage) *damage = vrBigFileDamage{};
   if (unpack && lzo_init() != LZO_E_OK) return Fail(why, whySize, "no unpacker");
   vrHostFile* f = name ? vrFileHostOpen(name) : nullptr;
   if (!f) return Fail(why, whySize, "missing or unreadable");
@@ -119,7 +121,8 @@ int CheckArchiveFile(const char* name, char* why, size_t whySize, bool unpack) {
   const uint64_t length = ok ? static_cast<uint64_t>(end - start) : 0;
   if (ok && VR_BIGFILE_HEADER_SIZE + static_cast<uint64_t>(h.count) * VR_BIGFILE_ENTRY_SIZE > length)
     ok = Fail(why, whySize, "truncated directory");
-  for (uint32_t i = 0; ok && i < h.count; ++i) {
+  bool dataOk = true;
+  for (uint32_t i = 0; ok && i < h.count && (dataOk || damage); ++i) {
     uint8_t e[VR_BIGFILE_ENTRY_SIZE];
     vrBigFileEntry entry;
     const long at = start + static_cast<long>(VR_BIGFILE_HEADER_SIZE + static_cast<uint64_t>(i) * VR_BIGFILE_ENTRY_SIZE);
@@ -128,20 +131,23 @@ int CheckArchiveFile(const char* name, char* why, size_t whySize, bool unpack) {
       break;
     }
     vrBigFileEntryRead(&entry, e);
-    if (entry.key != 0 && !EntryFits(f, h, entry, start, length, unpack))
-      ok = Fail(why, whySize, "truncated or damaged data");
+    if (entry.key == 0 || EntryFits(f, h, entry, start, length, unpack)) continue;
+    dataOk = Fail(why, whySize, "truncated or damaged data");
+    if (damage && damage->count < VR_BIGFILE_DAMAGE_KEYS) damage->keys[damage->count] = entry.key;
+    if (damage) ++damage->count;
   }
   vrFileHostClose(f);
-  return ok ? 1 : 0;
+  if (!ok && damage) damage->count = 0;  // the directory itself failed
+  return ok && dataOk ? 1 : 0;
 }
 }  // namespace
 
-int vrBigFileCheckFile(const char* name, char* why, size_t whySize) {
-  return CheckArchiveFile(name, why, whySize, false);
+int vrBigFileCheckFile(const char* name, char* why, size_t whySize, vrBigFileDamage* damage) {
+  return CheckArchiveFile(name, why, whySize, false, damage);
 }
 
-int vrBigFileCheckBlocks(const char* name, char* why, size_t whySize) {
-  return CheckArchiveFile(name, why, whySize, true);
+int vrBigFileCheckBlocks(const char* name, char* why, size_t whySize, vrBigFileDamage* damage) {
+  return CheckArchiveFile(name, why, whySize, true, damage);
 }
 
 vrFileLayerState& vrFileLayerGetState() { return g_State; }

@@ -33,18 +33,28 @@ int vrBigFileInit(vrBigFileSettings* settings);
 void vrBigFileGetSettings(vrBigFileSettings* out);
 // Mounts the archive in a file; it may follow other data in that file.
 int vrBigFileMount(const char* name);
+// The entries whose data a check found damaged: the keys of the first few
+// in directory order (the archive stores no names: the caller names them
+// from outside), and how many there are in all.
+enum { VR_BIGFILE_DAMAGE_KEYS = 4 };
+struct vrBigFileDamage {
+  uint32_t keys[VR_BIGFILE_DAMAGE_KEYS];
+  uint32_t count;
+};
 // Checks an archive file whole before it is relied on: its header, its
 // directory, and that every entry (and, packed, every block of it) lies
 // within the file. 1 when sound; otherwise 0 with a short English reason in
 // why ("missing", "empty", "no archive header", "truncated"...).
-// Independent of the file layer's set-up; nothing is mounted.
-int vrBigFileCheckFile(const char* name, char* why, size_t whySize);
+// With damage, the check goes on past the first damaged entry to list them
+// (count 0 when the damage is not in an entry's data: the header, the
+// directory). Independent of the file layer's set-up; nothing is mounted.
+int vrBigFileCheckFile(const char* name, char* why, size_t whySize, vrBigFileDamage* damage = nullptr);
 // The same check, and every packed block must also unpack cleanly to its
 // size (LZO's own stream check: the damage the format lets a reader find
 // without a checksum; blocks stored raw have none). It reads and unpacks
 // the whole archive, so start-up runs it on a worker thread: it touches no
 // state of the file layer; one call at a time.
-int vrBigFileCheckBlocks(const char* name, char* why, size_t whySize);
+int vrBigFileCheckBlocks(const char* name, char* why, size_t whySize, vrBigFileDamage* damage = nullptr);
 // Mounts an archive held in memory (the program's own data); the bytes
 // must stay valid while it is mounted.
 int vrBigFileMountStatic(const void* data, uint32_t size);

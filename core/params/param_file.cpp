@@ -3,8 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/util/diagnostics.h"
+#include "core/files/archive_damage.h"
 #include "core/params/param_file_read.h"
+#include "core/util/diagnostics.h"
 
 core_cParamFile::core_cParamFile() : m_Root(nullptr), m_Bytes(nullptr), m_Size(0), m_Loaded(1) {}
 
@@ -26,8 +27,12 @@ uint8_t core_cParamFile::Load(const core_cString& name, uint8_t share) {
   m_Loaded = core_FileReadWhole(name.Text(), &m_Bytes, &m_Size);
   if (!m_Loaded) return 0;
   m_Loaded = Build(share);
-  if (!m_Loaded) core_Assert(0, "parameter file %s is malformed", name.Text());
-  return m_Loaded;
+  if (m_Loaded) return 1;
+  core_Assert(0, "parameter file %s is malformed", name.Text());
+  // The game's error handler is silent: an archive entry refused here is
+  // damage of the archive, noted so that start-up tells it.
+  vrArchiveNoteUnreadable(name.Text());
+  return 0;
 }
 
 uint8_t core_cParamFile::LoadFromMemory(const void* bytes, uint32_t size, uint8_t share) {

@@ -17,7 +17,8 @@ class core_cParamFile {
   core_cParamFile& operator=(const core_cParamFile&) = delete;
 
   // Loads the file by name through the framework's file access. Returns the
-  // loaded flag: 0 for an absent, unreadable or malformed file (reported).
+  // loaded flag: 0 for an absent, unreadable or malformed file (reported;
+  // a malformed entry of a mounted archive file is noted as damaged).
   uint8_t Load(const core_cString& name, uint8_t share);
   // The same over bytes already in memory (copied into the file's own block).
   uint8_t LoadFromMemory(const void* bytes, uint32_t size, uint8_t share);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/files/archive_damage.h"
 #include "core/text/engine_string.h"
 #include "core/util/diagnostics.h"
 #include "core/util/random.h"
@@ -58,8 +59,10 @@ void zov_c2DAnimatorStd::Load() {
   ReleaseFile();
   zov_c2DDrawDevice* device = zov_cResRegistry::GetDevice();
   m_File = device ? device->GetFileData(m_FileName.Text(), &m_Params) : nullptr;
-  if (m_File && m_File->GetData() && !m_Table.Open(m_File->GetData(), m_File->GetSize()))
+  if (m_File && m_File->GetData() && !m_Table.Open(m_File->GetData(), m_File->GetSize())) {
     core_Trace("\n%s: animation file refused\n", m_FileName.Text());
+    vrArchiveNoteUnreadable(m_FileName.Text());  // damage when an archive holds it
+  }
   m_ExtFS = m_Params.GetInt("ExtFS", 0) != 0 ? 1 : 0;
   if (!m_ExtFS) {
     core_cString frameSet(m_Table.GetFrameSetName());

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/files/archive_damage.h"
 #include "core/params/param.h"
 #include "core/params/param_tree.h"
 #include "core/text/engine_string.h"
@@ -84,6 +85,7 @@ bool zov_c2DDoll::LoadModel(const core_cParam& params) {
   const int parts = m_DollDesc->GetAnimatedPartCount();
   if (parts < 0 || parts > kMaxParts) {
     core_Trace("\n%s: animated part count %d refused\n", dollName.Text(), parts);
+    vrArchiveNoteUnreadable(dollName.Text());  // refused: damage when an archive holds it
     Unload();
     return false;
   }
@@ -113,12 +115,14 @@ bool zov_c2DDoll::LoadModel(const core_cParam& params) {
     }
     if (!m_Parts[i]) {
       core_Trace("\n%s: no member is named %s\n", dollName.Text(), wanted);
+      vrArchiveNoteUnreadable(dollName.Text());
       Unload();
       return false;
     }
   }
   if (!zov_DollCheckAnims(*m_DollDesc, m_PartCount)) {
     core_Trace("\n%s: a frame does not fit its data or names a part the doll lacks\n", dollName.Text());
+    vrArchiveNoteUnreadable(dollName.Text());
     Unload();
     return false;
   }

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <new>
 
+#include "core/files/archive_damage.h"
 #include "core/files/file_path.h"
 #include "core/files/framework_files.h"
 #include "core/params/param.h"
@@ -159,7 +160,10 @@ void zov_cFrameSetRes::BuildFromParams(const core_cParam& params) {
 bool zov_cFrameSetRes::LoadFile() {
   core_cParamFile file;
   if (!file.Load(GetPath(), 0)) return false;
-  return LoadFrom(file);
+  if (LoadFrom(file)) return true;
+  // A description the set refuses, held by an archive: the archive is damaged.
+  vrArchiveNoteUnreadable(GetPath().Text());
+  return false;
 }
 
 bool zov_cFrameSetRes::LoadFrom(const core_cParamFile& file) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/files/archive_damage.h"
 #include "core/params/param.h"
 #include "core/util/diagnostics.h"
 #include "scene/framesets/desc_file_internal.h"
@@ -61,6 +62,7 @@ bool zov_cSpriteDesc::Load() {
   int members = zov_DescFileInt(m_File, "NbMembers", 0);
   if (members < 0 || members > kMaxMembers) {
     core_Assert(0, "(zov_cSpriteDesc) %s: \"NbMembers\" out of range\n", m_Name.Text());
+    vrArchiveNoteUnreadable(GetPath().Text());  // refused: damage when an archive holds it
     return false;
   }
   m_MemberCount = members;
@@ -69,6 +71,7 @@ bool zov_cSpriteDesc::Load() {
   const core_cParamNode* first = m_File.GetRoot() ? m_File.GetRoot()->Find("Sprite", 1) : nullptr;
   if (first && !ReadMember(first)) {
     core_Assert(0, "(zov_cSpriteDesc) %s: more members than \"NbMembers\"\n", m_Name.Text());
+    vrArchiveNoteUnreadable(GetPath().Text());
     Unload();
     return false;
   }

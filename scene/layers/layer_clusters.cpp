@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/codecs/lzss.h"
+#include "core/files/archive_damage.h"
 #include "core/params/param.h"
 #include "core/params/param_file.h"
 #include "core/util/diagnostics.h"
@@ -78,7 +79,10 @@ bool zov_cLayerClusters::Load() {
   if (n < 4 || std::strcmp(text + n - 4, ".lcf") != 0) path += ".lcf";
   core_cParamFile file;
   if (!file.Load(path, 0)) return false;
-  return LoadFrom(file);
+  if (LoadFrom(file)) return true;
+  // A cluster file the layer refuses, held by an archive: the archive is damaged.
+  vrArchiveNoteUnreadable(path.Text());
+  return false;
 }
 
 bool zov_cLayerClusters::LoadFrom(const core_cParamFile& file) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/files/archive_damage.h"
 #include "core/files/file_layer.h"
 #include "core/params/param.h"
 #include "core/params/param_file.h"
@@ -82,14 +83,23 @@ bool zov_c2DLayerGfxEx::Load() {
   if (!file.Load(path, 0)) return false;
   const core_cParamNode* gfxNode = FindNode(file.GetRoot(), "Gfx");
   const char* gfxName = gfxNode ? gfxNode->GetString("GfxFile", "NULL") : "NULL";
-  if (std::strcmp(gfxName, "NULL") == 0) return false;
+  if (std::strcmp(gfxName, "NULL") == 0) {
+    vrArchiveNoteUnreadable(path.Text());  // a description naming no texels
+    return false;
+  }
   vrFile f = vrFileOpen(gfxName);
   if (!f) return false;
   const uint32_t size = vrFileSize(f);
   uint8_t* bytes = size ? new (std::nothrow) uint8_t[size] : nullptr;
   const bool read = bytes && vrFileRead(bytes, 1, size, f) == size;
   const bool closed = vrFileClose(f) == 0;
-  bool ok = read && closed && LoadFrom(file, bytes, size);
+  bool ok = read && closed;
+  if (ok && !LoadFrom(file, bytes, size)) {
+    // A description (or its texels) the layer refuses, held by an archive:
+    // the archive is damaged.
+    vrArchiveNoteUnreadable(path.Text());
+    ok = false;
+  }
   delete[] bytes;
   if (ok) ok = MakePages();
   if (!ok) {

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "core/files/archive_damage.h"
 #include "core/files/file_layer.h"
 #include "core/memory/allocator.h"
 #include "core/text/ini_file.h"
@@ -95,6 +96,13 @@ bool zov_cScript::LoadScript(const char* name, zov_cTask* root) {
   uint8_t* bytes = static_cast<uint8_t*>(core_MemAlloc(size));
   bool ok = bytes && vrFileRead(bytes, 1, size, file) == size;
   if (vrFileClose(file) != 0) ok = false;
+  // Code the check refuses, held by an archive: the archive is damaged.
+  const char* why = nullptr;
+  if (ok && !zov_ScriptCheck(bytes, size, &why)) {
+    core_Trace("\nScript %s refused: %s\n", m_Name.Text(), why);
+    vrArchiveNoteUnreadable(fileName);
+    ok = false;
+  }
   if (ok) ok = LoadScriptBytes(bytes, size, root);
   core_MemFree(bytes);
   return ok;

@@ -30,6 +30,7 @@
 
 #include "core/codecs/crc.h"
 #include "core/files/archive_format.h"
+#include "core/files/file_layer.h"
 #include "core/util/little_endian.h"
 #include "sound/layer/vorozu.h"
 #include "tests/support/child_program.h"
@@ -267,6 +268,9 @@ TEST_F(StartupX11, StartTraceMarksThePhasesInStartUpOrder) {
   Shot shot;
   Window w = StartAndWaitForFrames(program, {}, &shot, {{"VIVAR_START_TRACE", "1"}});
   ASSERT_NE(w, 0u) << "no presented frame; output so far:\n" << program.text;
+  // The window shows the splash from its mapping, before the frame step
+  // runs: the close waits for the marks it is to see.
+  EXPECT_TRUE(program.WaitFor(" present 2\n", 60.0)) << program.text;
   SendClose(display_, w);
   EXPECT_EQ(program.Wait(20.0), 0) << program.text;
   // The library start-up's order, the window's opening inside the game's
@@ -327,6 +331,39 @@ std::vector<char> ReadAll(const std::string& path) {
   return std::vector<char>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
+// The name of the file the build packed under key, from the folder the
+// archive is made of; the key in hex when none has it.
+std::string NameOfKey(uint32_t key) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  for (const fs::directory_entry& f : fs::directory_iterator(VIVAR_BINARY_DIR "/data/resource", error)) {
+    uint32_t k = 0;
+    const std::string name = f.path().filename().string();
+    if (vrBigFileKey(name.c_str(), &k) && k == key) return name;
+  }
+  char text[24];
+  std::snprintf(text, sizeof text, "entry 0x%08X", key);
+  return text;
+}
+
+// The damaged entries of an archive's bytes as the program names them: the
+// first few whose blocks do not unpack, by name, and how many more ("" when
+// the block check finds none).
+std::string DamagedEntries(const std::vector<char>& bytes) {
+  const std::string path = "damaged_entries.dat";
+  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  char why[64];
+  vrBigFileDamage damage;
+  const bool sound = vrBigFileCheckBlocks(path.c_str(), why, sizeof why, &damage);
+  std::filesystem::remove(path);
+  if (sound) return "";
+  std::string names;
+  for (uint32_t i = 0; i < damage.count && i < VR_BIGFILE_DAMAGE_KEYS; ++i)
+    names += (i ? ", " : "") + NameOfKey(damage.keys[i]);
+  if (damage.count > VR_BIGFILE_DAMAGE_KEYS) names += " (+" + std::to_string(damage.count - VR_BIGFILE_DAMAGE_KEYS) + ")";
+  return names;
+}
+
 // A fresh folder holding the program, its profile and (when bytes are
 // given) a resource archive of those bytes; the archive's path.
 std::string ProgramWithArchive(const std::filesystem::path& folder, const std::vector<char>* bytes) {
@@ -378,13 +415,17 @@ TEST_F(StartupX11, AMissingOrDamagedResourceArchiveIsNamedAndEndsWithStatusOne) 
     entry += 12;
   ASSERT_LT(entry + 12, directory.size());
   directory[entry + 8 + 3] = 0x7F;
+  // The damaged data names its entries (those past the cut, the one whose
+  // offset points past the end).
+  const std::vector<char> truncated(good.begin(), good.begin() + good.size() / 2);
+  const std::string cut = "(truncated or damaged data in " + DamagedEntries(truncated) + ")";
+  const std::string moved = "(truncated or damaged data in " + DamagedEntries(directory) + ")";
   const std::vector<Case> cases = {
       {"missing", false, {}, true, "(missing or unreadable)"},
       {"empty", true, {}, true, "(empty)"},
-      {"truncated", true, std::vector<char>(good.begin(), good.begin() + good.size() / 2), true,
-       "(truncated or damaged data)"},
+      {"truncated", true, truncated, true, cut.c_str()},
       {"altered header", true, altered, true, "(damaged header)"},
-      {"altered directory", true, directory, true, "(truncated or damaged data)"},
+      {"altered directory", true, directory, true, moved.c_str()},
       {"missing, no display", false, {}, false, "(missing or unreadable)"},
   };
   for (const Case& c : cases) {
@@ -468,11 +509,14 @@ Drawn WhatIsDrawn(const Shot& shot) {
 
 // An archive whose header and directory are whole but whose data is not: 64
 // bits flipped by a seeded random over the data (found by the start's check,
-// as a packed block that does not unpack), or a few bytes of a picture the
-// first screens need, stored raw (found when the picture does not decode).
-// The line names the archive (and the picture), the window shows the message
-// alone, over the cleared table, and the player's click on it ends the
-// program with status 1; with no display, the line and status 1.
+// as a packed block that does not unpack), a few bytes of a picture the
+// first screens need, stored raw (found when the picture does not decode),
+// or one bit of the red button's packed frame-set description, inside an
+// LZO literal that unpacks cleanly (refused by the parameter-file reader).
+// The line names the archive and the damaged entries, the window shows the
+// message naming them too, alone, over the cleared table, and the player's
+// click on it ends the program with status 1; with no display, the line and
+// status 1.
 TEST_F(StartupX11, DamagedDataIsNamedAndTheMessageLeavesOnAClickWithStatusOne) {
   namespace fs = std::filesystem;
   const std::vector<char> good = ReadAll(VIVAR_BINARY_DIR "/app/resource.dat");
@@ -481,13 +525,27 @@ TEST_F(StartupX11, DamagedDataIsNamedAndTheMessageLeavesOnAClickWithStatusOne) {
   vrBigFileHeaderRead(&header, reinterpret_cast<const uint8_t*>(good.data()));
   const size_t data = VR_BIGFILE_HEADER_SIZE + size_t(VR_BIGFILE_ENTRY_SIZE) * header.count;
   ASSERT_LT(data, good.size());
-  std::vector<char> flipped = good;
-  std::mt19937 random(53);
-  std::uniform_int_distribution<size_t> bit(0, (good.size() - data) * 8 - 1);
-  for (int i = 0; i < 64; ++i) {
-    const size_t b = bit(random);
-    flipped[data + b / 8] = static_cast<char>(flipped[data + b / 8] ^ (1 << (b % 8)));
-  }
+  auto Flipped = [&good, data](unsigned seed) {
+    std::vector<char> bytes = good;
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<size_t> bit(0, (good.size() - data) * 8 - 1);
+    for (int i = 0; i < 64; ++i) {
+      const size_t b = bit(random);
+      bytes[data + b / 8] = static_cast<char>(bytes[data + b / 8] ^ (1 << (b % 8)));
+    }
+    return bytes;
+  };
+  const std::vector<char> flipped = Flipped(53), flipped11 = Flipped(11);
+  const std::string named = DamagedEntries(flipped), named11 = DamagedEntries(flipped11);
+  ASSERT_NE(named, "");
+  ASSERT_NE(named11, "");
+  // Bit 4 of byte 134 of the packed red button description: a node size
+  // of 0x18 becomes 0x20000018, which no block check can see.
+  std::vector<char> button = good;
+  const size_t buttonAt = EntryOffset(good, "bouton_rouge.tex");
+  ASSERT_NE(buttonAt, std::string::npos);
+  button[buttonAt + 134] = static_cast<char>(button[buttonAt + 134] ^ 0x10);
+  ASSERT_EQ(DamagedEntries(button), "") << "the block check sees the flipped bit";
   // A few bytes inside the first block of a picture, a block stored raw.
   auto AlterPicture = [&good](const char* name) {
     std::vector<char> bytes = good;
@@ -503,12 +561,17 @@ TEST_F(StartupX11, DamagedDataIsNamedAndTheMessageLeavesOnAClickWithStatusOne) {
     const char* what;
     std::vector<char> bytes;
     bool display;
-    const char* why;
+    std::string entries;  // as named on both
+    std::string why;
   };
   const std::vector<Case> cases = {
-      {"64 bits flipped over the data", flipped, true, "(truncated or damaged data)"},
-      {"the backdrop picture altered", AlterPicture("background.png"), true, "(background.png is damaged)"},
-      {"64 bits flipped, no display", flipped, false, "(truncated or damaged data)"},
+      {"64 bits flipped over the data", flipped, true, named, "(truncated or damaged data in " + named + ")"},
+      {"64 bits flipped over the data, seed 11", flipped11, true, named11,
+       "(truncated or damaged data in " + named11 + ")"},
+      {"the backdrop picture altered", AlterPicture("background.png"), true, "background.png",
+       "(background.png is damaged)"},
+      {"one bit of the red button's description", button, true, "bouton_rouge.tex", "(bouton_rouge.tex is damaged)"},
+      {"64 bits flipped, no display", flipped, false, named, "(truncated or damaged data in " + named + ")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -516,8 +579,8 @@ TEST_F(StartupX11, DamagedDataIsNamedAndTheMessageLeavesOnAClickWithStatusOne) {
     const std::string archive = ProgramWithArchive(folder, &c.bytes);
 
     ChildProgram program;
-    const std::string line = StartTellingArchive(program, folder, c.display, archive, c.why);
-    ASSERT_TRUE(program.WaitFor(line, 60.0)) << program.text;
+    const std::string line = StartTellingArchive(program, folder, c.display, archive, c.why.c_str());
+    ASSERT_TRUE(program.WaitFor(line + ": the game cannot run without it\n", 60.0)) << program.text;
     if (!c.display) {
       EXPECT_EQ(program.Wait(60.0), 1) << program.text;
       fs::remove_all(folder);
@@ -547,6 +610,9 @@ TEST_F(StartupX11, DamagedDataIsNamedAndTheMessageLeavesOnAClickWithStatusOne) {
     EXPECT_LT(drawn.other, drawn.letters * 4);
     EXPECT_GT(drawn.y0, shot.height / 4);
     EXPECT_LT(drawn.y1, shot.height * 3 / 4);
+    // The message drawn names the archive and the entries (as the program
+    // traces the text it lays out).
+    EXPECT_TRUE(program.Said("\n\nresource.dat:\n" + c.entries + "\n")) << program.text;
     // The way out: a click in the middle of the message.
     const X11Point middle = X11ToRoot(display_, w, {(drawn.x0 + drawn.x1) / 2, (drawn.y0 + drawn.y1) / 2});
     X11Click(

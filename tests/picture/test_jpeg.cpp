@@ -205,6 +205,59 @@ TEST_F(JpegTest, PictureLargerThanTheWorkBufferIsRefused) {
   EXPECT_EQ(LoadBytes("x.jpg", Fixture("q75_420_32x32.jpg"), &r), 0);
 }
 
+// The frame header's height and width set to h and w.
+std::vector<uint8_t> WithFrameSize(std::vector<uint8_t> b, uint16_t w, uint16_t h) {
+  for (size_t i = 2; i + 9 <= b.size(); ++i)
+    if (b[i] == 0xFF && b[i + 1] == 0xC0) {
+      b[i + 5] = uint8_t(h >> 8), b[i + 6] = uint8_t(h);
+      b[i + 7] = uint8_t(w >> 8), b[i + 8] = uint8_t(w);
+      return b;
+    }
+  ADD_FAILURE() << "no frame header";
+  return b;
+}
+
+// Every refusal of the reader says why (a tool prints the reason after the
+// file's name): the ones of its own (an empty or oversized frame, a file
+// larger than the buffers, a short read) as well as the decoder's.
+TEST_F(JpegTest, EveryRefusalSaysWhy) {
+  const std::vector<uint8_t> good = Fixture("q75_420_32x32.jpg");
+  const std::vector<uint8_t> restart = Fixture("q80_420_restart_64x48.jpg");
+  std::vector<uint8_t> swapped = restart;
+  const std::vector<size_t> at = RestartMarkers(restart);
+  ASSERT_GE(at.size(), 4u);
+  std::swap(swapped[at[2] + 1], swapped[at[3] + 1]);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    uint32_t side;  // of the library's buffers
+    const char* reason;  // a part of the reason
+  } cases[] = {
+      {"frame 65535 x 65535", WithFrameSize(good, 65535, 65535), 512, "65535 x 65535"},
+      {"frame of width 0", WithFrameSize(good, 0, 32), 512, "width or height 0"},
+      {"frame of height 0", WithFrameSize(good, 32, 0), 512, "width or height 0"},
+      {"file larger than the buffers", good, 8, "larger than the picture buffers"},
+      {"frame larger than the buffers", good, 16, "(32 x 32)"},
+      {"not a JPEG", Fixture("rgb24_13x7.tga"), 512, "not a JPEG"},
+      {"greyscale", Fixture("grey_64x48.jpg"), 512, "component"},
+      {"progressive", Fixture("progressive_64x48.jpg"), 512, "baseline"},
+      {"cut in the scan", std::vector<uint8_t>(good.begin(), good.end() - 60), 512, "end"},
+      {"restart markers out of order", swapped, 512, "restart"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    InitLibrary(c.side, c.side, 4);
+    picImage r = Blank();
+    EXPECT_EQ(LoadBytes("x.jpg", c.bytes, &r), 0);
+    EXPECT_STRNE(picJpegErrorText(), "");
+    EXPECT_NE(std::string(picJpegErrorText()).find(c.reason), std::string::npos) << picJpegErrorText();
+    // A good picture after it loads with no reason left over.
+    InitLibrary(512, 512, 4);
+    ASSERT_EQ(LoadBytes("y.jpg", good, &r), 1);
+    EXPECT_STREQ(picJpegErrorText(), "");
+  }
+}
+
 TEST_F(JpegTest, SavingAsJpegFails) {
   picImage r = Blank();
   ASSERT_EQ(LoadBytes("x.jpg", Fixture("q75_420_32x32.jpg"), &r), 1);

@@ -36,6 +36,23 @@ void Usage() {
                "              4 16-bit 5-6-5, 5 24-bit, 6 32-bit\n");
 }
 
+// Why the picture library refused to load path: the JPEG reader's own
+// reason, else what the library's answer leaves to tell.
+const char* LoadRefusal(const char* path) {
+  const uint32_t type = picFileTypeOfName(path, false);
+  if (!type) return "unknown picture type (by its extension)";
+  if (std::FILE* f = std::fopen(path, "rb")) {
+    std::fclose(f);
+  } else {
+    return "the file cannot be opened";
+  }
+  if (type != PIC_FILE_JPEG) return "not a picture of its type that the library reads";
+  const char* why = picJpegErrorText();
+  // The reader names each of its refusals: none means it read the picture
+  // and the conversion to the target refused it.
+  return why[0] ? why : "its pixels cannot be converted to the target format";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,9 +115,7 @@ int main(int argc, char** argv) {
   picImage picture;
   std::memset(&picture, 0, sizeof picture);
   if (!picLoad(files[0], &picture, target, 0)) {
-    const bool jpeg = picFileTypeOfName(files[0], false) == PIC_FILE_JPEG;
-    std::fprintf(stderr, "picconv: cannot load %s%s%s\n", files[0], jpeg ? ": " : "",
-                 jpeg ? picJpegErrorText() : "");
+    std::fprintf(stderr, "picconv: cannot load %s: %s\n", files[0], LoadRefusal(files[0]));
     return 2;
   }
   if (!picSave(files[1], &picture, 0, outType, picture.saveOption)) {

@@ -163,3 +163,49 @@ TEST_F(ArchiveCorruption, OnlyEntriesOfArchiveFilesAreNotedDamaged) {
   EXPECT_STREQ(vrArchiveFirstUnreadable(), "");
   vrBigFileUnmountAll();
 }
+
+// The check lists the entries whose data is damaged: the first few keys in
+// directory order and how many in all, each kind of check the damage it can
+// see; none when the damage is not in an entry's data.
+TEST_F(ArchiveCorruption, TheCheckListsTheDamagedEntries) {
+  for (int i = 0; i < 7; ++i) WriteFile(Path("src/f" + std::to_string(i) + ".bin"), Bytes(5000, 40 + i, true));
+  ASSERT_EQ(vrBigFileCreate(Path("l.data").c_str(), 8), 1);
+  ASSERT_EQ(vrBigFileAddDir(Path("src").c_str(), Path("l.data").c_str()), 7);
+  const auto good = ReadFile(Path("l.data"));
+  const auto parsed = Parse(good);
+  // Payloads garbled (found only by unpacking) in directory places 1 to 5,
+  // and place 6's offset past the end (found by both checks).
+  std::vector<uint8_t> bad = good;
+  std::vector<uint32_t> garbled, all;
+  for (size_t i = 0; i < parsed.entries.size(); ++i) {
+    const vrBigFileEntry& e = parsed.entries[i];
+    if (e.key == 0) continue;
+    const size_t place = all.size();
+    all.push_back(e.key);
+    if (place >= 1 && place <= 5) {
+      for (size_t k = e.offset + 8; k < e.offset + 40; ++k) bad[k] = 0xFF;
+      garbled.push_back(e.key);
+    }
+    if (place == 6) vrStore32LE(bad.data() + VR_BIGFILE_HEADER_SIZE + i * VR_BIGFILE_ENTRY_SIZE + 8, 0xFFFFFF00u);
+  }
+  ASSERT_EQ(all.size(), 7u);
+  WriteFile(Path("bad.data"), bad);
+  char why[64];
+  vrBigFileDamage damage;
+  EXPECT_EQ(vrBigFileCheckBlocks(Path("bad.data").c_str(), why, sizeof why, &damage), 0);
+  EXPECT_STREQ(why, "truncated or damaged data");
+  EXPECT_EQ(damage.count, 6u);
+  EXPECT_EQ(std::vector<uint32_t>(damage.keys, damage.keys + VR_BIGFILE_DAMAGE_KEYS),
+            std::vector<uint32_t>(garbled.begin(), garbled.begin() + VR_BIGFILE_DAMAGE_KEYS));
+  EXPECT_EQ(vrBigFileCheckFile(Path("bad.data").c_str(), why, sizeof why, &damage), 0);
+  EXPECT_EQ(damage.count, 1u);
+  EXPECT_EQ(damage.keys[0], all[6]);
+  // A sound archive, and a damaged header: nothing listed.
+  EXPECT_EQ(vrBigFileCheckBlocks(Path("l.data").c_str(), why, sizeof why, &damage), 1);
+  EXPECT_EQ(damage.count, 0u);
+  bad[8] ^= 0x40;
+  WriteFile(Path("bad.data"), bad);
+  EXPECT_EQ(vrBigFileCheckBlocks(Path("bad.data").c_str(), why, sizeof why, &damage), 0);
+  EXPECT_STREQ(why, "damaged header");
+  EXPECT_EQ(damage.count, 0u);
+}

@@ -28,9 +28,9 @@ const uint64_t kFnvStart = 0xcbf29ce484222325ull;
 
 const char* const kFixtures = VIVAR_SOURCE_DIR "/tests/picture/fixtures/";
 
-// Runs picconv with args, its output thrown away; its exit status, or -1
-// when it did not exit.
-int RunPicconv(const std::vector<std::string>& args) {
+// Runs picconv with args, its output thrown away (its standard error in
+// errors when given); its exit status, or -1 when it did not exit.
+int RunPicconv(const std::vector<std::string>& args, const char* errors = nullptr) {
   std::vector<std::string> words = {VIVAR_PICCONV_FILE};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -39,7 +39,7 @@ int RunPicconv(const std::vector<std::string>& args) {
   posix_spawn_file_actions_t quiet;
   posix_spawn_file_actions_init(&quiet);
   posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, errors ? errors : "/dev/null", O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = -1;
   const int started = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&quiet);
@@ -164,4 +164,50 @@ TEST(Picconv, WritesTheSameBytesForEveryTypeAndTarget) {
 // each work buffer: as 32 bits (kept) and as 24 bits.
 TEST(Picconv, WritesTheSameBytesForALargePictureUnderTheDefaultMax) {
   Check(kLarge, sizeof kLarge / sizeof kLarge[0], 0);
+}
+
+// The frame header's width and height of a JPEG set to w and h.
+std::vector<uint8_t> WithFrameSize(std::vector<uint8_t> b, uint16_t w, uint16_t h) {
+  for (size_t i = 2; i + 9 <= b.size(); ++i)
+    if (b[i] == 0xFF && b[i + 1] == 0xC0) {
+      b[i + 5] = uint8_t(h >> 8), b[i + 6] = uint8_t(h);
+      b[i + 7] = uint8_t(w >> 8), b[i + 8] = uint8_t(w);
+      return b;
+    }
+  ADD_FAILURE() << "no frame header";
+  return b;
+}
+
+// A picture it cannot load: status 2 and one line naming the file and why,
+// never an empty reason.
+TEST(Picconv, EveryLoadRefusalSaysWhy) {
+  std::ifstream in(std::string(kFixtures) + "q75_420_32x32.jpg", std::ios::binary);
+  const std::vector<uint8_t> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(good.size(), 100u);
+  const std::string dir = VIVAR_BINARY_DIR "/picconv_refusals_";
+  const struct {
+    const char* file;
+    std::vector<uint8_t> bytes;  // none: the file is not written
+    const char* reason;
+  } cases[] = {
+      {"huge.jpg", WithFrameSize(good, 65535, 65535), "the frame (65535 x 65535) is larger than the picture buffers"},
+      {"narrow.jpg", WithFrameSize(good, 0, 32), "the frame is empty (width or height 0)"},
+      {"absent.jpg", {}, "the file cannot be opened"},
+      {"text.jpg", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}, "not a JPEG file"},
+      {"plain.xyz", {1, 2, 3}, "unknown picture type (by its extension)"},
+      {"cut.tga", {0, 0, 2}, "not a picture of its type that the library reads"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = dir + c.file;
+    std::remove(path.c_str());
+    if (!c.bytes.empty()) std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()),
+                                                                          std::streamsize(c.bytes.size()));
+    const std::string errors = dir + "errors.txt";
+    EXPECT_EQ(RunPicconv({path, dir + "out.tga"}, errors.c_str()), 2);
+    std::ifstream e(errors);
+    const std::string text((std::istreambuf_iterator<char>(e)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "picconv: cannot load " + path + ": " + c.reason + "\n");
+    std::remove(path.c_str());
+  }
 }
