@@ -152,6 +152,12 @@ inline constexpr VivarTutorialPlaces VivarTutorialPlacesOf[2] = {
 inline constexpr float VivarTutorialCardX[3] = {400, VivarScreenCentreX, 2672};
 inline constexpr float VivarTutorialOkY = 3448, VivarTutorialTextY = 2648, VivarTutorialLateTextY = 1648;
 inline constexpr VivarPlace VivarTutorialBack = {320, 3310}, VivarTutorialNext = {2752, 3310};
+// The moving arrow of the rules' page 1: its first place and its step down
+// from one place to the next, by orientation.
+struct VivarTutorialArrowPath {
+  int32_t x, firstY, stepY;
+};
+inline constexpr VivarTutorialArrowPath VivarTutorialArrowPathOf[2] = {{1396, 500, 167}, {1436, 880, 124}};
 
 // The main menu ("MenuPrincipal"): the logo, the column of four main
 // buttons (in landscape closer together under the logo), the icons' row

@@ -103,8 +103,8 @@ bool MenuGame::Create(int restart) {
   // 9. The hand strip and the card choice.
   std::memset(table.pastTricks, EmptyCard, sizeof table.pastTricks);
   const bool portrait = g_VivarContext.landscape == 0;
-  stripStart = portrait ? 150 : -150;
-  stripSpacing = portrait ? 154 : 300;
+  stripStart = VivarStripBase(portrait ? 0 : 1);
+  stripSpacing = VivarStripResetSpacing(portrait ? 0 : 1);
   stripMotion = VivarStripMotion();
   cardClickTaken = 0;
   table.selectionCount = 0;
@@ -124,7 +124,7 @@ bool MenuGame::Create(int restart) {
 
   // 13. The update's start.
   updateStartTime = g_RobotsInGame ? 0.0 : glfwGetTime();
-  stripStart = (portrait ? 870 : 270) - 19 * stripSpacing;
+  stripStart = VivarStripOpeningX[portrait ? 0 : 1] - VivarStripOpeningSteps * stripSpacing;
   g_LastPlayedIndex = -1;
   g_LastPlayedSeat = 0xFFFF;
   g_HandCount = 18;

@@ -25,6 +25,11 @@ enum {
   VivarStripWidthPortrait = 3072,
   VivarStripWidthLandscape = 5100,
 };
+// Where the strip stands when the game's screen opens: its first card
+// VivarStripOpeningSteps steps left of this x (index 0 portrait, 1
+// landscape), so that the hand slides in from the left.
+inline constexpr int32_t VivarStripOpeningX[2] = {870, 270};
+inline constexpr int32_t VivarStripOpeningSteps = 19;
 
 struct VivarHandStrip {
   int32_t stripStart = 150;    // x of the first card

@@ -101,7 +101,7 @@ int MenuPrincipal::Update() {
   // A save no screen stayed to tell is tried once per visit, also when it
   // fails while the menu is shown (a rankings fetch left behind); a failure
   // stays shown and the way out tries once more.
-  if (vivar_UntoldSaveFailed() && !m_Save.Failed()) m_Save.Save(this, kSaveNoticePlace);
+  m_Save.TellUntold(this, kSaveNoticePlace);
   m_Save.Place(kSaveNoticePlace);
   if (--m_BlinkCounter < 1) {
     m_BlinkCounter = BlinkFrames;

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "game/project/menu_places.h"
+
 namespace {
 const char* const kRulesTexts[MenuTutorialRulesPages] = {"TR167", "TR168", "TR169", "TR170", "TR171",
                                                          "TR172", "TR214", "TR215", "TR173", "TR174",
@@ -46,8 +48,9 @@ void menus_TutorialArrowFrame(MenuTutorialArrow* arrow) {
 }
 
 void menus_TutorialArrowPlace(const MenuTutorialArrow& arrow, bool landscape, int32_t* x, int32_t* y) {
-  *x = landscape ? 1436 : 1396;
-  *y = landscape ? 880 + 124 * arrow.step : 500 + 167 * arrow.step;
+  const VivarTutorialArrowPath& path = VivarTutorialArrowPathOf[landscape ? 1 : 0];
+  *x = path.x;
+  *y = path.firstY + path.stepY * arrow.step;
 }
 
 void menus_TutorialWrapText(const char* text, int32_t width, char* out, size_t outSize) {
