@@ -21,8 +21,8 @@
 // server stops for 15 s; once it is back, both programs must be on "#vivar"
 // again (the test asks the server itself). Screenshots: outage_host_*.png,
 // outage_guest_*.png.
-#include "online_driver.h"
-// (online_driver.h brings gtest before Xlib.)
+#include "online_table_play.h"
+// (online_table_play.h brings gtest before Xlib.)
 #include <poll.h>
 #include <unistd.h>
 
@@ -50,93 +50,18 @@ namespace {
 namespace fs = std::filesystem;
 using online::Driver;
 using onlineproc::Clock;
-
-const char* Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using namespace onlineplay;
 
 // ---------------------------------------------------------------------------
 // The program process.
 
-void Report(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void Report(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  std::printf("\n@@ [%.1f] ", glfwGetTime());
-  std::vprintf(format, args);
-  std::printf("\n");
-  std::fflush(stdout);
-  va_end(args);
-}
-
-// What the test said on the standard input so far.
-bool Heard(const char* word) {
-  static std::string said;
-  pollfd p = {0, POLLIN, 0};
-  while (poll(&p, 1, 0) > 0) {
-    char buffer[256];
-    ssize_t n = read(0, buffer, sizeof buffer);
-    if (n <= 0) break;
-    said.append(buffer, static_cast<size_t>(n));
-  }
-  return said.find(word) != std::string::npos;
-}
-
-std::string ItemText(zov_cTask* item) {
-  auto* text = dynamic_cast<zov_c2DText*>(item);
-  std::string s = text ? text->GetText().Text() : "";
-  std::replace(s.begin(), s.end(), '\n', '|');
-  return s;
-}
-
-bool Ticked(zov_cTask* tick) {
-  auto* t = dynamic_cast<VivarTickButton*>(tick);
-  return t && Driver::Active(t) && t->IsTicked();
-}
-
-// A trick of the new game played and collected: every hand is down to 17
-// cards or fewer, and the table's trick is empty again.
-bool TrickCollected() {
-  for (int seat = 0; seat < 4; ++seat) {
-    int cards = 0;
-    for (uint8_t c : g_VivarGame.hands[seat]) cards += c != 0;
-    if (cards > 17) return false;
-  }
-  for (uint8_t c : g_VivarGame.trick)
-    if (c != VivarTrickEmpty) return false;
-  return g_VivarGame.phase <= VivarPhaseResultLast;
-}
-
-class OutagePlay : public testing::Test {
+class OutagePlay : public onlineplay::OnlineTablePlay {
  protected:
-  std::string Shot(const char* what) {
+  std::string Shot(const char* what) override {
     std::string name = what;
     std::replace(name.begin(), name.end(), ' ', '_');
     return Driver::Shot(std::string(Env("VIVAR_OUTAGE_SHOTS")) + "/outage_" + Env("VIVAR_OUTAGE_ROLE") + "_" + name +
                         ".png");
-  }
-  // The main menu's way to the lobby, through the support pause when the
-  // day's click is not counted (each game clears it).
-  void ToLobby(bool host) {
-    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuPrincipal"); }, 60)) << Driver::ShownName();
-    d.Frames(5);
-    d.Click(1536.0f, host ? 1848.0f : 1248.0f);  // "Create a table" or "Play"
-    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuSupport") || Driver::Shown("MenuCreation") ||
-                                      Driver::Shown("MenuLobby"); },
-                          30))
-        << Driver::ShownName();
-    if (Driver::Shown("MenuSupport")) {
-      zov_cTask* ok = Driver::Current()->FindByName("Ok");
-      ASSERT_TRUE(d.WaitFor([ok] { return Driver::Active(ok); }, 60)) << "the pause never ended";
-      d.ClickItem(ok);
-    }
-    if (host) {
-      ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuCreation"); }, 30)) << Driver::ShownName();
-      d.Frames(5);
-      d.Click(1536.0f, 548.0f);  // the top length: four deals
-    }
-    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuLobby"); }, 30)) << Driver::ShownName();
   }
   // The way back to the lobby from where a lost game left the program: the
   // error screen's Ok, or the home button of a game that went on.
@@ -148,75 +73,6 @@ class OutagePlay : public testing::Test {
       d.ClickItem(Driver::Current()->FindByName("Ok"));
     }
     ToLobby(host);
-  }
-  // The table by clicks: the host waits for the guest and puts robots in
-  // the two other seats, the guest joins the host's table (listed with its
-  // free seats) from the list; both tick ready, each sees the other's tick,
-  // the host starts. Ends on the game screen. listShot, when given, names a
-  // shot of the guest's list before it joins.
-  void Table(bool host, const char* shot, const char* listShot = nullptr) {
-    auto* lobby = dynamic_cast<MenuLobby*>(Driver::Current());
-    ASSERT_NE(lobby, nullptr);
-    ASSERT_TRUE(d.WaitFor([&] { return !lobby->awaitService; }, 60)) << "the ping never answered";
-    const int kind = lobby_TickKind(g_VivarContext.playerId);
-    ASSERT_GE(kind, 0);
-    if (host) {
-      ASSERT_TRUE(d.WaitFor([] { return g_LobbySeatedCount >= 2; }, 180)) << "no guest came";
-      for (int seat = 2; seat <= 3; ++seat) {
-        zov_cTask* add = lobby->add[seat - 1];
-        ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(add); }, 30)) << seat;
-        d.ClickItem(add);
-        ASSERT_TRUE(d.WaitFor([&] { return g_LobbySeatedCount >= seat + 1; }, 60)) << seat;
-      }
-      zov_cTask* own = lobby->ticks[kind][0];
-      ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(own); }, 30));
-      d.ClickItem(own);
-      ASSERT_TRUE(d.WaitFor([&] { return Ticked(lobby->ticks[kind][1]); }, 120)) << "the guest's tick never ticked";
-      ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(lobby->startButton); }, 120)) << "never all ready";
-      d.Frames(10);
-      EXPECT_EQ("", Shot(shot));
-      d.ClickItem(lobby->startButton);
-    } else {
-      // The host's new table: its free seats ("---") tell it from a full one.
-      auto listed = [&] {
-        zov_cTask* b = lobby->tableButtons[1];
-        if (!b || !Driver::Active(b)) return false;
-        std::string caption = ItemText(b->FindByName("PartText"));
-        return caption.find("ANNA") != std::string::npos && caption.find("---") != std::string::npos;
-      };
-      ASSERT_TRUE(d.WaitFor(listed, 180)) << "the host's table never listed";
-      d.Frames(5);
-      if (listShot) EXPECT_EQ("", Shot(listShot));
-      d.ClickItem(lobby->tableButtons[1]);
-      // The lobby stays until the game: a failure shows its code.
-      auto failed = [] { return Driver::Current() != nullptr && Driver::ShownName() != "MenuLobby"; };
-      auto code = [] {
-        char text[LobbyErrorSize];
-        lobby_GetErrorCode(text, sizeof text);
-        char names[4][95];
-        lobby_GetSeatNames(names);
-        char own[LobbyTextSize];
-        lobby_CopyShared(own, sizeof own, g_LobbyOwnTableText);
-        return std::string(text) + " seat " + std::to_string(g_LocalSeat) + " seated " +
-               std::to_string(g_LobbySeatedCount.load()) + " names " + names[0] + "|" + names[1] + "|" + names[2] +
-               "|" + names[3] + " table " + own;
-      };
-      ASSERT_TRUE(d.WaitFor([&] { return g_LobbyState.load() >= LobbySeated || failed(); }, 30));
-      ASSERT_FALSE(failed()) << Driver::ShownName() << " " << code() << " " << Shot("failed");
-      zov_cTask* own = lobby->ticks[kind][g_LocalSeat & 3];
-      ASSERT_TRUE(d.WaitFor([&] { return failed() || Driver::Active(own); }, 30));
-      ASSERT_FALSE(failed()) << Driver::ShownName() << " " << code() << " " << Shot("failed");
-      d.ClickItem(own);
-      ASSERT_TRUE(d.WaitFor([&] { return failed() || Ticked(lobby->ticks[kind][0]); }, 180))
-          << "the host's tick never ticked";
-      ASSERT_TRUE(!failed() || Driver::ShownName() == "MenuGame")
-          << Driver::ShownName() << " " << code() << " " << Shot("failed");
-      if (Driver::Shown("MenuLobby")) {
-        d.Frames(5);
-        EXPECT_EQ("", Shot(shot));
-      }
-    }
-    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuGame"); }, 120)) << Driver::ShownName();
   }
   // Plays the local seat's turns by clicks until the test says word; a
   // collected trick is reported once as "played <what>". Fails when the
@@ -239,7 +95,6 @@ class OutagePlay : public testing::Test {
       if (static_cast<int32_t>(online::g_Seen.currentPlayer) == g_LocalSeat) d.Move(&takeOnce, &cards);
     }
   }
-  Driver d;
 };
 
 TEST_F(OutagePlay, Plays) {

@@ -14,8 +14,8 @@
 // through "Play"), make and join a new table, and play by clicks until a
 // trick of its deal is collected. Screenshots: rowgone_host_*.png,
 // rowgone_guest_*.png.
-#include "online_driver.h"
-// (online_driver.h brings gtest before Xlib.)
+#include "online_table_play.h"
+// (online_table_play.h brings gtest before Xlib.)
 #include <poll.h>
 #include <unistd.h>
 
@@ -43,150 +43,21 @@ namespace {
 namespace fs = std::filesystem;
 using online::Driver;
 using onlineproc::Clock;
-
-const char* Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using namespace onlineplay;
 
 // ---------------------------------------------------------------------------
 // The program process.
-
-void Report(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void Report(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  std::printf("\n@@ [%.1f] ", glfwGetTime());
-  std::vprintf(format, args);
-  std::printf("\n");
-  std::fflush(stdout);
-  va_end(args);
-}
-
-// What the test said on the standard input so far.
-bool Heard(const char* word) {
-  static std::string said;
-  pollfd p = {0, POLLIN, 0};
-  while (poll(&p, 1, 0) > 0) {
-    char buffer[256];
-    ssize_t n = read(0, buffer, sizeof buffer);
-    if (n <= 0) break;
-    said.append(buffer, static_cast<size_t>(n));
-  }
-  return said.find(word) != std::string::npos;
-}
-
-std::string ItemText(zov_cTask* item) {
-  auto* text = dynamic_cast<zov_c2DText*>(item);
-  std::string s = text ? text->GetText().Text() : "";
-  std::replace(s.begin(), s.end(), '\n', '|');
-  return s;
-}
-
-bool Ticked(zov_cTask* tick) {
-  auto* t = dynamic_cast<VivarTickButton*>(tick);
-  return t && Driver::Active(t) && t->IsTicked();
-}
-
-// A trick of the game played and collected: every hand is down to 17 cards
-// or fewer, and the table's trick is empty again.
-bool TrickCollected() {
-  for (int seat = 0; seat < 4; ++seat) {
-    int cards = 0;
-    for (uint8_t c : g_VivarGame.hands[seat]) cards += c != 0;
-    if (cards > 17) return false;
-  }
-  for (uint8_t c : g_VivarGame.trick)
-    if (c != VivarTrickEmpty) return false;
-  return g_VivarGame.phase <= VivarPhaseResultLast;
-}
 
 // Seconds of the clock the program waits for its error screen once the test
 // says the row is gone: its loss must be known well before the host's
 // silence (120 s) would end the game.
 const double kErrorWait = 90.0;
 
-class RowGonePlay : public testing::Test {
+class RowGonePlay : public onlineplay::OnlineTablePlay {
  protected:
-  std::string Shot(const char* what) {
+  std::string Shot(const char* what) override {
     return Driver::Shot(std::string(Env("VIVAR_ROWGONE_SHOTS")) + "/rowgone_" + Env("VIVAR_ROWGONE_ROLE") + "_" +
                         what + ".png");
-  }
-  // The main menu's way to the lobby, through the support pause when the
-  // day's click is not counted (each game clears it).
-  void ToLobby(bool host) {
-    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuPrincipal"); }, 60)) << Driver::ShownName();
-    d.Frames(5);
-    d.Click(1536.0f, host ? 1848.0f : 1248.0f);  // "Create a table" or "Play"
-    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuSupport") || Driver::Shown("MenuCreation") ||
-                                      Driver::Shown("MenuLobby"); },
-                          30))
-        << Driver::ShownName();
-    if (Driver::Shown("MenuSupport")) {
-      zov_cTask* ok = Driver::Current()->FindByName("Ok");
-      ASSERT_TRUE(d.WaitFor([ok] { return Driver::Active(ok); }, 60)) << "the pause never ended";
-      d.ClickItem(ok);
-    }
-    if (host) {
-      ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuCreation"); }, 30)) << Driver::ShownName();
-      d.Frames(5);
-      d.Click(1536.0f, 548.0f);  // the top length: four deals
-    }
-    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuLobby"); }, 30)) << Driver::ShownName();
-  }
-  // The table by clicks: the host waits for the guest and puts robots in
-  // the two other seats, the guest joins the host's table (listed with its
-  // free seats) from the list; both tick ready, the host starts. Ends on
-  // the game screen.
-  void Table(bool host, const char* shot) {
-    auto* lobby = dynamic_cast<MenuLobby*>(Driver::Current());
-    ASSERT_NE(lobby, nullptr);
-    ASSERT_TRUE(d.WaitFor([&] { return !lobby->awaitService; }, 60)) << "the ping never answered";
-    const int kind = lobby_TickKind(g_VivarContext.playerId);
-    ASSERT_GE(kind, 0);
-    if (host) {
-      ASSERT_TRUE(d.WaitFor([] { return g_LobbySeatedCount >= 2; }, 180)) << "no guest came";
-      for (int seat = 2; seat <= 3; ++seat) {
-        zov_cTask* add = lobby->add[seat - 1];
-        ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(add); }, 30)) << seat;
-        d.ClickItem(add);
-        ASSERT_TRUE(d.WaitFor([&] { return g_LobbySeatedCount >= seat + 1; }, 60)) << seat;
-      }
-      zov_cTask* own = lobby->ticks[kind][0];
-      ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(own); }, 30));
-      d.ClickItem(own);
-      ASSERT_TRUE(d.WaitFor([&] { return Ticked(lobby->ticks[kind][1]); }, 120)) << "the guest's tick never ticked";
-      ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(lobby->startButton); }, 120)) << "never all ready";
-      d.Frames(10);
-      EXPECT_EQ("", Shot(shot));
-      d.ClickItem(lobby->startButton);
-    } else {
-      // The host's table: its free seats ("---") tell it from a full one.
-      auto listed = [&] {
-        zov_cTask* b = lobby->tableButtons[1];
-        if (!b || !Driver::Active(b)) return false;
-        std::string caption = ItemText(b->FindByName("PartText"));
-        return caption.find("ANNA") != std::string::npos && caption.find("---") != std::string::npos;
-      };
-      ASSERT_TRUE(d.WaitFor(listed, 180)) << "the host's table never listed";
-      d.Frames(5);
-      d.ClickItem(lobby->tableButtons[1]);
-      auto failed = [] { return Driver::Current() != nullptr && Driver::ShownName() != "MenuLobby"; };
-      ASSERT_TRUE(d.WaitFor([&] { return g_LobbyState.load() >= LobbySeated || failed(); }, 30));
-      ASSERT_FALSE(failed()) << Driver::ShownName() << " " << Shot("failed");
-      zov_cTask* own = lobby->ticks[kind][g_LocalSeat & 3];
-      ASSERT_TRUE(d.WaitFor([&] { return failed() || Driver::Active(own); }, 30));
-      ASSERT_FALSE(failed()) << Driver::ShownName() << " " << Shot("failed");
-      d.ClickItem(own);
-      ASSERT_TRUE(d.WaitFor([&] { return failed() || Ticked(lobby->ticks[kind][0]); }, 180))
-          << "the host's tick never ticked";
-      ASSERT_TRUE(!failed() || Driver::ShownName() == "MenuGame") << Driver::ShownName() << " " << Shot("failed");
-      if (Driver::Shown("MenuLobby")) {
-        d.Frames(5);
-        EXPECT_EQ("", Shot(shot));
-      }
-    }
-    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuGame"); }, 120)) << Driver::ShownName();
   }
   // Plays the local seat's turns by clicks while the game goes on here,
   // reporting the first move once ("moved"), until the error screen shows
@@ -238,7 +109,6 @@ class RowGonePlay : public testing::Test {
       if (static_cast<int32_t>(online::g_Seen.currentPlayer) == g_LocalSeat) d.Move(&takeOnce, &cards);
     }
   }
-  Driver d;
 };
 
 TEST_F(RowGonePlay, Plays) {

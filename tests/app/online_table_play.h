@@ -1,0 +1,191 @@
+// The program's side of the two-program online display tests that start
+// this binary again as a player (the outage and the lost game row): the
+// lines it reports to the test, what the test said on its standard input,
+// and a person's way from the main menu to a table by clicks:
+//   ToLobby  the main menu's "Create a table" (then the top length) or
+//            "Play", through the support pause when it shows;
+//   Table    the host waits for the guest and puts robots in the two other
+//            seats, the guest joins the host's table from the list; both
+//            tick ready, each sees the other's tick, the host starts. Ends
+//            on the game screen.
+// A test derives from OnlineTablePlay and names its screenshots (Shot).
+#pragma once
+#include "online_driver.h"
+// (online_driver.h brings gtest before Xlib.)
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "game/context/vivar_context.h"
+#include "game/project/item_access.h"
+#include "game/widgets/vivar_widgets.h"
+#include "menus/creation/menu_creation.h"
+#include "menus/lobby/lobby_state.h"
+#include "menus/lobby/menu_lobby.h"
+#include "scene/text/text_item.h"
+
+namespace onlineplay {
+
+inline const char* Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// A line for the test, marked "@@" with the program's clock.
+inline void Report(const char* format, ...) __attribute__((format(printf, 1, 2)));
+inline void Report(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::printf("\n@@ [%.1f] ", glfwGetTime());
+  std::vprintf(format, args);
+  std::printf("\n");
+  std::fflush(stdout);
+  va_end(args);
+}
+
+// What the test said on the standard input so far.
+inline bool Heard(const char* word) {
+  static std::string said;
+  pollfd p = {0, POLLIN, 0};
+  while (poll(&p, 1, 0) > 0) {
+    char buffer[256];
+    ssize_t n = read(0, buffer, sizeof buffer);
+    if (n <= 0) break;
+    said.append(buffer, static_cast<size_t>(n));
+  }
+  return said.find(word) != std::string::npos;
+}
+
+inline std::string ItemText(zov_cTask* item) {
+  auto* text = dynamic_cast<zov_c2DText*>(item);
+  std::string s = text ? text->GetText().Text() : "";
+  std::replace(s.begin(), s.end(), '\n', '|');
+  return s;
+}
+
+inline bool Ticked(zov_cTask* tick) {
+  auto* t = dynamic_cast<VivarTickButton*>(tick);
+  return t && online::Driver::Active(t) && t->IsTicked();
+}
+
+// A trick of the game played and collected: every hand is down to 17 cards
+// or fewer, and the table's trick is empty again.
+inline bool TrickCollected() {
+  for (int seat = 0; seat < 4; ++seat) {
+    int cards = 0;
+    for (uint8_t c : g_VivarGame.hands[seat]) cards += c != 0;
+    if (cards > 17) return false;
+  }
+  for (uint8_t c : g_VivarGame.trick)
+    if (c != VivarTrickEmpty) return false;
+  return g_VivarGame.phase <= VivarPhaseResultLast;
+}
+
+class OnlineTablePlay : public testing::Test {
+ protected:
+  using Driver = online::Driver;
+  virtual std::string Shot(const char* what) = 0;
+
+  // The main menu's way to the lobby, through the support pause when the
+  // day's click is not counted (each game clears it).
+  void ToLobby(bool host) {
+    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuPrincipal"); }, 60)) << Driver::ShownName();
+    d.Frames(5);
+    zov_cTask* way = Driver::Current()->FindByName(host ? "Create" : "Joindre");
+    ASSERT_TRUE(d.WaitFor([way] { return Driver::Active(way); }, 30)) << "no way to the lobby";
+    d.ClickItem(way);
+    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuSupport") || Driver::Shown("MenuCreation") ||
+                                      Driver::Shown("MenuLobby"); },
+                          30))
+        << Driver::ShownName();
+    if (Driver::Shown("MenuSupport")) {
+      zov_cTask* ok = Driver::Current()->FindByName("Ok");
+      ASSERT_TRUE(d.WaitFor([ok] { return Driver::Active(ok); }, 60)) << "the pause never ended";
+      d.ClickItem(ok);
+    }
+    if (host) {
+      ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuCreation"); }, 30)) << Driver::ShownName();
+      d.Frames(5);
+      auto* creation = dynamic_cast<MenuCreation*>(Driver::Current());
+      ASSERT_NE(creation, nullptr);
+      d.ClickItem(creation->lengthButtons[0]);  // the top length: four deals
+    }
+    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuLobby"); }, 30)) << Driver::ShownName();
+  }
+
+  // The table by clicks (see the header's top); listShot, when given, names
+  // a shot of the guest's list before it joins.
+  void Table(bool host, const char* shot, const char* listShot = nullptr) {
+    auto* lobby = dynamic_cast<MenuLobby*>(Driver::Current());
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_TRUE(d.WaitFor([&] { return !lobby->awaitService; }, 60)) << "the ping never answered";
+    const int kind = lobby_TickKind(g_VivarContext.playerId);
+    ASSERT_GE(kind, 0);
+    if (host) {
+      ASSERT_TRUE(d.WaitFor([] { return g_LobbySeatedCount >= 2; }, 180)) << "no guest came";
+      for (int seat = 2; seat <= 3; ++seat) {
+        zov_cTask* add = lobby->add[seat - 1];
+        ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(add); }, 30)) << seat;
+        d.ClickItem(add);
+        ASSERT_TRUE(d.WaitFor([&] { return g_LobbySeatedCount >= seat + 1; }, 60)) << seat;
+      }
+      zov_cTask* own = lobby->ticks[kind][0];
+      ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(own); }, 30));
+      d.ClickItem(own);
+      ASSERT_TRUE(d.WaitFor([&] { return Ticked(lobby->ticks[kind][1]); }, 120)) << "the guest's tick never ticked";
+      ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(lobby->startButton); }, 120)) << "never all ready";
+      d.Frames(10);
+      EXPECT_EQ("", Shot(shot));
+      d.ClickItem(lobby->startButton);
+    } else {
+      // The host's table: its free seats ("---") tell it from a full one.
+      auto listed = [&] {
+        zov_cTask* b = lobby->tableButtons[1];
+        if (!b || !Driver::Active(b)) return false;
+        std::string caption = ItemText(b->FindByName("PartText"));
+        return caption.find("ANNA") != std::string::npos && caption.find("---") != std::string::npos;
+      };
+      ASSERT_TRUE(d.WaitFor(listed, 180)) << "the host's table never listed";
+      d.Frames(5);
+      if (listShot) EXPECT_EQ("", Shot(listShot));
+      d.ClickItem(lobby->tableButtons[1]);
+      // The lobby stays until the game: a failure shows its code.
+      auto failed = [] { return Driver::Current() != nullptr && Driver::ShownName() != "MenuLobby"; };
+      auto code = [] {
+        char text[LobbyErrorSize];
+        lobby_GetErrorCode(text, sizeof text);
+        char names[4][95];
+        lobby_GetSeatNames(names);
+        char own[LobbyTextSize];
+        lobby_CopyShared(own, sizeof own, g_LobbyOwnTableText);
+        return std::string(text) + " seat " + std::to_string(g_LocalSeat) + " seated " +
+               std::to_string(g_LobbySeatedCount.load()) + " names " + names[0] + "|" + names[1] + "|" + names[2] +
+               "|" + names[3] + " table " + own;
+      };
+      ASSERT_TRUE(d.WaitFor([&] { return g_LobbyState.load() >= LobbySeated || failed(); }, 30));
+      ASSERT_FALSE(failed()) << Driver::ShownName() << " " << code() << " " << Shot("failed");
+      zov_cTask* own = lobby->ticks[kind][g_LocalSeat & 3];
+      ASSERT_TRUE(d.WaitFor([&] { return failed() || Driver::Active(own); }, 30));
+      ASSERT_FALSE(failed()) << Driver::ShownName() << " " << code() << " " << Shot("failed");
+      d.ClickItem(own);
+      ASSERT_TRUE(d.WaitFor([&] { return failed() || Ticked(lobby->ticks[kind][0]); }, 180))
+          << "the host's tick never ticked";
+      ASSERT_TRUE(!failed() || Driver::ShownName() == "MenuGame")
+          << Driver::ShownName() << " " << code() << " " << Shot("failed");
+      if (Driver::Shown("MenuLobby")) {
+        d.Frames(5);
+        EXPECT_EQ("", Shot(shot));
+      }
+    }
+    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuGame"); }, 120)) << Driver::ShownName();
+  }
+
+  Driver d;
+};
+
+}  // namespace onlineplay
