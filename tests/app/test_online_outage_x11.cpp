@@ -45,6 +45,7 @@
 #include "menus/lobby/menu_lobby.h"
 #include "scene/text/text_item.h"
 #include "tests/app/online_processes.h"
+#include "tests/app/online_table_launch.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -177,62 +178,9 @@ TEST_F(OutagePlay, Plays) {
 // ---------------------------------------------------------------------------
 // The test.
 
-std::string Ask(int port, const std::string& command) {
-  char reply[WEB_REPLY_SIZE] = "";
-  return doDivivivizSendRequest("127.0.0.1", command.c_str(), reply, port) == WEB_OK ? reply : "";
-}
-
-// The player's row as a player who counted today's support click has it,
-// so that the first road from the main menu goes straight on.
-bool SeedPlayer(int port, const std::string& mac) {
-  char today[MenuDateSize];
-  menus_DateFromServiceReply(Ask(port, "doDivivivizGetTextFromSQL(Today)").c_str(), "", today);
-  std::string id = "WIN32" + mac;
-  std::string row = "INSERT INTO players3 VALUES('" + id + "','NONE__________','1','1','1','1','0','0','0','" + today +
-                    "','0.0.0.0','01-01-1970','0','0','" + mac + "','" + today + "','1','1')";
-  return !Ask(port, "doDivivivizSqlQuery(" + row + ")").empty();
-}
-
-class OnlineOutage : public testing::Test {
+class OnlineOutage : public onlinelaunch::TwoPlayerLaunch {
  protected:
-  void SetUp() override {
-    if (system("command -v Xvfb > /dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
-    signal(SIGPIPE, SIG_IGN);
-    root = netpeers::TempPath("vivar-outage");
-    fs::create_directories(root);
-    service = std::make_unique<onlineproc::ServiceOnPort>((root / "service.db").string());
-    ASSERT_TRUE(service->Start());
-    ASSERT_TRUE(chat.Start());
-  }
-  void TearDown() override {
-    programs.clear();
-    servers.clear();
-    service.reset();
-    chat.Stop();
-    std::error_code error;
-    fs::remove_all(root, error);
-  }
-  // Every program's output read; false when one has ended.
-  bool AllRunning() {
-    bool running = true;
-    for (onlineproc::Program& p : programs) running = !p.Ended() && running;
-    return running;
-  }
-  // Runs until every program reported what (then true), one ended without
-  // reporting it, or the limit has passed.
-  bool UntilAll(const std::string& what, double limit) {
-    for (auto end = Clock::now() + std::chrono::duration<double>(limit); Clock::now() < end;) {
-      bool all = true;
-      for (onlineproc::Program& p : programs) {
-        bool ended = p.Ended(), reported = !p.Lines(what).empty();
-        if (ended && !reported) return false;
-        all = all && reported;
-      }
-      if (all) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
+  OnlineOutage() : TwoPlayerLaunch("outage") {}
   // An outage of the test's own making: seconds with the peer stopped,
   // the programs' output read meanwhile.
   void Outage(onlineproc::RestartablePeer& peer, double seconds) {
@@ -243,48 +191,10 @@ class OnlineOutage : public testing::Test {
     }
     ASSERT_TRUE(peer.Restart()) << "the peer did not come back on its port";
   }
-  std::string Output() const {
-    std::string all;
-    for (size_t i = 0; i < programs.size(); ++i) all += kRoles[i] + std::string(":\n") + programs[i].text + "\n";
-    return all;
-  }
-
-  static constexpr const char* kRoles[2] = {"host", "guest"};
-  fs::path root;
-  std::unique_ptr<onlineproc::ServiceOnPort> service;
-  onlineproc::ChatServerOnPort chat;
-  std::vector<onlineproc::XServer> servers;
-  std::vector<onlineproc::Program> programs;
 };
 
 TEST_F(OnlineOutage, TheServiceAndTheChatComeBack) {
-  char selfPath[4096];
-  ssize_t n = readlink("/proc/self/exe", selfPath, sizeof selfPath - 1);
-  ASSERT_GT(n, 0);
-  selfPath[n] = 0;
-  const fs::path shots = fs::path(selfPath).parent_path();
-  servers.resize(2);
-  programs.resize(2);
-  for (size_t i = 0; i < 2; ++i) {
-    const std::string mac = "0a:0b:0c:0d:0f:0" + std::to_string(i + 1);
-    ASSERT_TRUE(SeedPlayer(service->Port(), mac));
-    ASSERT_TRUE(servers[i].Start()) << "Xvfb did not start";
-    fs::path folder = root / kRoles[i];
-    fs::create_directories(folder);
-    for (const auto& [from, to] : {std::pair<fs::path, fs::path>{selfPath, folder / "vivar_outage"},
-                                   {VIVAR_BINARY_DIR "/app/resource.dat", folder / "resource.dat"}}) {
-      std::error_code error;
-      fs::create_hard_link(from, to, error);
-      if (error) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-    }
-    ASSERT_TRUE(programs[i].Start(folder, folder / "vivar_outage", "OutagePlay.Plays",
-                                  {{"DISPLAY", ":" + std::to_string(servers[i].number)},
-                                   {"VIVAR_OUTAGE_ROLE", kRoles[i]},
-                                   {"VIVAR_OUTAGE_SHOTS", shots.string()},
-                                   {"VIVAR_TEST_ADAPTER_ADDRESS", mac},
-                                   {"VIVAR_TEST_SERVICE_PORT", std::to_string(service->Port())},
-                                   {"VIVAR_TEST_CHAT_PORT", std::to_string(chat.Port())}}));
-  }
+  ASSERT_NO_FATAL_FAILURE(StartPlayers("OutagePlay.Plays", "0a:0b:0c:0d:0f:0"));
   ASSERT_TRUE(UntilAll("game", 600)) << "no deal began\n" << Output();
 
   // The service's outage, mid-deal.
