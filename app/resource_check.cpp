@@ -153,7 +153,12 @@ void app_ShowResourceProblem() {
   g_Shown = true;
 }
 
-const char* app_ResourceArchiveProblem() { return g_Failed ? g_Why.c_str() : ""; }
+const char* app_ResourceArchiveProblem() {
+  // An entry a load refused since is damage too: a caller that runs its own
+  // frames never passes through the program's loop, which would tell it.
+  NoteDamagedEntry();
+  return g_Failed ? g_Why.c_str() : "";
+}
 
 void app_ResourceProblemFrame() {
   // A damaged entry found by a load after start-up (a screen's picture)

@@ -27,7 +27,9 @@ void app_CheckResourceBlocksNow();
 void app_ShowResourceProblem();
 // Why the archive cannot be used, as standard error tells it ("damaged
 // header", "background.png is damaged"...); "" while nothing found it
-// unusable. For a caller that runs the start-up and frames itself.
+// unusable. For a caller that runs the start-up and frames itself: an entry
+// refused by a load since (a picture, a frame-set description) is told here
+// and then, as the program's own loop tells it.
 const char* app_ResourceArchiveProblem();
 // Once a frame: an entry the archive cannot give, found by a load since (a
 // picture, a font list or a sound a screen needs), is named on standard

@@ -2,6 +2,7 @@
 // 24-bit pictures are read, with an information header of 40 bytes or one of
 // the longer forms (108, 124), pixels at the file's pixel offset; 4-bit and 8-bit pictures are written run-length
 // coded, grey and 24-bit pictures uncompressed.
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -88,16 +89,19 @@ int ReadRle(picInput* in, const RleTarget& t) {
 
 }  // namespace
 
-int picReadBmp(picInput* in, picImage* r, uint32_t, uint32_t) {
+int picReadBmp(picInput* in, picImage* r, uint32_t size, uint32_t) {
+  picClearError();
   uint8_t h[54];
-  if (!r || !picRead(in, h, 54)) return 0;
+  if (!r) return picRefuse("no picture record");
+  if (!picRead(in, h, 54)) return picRefuse(size ? "truncated: shorter than a BMP header" : "empty file");
   // The information header is 40 bytes or a longer form (version 4: 108,
   // version 5: 124) whose extra fields follow the first 40 and do not matter
   // for the pictures read here. The 12-byte form of old has other fields;
   // no form comes near kMaxInfoSize.
   const uint32_t kMaxInfoSize = 4096;
   const uint32_t infoSize = vrLoad32LE(h + 14);
-  if (infoSize < 40 || infoSize > kMaxInfoSize || !Skip(in, infoSize - 40)) return 0;
+  if (infoSize < 40 || infoSize > kMaxInfoSize) return picRefuse("an information header of %u bytes", infoSize);
+  if (!Skip(in, infoSize - 40)) return picRefuse("truncated: the file ends in its information header");
   const uint32_t paletteAt = 14 + infoSize;
   const uint32_t pixelsAt = vrLoad32LE(h + 10);
   r->fileType = PIC_FILE_BMP;
@@ -107,7 +111,10 @@ int picReadBmp(picInput* in, picImage* r, uint32_t, uint32_t) {
   const uint32_t compression = vrLoad32LE(h + 30);
   uint32_t colours = vrLoad32LE(h + 46);
   // Top-down (negative height) and empty bitmaps are refused.
-  if (width < 1 || height < 1) return 0;
+  if (width == 0) return picRefuse("width 0");
+  if (height == 0) return picRefuse("height 0");
+  if (width < 0) return picRefuse("a negative width (%d)", int(width));
+  if (height < 0) return picRefuse("rows stored top-down (negative height), which are not read");
   r->width = width;
   r->height = height;
   uint8_t* pal = picPalette();
@@ -115,17 +122,18 @@ int picReadBmp(picInput* in, picImage* r, uint32_t, uint32_t) {
     case 4: r->format = PIC_FMT_PAL4; if (!colours) colours = 16; break;
     case 8: r->format = PIC_FMT_PAL8; if (!colours) colours = 256; break;
     case 24:
-      if (compression) return 0;
+      if (compression) return picRefuse("compressed 24-bit pixels");
       r->format = PIC_FMT_RGB24;
       break;
-    default: return 0;
+    default: return picRefuse("pixels of %u bits", bits);
   }
   r->bytesPerPixel = bits == 24 ? 3 : 1;
   picSettings s;
   picGetSettings(&s);
-  if (uint32_t(width) > s.width || uint32_t(height) > s.height || uint32_t(r->bytesPerPixel) > s.bytesPerPixel)
-    return 0;
-  if (colours > 256 || !picFits(width, height, 1, r->bytesPerPixel)) return 0;
+  if (uint32_t(width) > s.width || uint32_t(height) > s.height || uint32_t(r->bytesPerPixel) > s.bytesPerPixel ||
+      !picFits(width, height, 1, r->bytesPerPixel))
+    return picRefuse("too large: %d x %d pixels", int(width), int(height));
+  if (colours > 256) return picRefuse("a colour table of %u entries (256 at most)", colours);
   uint8_t* out = picWorkBuffer();
   r->pixels = out;
   r->palette = nullptr;
@@ -142,20 +150,22 @@ int picReadBmp(picInput* in, picImage* r, uint32_t, uint32_t) {
     position += colours * 4;
     for (uint32_t i = 0; i < colours; ++i) {
       uint8_t e[4];
-      if (!picRead(in, e, 4)) return 0;
+      if (!picRead(in, e, 4)) return picRefuse("truncated: the file ends in the colour table");
       if (i < keep) pal[i * 3] = e[2], pal[i * 3 + 1] = e[1], pal[i * 3 + 2] = e[0];
     }
     r->palette = pal;
   }
-  if (offsetKnown && !Skip(in, pixelsAt - position)) return 0;  // bounded by the file
+  if (offsetKnown && !Skip(in, pixelsAt - position))  // bounded by the file
+    return picRefuse("truncated: the pixels start past the end of the file");
   const size_t memRow = bits == 4 ? size_t((width + 1) / 2) : size_t(width) * r->bytesPerPixel;
   std::memset(out, 0, memRow * height);
   if (bits != 24 && compression)
-    return ReadRle(in, RleTarget{out, width, height, bits == 4});
+    return ReadRle(in, RleTarget{out, width, height, bits == 4}) ? 1
+                                                                    : picRefuse("damaged run-length pixels");
   const uint32_t stored = StoredRow(width, bits);
   std::vector<uint8_t> row(stored);
   for (int32_t y = height - 1; y >= 0; --y) {
-    if (!picRead(in, row.data(), stored)) return 0;
+    if (!picRead(in, row.data(), stored)) return picRefuse("truncated: the file ends in the pixels");
     std::memcpy(out + memRow * y, row.data(), memRow);
   }
   if (bits == 24)
@@ -222,7 +232,7 @@ void CodeRow4(const uint8_t* p, uint32_t bytes, std::vector<uint8_t>& o) {
 }  // namespace
 
 int picSaveBmp(const char* path, picImage* r) {
-  if (!r || !r->pixels || r->width < 1 || r->height < 1 || r->bytesPerPixel < 1) return 0;
+  if (!r || !r->pixels || r->width < 1 || r->height < 1 || r->bytesPerPixel < 1) return picRefuse("no picture to write");
   const uint32_t f = r->format;
   int bits;
   uint32_t compression = 0;
@@ -230,10 +240,12 @@ int picSaveBmp(const char* path, picImage* r) {
   else if (f == PIC_FMT_PAL8) bits = 8, compression = 1;
   else if (f == PIC_FMT_GREY8 || (r->palette && r->bytesPerPixel == 1)) bits = 8;
   else if (f == PIC_FMT_RGB24) bits = 24;
-  else return 0;
+  else return picRefuse("a BMP file takes no pixels of format %u", f);
   const uint32_t paletteEntries = bits == 4 ? 16 : bits == 8 ? 256 : 0;
+  errno = 0;
   vrHostFile* s = vrFileHostCreate(path);
-  if (!s) return 0;
+  if (!s) return picRefuseCreate(path, errno);
+  errno = 0;
   uint8_t h[54] = {};
   vrStore16LE(h, 0x4D42);
   vrStore16LE(h + 6, r->saveOption ? 1 : 0);
@@ -284,6 +296,7 @@ int picSaveBmp(const char* path, picImage* r) {
     vrStore32LE(h + 2, size);
     ok = !vrFileHostSeek(s, long(0), 0) && vrFileHostWrite(h, 1, 14, s) == 14 && !vrFileHostSeek(s, long(size), 0);
   }
+  const int error = errno;
   if (vrFileHostClose(s)) ok = false;
-  return ok ? 1 : 0;
+  return ok ? 1 : picRefuse("cannot write %s: %s", path, error ? std::strerror(error) : "short write");
 }

@@ -88,24 +88,29 @@ picReader picReaderOf(uint32_t fileType) {
 }
 
 uint32_t picBeginLoad(const char* name, picImage* r, uint32_t forcedType, bool openFile) {
-  if (!r || !name || !picWorkBuffer()) return 0;
+  picClearError();
+  if (!r || !name) return picRefuse("no picture or no name");
+  if (!picWorkBuffer()) return picRefuse("the picture library has no buffers");
   r->pixels = picWorkBuffer();
   r->palette = nullptr;
   r->depth = 1;
   r->saveOption = 0;
   uint32_t type = forcedType ? forcedType : picFileTypeOfName(name, openFile);
-  if (!type) return 0;
+  if (!type) return picRefuse("unknown picture type (by its extension)");
   r->fileType = type;
-  return picReaderOf(type) ? type : 0;
+  return picReaderOf(type) ? type : picRefuse("the library reads no file of its type");
 }
 
 int picFinishLoad(const char* name, picInput* in, uint32_t size, picImage* r, uint32_t target,
                   uint32_t type, bool openFile) {
-  if (!picReaderOf(type)(in, r, size, 0)) return 0;
+  if (!picReaderOf(type)(in, r, size, 0)) {
+    if (type == PIC_FILE_JPEG && picJpegErrorText()[0]) return picRefuse("%s", picJpegErrorText());
+    return picRefuseUnlessTold("not a picture of its type that the library reads");
+  }
   r->fileType = type;
   if (!picConvert(r, target)) {
     if (!openFile) host_DebugOutput("\n (picLoad) Image conversion failed!");
-    return 0;
+    return picRefuse("its pixels cannot be converted to the target format");
   }
   picSetName(r, name, true);
   return 1;
@@ -168,10 +173,9 @@ int PrepareTga(picImage* r) {
   return 1;
 }
 
-}  // namespace
-
-int picSave(const char* path, picImage* r, uint32_t target, uint32_t forcedType, uint32_t option) {
-  if (!r || r->fileType == 0) return 0;
+// The save's body: converts the record for its type's writer and calls it.
+int SaveAs(const char* path, picImage* r, uint32_t target, uint32_t forcedType, uint32_t option) {
+  if (!r || r->fileType == 0) return picRefuse("no picture, or a picture of no file type");
   const char* out = path ? path : r->name;
   picConvert(r, target);  // its result does not decide the save
   if (forcedType) r->fileType = forcedType;
@@ -179,16 +183,17 @@ int picSave(const char* path, picImage* r, uint32_t target, uint32_t forcedType,
   const int bpp = r->bytesPerPixel;
   switch (r->fileType) {
     case PIC_FILE_GIF:
-      if (!HasPalette(r)) return 0;
-      if (bpp != 1 && !picConvert(r, 2)) return 0;
+      if (!HasPalette(r)) return picRefuse("a GIF file takes only a paletted picture");
+      if (bpp != 1 && !picConvert(r, 2)) return picRefuse("its pixels cannot be converted to 8 bits");
       return picSaveGif(out, r);
     case PIC_FILE_TGA:
-      if (!PrepareTga(r)) return 0;
+      if (!PrepareTga(r)) return picRefuse("its pixels cannot be converted for a TGA file");
       return picSaveTga(out, r);
     case PIC_FILE_PCX:
     case PIC_FILE_BMP:
-      if (bpp == 1 && !HasPalette(r)) return 0;
-      if ((bpp == 2 || bpp == 4) && !picConvert(r, 5)) return 0;
+      if (bpp == 1 && !HasPalette(r)) return picRefuse("an 8-bit picture without a palette");
+      if ((bpp == 2 || bpp == 4) && !picConvert(r, 5))
+        return picRefuse("its pixels cannot be converted to 24 bits");
       return r->fileType == PIC_FILE_PCX ? picSavePcx(out, r) : picSaveBmp(out, r);
     case PIC_FILE_JPEG:
       if ((bpp == 1 || bpp == 2 || bpp == 4) && !picConvert(r, 5)) return 0;
@@ -203,15 +208,25 @@ int picSave(const char* path, picImage* r, uint32_t target, uint32_t forcedType,
       if (!picConvert(r, 8)) return 0;
       return picSaveKtx(out, r);
     case PIC_FILE_PNG:
-      if (bpp >= 1 && bpp <= 3 && !picConvert(r, 6)) return 0;
+      if (bpp >= 1 && bpp <= 3 && !picConvert(r, 6))
+        return picRefuse("its pixels cannot be converted to 32 bits");
       return picSavePng(out, r);
-    default: return 0;
+    default: return picRefuse("the library writes no file of its type");
   }
+}
+
+}  // namespace
+
+int picSave(const char* path, picImage* r, uint32_t target, uint32_t forcedType, uint32_t option) {
+  picClearError();
+  const int saved = SaveAs(path, r, target, forcedType, option);
+  return saved ? saved : picRefuseUnlessTold("the picture cannot be written as its file type");
 }
 
 int picSaveMemory(vrHostFile* stream, picImage* r, uint32_t target, uint32_t forcedType,
                   uint32_t option) {
-  if (!stream) return 0;
+  picClearError();
+  if (!stream) return picRefuse("no stream to write to");
   int ok = 0;
   if (r && r->fileType != 0) {
     picConvert(r, target);
@@ -219,6 +234,9 @@ int picSaveMemory(vrHostFile* stream, picImage* r, uint32_t target, uint32_t for
     r->saveOption = option;
     ok = r->fileType == PIC_FILE_TGA && PrepareTga(r) && picWriteTga(stream, r);
   }
-  if (!ok) vrFileHostClose(stream);
+  if (!ok) {
+    picRefuseUnlessTold("the picture cannot be written as a TGA file");
+    vrFileHostClose(stream);
+  }
   return ok;
 }

@@ -83,5 +83,14 @@ int picEncodePngMemory(picImage* record);
 // Why the last JPEG the reader was given was refused: never empty after a
 // refusal of the reader's (a file that never reached it leaves it empty).
 const char* picJpegErrorText();
+// The refusals' reason (picErrorText): forgets it at the start of a load or
+// a save; picRefuse keeps a reason made as printf makes text and returns 0,
+// a reader's or writer's failure; picRefuseUnlessTold keeps why only when no
+// reason was kept since; picRefuseCreate tells why a file could not be created
+// from the system's error number (0: the host's stream layer refused a folder).
+void picClearError();
+int picRefuse(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int picRefuseUnlessTold(const char* why);
+int picRefuseCreate(const char* path, int error);
 // Identification text of the last TGA read.
 const char* picTgaIdentification();

@@ -7,7 +7,7 @@ int picLoad(const char* path, picImage* r, uint32_t target, uint32_t forcedType)
   const uint32_t type = picBeginLoad(path, r, forcedType, false);
   if (!type) return 0;
   vrFile file = vrFileOpen(path);
-  if (!file) return 0;
+  if (!file) return picRefuse("the file cannot be opened");
   picInput in = picInputFromFile(file);
   int ok = picFinishLoad(path, &in, vrFileSize(file), r, target, type, false);
   vrFileClose(file);
@@ -16,7 +16,8 @@ int picLoad(const char* path, picImage* r, uint32_t target, uint32_t forcedType)
 
 int picLoadMemory(const char* name, vrFile file, uint32_t size, picImage* r, uint32_t target,
                   uint32_t forcedType) {
-  if (!file) return 0;
+  picClearError();
+  if (!file) return picRefuse("no file");
   picInput in = picInputFromFile(file);
   return picLoadInput(name, &in, size, r, target, forcedType, true);
 }
@@ -24,9 +25,10 @@ int picLoadMemory(const char* name, vrFile file, uint32_t size, picImage* r, uin
 namespace {
 
 int ByName(const char* path, picImage* r, picReader reader, bool nameAsGiven) {
-  if (!path || !r) return 0;
+  picClearError();
+  if (!path || !r) return picRefuse("no picture or no name");
   vrFile file = vrFileOpen(path);
-  if (!file) return 0;
+  if (!file) return picRefuse("the file cannot be opened");
   picInput in = picInputFromFile(file);
   int ok = reader(&in, r, vrFileSize(file), 0);
   vrFileClose(file);

@@ -1,5 +1,6 @@
 // Truevision TGA pictures: reader (types 1, 2, 3 and their run-length forms
 // 9, 10, 11) and uncompressed writer of formats 2 to 7.
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -30,12 +31,12 @@ int ReadColourMap(picInput* in, const TgaHeader& h, bool keep) {
   uint8_t* pal = picPalette();
   if (keep) std::memset(pal, 0, 768);
   if (!h.mapLength) return 1;
-  if (keep && h.mapLength > 256) return 0;
+  if (keep && h.mapLength > 256) return picRefuse("a colour map of %u entries (256 at most)", h.mapLength);
   const uint32_t entry = h.mapEntryBits == 0 ? 3 : (h.mapEntryBits + 7u) / 8u;
-  if (entry < 2 || entry > 4) return 0;
+  if (entry < 2 || entry > 4) return picRefuse("colour map entries of %u bits", h.mapEntryBits);
   for (uint32_t i = 0; i < h.mapLength; ++i) {
     uint8_t e[4];
-    if (!picRead(in, e, entry)) return 0;
+    if (!picRead(in, e, entry)) return picRefuse("truncated: the file ends in the colour map");
     if (!keep) continue;  // true-colour files: the map is only skipped
     uint8_t* d = pal + i * 3;
     if (entry == 2) {
@@ -73,13 +74,15 @@ int ReadRunLength(picInput* in, uint8_t* out, uint32_t pixels, uint32_t bpp) {
 
 const char* picTgaIdentification() { return s_identification; }
 
-int picReadTga(picInput* in, picImage* r, uint32_t, uint32_t) {
+int picReadTga(picInput* in, picImage* r, uint32_t size, uint32_t) {
+  picClearError();
   uint8_t raw[18];
-  if (!r || !picRead(in, raw, 18)) return 0;
+  if (!r) return picRefuse("no picture record");
+  if (!picRead(in, raw, 18)) return picRefuse(size ? "truncated: shorter than a TGA header" : "empty file");
   const TgaHeader h = Parse(raw);
   r->saveOption = (h.descriptor >> 4) & 1;
   if (h.idLength) {
-    if (!picRead(in, s_identification, h.idLength)) return 0;
+    if (!picRead(in, s_identification, h.idLength)) return picRefuse("truncated: the file ends in its identification");
     s_identification[h.idLength] = 0;
   } else {
     std::strcpy(s_identification, "No Image Identification");
@@ -93,9 +96,12 @@ int picReadTga(picInput* in, picImage* r, uint32_t, uint32_t) {
     case 16: r->format = PIC_FMT_RGB1555, r->bytesPerPixel = 2; break;
     case 24: r->format = PIC_FMT_RGB24, r->bytesPerPixel = 3; break;
     case 32: r->format = PIC_FMT_ARGB32, r->bytesPerPixel = 4; break;
-    default: return 0;
+    default: return picRefuse("pixels of %u bits", h.pixelBits);
   }
-  if (r->width < 1 || r->height < 1 || !picFits(r->width, r->height, 1, r->bytesPerPixel)) return 0;
+  if (r->width < 1) return picRefuse("width 0");
+  if (r->height < 1) return picRefuse("height 0");
+  if (!picFits(r->width, r->height, 1, r->bytesPerPixel))
+    return picRefuse("too large: %d x %d pixels", r->width, r->height);
   const uint32_t bpp = uint32_t(r->bytesPerPixel);
   const uint32_t count = uint32_t(r->width) * uint32_t(r->height);
   uint8_t* out = picWorkBuffer();
@@ -104,7 +110,7 @@ int picReadTga(picInput* in, picImage* r, uint32_t, uint32_t) {
   const bool grey = h.imageType == 3 || h.imageType == 11;
   const bool rle = h.imageType >= 9;
   if (mapped || grey) {
-    if (bpp != 1) return 0;  // indices and grey levels are bytes
+    if (bpp != 1) return picRefuse("colour indices or grey levels of %u bits", h.pixelBits);  // they are bytes
     if (!ReadColourMap(in, h, true)) return 0;
     if (grey) {
       r->format = PIC_FMT_GREY8;
@@ -113,16 +119,16 @@ int picReadTga(picInput* in, picImage* r, uint32_t, uint32_t) {
     }
     r->palette = picPalette();
   } else if (h.imageType == 2 || h.imageType == 10) {
-    if (bpp == 1) return 0;
+    if (bpp == 1) return picRefuse("true-colour pixels of 8 bits");
     if (h.mapType && !ReadColourMap(in, h, false)) return 0;
     r->palette = nullptr;
   } else {
-    return 0;
+    return picRefuse("image type %u", h.imageType);
   }
   if (rle) {
-    if (!ReadRunLength(in, out, count, bpp)) return 0;
+    if (!ReadRunLength(in, out, count, bpp)) return picRefuse("truncated: the file ends in the pixels");
   } else if (!picRead(in, out, count * bpp)) {
-    return 0;
+    return picRefuse("truncated: the file ends in the pixels");
   }
   if (!(h.descriptor & 0x20)) {
     // Stored bottom row first: reverse the rows through the second buffer.
@@ -146,9 +152,10 @@ int picReadTga(picInput* in, picImage* r, uint32_t, uint32_t) {
 }
 
 int picWriteTga(vrHostFile* stream, picImage* r) {
-  if (!stream || !r || !r->pixels || r->width < 1 || r->height < 1 || r->bytesPerPixel < 1) return 0;
-  if (r->format < PIC_FMT_PAL8 || r->format > PIC_FMT_ARGB32) return 0;
-  if (r->width > 0xFFFF || r->height > 0xFFFF) return 0;
+  if (!stream || !r || !r->pixels || r->width < 1 || r->height < 1 || r->bytesPerPixel < 1)
+    return picRefuse("no picture to write");
+  if (r->format < PIC_FMT_PAL8 || r->format > PIC_FMT_ARGB32) return picRefuse("a TGA file takes no pixels of format %u", r->format);
+  if (r->width > 0xFFFF || r->height > 0xFFFF) return picRefuse("too large for a TGA file: %d x %d pixels", r->width, r->height);
   const bool paletted = r->format == PIC_FMT_PAL8 || r->format == PIC_FMT_GREY8;
   static const uint8_t kBits[8] = {0, 0, 8, 8, 16, 16, 24, 32};
   const uint32_t bpp = kBits[r->format] / 8;
@@ -188,10 +195,13 @@ int picWriteTga(vrHostFile* stream, picImage* r) {
 }
 
 int picSaveTga(const char* path, picImage* r) {
-  if (!r || !r->pixels || r->width < 1 || r->height < 1 || r->bytesPerPixel < 1) return 0;
+  if (!r || !r->pixels || r->width < 1 || r->height < 1 || r->bytesPerPixel < 1) return picRefuse("no picture to write");
+  errno = 0;
   vrHostFile* s = vrFileHostCreate(path);
-  if (!s) return 0;
+  if (!s) return picRefuseCreate(path, errno);
+  errno = 0;
   int ok = picWriteTga(s, r);
+  if (!ok && !picErrorText()[0]) picRefuse("cannot write %s: %s", path, errno ? std::strerror(errno) : "short write");
   if (vrFileHostClose(s)) ok = 0;
   return ok;
 }

@@ -91,6 +91,12 @@ int picSave(const char* path, picImage* record, uint32_t target, uint32_t forced
 // TGA only, to a stream the caller opened; closed on failure, left open on success.
 int picSaveMemory(vrHostFile* stream, picImage* record, uint32_t target, uint32_t forcedType,
                   uint32_t option);
+// Why the last load or save of this thread was refused, in a few words ("empty
+// file", "bad CRC in the IHDR chunk", "width 0", "the folder out does not
+// exist"...); "" after a success. Every refusal of the PNG, TGA, BMP and JPEG
+// readers and writers tells its own cause; the other types may leave only
+// the library's general words.
+const char* picErrorText();
 
 int picImport(const char* name, picImage* record, uint32_t target, uint32_t fileType);
 int picAdopt(picImage* record);

@@ -2,12 +2,16 @@
 // library, e.g. "picconv in.jpg out.tga". The types come from the names'
 // extensions; an optional target converts the pixels first (0..8, see
 // picConvert). Exit status: 0 done, 1 usage, 2 load failed, 3 save failed.
+#include <errno.h>
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "picture/pic_formats.h"
 #include "picture/picture.h"
@@ -36,21 +40,38 @@ void Usage() {
                "              4 16-bit 5-6-5, 5 24-bit, 6 32-bit\n");
 }
 
-// Why the picture library refused to load path: the JPEG reader's own
-// reason, else what the library's answer leaves to tell.
-const char* LoadRefusal(const char* path) {
-  const uint32_t type = picFileTypeOfName(path, false);
-  if (!type) return "unknown picture type (by its extension)";
+// What the host says of path when it is a folder, or lies in a folder that
+// does not exist: "" otherwise (the library's reason then tells the cause).
+std::string FolderTrouble(const char* path) {
+  struct stat st;
+  if (stat(path, &st) == 0) return S_ISDIR(st.st_mode) ? std::string(path) + " is a folder" : "";
+  if (errno != ENOENT) return "";
+  const char* slash = std::strrchr(path, '/');
+  const std::string folder = slash ? std::string(path, size_t(slash - path)) : ".";
+  return folder.empty() || stat(folder.c_str(), &st) == 0 ? "" : "the folder " + folder + " does not exist";
+}
+
+// Why the picture library refused to load path: a folder said as such, else
+// the library's own reason.
+std::string LoadRefusal(const char* path) {
+  if (!picFileTypeOfName(path, false)) return "unknown picture type (by its extension)";
+  const std::string folder = FolderTrouble(path);
+  if (!folder.empty()) return folder;
   if (std::FILE* f = std::fopen(path, "rb")) {
     std::fclose(f);
   } else {
-    return "the file cannot be opened";
+    return std::string("the file cannot be opened: ") + std::strerror(errno);
   }
-  if (type != PIC_FILE_JPEG) return "not a picture of its type that the library reads";
-  const char* why = picJpegErrorText();
-  // The reader names each of its refusals: none means it read the picture
-  // and the conversion to the target refused it.
-  return why[0] ? why : "its pixels cannot be converted to the target format";
+  const char* why = picErrorText();
+  return why[0] ? why : "not a picture of its type that the library reads";
+}
+
+// Why the library could not save to path.
+std::string SaveRefusal(const char* path) {
+  const std::string folder = FolderTrouble(path);
+  if (!folder.empty()) return folder;
+  const char* why = picErrorText();
+  return why[0] ? why : "the picture cannot be written as its file type";
 }
 
 }  // namespace
@@ -115,11 +136,11 @@ int main(int argc, char** argv) {
   picImage picture;
   std::memset(&picture, 0, sizeof picture);
   if (!picLoad(files[0], &picture, target, 0)) {
-    std::fprintf(stderr, "picconv: cannot load %s: %s\n", files[0], LoadRefusal(files[0]));
+    std::fprintf(stderr, "picconv: cannot load %s: %s\n", files[0], LoadRefusal(files[0]).c_str());
     return 2;
   }
   if (!picSave(files[1], &picture, 0, outType, picture.saveOption)) {
-    std::fprintf(stderr, "picconv: cannot save %s\n", files[1]);
+    std::fprintf(stderr, "picconv: cannot save %s: %s\n", files[1], SaveRefusal(files[1]).c_str());
     return 3;
   }
   std::printf("%s: %dx%d -> %s\n", files[0], picture.width, picture.height, files[1]);

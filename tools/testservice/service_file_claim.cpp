@@ -4,101 +4,101 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
-#include <thread>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <utility>
 
 #include "platform/posix/host_child_process.h"
 
 namespace {
-const char kLockSuffix[] = ".lock";
-// A holder writes its number just after it took the lock: a refused service
-// reads again for this long before it names nobody.
-const int kHolderNumberWaitMs = 500;
-const int kHolderNumberStepMs = 5;
-// Taking the lock races with a holder's release, which removes the file:
-// the tries before giving up.
-const int kTakeTries = 20;
+// The system's list of the locks held now, with their holders.
+const char kLockList[] = "/proc/locks";
+
+typedef std::pair<unsigned long long, unsigned long long> FileKey;
+
+// The files this process holds a claim on.
+std::mutex g_HeldLock;
+std::set<FileKey> g_Held;
 
 std::string SystemError(const char* what, const std::string& path) {
   return std::string(what) + " " + path + ": " + std::strerror(errno);
 }
 
-// The live process the lock file names, 0 when none.
-int Holder(int file) {
-  char text[32];
-  ssize_t n = pread(file, text, sizeof text - 1, 0);
-  if (n <= 0) return 0;
-  text[n] = 0;
-  int number = std::atoi(text);
-  return number > 0 && host_ProcessExists(number) ? number : 0;
+// The process the system lists as holding a whole-file write lock (flock)
+// on the file, 0 when it lists none. A line reads
+// "1: FLOCK  ADVISORY  WRITE 1234 fe:00:10954018 0 EOF"; a waiter's has
+// "->" after the number and is not a holder.
+int Holder(dev_t device, ino_t inode) {
+  char file[64];
+  std::snprintf(file, sizeof file, "%02x:%02x:%llu", major(device), minor(device),
+                static_cast<unsigned long long>(inode));
+  std::ifstream list(kLockList);
+  std::string line;
+  while (std::getline(list, line)) {
+    std::istringstream words(line);
+    std::string number, kind, mode, access, where;
+    int pid = 0;
+    if (!(words >> number >> kind >> mode >> access >> pid >> where)) continue;
+    if (kind == "FLOCK" && access == "WRITE" && where == file && pid > 0) return pid;
+  }
+  return 0;
 }
 
-// True while the name still leads to the open file (a release removes it).
-bool StillNamed(int file, const std::string& path) {
-  struct stat opened, named;
-  return fstat(file, &opened) == 0 && stat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-         opened.st_ino == named.st_ino;
+std::string Refusal(int holder) {
+  return holder > 0 ? "served already by process " + std::to_string(holder) : "served already by another process";
 }
 }  // namespace
 
-std::string ServiceFileClaim::LockPath(const std::string& database) { return database + kLockSuffix; }
-
 bool ServiceFileClaim::Take(const std::string& database, std::string* error) {
   Release();
-  const std::string path = LockPath(database);
-  for (int attempt = 0; attempt < kTakeTries; ++attempt) {
-    const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (file < 0) {
-      *error = SystemError("cannot open the lock file", path);
+  // A claim of this process already: refused before opening, since closing
+  // a descriptor of the file would drop SQLite's locks on it here.
+  struct stat named;
+  if (stat(database.c_str(), &named) == 0) {
+    std::lock_guard<std::mutex> hold(g_HeldLock);
+    if (g_Held.count(FileKey(named.st_dev, named.st_ino))) {
+      *error = Refusal(host_ProcessId());
       return false;
     }
-    if (flock(file, LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EWOULDBLOCK) {
-        *error = SystemError("cannot lock", path);
-        close(file);
-        return false;
-      }
-      int holder = Holder(file);
-      for (int waited = 0; holder == 0 && waited < kHolderNumberWaitMs; waited += kHolderNumberStepMs) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(kHolderNumberStepMs));
-        holder = Holder(file);
-      }
-      close(file);
-      *error = holder > 0 ? "served already by process " + std::to_string(holder) : "served already by another process";
-      return false;
-    }
-    // The holder before gave up between our open and our lock, and took
-    // the file we opened with it: lock the one the name leads to now.
-    if (!StillNamed(file, path)) {
-      close(file);
-      continue;
-    }
-    const std::string self = std::to_string(host_ProcessId()) + "\n";
-    if (ftruncate(file, 0) != 0 ||
-        pwrite(file, self.data(), self.size(), 0) != static_cast<ssize_t>(self.size())) {
-      *error = SystemError("cannot write the lock file", path);
-      unlink(path.c_str());
-      close(file);
-      return false;
-    }
-    m_File = file;
-    m_Path = path;
-    return true;
   }
-  *error = "cannot lock " + path + ": it was made anew on every try";
-  return false;
+  const int file = open(database.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (file < 0) {
+    *error = SystemError("cannot open", database);
+    return false;
+  }
+  struct stat opened;
+  if (fstat(file, &opened) != 0) {
+    *error = SystemError("cannot read", database);
+    close(file);
+    return false;
+  }
+  if (flock(file, LOCK_EX | LOCK_NB) != 0) {
+    *error = errno == EWOULDBLOCK ? Refusal(Holder(opened.st_dev, opened.st_ino)) : SystemError("cannot lock", database);
+    close(file);
+    return false;
+  }
+  {
+    std::lock_guard<std::mutex> hold(g_HeldLock);
+    g_Held.insert(FileKey(opened.st_dev, opened.st_ino));
+  }
+  m_File = file;
+  m_Key = FileKey(opened.st_dev, opened.st_ino);
+  return true;
 }
 
 void ServiceFileClaim::Release() {
   if (m_File < 0) return;
-  // Removed while still locked: whoever opened it meanwhile finds it gone
-  // once the lock is free, and opens the name anew.
-  unlink(m_Path.c_str());
+  {
+    std::lock_guard<std::mutex> hold(g_HeldLock);
+    g_Held.erase(m_Key);
+  }
   close(m_File);
   m_File = -1;
-  m_Path.clear();
 }

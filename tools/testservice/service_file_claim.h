@@ -1,26 +1,34 @@
 // The claim of one service on its database file: an exclusive advisory lock
-// (flock) on a file beside the database, "<database>.lock", which holds the
-// serving process's number for the refusal's words. The system drops the
-// lock when its holder ends, however it ends (a stop, a crash, SIGKILL), so
-// no other process can ever hold a claim it never took, whatever number it
-// was given later. A claim is one open lock file: a second claim on the same
-// file is refused also within one process.
+// (flock) on the database file itself. The lock belongs to the file, not to
+// the name it was opened by, so a second service is refused whichever path
+// leads it to the same file (a symlink, a hard link, another spelling), and a
+// service on any other file is never refused, even one that took the name of
+// a file some service still serves. The system drops the lock when its
+// holder ends, however it ends (a stop, a crash, SIGKILL), so no claim
+// outlives its process. A refusal names the holder as the system lists it
+// ("served already by process N").
+//
+// SQLite keeps its own locks on the file, of another kind (fcntl), which
+// the system drops for a whole process when any of its descriptors of the
+// file closes: a process therefore takes its claim before SQLite opens the
+// file and gives it up after SQLite closed it, and a second claim within one
+// process is refused without opening the file at all.
 #pragma once
 #include <string>
+#include <utility>
 
 class ServiceFileClaim {
  public:
   ServiceFileClaim() = default;
   ~ServiceFileClaim() { Release(); }
 
-  // The lock file's name for a database path.
-  static std::string LockPath(const std::string& database);
-
-  // Takes the claim on the database's file. False, with the error's words,
-  // when a live service holds it ("served already by process N") or the
-  // lock file cannot be made.
+  // Takes the claim on the database's file, creating it empty when missing
+  // (SQLite takes an empty file as a new database). False, with the error's
+  // words, when a live service holds it ("served already by process N", or
+  // "by another process" when the holder cannot be named) or the file
+  // cannot be opened or locked.
   bool Take(const std::string& database, std::string* error);
-  // Gives the claim up (the lock file goes); nothing when none is held.
+  // Gives the claim up; nothing when none is held.
   void Release();
   bool Held() const { return m_File >= 0; }
 
@@ -29,5 +37,5 @@ class ServiceFileClaim {
   ServiceFileClaim& operator=(const ServiceFileClaim&) = delete;
 
   int m_File = -1;
-  std::string m_Path;
+  std::pair<unsigned long long, unsigned long long> m_Key;  // the file: device, inode
 };

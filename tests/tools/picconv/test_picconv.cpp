@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -178,36 +179,152 @@ std::vector<uint8_t> WithFrameSize(std::vector<uint8_t> b, uint16_t w, uint16_t 
   return b;
 }
 
-// A picture it cannot load: status 2 and one line naming the file and why,
-// never an empty reason.
-TEST(Picconv, EveryLoadRefusalSaysWhy) {
-  std::ifstream in(std::string(kFixtures) + "q75_420_32x32.jpg", std::ios::binary);
-  const std::vector<uint8_t> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_GT(good.size(), 100u);
+// The file's bytes, or none when it cannot be read.
+std::vector<uint8_t> Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// PNG chunk CRC (the one the format uses: reflected 0xEDB88320).
+uint32_t Crc32(const uint8_t* p, size_t n) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) {
+    c ^= p[i];
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+  }
+  return ~c;
+}
+
+void Put32Big(uint8_t* p, uint32_t v) { p[0] = uint8_t(v >> 24), p[1] = uint8_t(v >> 16), p[2] = uint8_t(v >> 8), p[3] = uint8_t(v); }
+
+// A PNG's header width and height set to w and h, its CRC made right again.
+std::vector<uint8_t> PngOfSize(std::vector<uint8_t> b, uint32_t w, uint32_t h) {
+  Put32Big(&b[16], w);
+  Put32Big(&b[20], h);
+  Put32Big(&b[29], Crc32(&b[12], 17));
+  return b;
+}
+
+// An uncompressed 24-bit TGA header of w x h (top row first).
+std::vector<uint8_t> TgaHeader(uint16_t w, uint16_t h) {
+  return {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8), 24, 0x20};
+}
+
+// A 24-bit BMP's headers (54 bytes) for w x h.
+std::vector<uint8_t> BmpHeader(int32_t w, int32_t h) {
+  std::vector<uint8_t> b(54, 0);
+  auto put = [&b](size_t at, uint32_t v, int n) {
+    for (int k = 0; k < n; ++k) b[at + k] = uint8_t(v >> (8 * k));
+  };
+  b[0] = 'B', b[1] = 'M';
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, uint32_t(w), 4);
+  put(22, uint32_t(h), 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  return b;
+}
+
+// What picconv said on standard error.
+std::string Said(const std::string& errors) {
+  std::ifstream e(errors);
+  return std::string((std::istreambuf_iterator<char>(e)), std::istreambuf_iterator<char>());
+}
+
+// A picture it cannot load: status 2 and one line naming the file and its
+// own cause, for every reader's refusals (an empty file, a cut one, a bad
+// CRC, an empty or huge frame, a folder with a picture's name...).
+TEST(Picconv, EveryLoadRefusalSaysItsOwnCause) {
+  const std::vector<uint8_t> jpeg = Bytes(std::string(kFixtures) + "q75_420_32x32.jpg");
+  const std::vector<uint8_t> png = Bytes(std::string(kFixtures) + "rgba_9x6.png");
+  ASSERT_GT(jpeg.size(), 100u);
+  ASSERT_GT(png.size(), 60u);
+  std::vector<uint8_t> badCrc = png;
+  badCrc[20] ^= 0x01;  // the height, its CRC left as it was
+  std::vector<uint8_t> tgaCut = TgaHeader(2, 2);
+  tgaCut.insert(tgaCut.end(), {1, 2, 3});
   const std::string dir = VIVAR_BINARY_DIR "/picconv_refusals_";
   const struct {
     const char* file;
     std::vector<uint8_t> bytes;  // none: the file is not written
-    const char* reason;
+    std::string reason;  // "... is a folder": the test makes a folder of that name
   } cases[] = {
-      {"huge.jpg", WithFrameSize(good, 65535, 65535), "the frame (65535 x 65535) is larger than the picture buffers"},
-      {"narrow.jpg", WithFrameSize(good, 0, 32), "the frame is empty (width or height 0)"},
-      {"absent.jpg", {}, "the file cannot be opened"},
+      {"huge.jpg", WithFrameSize(jpeg, 65535, 65535), "the frame (65535 x 65535) is larger than the picture buffers"},
+      {"narrow.jpg", WithFrameSize(jpeg, 0, 32), "the frame is empty (width or height 0)"},
+      {"absent.jpg", {}, "the file cannot be opened: No such file or directory"},
       {"text.jpg", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}, "not a JPEG file"},
       {"plain.xyz", {1, 2, 3}, "unknown picture type (by its extension)"},
-      {"cut.tga", {0, 0, 2}, "not a picture of its type that the library reads"},
+      {"d.jpg", {}, dir + "d.jpg is a folder"},
+      {"d.png", {}, dir + "d.png is a folder"},
+      {"empty.png", {}, "empty file"},
+      {"cut.png", std::vector<uint8_t>(png.begin(), png.begin() + 60), "truncated: the file ends inside a chunk's frame"},
+      {"cut-in-data.png", std::vector<uint8_t>(png.begin(), png.begin() + 47),
+       "truncated: the gAMA chunk runs past the end of the file"},
+      {"header-only.png", std::vector<uint8_t>(png.begin(), png.begin() + 20), "truncated: shorter than a PNG header"},
+      {"crc.png", badCrc, "bad CRC in the IHDR chunk"},
+      {"narrow.png", PngOfSize(png, 0, 6), "width 0"},
+      {"flat.png", PngOfSize(png, 9, 0), "height 0"},
+      {"huge.png", PngOfSize(png, 65535, 65535), "too large: 65535 x 65535 pixels"},
+      {"text.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'},
+       "not a PNG file (its signature is wrong)"},
+      {"empty.tga", {}, "empty file"},
+      {"cut.tga", {0, 0, 2}, "truncated: shorter than a TGA header"},
+      {"narrow.tga", TgaHeader(0, 2), "width 0"},
+      {"huge.tga", TgaHeader(65535, 65535), "too large: 65535 x 65535 pixels"},
+      {"cut-pixels.tga", tgaCut, "truncated: the file ends in the pixels"},
+      {"empty.bmp", {}, "empty file"},
+      {"cut.bmp", {'B', 'M', 0, 0}, "truncated: shorter than a BMP header"},
+      {"narrow.bmp", BmpHeader(0, 2), "width 0"},
+      {"huge.bmp", BmpHeader(65535, 65535), "too large: 65535 x 65535 pixels"},
+      {"cut-pixels.bmp", BmpHeader(2, 2), "truncated: the file ends in the pixels"},
   };
+  // The table, as a person reads it (in the test's log).
+  std::string table;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     const std::string path = dir + c.file;
-    std::remove(path.c_str());
-    if (!c.bytes.empty()) std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()),
-                                                                          std::streamsize(c.bytes.size()));
+    std::filesystem::remove_all(path);
+    const bool empty = c.reason == "empty file";
+    if (c.reason.find(" is a folder") != std::string::npos) {
+      std::filesystem::create_directory(path);
+    } else if (!c.bytes.empty() || empty) {
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+    }
     const std::string errors = dir + "errors.txt";
     EXPECT_EQ(RunPicconv({path, dir + "out.tga"}, errors.c_str()), 2);
-    std::ifstream e(errors);
-    const std::string text((std::istreambuf_iterator<char>(e)), std::istreambuf_iterator<char>());
+    const std::string text = Said(errors);
     EXPECT_EQ(text, "picconv: cannot load " + path + ": " + c.reason + "\n");
-    std::remove(path.c_str());
+    const std::string said = "picconv: cannot load " + path + ": ";
+    table += std::string(c.file) + " | " + (text.compare(0, said.size(), said) == 0 ? text.substr(said.size()) : text);
+    std::filesystem::remove_all(path);
   }
+  RecordProperty("refusals", table);
+  std::printf("%s", table.c_str());
+}
+
+// A picture it cannot save: status 3 and the cause, for each writer.
+TEST(Picconv, EverySaveRefusalSaysItsOwnCause) {
+  const std::string dir = VIVAR_BINARY_DIR "/picconv_save_refusals_";
+  const std::string input = std::string(kFixtures) + "rgba_9x6.png";
+  std::filesystem::remove_all(dir + "missing");
+  std::filesystem::remove_all(dir + "d.png");
+  std::filesystem::create_directory(dir + "d.png");
+  const struct {
+    std::string output;
+    std::string reason;
+  } cases[] = {
+      {dir + "missing/out.tga", "the folder " + dir + "missing does not exist"},
+      {dir + "missing/out.png", "the folder " + dir + "missing does not exist"},
+      {dir + "missing/out.bmp", "the folder " + dir + "missing does not exist"},
+      {dir + "d.png", dir + "d.png is a folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    const std::string errors = dir + "errors.txt";
+    EXPECT_EQ(RunPicconv({input, c.output}, errors.c_str()), 3);
+    EXPECT_EQ(Said(errors), "picconv: cannot save " + c.output + ": " + c.reason + "\n");
+  }
+  std::filesystem::remove_all(dir + "d.png");
 }

@@ -176,9 +176,8 @@ TEST(ServiceStoreFile, OneServiceToAFile) {
   std::random_device rd;
   const std::string path =
       (std::filesystem::temp_directory_path() / ("vivar-service-claim-" + std::to_string(rd()) + ".db")).string();
-  const std::string lock = ServiceFileClaim::LockPath(path);
   auto remove = [&] {
-    for (const char* suffix : {"", "-wal", "-shm", ".lock"}) std::remove((path + suffix).c_str());
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
   };
   auto sql = [&](const std::string& statement) {
     sqlite3* db = nullptr;
@@ -209,7 +208,6 @@ TEST(ServiceStoreFile, OneServiceToAFile) {
     EXPECT_EQ(sql(holder), std::to_string(getpid())) << "the refused one leaves the claim alone";
   }
   EXPECT_EQ(sql(holder), "") << "a closed service gives its file up";
-  EXPECT_FALSE(std::filesystem::exists(lock)) << "and its lock file";
 
   const char* staleHolders[] = {
       "1",           // the number is some other program's now (init)
@@ -224,12 +222,6 @@ TEST(ServiceStoreFile, OneServiceToAFile) {
     EXPECT_EQ(sql(holder), std::to_string(getpid()));
     EXPECT_EQ(sql("SELECT count(*) FROM sqlite_master WHERE name='reorder_players3'"), "0") << "the copy left behind";
     EXPECT_EQ(store.Answer("doDivivivizSqlQuery(ALTER TABLE players3 ORDER BY score DESC)"), "ok");
-  }
-  // A lock file a killed service left (unlocked) is taken over.
-  { std::ofstream(lock) << "2147483000\n"; }
-  {
-    ServiceStore store;
-    ASSERT_TRUE(store.Open(path.c_str(), &error)) << error;
   }
   remove();
 }

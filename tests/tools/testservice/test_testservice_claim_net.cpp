@@ -3,6 +3,9 @@
 // the file up; one killed (SIGKILL) leaves its row behind; either way, once
 // its process number belongs to some other live program, the next service
 // on the file starts, and a second one beside a live service is refused.
+// The claim follows the file, not its name: a second service led to the
+// served file by a symlink or a hard link is refused, and one on another
+// file is never refused, even one that now bears a served file's name.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -93,14 +96,21 @@ int StartUnrelated(int pid) {
 
 class ServiceClaim : public testing::Test {
  protected:
-  void SetUp() override { db = netpeers::TempPath("vivar-claim") + ".db"; }
+  void SetUp() override {
+    folder = netpeers::TempPath("vivar-claim");
+    std::filesystem::create_directory(folder);
+    db = folder + "/service.db";
+  }
   void TearDown() override {
     if (unrelated > 0) host_ChildStop(unrelated, 0);
-    for (const char* suffix : {"", "-wal", "-shm", ".lock"}) std::remove((db + suffix).c_str());
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
   }
-  std::string Query(const std::string& statement) {
+  // A statement on the database through path (SQLite names its log after
+  // the path: a service's writes are read through the path it was given).
+  std::string Query(const std::string& statement, const std::string& path) {
     sqlite3* handle = nullptr;
-    EXPECT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+    EXPECT_EQ(sqlite3_open(path.c_str(), &handle), SQLITE_OK);
     std::string result;
     sqlite3_exec(
         handle, statement.c_str(),
@@ -112,7 +122,11 @@ class ServiceClaim : public testing::Test {
     sqlite3_close(handle);
     return result;
   }
-  std::string Holder() { return Query("SELECT value FROM service_config WHERE key='service_process'"); }
+  std::string Query(const std::string& statement) { return Query(statement, db); }
+  std::string Holder(const std::string& path) {
+    return Query("SELECT value FROM service_config WHERE key='service_process'", path);
+  }
+  std::string Holder() { return Holder(db); }
   // The stopped service's number goes to an unrelated live program. Where
   // the system gives no choice of number, the row is made to name that
   // program instead: the file looks the same to the next service.
@@ -137,6 +151,16 @@ class ServiceClaim : public testing::Test {
     EXPECT_EQ(next.Terminate(), 0);
   }
 
+  // Runs a second service on path, which leads to the file served by
+  // process holder: it is refused, naming the holder.
+  void RefusedBy(const std::string& path, int holder) {
+    std::string output;
+    EXPECT_EQ(RunRefused(path, &output), 1) << path << ": " << output;
+    EXPECT_NE(output.find("served already by process " + std::to_string(holder)), std::string::npos)
+        << path << ": " << output;
+  }
+
+  std::string folder;  // the test's own, with the database in it
   std::string db;
   int unrelated = -1;
 };
@@ -148,7 +172,6 @@ TEST_F(ServiceClaim, StoppedWithSigtermGivesTheFileUp) {
   ASSERT_EQ(Holder(), std::to_string(pid));
   EXPECT_EQ(first.Terminate(), 0) << "a SIGTERM is a normal end";
   EXPECT_EQ(Holder(), "") << "the claim stays after a normal stop";
-  EXPECT_FALSE(std::filesystem::exists(db + ".lock"));
   NumberTakenOver(pid, false);
   NextStartsAndASecondIsRefused();
 }
@@ -161,5 +184,51 @@ TEST_F(ServiceClaim, KilledServiceLeavesARowThatHoldsNothing) {
   ASSERT_EQ(Holder(), std::to_string(pid)) << "a killed service cannot tidy up";
   NumberTakenOver(pid, true);
   NextStartsAndASecondIsRefused();
+}
+// Every path to the served file leads to the same refusal: a symlink, a hard
+// link in another folder, another spelling of the path. Once the holder is
+// killed, a service through the hard link starts, and the file's first path
+// is refused by that one in turn.
+TEST_F(ServiceClaim, EveryPathToAServedFileIsRefused) {
+  namespace fs = std::filesystem;
+  ServiceProgram first(db);
+  ASSERT_TRUE(first.Start());
+  const std::string other = folder + "/other";
+  fs::create_directory(other);
+  const std::string symlink = other + "/by-symlink.db", hardLink = other + "/by-hard-link.db";
+  fs::create_symlink(db, symlink);
+  fs::create_hard_link(db, hardLink);
+  for (const std::string& path : {symlink, hardLink, folder + "/other/../service.db", folder + "//./service.db"})
+    RefusedBy(path, first.Pid());
+  EXPECT_EQ(Holder(), std::to_string(first.Pid())) << "a refused service leaves the file alone";
+
+  first.Kill();
+  ServiceProgram next(hardLink);
+  ASSERT_TRUE(next.Start()) << "a killed holder's claim refused the next service";
+  EXPECT_EQ(Holder(hardLink), std::to_string(next.Pid()));
+  RefusedBy(db, next.Pid());
+  RefusedBy(symlink, next.Pid());
+  EXPECT_EQ(next.Terminate(), 0);
+}
+
+// A service on another file starts beside a live one: a copy of the served
+// file, and a file that took the served file's name (a symlink pointed
+// elsewhere since) while the first still serves the file it opened.
+TEST_F(ServiceClaim, AServiceOnAnotherFileIsNeverRefused) {
+  namespace fs = std::filesystem;
+  const std::string a = folder + "/a.db", b = folder + "/b.db", name = folder + "/current.db";
+  fs::create_symlink(a, name);
+  ServiceProgram first(name);
+  ASSERT_TRUE(first.Start());
+  fs::copy_file(a, b);
+  fs::remove(name);
+  fs::create_symlink(b, name);
+  for (const std::string& path : {b, name}) {
+    ServiceProgram second(path);
+    EXPECT_TRUE(second.Start()) << path << " is another file than the one served";
+    if (second.Running()) EXPECT_EQ(second.Terminate(), 0);
+  }
+  RefusedBy(a, first.Pid());
+  EXPECT_EQ(first.Terminate(), 0);
 }
 }  // namespace
