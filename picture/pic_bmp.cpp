@@ -296,7 +296,10 @@ int picSaveBmp(const char* path, picImage* r) {
     vrStore32LE(h + 2, size);
     ok = !vrFileHostSeek(s, long(0), 0) && vrFileHostWrite(h, 1, 14, s) == 14 && !vrFileHostSeek(s, long(size), 0);
   }
-  const int error = errno;
-  if (vrFileHostClose(s)) ok = false;
+  int error = errno;
+  if (vrFileHostClose(s) && ok) {
+    ok = false;
+    error = errno;
+  }
   return ok ? 1 : picRefuse("cannot write %s: %s", path, error ? std::strerror(error) : "short write");
 }

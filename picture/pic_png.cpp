@@ -160,10 +160,13 @@ int picSavePng(const char* path, picImage* r) {
     return picRefuseCreate(path, error);
   }
   errno = 0;
-  const bool written = vrFileHostWrite(png, 1, size, s) == size;
-  const int error = errno;
+  bool written = vrFileHostWrite(png, 1, size, s) == size;
+  int error = errno;
   std::free(png);
-  vrFileHostClose(s);
+  if (vrFileHostClose(s) && written) {
+    written = false;
+    error = errno;
+  }
   return written ? 1 : picRefuse("cannot write %s: %s", path, error ? std::strerror(error) : "short write");
 }
 

@@ -202,6 +202,6 @@ int picSaveTga(const char* path, picImage* r) {
   errno = 0;
   int ok = picWriteTga(s, r);
   if (!ok && !picErrorText()[0]) picRefuse("cannot write %s: %s", path, errno ? std::strerror(errno) : "short write");
-  if (vrFileHostClose(s)) ok = 0;
+  if (vrFileHostClose(s) && ok) ok = picRefuse("cannot write %s: %s", path, errno ? std::strerror(errno) : "short write");
   return ok;
 }

@@ -101,7 +101,7 @@ int vrCopyFile(const char* destination, const char* source) {
       break;
     }
   vrFileHostClose(in);
-  vrFileHostClose(out);
+  if (vrFileHostClose(out)) ok = 0;
   return ok;
 }
 

@@ -40,7 +40,9 @@ vrHostFile* vrFileHostCreate(const char* name) { return OpenMode(name, "wb", tru
 vrHostFile* vrFileHostOpenUpdate(const char* name) { return OpenMode(name, "rb+", true); }
 
 int vrFileHostClose(vrHostFile* file) {
-  if (file) std::fclose(Stream(file));
+  // The last buffered bytes are written here: a full disk shows at the close,
+  // so a writer that checks it never reports a lost file as written.
+  if (file && std::fclose(Stream(file)) != 0) return -1;
   return 0;
 }
 

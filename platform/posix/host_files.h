@@ -14,7 +14,8 @@ vrHostFile* vrFileHostOpen(const char* name);
 vrHostFile* vrFileHostCreate(const char* name);
 // Open an existing file for reading and writing ("rb+").
 vrHostFile* vrFileHostOpenUpdate(const char* name);
-int vrFileHostClose(vrHostFile* file);  // 0
+// 0; non-zero when the buffered bytes could not be written (errno tells why).
+int vrFileHostClose(vrHostFile* file);
 size_t vrFileHostRead(void* buffer, size_t size, size_t count, vrHostFile* file);
 size_t vrFileHostWrite(const void* buffer, size_t size, size_t count, vrHostFile* file);
 long vrFileHostTell(vrHostFile* file);

@@ -49,6 +49,14 @@ TEST_F(HostFiles, StreamsReadWriteSeek) {
   EXPECT_EQ(vrFileHostOpen((dir_ + "/none").c_str()), nullptr);
 }
 
+TEST_F(HostFiles, CloseTellsBytesThatCouldNotBeWritten) {
+  vrHostFile* f = vrFileHostCreate("/dev/full");
+  if (!f) GTEST_SKIP() << "no /dev/full here";
+  EXPECT_EQ(vrFileHostWrite("abcdef", 1, 6, f), 6u);  // buffered
+  EXPECT_NE(vrFileHostClose(f), 0);
+  EXPECT_EQ(vrCopyFile("/dev/full", (dir_ + "/f.txt").c_str()), 0);
+}
+
 TEST_F(HostFiles, FoldersCopyDelete) {
   char home[1024];
   ASSERT_EQ(vrGetCurrentDir(home), 1);

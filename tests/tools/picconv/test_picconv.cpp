@@ -311,15 +311,25 @@ TEST(Picconv, EverySaveRefusalSaysItsOwnCause) {
   std::filesystem::remove_all(dir + "missing");
   std::filesystem::remove_all(dir + "d.png");
   std::filesystem::create_directory(dir + "d.png");
-  const struct {
+  struct Case {
     std::string output;
     std::string reason;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {dir + "missing/out.tga", "the folder " + dir + "missing does not exist"},
       {dir + "missing/out.png", "the folder " + dir + "missing does not exist"},
       {dir + "missing/out.bmp", "the folder " + dir + "missing does not exist"},
       {dir + "d.png", dir + "d.png is a folder"},
   };
+  // A full disk: the small picture sits in the stream's buffer until the
+  // close, which is where the write fails.
+  for (const char* type : {"tga", "png", "bmp"}) {
+    const std::string full = dir + "full." + type;
+    std::filesystem::remove(full);
+    std::error_code linked;
+    std::filesystem::create_symlink("/dev/full", full, linked);
+    if (!linked) cases.push_back({full, "cannot write " + full + ": No space left on device"});
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.output);
     const std::string errors = dir + "errors.txt";
