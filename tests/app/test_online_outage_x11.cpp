@@ -102,19 +102,7 @@ TEST_F(OutagePlay, Plays) {
   const std::string role = Env("VIVAR_OUTAGE_ROLE");
   if (role.empty()) GTEST_SKIP() << "run by OnlineOutage.TheServiceAndTheChatComeBack";
   const bool host = role == "host";
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
-  self[n] = 0;
-  ASSERT_TRUE(d.Start(self)) << "no display or no start";
-
-  ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuPseudo"); }, 120)) << Driver::ShownName();
-  d.Frames(10);
-  for (const char* k : host ? std::vector<const char*>{"a", "n", "n", "a"}
-                            : std::vector<const char*>{"b", "r", "u", "n", "o"})
-    d.Key(k);
-  d.Key("Return");
-  ToLobby(host);
+  ASSERT_NO_FATAL_FAILURE(StartToLobby(host));
 
   // The first table, the guest's list shown before it joins.
   ASSERT_NO_FATAL_FAILURE(Table(host, "lobby", "list"));
