@@ -121,6 +121,14 @@ class OnlineTablePlay : public testing::Test {
     ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuLobby"); }, 30)) << Driver::ShownName();
   }
 
+  // The program's end: "done" reported with the outcome, then the process
+  // ends at once (the program's threads still run).
+  [[noreturn]] static void Done() {
+    Report("done %s", testing::Test::HasFailure() ? "failed" : "passed");
+    std::fflush(stdout);
+    _exit(testing::Test::HasFailure() ? 1 : 0);
+  }
+
   // This binary started again as a player: the program on the X server of
   // DISPLAY, the player's name typed on the name screen (the host's "anna",
   // the guest's "bruno"), then the main menu's way to the lobby.

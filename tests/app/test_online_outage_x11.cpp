@@ -158,9 +158,7 @@ TEST_F(OutagePlay, Plays) {
   // goes on; the program lives on until the test says stop.
   ASSERT_NO_FATAL_FAILURE(PlayUntil("stop\n", "after the idle drop", host));
   EXPECT_EQ("", Shot("end"));
-  Report("done %s", testing::Test::HasFailure() ? "failed" : "passed");
-  std::fflush(stdout);
-  _exit(testing::Test::HasFailure() ? 1 : 0);  // the program's threads still run
+  Done();
 }
 
 // ---------------------------------------------------------------------------
@@ -236,16 +234,7 @@ TEST_F(OnlineOutage, TheServiceAndTheChatComeBack) {
   for (const std::string& s : names) listed += s + " ";
   EXPECT_TRUE(both) << "on #vivar: " << listed << "\n" << Output();
 
-  for (onlineproc::Program& p : programs) p.Say("stop");
-  ASSERT_TRUE(UntilAll("done", 60)) << Output();
-  auto allEnded = [this] {
-    bool ended = true;
-    for (onlineproc::Program& p : programs) ended = p.Ended() && ended;
-    return ended;
-  };
-  for (auto end = Clock::now() + std::chrono::seconds(60); Clock::now() < end && !allEnded();)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(programs[i].status, 0) << kRoles[i] << ":\n" << programs[i].text;
+  StopAll();
 }
 
 }  // namespace

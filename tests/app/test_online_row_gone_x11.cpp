@@ -153,9 +153,7 @@ TEST_F(RowGonePlay, Plays) {
     if (now > end) break;
     d.Frames(1);
   }
-  Report("done %s", testing::Test::HasFailure() ? "failed" : "passed");
-  std::fflush(stdout);
-  _exit(testing::Test::HasFailure() ? 1 : 0);  // the program's threads still run
+  Done();
 }
 
 // ---------------------------------------------------------------------------
@@ -203,16 +201,7 @@ TEST_F(OnlineRowGone, BothPlayersReachTheLobbyAndANewTable) {
   ASSERT_TRUE(UntilAll("main menu", 120)) << Output();
   ASSERT_TRUE(UntilAll("game again", 400)) << Output();
   ASSERT_TRUE(UntilAll("played", 400)) << Output();
-  for (onlineproc::Program& p : programs) p.Say("stop");
-  ASSERT_TRUE(UntilAll("done", 60)) << Output();
-  auto allEnded = [this] {
-    bool ended = true;
-    for (onlineproc::Program& p : programs) ended = p.Ended() && ended;
-    return ended;
-  };
-  for (auto end = Clock::now() + std::chrono::seconds(60); Clock::now() < end && !allEnded();)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(programs[i].status, 0) << kRoles[i] << ":\n" << programs[i].text;
+  StopAll();
 }
 
 }  // namespace
