@@ -229,6 +229,16 @@ void ShowDeclaredPoignee(VivarDealScreen& s, bool acts) {
   }
 }
 
+// The play's first frame after the bidding or the declarations. A pass
+// pushes the hand strip away, and only the bidding's frames slow it down:
+// when another seat's bid ends the bidding (a robot's on the next frame, or
+// a record from another program) or declarations come first, the push left
+// would carry the hand off the window once the play lays it out again.
+bool PlayStarts(uint32_t lastPhase, uint32_t phase) {
+  if (phase != VivarPhasePlay) return false;
+  return lastPhase < VivarPhasePlay || (lastPhase >= VivarPhaseShowPoignee && lastPhase <= VivarPhasePoigneeSeenLast);
+}
+
 void PoigneeSeen(VivarDealScreen& s, bool acts) {
   s.table.newDealShown = 0;
   Show(s, VivarButtonOk, LocalTurn());
@@ -333,6 +343,8 @@ int VivarDealFrame(VivarDealScreen& s, double now, bool escapeReleased) {
   int acting = VivarActingSeat();
   t.actingSeat = acting;
   bool acts = VivarActsForTurn(acting) != 0;
+  if (PlayStarts(s.lastPhase, phase)) VivarStripPutBack(s.strip);
+  s.lastPhase = phase;
   if (phase == VivarPhasePlay && g_GameSynced) VivarUpdateHandStrip(s.strip, G().hands[g_LocalSeat & 3], s.orientation);
   if (phase == VivarPhaseBidding)
     Bidding(s, acts);

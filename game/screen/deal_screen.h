@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "game/game_state.h"
+#include "game/rules/deal_phases.h"
 #include "game/strip/hand_strip.h"
 
 // The screen's buttons, in the order the input handler tries them.
@@ -63,6 +64,9 @@ struct VivarDealScreen {
   // "Delete" on a result was not stored: the result stays, saying so, until
   // it is pressed again or the player goes on.
   uint8_t deleteFailed = 0;
+  // The phase the last frame showed (none before the first frame): the
+  // play's first frame puts the hand strip back at rest.
+  uint32_t lastPhase = VivarPhaseCount;
   int32_t lastPlayedIndex = -1;      // the local player's last played place
   int32_t lastPlayedSeat = -1;
   uint8_t handCount = 0;

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/framework.h"
 #include "game/rules/card_codes.h"
@@ -27,6 +28,7 @@
 #include "game/project/vivar_project.h"
 #include "game/screen/deal_frame.h"
 #include "game/screen/game_session.h"
+#include "game/screen/menu_game.h"
 #include "game/rules/seats.h"
 #include "menus/menus_classes.h"
 #include "platform/window/glfw.h"
@@ -37,6 +39,7 @@
 #include "scene/task/task.h"
 #include "tests/app/deal_seen.h"
 #include "tests/app/in_process_program.h"
+#include "tests/app/person_aim.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
 
@@ -192,16 +195,17 @@ class Driver {
   }
 
   // One move of the local seat's turn by clicks, as the trace shows it:
-  // a Garde the first time one may be bid when takeOnce (else a pass), the
-  // declarations' Ok, six low discards, the first playable card, the
-  // result's and a shown poignée's Ok. The number of clicks made.
-  int Move(bool* takeOnce, int* cardsPlayed) {
+  // the bid `take` (a Garde, or a Garde sans) the first time it may be bid
+  // when takeOnce (else a pass), the declarations' Ok, six low discards, the
+  // first playable card, the result's and a shown poignée's Ok. The number
+  // of clicks made.
+  int Move(bool* takeOnce, int* cardsPlayed, VivarDealButton take = VivarButtonGarde) {
     int clicks = 0;
     uint32_t phase = g_Seen.phase;
     if (phase == VivarPhaseBidding && g_Seen.shown[VivarButtonPass]) {
-      if (*takeOnce && g_Seen.shown[VivarButtonGarde]) {
+      if (*takeOnce && g_Seen.shown[take]) {
         *takeOnce = false;
-        ClickFixed(VivarFixBid2);
+        ClickFixed(static_cast<VivarFixedItem>(VivarFixBid0 + (take - VivarButtonPass)));
       } else {
         ClickFixed(VivarFixBid0);
       }
@@ -250,6 +254,27 @@ class Driver {
       ++clicks;
     }
     return clicks;
+  }
+
+  // The local hand as drawn once its strip has come to rest (the screen's
+  // own motion at 0, within 300 frames): every card of the hand drawn, each
+  // showing a part at least 100 units wide inside the window. "" when so,
+  // else what a person would see wrong.
+  std::string HandSeenAtRest() {
+    auto* game = dynamic_cast<MenuGame*>(Current());
+    if (!game) return "not on the game screen";
+    FramesUntil([game] { return game->deal.strip.motion.speed == 0.0f; }, 300);
+    if (game->deal.strip.motion.speed != 0.0f) return "the hand never came to rest";
+    std::vector<DrawnCard> cards = DrawnCards(game->handItems, VivarHandPlaces);
+    const int held = VivarStripCardCount(g_VivarGame.hands[g_LocalSeat & 3]);
+    std::string wrong;
+    if (static_cast<int>(cards.size()) != held)
+      wrong += std::to_string(cards.size()) + " cards drawn of " + std::to_string(held) + "; ";
+    for (size_t i = 0; i < cards.size(); ++i)
+      if (VisibleWidth(cards, i) < 100.0f)
+        wrong += "card " + std::to_string(i) + " out of sight (" + std::to_string(static_cast<int>(cards[i].left)) +
+                 ".." + std::to_string(static_cast<int>(cards[i].right)) + "); ";
+    return wrong;
   }
 
   Display* display() const { return display_; }

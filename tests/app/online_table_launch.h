@@ -131,6 +131,20 @@ class TwoPlayerLaunch : public testing::Test {
     }
     return false;
   }
+  // The end of a run: each program told to stop, its "done" awaited and
+  // its exit (60 s at most); each must end with status 0.
+  void StopAll() {
+    for (onlineproc::Program& p : programs) p.Say("stop");
+    ASSERT_TRUE(UntilAll("done", 60)) << Output();
+    auto allEnded = [this] {
+      bool ended = true;
+      for (onlineproc::Program& p : programs) ended = p.Ended() && ended;
+      return ended;
+    };
+    for (auto end = Clock::now() + std::chrono::seconds(60); Clock::now() < end && !allEnded();)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(programs[i].status, 0) << kRoles[i] << ":\n" << programs[i].text;
+  }
   std::string Output() const {
     std::string all;
     for (size_t i = 0; i < programs.size(); ++i) all += kRoles[i] + std::string(":\n") + programs[i].text + "\n";

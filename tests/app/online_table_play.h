@@ -1,7 +1,9 @@
 // The program's side of the two-program online display tests that start
 // this binary again as a player (the outage and the lost game row): the
 // lines it reports to the test, what the test said on its standard input,
-// and a person's way from the main menu to a table by clicks:
+// and a person's way from the program's start to a table by clicks:
+//   StartToLobby  this binary started as the program, the name typed, then
+//            ToLobby;
 //   ToLobby  the main menu's "Create a table" (then the top length) or
 //            "Play", through the support pause when it shows;
 //   Table    the host waits for the guest and puts robots in the two other
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "game/context/vivar_context.h"
 #include "game/project/item_access.h"
@@ -116,6 +119,32 @@ class OnlineTablePlay : public testing::Test {
       d.ClickItem(creation->lengthButtons[0]);  // the top length: four deals
     }
     ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuLobby"); }, 30)) << Driver::ShownName();
+  }
+
+  // The program's end: "done" reported with the outcome, then the process
+  // ends at once (the program's threads still run).
+  [[noreturn]] static void Done() {
+    Report("done %s", testing::Test::HasFailure() ? "failed" : "passed");
+    std::fflush(stdout);
+    _exit(testing::Test::HasFailure() ? 1 : 0);
+  }
+
+  // This binary started again as a player: the program on the X server of
+  // DISPLAY, the player's name typed on the name screen (the host's "anna",
+  // the guest's "bruno"), then the main menu's way to the lobby.
+  void StartToLobby(bool host) {
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    self[n] = 0;
+    ASSERT_TRUE(d.Start(self)) << "no display or no start";
+    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuPseudo"); }, 120)) << Driver::ShownName();
+    d.Frames(10);
+    for (const char* k : host ? std::vector<const char*>{"a", "n", "n", "a"}
+                              : std::vector<const char*>{"b", "r", "u", "n", "o"})
+      d.Key(k);
+    d.Key("Return");
+    ToLobby(host);
   }
 
   // The table by clicks (see the header's top); listShot, when given, names

@@ -102,19 +102,7 @@ TEST_F(OutagePlay, Plays) {
   const std::string role = Env("VIVAR_OUTAGE_ROLE");
   if (role.empty()) GTEST_SKIP() << "run by OnlineOutage.TheServiceAndTheChatComeBack";
   const bool host = role == "host";
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
-  self[n] = 0;
-  ASSERT_TRUE(d.Start(self)) << "no display or no start";
-
-  ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuPseudo"); }, 120)) << Driver::ShownName();
-  d.Frames(10);
-  for (const char* k : host ? std::vector<const char*>{"a", "n", "n", "a"}
-                            : std::vector<const char*>{"b", "r", "u", "n", "o"})
-    d.Key(k);
-  d.Key("Return");
-  ToLobby(host);
+  ASSERT_NO_FATAL_FAILURE(StartToLobby(host));
 
   // The first table, the guest's list shown before it joins.
   ASSERT_NO_FATAL_FAILURE(Table(host, "lobby", "list"));
@@ -170,9 +158,7 @@ TEST_F(OutagePlay, Plays) {
   // goes on; the program lives on until the test says stop.
   ASSERT_NO_FATAL_FAILURE(PlayUntil("stop\n", "after the idle drop", host));
   EXPECT_EQ("", Shot("end"));
-  Report("done %s", testing::Test::HasFailure() ? "failed" : "passed");
-  std::fflush(stdout);
-  _exit(testing::Test::HasFailure() ? 1 : 0);  // the program's threads still run
+  Done();
 }
 
 // ---------------------------------------------------------------------------
@@ -248,16 +234,7 @@ TEST_F(OnlineOutage, TheServiceAndTheChatComeBack) {
   for (const std::string& s : names) listed += s + " ";
   EXPECT_TRUE(both) << "on #vivar: " << listed << "\n" << Output();
 
-  for (onlineproc::Program& p : programs) p.Say("stop");
-  ASSERT_TRUE(UntilAll("done", 60)) << Output();
-  auto allEnded = [this] {
-    bool ended = true;
-    for (onlineproc::Program& p : programs) ended = p.Ended() && ended;
-    return ended;
-  };
-  for (auto end = Clock::now() + std::chrono::seconds(60); Clock::now() < end && !allEnded();)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(programs[i].status, 0) << kRoles[i] << ":\n" << programs[i].text;
+  StopAll();
 }
 
 }  // namespace

@@ -25,7 +25,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "game/context/vivar_context.h"
 #include "game/netsync/net_game_sync.h"
@@ -117,19 +116,7 @@ TEST_F(RowGonePlay, Plays) {
   const std::string role = Env("VIVAR_ROWGONE_ROLE");
   if (role.empty()) GTEST_SKIP() << "run by OnlineRowGone.BothPlayersReachTheLobbyAndANewTable";
   const bool host = role == "host";
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
-  self[n] = 0;
-  ASSERT_TRUE(d.Start(self)) << "no display or no start";
-
-  ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuPseudo"); }, 120)) << Driver::ShownName();
-  d.Frames(10);
-  for (const char* k : host ? std::vector<const char*>{"a", "n", "n", "a"}
-                            : std::vector<const char*>{"b", "r", "u", "n", "o"})
-    d.Key(k);
-  d.Key("Return");
-  ASSERT_NO_FATAL_FAILURE(ToLobby(host));
+  ASSERT_NO_FATAL_FAILURE(StartToLobby(host));
   ASSERT_NO_FATAL_FAILURE(Table(host, "lobby"));
   Report("game seat %d row %s", g_LocalSeat, g_NetGameId);
 
@@ -166,9 +153,7 @@ TEST_F(RowGonePlay, Plays) {
     if (now > end) break;
     d.Frames(1);
   }
-  Report("done %s", testing::Test::HasFailure() ? "failed" : "passed");
-  std::fflush(stdout);
-  _exit(testing::Test::HasFailure() ? 1 : 0);  // the program's threads still run
+  Done();
 }
 
 // ---------------------------------------------------------------------------
@@ -216,16 +201,7 @@ TEST_F(OnlineRowGone, BothPlayersReachTheLobbyAndANewTable) {
   ASSERT_TRUE(UntilAll("main menu", 120)) << Output();
   ASSERT_TRUE(UntilAll("game again", 400)) << Output();
   ASSERT_TRUE(UntilAll("played", 400)) << Output();
-  for (onlineproc::Program& p : programs) p.Say("stop");
-  ASSERT_TRUE(UntilAll("done", 60)) << Output();
-  auto allEnded = [this] {
-    bool ended = true;
-    for (onlineproc::Program& p : programs) ended = p.Ended() && ended;
-    return ended;
-  };
-  for (auto end = Clock::now() + std::chrono::seconds(60); Clock::now() < end && !allEnded();)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(programs[i].status, 0) << kRoles[i] << ":\n" << programs[i].text;
+  StopAll();
 }
 
 }  // namespace

@@ -7,7 +7,11 @@
 // a nickname typed, then the host creates "M4" and the guest joins it from
 // the lobby's list; the host adds robots to the two free seats, both tick
 // ready, the host starts; the deal is played by clicks (the driver learns
-// the phase and its hand from the deal's test-only trace). After every
+// the phase and its hand from the deal's test-only trace), the host taking
+// a Garde sans at its first chance and the guest passing. At its first play
+// of each deal each program's hand must be drawn at rest, every card inside
+// the window (the guest's pass pushed its strip, and the host's robots
+// ended the bidding straight into the play). After every
 // trick each program reports a hash of its record; the two lists must be
 // equal. Screenshots of both windows in the lobby, in play and at the
 // result are left in the test's folder (online_host_*.png,
@@ -264,6 +268,7 @@ TEST_F(OnlineProgram, Plays) {
   const uint32_t deals = WholeGame() ? 4u : 1u;
   bool takeOnce = host, shotPlay = false, shotResult = false;
   int clicks = 0, cards = 0;
+  int32_t handSeenDeal = -1;
   double start = glfwGetTime();
   // The game ends with a switch away; the first deal's end is the next
   // deal's bidding.
@@ -279,6 +284,14 @@ TEST_F(OnlineProgram, Plays) {
     doDivivivizFrame();
     if (static_cast<int32_t>(g_Seen.currentPlayer) != g_LocalSeat) continue;
     last = now;
+    // The first play of each deal: the hand where a person can play from
+    // (on the guest, the host's robots ended the bidding after its pass).
+    if (g_Seen.phase == VivarPhasePlay && handSeenDeal != static_cast<int32_t>(g_Seen.dealsPlayed)) {
+      handSeenDeal = static_cast<int32_t>(g_Seen.dealsPlayed);
+      const std::string wrong = d.HandSeenAtRest();
+      ASSERT_EQ("", wrong) << "deal " << handSeenDeal << " " << Shot("hand");
+      Report("hand seen deal %d", handSeenDeal);
+    }
     if (g_Seen.phase == VivarPhasePlay && !shotPlay && cards >= 2) {
       EXPECT_EQ("", Shot("play"));
       shotPlay = true;
@@ -292,7 +305,7 @@ TEST_F(OnlineProgram, Plays) {
              g_VivarGame.scores[1], g_VivarGame.scores[2], g_VivarGame.scores[3]);
       shotResult = true;
     }
-    clicks += d.Move(&takeOnce, &cards);
+    clicks += d.Move(&takeOnce, &cards, VivarButtonGardeSans);
   }
   Report("left on %s, switch %u", Driver::ShownName().c_str(), g_ScreenSwitchRequested);
   Report("end deals %u clicks %d cards %d seconds %.1f frames %d", g_Seen.dealsPlayed, clicks, cards,

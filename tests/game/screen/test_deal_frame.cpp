@@ -9,6 +9,11 @@
 #include "game/rules/card_rules.h"
 #include "game/rules/deal_phases.h"
 #include "game/input/deal_input.h"
+#include "game/layout/table_layout.h"
+#include "game/project/screen_places.h"
+#include "game/rules/contracts.h"
+#include "game/rules/deal_steps.h"
+#include "game/rules/deal_shuffle.h"
 #include "game/netsync/net_game_sync.h"
 #include "game/screen/deal_frame.h"
 #include "game/screen/deal_texts.h"
@@ -375,6 +380,124 @@ TEST_F(DealFrame, TheStripCountsTheLocalSeatsHand) {
   Frame();
   EXPECT_EQ(s.shown[VivarButtonReorg], 1);
 }
+
+// The play begins after the local player passed and another seat's bid
+// ended the bidding: the hand must be at rest at its base, every card inside
+// the window, from the play's first frame on (the pass pushed the strip
+// away, and the play's frames must not carry it off).
+enum class PlayStart { HostRobotEnds, GuestRecordEnds, AfterADeclaration };
+struct PlayStartCase {
+  const char* name;
+  PlayStart how;
+  int orientation;
+};
+void PrintTo(const PlayStartCase& c, std::ostream* os) { *os << c.name; }
+
+class DealFramePlayStart : public DealFrame, public ::testing::WithParamInterface<PlayStartCase> {
+ protected:
+  // Seat 0 is the host, seat 2 a guest that took a Garde sans, seats 1 and
+  // 3 the host's robots; seat 3 has passed, seat 0 is on turn. A new deal
+  // while a seat holds a petit sec (its bidding would end in a void deal).
+  void HostOnTurnAfterAGardeSans(bool solo) {
+    SoloGame(s, log);
+    for (bool dealt = false; !dealt || VivarFindPetitSec(g_VivarRules) >= 0; dealt = true) {
+      if (dealt) vivar_ShuffleAndDeal(g_VivarRules);
+      if (GetParam().how == PlayStart::AfterADeclaration) GiveTrumpsToSeat0();
+    }
+    VivarDealScreenInit(s, GetParam().orientation);
+    WireHooks(s, log);
+    if (!solo) {
+      g_SoloGame = 0;
+      g_RobotsInGame = 1;
+      std::snprintf(g_SeatNames[1], sizeof g_SeatNames[1], "0xfffffffe");
+      std::snprintf(g_SeatNames[2], sizeof g_SeatNames[2], "P:guest");
+      std::snprintf(g_SeatNames[3], sizeof g_SeatNames[3], "0xfffffffc");
+    }
+    g_VivarGame.phase = VivarPhaseBidding;
+    g_VivarGame.leader = 2;
+    g_VivarGame.contract = VivarGardeSans;
+    g_VivarGame.taker = 2;
+    g_VivarGame.currentPlayer = 0;
+    Frame();
+  }
+
+  // Frames until the play; the local player does its part of the
+  // declarations. False when it never comes.
+  bool UntilPlay() {
+    for (int i = 0; i < 2000; ++i) {
+      if (g_VivarGame.phase == VivarPhasePlay) return true;
+      Frame();
+      if (g_VivarGame.phase != VivarPhasePlay) LocalMove();
+    }
+    return false;
+  }
+
+  void ExpectHandAtRest(const char* when) {
+    EXPECT_EQ(s.strip.stripStart, s.strip.stripBase) << when;
+    EXPECT_EQ(s.strip.motion.speed, 0.0f) << when;
+    if (s.orientation != 0) return;
+    VivarCardPlace places[VivarHandPlaces];
+    int n = VivarLayoutStripPlaces(g_VivarGame.hands[g_LocalSeat], s.strip.stripStart, s.strip.stripSpacing,
+                                   s.orientation, nullptr, false, places);
+    EXPECT_GT(n, 0) << when;
+    for (int k = 0; k < n; ++k) {
+      EXPECT_GE(places[k].x, 0.0f) << when << ": card " << k << " left of the window";
+      EXPECT_LE(places[k].x, static_cast<float>(VivarVirtualWidth)) << when << ": card " << k;
+    }
+  }
+};
+
+TEST_P(DealFramePlayStart, TheHandStaysAtRestInsideTheWindow) {
+  const PlayStartCase& c = GetParam();
+  if (c.how == PlayStart::GuestRecordEnds) {
+    // The guest at seat 1 passes after the host's Garde sans; the host's
+    // robots pass and their record, in play, arrives ten frames later.
+    HostOnTurnAfterAGardeSans(false);
+    g_LocalSeat = 1;
+    g_VivarGame.leader = 0;
+    g_VivarGame.taker = 0;
+    g_VivarGame.currentPlayer = 1;
+    Frame();
+    ASSERT_EQ(s.shown[VivarButtonPass], 1);
+    VivarOnButton(s, VivarButtonPass);
+    ASSERT_EQ(g_VivarGame.currentPlayer, 2u);
+    const VivarGameRecord afterPass = g_VivarGame;
+    g_VivarGame.currentPlayer = g_VivarGame.leader;
+    VivarEndOfBidding(g_VivarRules, s.table);
+    ASSERT_EQ(g_VivarGame.phase, static_cast<uint32_t>(VivarPhasePlay));
+    VivarRecordToBytes(g_VivarGame, g_VivarGameIncoming);
+    g_VivarGame = afterPass;
+    for (int i = 0; i < 10; ++i) Frame();
+    g_RecordReceived = 1;
+    Frame();
+    ASSERT_EQ(g_RecordReceived, 0);
+  } else {
+    // The host (or the solo player) passes, with a poignée declared in the
+    // last case; its robot at seat 1 ends the bidding on the next frame.
+    const bool declare = c.how == PlayStart::AfterADeclaration;
+    HostOnTurnAfterAGardeSans(declare);
+    if (declare) {
+      ASSERT_EQ(s.shown[VivarButtonSimple], 1);
+      VivarOnButton(s, VivarButtonSimple);
+    }
+    VivarOnButton(s, VivarButtonPass);
+    Frame();
+    ASSERT_EQ(g_VivarGame.phase, static_cast<uint32_t>(declare ? VivarPhaseShowPoignee : VivarPhasePlay));
+  }
+  ASSERT_TRUE(UntilPlay()) << "phase " << g_VivarGame.phase;
+  Frame();
+  ExpectHandAtRest("the play's first frame");
+  for (int i = 0; i < 150 && g_VivarGame.phase == VivarPhasePlay; ++i) Frame();
+  ExpectHandAtRest("150 frames on");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterTheLocalPass, DealFramePlayStart,
+    ::testing::Values(PlayStartCase{"HostRobotEndsPortrait", PlayStart::HostRobotEnds, 0},
+                      PlayStartCase{"HostRobotEndsLandscape", PlayStart::HostRobotEnds, 1},
+                      PlayStartCase{"GuestRecordEnds", PlayStart::GuestRecordEnds, 0},
+                      PlayStartCase{"AfterADeclaration", PlayStart::AfterADeclaration, 0}),
+    [](const ::testing::TestParamInfo<PlayStartCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DealFrame, SeatTextsStayUntilTheSeatsAreReady) {
   SoloGame(s, log);
