@@ -68,24 +68,28 @@ LineMeasure Measure(const char* text, int32_t pos, int font, const zov_TextLayou
   int32_t lineWidth = 0, wordWidth = 0;
   int32_t wordStart = pos;
   int wordFont = font;
-  bool spaceAdded = false, lineHasWord = false;
+  bool spaceAdded = false, lineHasWord = false, wordEmpty = true;
   for (;;) {
     const int32_t tokenStart = pos;
     uint8_t c = 0;
     const Token token = Read(text, &pos, &font, s.fontCount, s.escapes, &c);
     if (token == TOKEN_LETTER) {
       wordWidth += Advance(s, font, c);
+      wordEmpty = false;
       continue;
     }
     if (token == TOKEN_HARD_BLANK) {
       wordWidth += s.spaceWidth;
+      wordEmpty = false;
       continue;
     }
     // The word is closed. It goes to the next line when it would make this
     // one wider than the zone; a word wider than the zone itself still
-    // starts a line of its own (with a zone width of 0 only empty words,
-    // that is blanks in a row, break).
-    if (lineWidth + wordWidth > zone && (wordWidth <= zone || (zone > 0 && lineHasWord))) {
+    // starts a line of its own. With a zone width of 0 only empty words,
+    // that is blanks in a row, break (a word that a negative letter spacing
+    // makes 0 wide or less is still a word).
+    const bool breaks = zone > 0 ? wordWidth <= zone || lineHasWord : wordEmpty;
+    if (lineWidth + wordWidth > zone && breaks) {
       if (spaceAdded) lineWidth -= s.spaceWidth;
       return {lineWidth, wordStart, wordStart, wordFont};
     }
@@ -96,6 +100,7 @@ LineMeasure Measure(const char* text, int32_t pos, int font, const zov_TextLayou
     lineWidth += s.spaceWidth;
     spaceAdded = true;
     wordWidth = 0;
+    wordEmpty = true;
     wordStart = pos;
     wordFont = font;
   }

@@ -103,6 +103,20 @@ TEST(TextLayout, NoZoneKeepsOneLineOfEveryWord) {
   EXPECT_EQ(r.letters[8].x, 90);
 }
 
+// With zone width 0 only an empty word (blanks in a row) breaks: a letter
+// spacing of -10 makes "cd" 0 wide, still a word, and the line whole (a
+// chat line cut to its width and shown again stays on one line).
+TEST(TextLayout, NoZoneBreaksOnlyAtAnEmptyWord) {
+  zov_TextLayoutSettings s = Settings();
+  s.interChar = -10;
+  zov_TextLayoutResult r;
+  zov_LayoutText("ab cd", s, &r);
+  EXPECT_EQ(r.lines, 1);
+  EXPECT_EQ(Lines(r), "abcd");
+  zov_LayoutText("ab  cd", s, &r);
+  EXPECT_EQ(r.lines, 2);
+}
+
 TEST(TextLayout, FontSwitchesByEscapeAndByte) {
   zov_TextLayoutSettings s = Settings();
   zov_TextLayoutResult r;
