@@ -56,6 +56,19 @@ struct Case {
   int lineCount;
 };
 
+// Lays the case's text out in its zone: its lines, widest line and height.
+void ExpectLayout(const Case& c) {
+  SCOPED_TRACE(c.name);
+  zov_TextLayoutSettings s = Settings();
+  s.zoneWidth = c.zoneWidth;
+  zov_TextLayoutResult r;
+  zov_LayoutText(c.text, s, &r);
+  EXPECT_EQ(Lines(r), c.lines);
+  EXPECT_EQ(r.width, c.width);
+  EXPECT_EQ(r.lines, c.lineCount);
+  EXPECT_EQ(r.height, c.lineCount * 20 - 20);
+}
+
 TEST(TextLayout, WrapsWordsInsideTheZone) {
   const std::string longText = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll";
   const Case cases[] = {
@@ -79,17 +92,7 @@ TEST(TextLayout, WrapsWordsInsideTheZone) {
       {"exact fit", "aaaa bbbb", 85, "aaaabbbb", 85, 1},
       {"one over", "aaaa bbbb", 84, "aaaa|bbbb", 40, 2},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    zov_TextLayoutSettings s = Settings();
-    s.zoneWidth = c.zoneWidth;
-    zov_TextLayoutResult r;
-    zov_LayoutText(c.text, s, &r);
-    EXPECT_EQ(Lines(r), c.lines);
-    EXPECT_EQ(r.width, c.width);
-    EXPECT_EQ(r.lines, c.lineCount);
-    EXPECT_EQ(r.height, c.lineCount * 20 - 20);
-  }
+  for (const Case& c : cases) ExpectLayout(c);
 }
 
 TEST(TextLayout, NoZoneKeepsOneLineOfEveryWord) {
@@ -264,16 +267,7 @@ TEST(TextLayout, HardBlankKeepsMarksWithTheirWord) {
       // Zone width 0: still one line.
       {"no zone", "aa_: bb_?", 0, "aa:bb?", 75, 1},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    zov_TextLayoutSettings s = Settings();
-    s.zoneWidth = c.zoneWidth;
-    zov_TextLayoutResult r;
-    zov_LayoutText(c.text, s, &r);
-    EXPECT_EQ(Lines(r), c.lines);
-    EXPECT_EQ(r.width, c.width);
-    EXPECT_EQ(r.lines, c.lineCount);
-  }
+  for (const Case& c : cases) ExpectLayout(c);
   // "_" is drawn as a blank: no letter, one space width.
   zov_TextLayoutResult r;
   zov_LayoutText("ab_:", Settings(), &r);
