@@ -2,7 +2,10 @@
 // unchecked) and settings: the first eight bytes choose the zone, spacing,
 // justification, font count and escapes, the rest is the text. Every
 // placed letter must name a font that exists and come from a byte of the
-// text, and the layout must end. The same text cut to the zone's width (as
+// text, and the layout must end. Lines break at blanks only: a blank or a
+// "_" is never drawn as a letter, and without escapes (every other byte a
+// letter) a line begins only after a blank, never inside a word that "_"
+// holds together. The same text cut to the zone's width (as
 // a chat line is cut at the window's edge) keeps a start of the text, ends
 // in the ellipsis when cut, and its first line is then no wider than the
 // width unless only the ellipsis is left.
@@ -50,6 +53,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (l.character == 0 || !std::memchr(text.c_str(), l.character, length)) __builtin_trap();
   }
   if (r.lines < 1) __builtin_trap();
+  for (const zov_PlacedLetter& l : r.letters)
+    if (l.character == ' ' || l.character == '_') __builtin_trap();
+  if (!s.escapes) {
+    // The placed letters are the text's other bytes in order; between the
+    // last letter of a line and the first of the next stands a blank.
+    size_t at = 0;
+    bool blankSince = false;
+    for (size_t i = 0; i < r.letters.size(); ++i) {
+      for (;; ++at) {
+        if (at >= length) __builtin_trap();
+        const char c = text[at];
+        if (c != ' ' && c != '_') break;
+        blankSince |= c == ' ';
+      }
+      if (static_cast<uint8_t>(text[at]) != r.letters[i].character) __builtin_trap();
+      if (i > 0 && r.letters[i].y != r.letters[i - 1].y && !blankSince) __builtin_trap();
+      blankSince = false;
+      ++at;
+    }
+  }
 
   const int32_t width = data[1] * 4;
   std::string cut;

@@ -60,78 +60,47 @@ struct LineMeasure {
   int nextFont;
 };
 
-// A word that begins with one of these belongs to the word before it even
-// across a blank (French writes "sec : la donne", "quoi ?", "\xabmot\xbb" spaced):
-// a line never begins with it.
-bool ClosesWord(uint8_t c) { return c == ':' || c == ';' || c == '?' || c == '!' || c == 0xBB; }
-// An opening guillemet standing alone belongs to the word after it: a line
-// never ends with it.
-bool OpensWord(uint8_t c) { return c == 0xAB; }
-
-// Step a: one line from pos in font. The line breaks between words; words
-// joined by a blank that must not break (see ClosesWord, OpensWord) move
-// to the next line together, as one word.
+// Step a: one line from pos in font. Lines break at blanks only: a "_"
+// is a blank inside its word, drawn as one, so words joined by it (French
+// "sec_: la donne") move to the next line together.
 LineMeasure Measure(const char* text, int32_t pos, int font, const zov_TextLayoutSettings& s) {
   const int32_t zone = s.zoneWidth;
   int32_t lineWidth = 0, wordWidth = 0;
   int32_t wordStart = pos;
   int wordFont = font;
-  bool spaceAdded = false, lineHasWord = false;
-  uint8_t wordFirst = 0;
-  int wordLetters = 0;
-  // The run of joined words that the current word ends: where it starts,
-  // the line's width and state before it.
-  int32_t groupStart = pos, lineBeforeGroup = 0;
-  int groupFont = font;
-  bool spaceBeforeGroup = false, wordBeforeGroup = false;
-  // The word closed last on this line was not empty (one blank since), and
-  // was a lone opening mark.
-  bool afterWord = false, lastOpens = false;
+  bool spaceAdded = false, lineHasWord = false, wordEmpty = true;
   for (;;) {
     const int32_t tokenStart = pos;
     uint8_t c = 0;
     const Token token = Read(text, &pos, &font, s.fontCount, s.escapes, &c);
     if (token == TOKEN_LETTER) {
-      if (wordLetters++ == 0) wordFirst = c;
       wordWidth += Advance(s, font, c);
+      wordEmpty = false;
       continue;
     }
     if (token == TOKEN_HARD_BLANK) {
-      ++wordLetters;
       wordWidth += s.spaceWidth;
+      wordEmpty = false;
       continue;
     }
-    // The word is closed. It joins the word before it (one blank between)
-    // when either mark says so; else it starts a run of its own.
-    const bool joined = wordWidth > 0 && afterWord && (ClosesWord(wordFirst) || lastOpens);
-    if (!joined) {
-      groupStart = wordStart;
-      groupFont = wordFont;
-      lineBeforeGroup = lineWidth;
-      spaceBeforeGroup = spaceAdded;
-      wordBeforeGroup = lineHasWord;
-    }
-    // The run goes to the next line when it would make this one wider
-    // than the zone; a run wider than the zone itself still starts a line
-    // of its own (with a zone width of 0 only empty words, that is blanks
-    // in a row, break).
-    const int32_t groupWidth = lineWidth + wordWidth - lineBeforeGroup;
-    if (lineWidth + wordWidth > zone && (groupWidth <= zone || (zone > 0 && wordBeforeGroup))) {
-      int32_t width = lineBeforeGroup;
-      if (spaceBeforeGroup) width -= s.spaceWidth;
-      return {width, groupStart, groupStart, groupFont};
+    // The word is closed. It goes to the next line when it would make this
+    // one wider than the zone; a word wider than the zone itself still
+    // starts a line of its own. With a zone width of 0 only empty words,
+    // that is blanks in a row, break (a word that a negative letter spacing
+    // makes 0 wide or less is still a word).
+    const bool breaks = zone > 0 ? wordWidth <= zone || lineHasWord : wordEmpty;
+    if (lineWidth + wordWidth > zone && breaks) {
+      if (spaceAdded) lineWidth -= s.spaceWidth;
+      return {lineWidth, wordStart, wordStart, wordFont};
     }
     lineWidth += wordWidth;
     if (wordWidth > 0) lineHasWord = true;
-    afterWord = wordWidth > 0;
-    lastOpens = afterWord && wordLetters == 1 && OpensWord(wordFirst);
     if (token == TOKEN_LINE_END) return {lineWidth, tokenStart, pos, font};
     if (token == TOKEN_END) return {lineWidth, tokenStart, pos, font};
     lineWidth += s.spaceWidth;
     spaceAdded = true;
     wordWidth = 0;
-    wordLetters = 0;
-    wordFirst = 0;
+    wordEmpty = true;
     wordStart = pos;
     wordFont = font;
   }

@@ -2,13 +2,12 @@
 // zone and where each letter goes. It reads the string with or without
 // escapes (font switches, "\n", "\\"), measures words by the fonts' glyph
 // widths, wraps before a word that would make the line wider than the zone,
-// justifies each line and, at the end, the whole block. A line never starts
-// with a mark that belongs to the word before it: a word beginning with
-// ':', ';', '?', '!' or a closing guillemet after one blank, and the word
-// after a lone opening guillemet, move to the next line with the word they
-// are joined to (French spaces them: "sec : la donne"). It also cuts a
-// line to a width, for items of one line. It knows fonts only
-// through zov_cGlyphSource, so it runs without a screen. Main thread only.
+// justifies each line and, at the end, the whole block. Lines break at
+// blanks only; "_" is a blank that never breaks (drawn as a blank), which
+// the texts put where a mark must stay with its word ("sec_: la donne",
+// "\xab_mot_\xbb"). It also cuts a line to a width, for items of one line.
+// It knows fonts only through zov_cGlyphSource, so it runs without a
+// screen. Main thread only.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -436,6 +436,7 @@ TEST_F(GameCaptions, CheckBoxLabelsFitTheirRoomInEveryLanguage) {
       EXPECT_LE(fit.scale * ((fit.lines - 1) * font.height + font.height * VivarCaptionInkPercent / 100.0f),
                 VivarCheckLabelRoomHeight + 0.01f);
       EXPECT_GE(fit.scale, VivarSettingsLabelScale / 2) << "too small to read";
+      EXPECT_EQ(fit.lines, 1) << "a check box's label on two lines";
       if (oneLine * VivarSettingsLabelScale <= label.room) EXPECT_FALSE(fit.fitted);
       if (std::string(label.key) == "TR143" && fit.fitted) muteFitted.push_back(languages[language]);
     }

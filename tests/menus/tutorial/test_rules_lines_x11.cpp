@@ -1,9 +1,10 @@
 // The rules' pages as laid out over the game's own fonts, in all ten
 // languages and both orientations: no line begins with a mark that belongs
 // to the word before it (":", ";", "?", "!", a closing guillemet: French
-// spaces them, "le Petit sec : la donne est refaite.") and none ends with a
-// lone opening guillemet, and every line stays between the window's sides.
-// French page 7 is written as a screenshot.
+// spaces them with the blank that never breaks, "le Petit sec_: la donne
+// est refaite.") and none ends with a lone opening guillemet, and every
+// line stays between the window's sides.
+// Every French page is written as a screenshot, in both orientations.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,9 +112,12 @@ TEST_F(RulesLinesX11, NoLineBeginsWithTheMarkOfTheWordBefore) {
           EXPECT_GE(line.left, windowLeft) << line.letters;
           EXPECT_LE(line.right, windowRight) << line.letters;
         }
-        if (language == 0 && page == 7 && !landscape) {
+        if (language == 0) {
           GameDataPixels pixels;
-          ShowPage("rules_page7_fr_portrait.png", &pixels);
+          ShowPage(("rules_fr_" + std::string(landscape ? "landscape" : "portrait") + "_page" +
+                    std::to_string(page) + ".png")
+                       .c_str(),
+                   &pixels);
         }
       }
     }

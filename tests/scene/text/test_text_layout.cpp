@@ -56,6 +56,19 @@ struct Case {
   int lineCount;
 };
 
+// Lays the case's text out in its zone: its lines, widest line and height.
+void ExpectLayout(const Case& c) {
+  SCOPED_TRACE(c.name);
+  zov_TextLayoutSettings s = Settings();
+  s.zoneWidth = c.zoneWidth;
+  zov_TextLayoutResult r;
+  zov_LayoutText(c.text, s, &r);
+  EXPECT_EQ(Lines(r), c.lines);
+  EXPECT_EQ(r.width, c.width);
+  EXPECT_EQ(r.lines, c.lineCount);
+  EXPECT_EQ(r.height, c.lineCount * 20 - 20);
+}
+
 TEST(TextLayout, WrapsWordsInsideTheZone) {
   const std::string longText = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll";
   const Case cases[] = {
@@ -79,17 +92,7 @@ TEST(TextLayout, WrapsWordsInsideTheZone) {
       {"exact fit", "aaaa bbbb", 85, "aaaabbbb", 85, 1},
       {"one over", "aaaa bbbb", 84, "aaaa|bbbb", 40, 2},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    zov_TextLayoutSettings s = Settings();
-    s.zoneWidth = c.zoneWidth;
-    zov_TextLayoutResult r;
-    zov_LayoutText(c.text, s, &r);
-    EXPECT_EQ(Lines(r), c.lines);
-    EXPECT_EQ(r.width, c.width);
-    EXPECT_EQ(r.lines, c.lineCount);
-    EXPECT_EQ(r.height, c.lineCount * 20 - 20);
-  }
+  for (const Case& c : cases) ExpectLayout(c);
 }
 
 TEST(TextLayout, NoZoneKeepsOneLineOfEveryWord) {
@@ -101,6 +104,20 @@ TEST(TextLayout, NoZoneKeepsOneLineOfEveryWord) {
   ASSERT_EQ(r.letters.size(), 12u);
   EXPECT_EQ(r.letters[4].x, 45);  // after "aaaa" and a blank
   EXPECT_EQ(r.letters[8].x, 90);
+}
+
+// With zone width 0 only an empty word (blanks in a row) breaks: a letter
+// spacing of -10 makes "cd" 0 wide, still a word, and the line whole (a
+// chat line cut to its width and shown again stays on one line).
+TEST(TextLayout, NoZoneBreaksOnlyAtAnEmptyWord) {
+  zov_TextLayoutSettings s = Settings();
+  s.interChar = -10;
+  zov_TextLayoutResult r;
+  zov_LayoutText("ab cd", s, &r);
+  EXPECT_EQ(r.lines, 1);
+  EXPECT_EQ(Lines(r), "abcd");
+  zov_LayoutText("ab  cd", s, &r);
+  EXPECT_EQ(r.lines, 2);
 }
 
 TEST(TextLayout, FontSwitchesByEscapeAndByte) {
@@ -218,42 +235,44 @@ TEST(TextLayout, EmptyAndNullTextsPlaceNothing) {
   EXPECT_EQ(r.width, 0);
 }
 
-// A line never starts with a mark that belongs to the word before it (the
-// French blank before ":", ";", "?", "!" and "»") nor ends with a lone "«":
-// the joined words move to the next line together. 40 per word of four, 10
-// per letter or mark, 5 per blank.
-TEST(TextLayout, KeepsSpacedMarksWithTheirWord) {
+// Lines break at blanks only. "_" is a blank that never breaks: the texts
+// put it where a mark must stay with its word (the French blank before ":",
+// ";", "?", "!" and "\xbb", after "\xab"), and the words it joins move to
+// the next line together; a plain blank breaks wherever the line is full,
+// before a mark too. 40 per word of four, 10 per letter or mark, 5 per
+// blank of either kind.
+TEST(TextLayout, HardBlankKeepsMarksWithTheirWord) {
   const Case cases[] = {
-      // "aaaa bbbb" is 85; " :" would make 100: "bbbb :" goes down whole.
-      {"colon", "aaaa bbbb : cc", 95, "aaaa|bbbb:cc", 80, 2},
-      {"question", "aaaa bbbb ?", 95, "aaaa|bbbb?", 55, 2},
-      {"exclamation", "aaaa bbbb !", 95, "aaaa|bbbb!", 55, 2},
-      {"semicolon", "aaaa bbbb ; cc", 95, "aaaa|bbbb;cc", 80, 2},
-      {"closing guillemet", "aa \xab bbbb \xbb cc", 90, "aa|\xab" "bbbb\xbb|cc", 70, 3},
-      {"opening guillemet", "aaaa \xab bb", 65, "aaaa|\xab" "bb", 40, 2},
+      // "aaaa bbbb" is 85; "_:" would make 100: "bbbb_:" goes down whole.
+      {"colon", "aaaa bbbb_: cc", 95, "aaaa|bbbb:cc", 80, 2},
+      {"question", "aaaa bbbb_?", 95, "aaaa|bbbb?", 55, 2},
+      {"exclamation", "aaaa bbbb_!", 95, "aaaa|bbbb!", 55, 2},
+      {"semicolon", "aaaa bbbb_; cc", 95, "aaaa|bbbb;cc", 80, 2},
+      {"guillemets", "aa \xab_bbbb_\xbb cc", 90, "aa|\xab" "bbbb\xbb|cc", 70, 3},
+      {"opening guillemet", "aaaa \xab_bb", 65, "aaaa|\xab" "bb", 40, 2},
+      // A plain blank is a break like any other, before a mark too.
+      {"plain blank", "aaaa bbbb : cc", 95, "aaaabbbb|:cc", 85, 2},
+      {"plain closing guillemet", "aa \xab bbbb \xbb cc", 90, "aa\xab" "bbbb|\xbb" "cc", 80, 2},
       // A mark that fits stays where it is.
-      {"fits", "aaaa bbbb : cc", 100, "aaaabbbb:|cc", 100, 2},
-      // The French rules' line: "sec :" moves down, never ": la donne".
-      {"rules", "le Petit sec : la donne est refaite.", 115, "lePetit|sec:la|donneest|refaite.", 85, 4},
+      {"fits", "aaaa bbbb_: cc", 100, "aaaabbbb:|cc", 100, 2},
+      // The French rules' line: "sec_:" moves down, never ": la donne";
+      // with a plain blank the line would begin with the colon.
+      {"rules", "le Petit sec_: la donne est refaite.", 115, "lePetit|sec:la|donneest|refaite.", 85, 4},
+      {"rules, plain", "le Petit sec : la donne est refaite.", 115, "lePetitsec|:ladonne|estrefaite.", 109, 3},
       // Joined words wider than the zone stand alone on their line, wider.
-      {"wide run", "bbbb : cc", 50, "bbbb:|cc", 55, 2},
-      // Two marks in a row join the same word.
-      {"two marks", "aaaa bbbb ? !", 100, "aaaa|bbbb?!", 70, 2},
-      // Marks inside a word, or after two blanks, change nothing.
-      {"inside a word", "aaaa bb:cc", 85, "aaaa|bb:cc", 50, 2},
+      {"wide run", "bbbb_: cc", 50, "bbbb:|cc", 55, 2},
+      {"two marks", "aaaa bbbb_?_!", 100, "aaaa|bbbb?!", 70, 2},
+      // A "_" at the end of a text is a blank the line keeps.
+      {"trailing", "aaaa_", 0, "aaaa", 45, 1},
       // Zone width 0: still one line.
-      {"no zone", "aa : bb ?", 0, "aa:bb?", 75, 1},
+      {"no zone", "aa_: bb_?", 0, "aa:bb?", 75, 1},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    zov_TextLayoutSettings s = Settings();
-    s.zoneWidth = c.zoneWidth;
-    zov_TextLayoutResult r;
-    zov_LayoutText(c.text, s, &r);
-    EXPECT_EQ(Lines(r), c.lines);
-    EXPECT_EQ(r.width, c.width);
-    EXPECT_EQ(r.lines, c.lineCount);
-  }
+  for (const Case& c : cases) ExpectLayout(c);
+  // "_" is drawn as a blank: no letter, one space width.
+  zov_TextLayoutResult r;
+  zov_LayoutText("ab_:", Settings(), &r);
+  ASSERT_EQ(Lines(r), "ab:");
+  EXPECT_EQ(r.letters[2].x, 25);
 }
 
 // An item of one line cut to a width: its text when its first line fits,

@@ -277,9 +277,9 @@ TEST_F(ContactSheetX11, TextsInTheThreeFonts) {
   for (const auto& entry : texts) {
     zov_c2DText* t = entry.first;
     SCOPED_TRACE(t->GetText().Text());
-    // Every letter placed, the line within the window.
+    // Every letter placed ("_" is a blank too), the line within the window.
     size_t letters = 0;
-    for (const char* p = t->GetText().Text(); *p; ++p) letters += *p != ' ';
+    for (const char* p = t->GetText().Text(); *p; ++p) letters += *p != ' ' && *p != '_';
     EXPECT_EQ(t->GetLettersShown(), letters);
     const float width = t->GetTextWidth() * t->GetRenderNode()->GetScaleX() / 4;
     EXPECT_LT(width, kWidth - 20);
