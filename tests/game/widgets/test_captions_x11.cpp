@@ -191,7 +191,7 @@ TEST_F(CaptionsX11, WrappedTextInkStaysInsideItsZone) {
 // blink box's frame (its room ends half a box earlier), within its room's
 // height around the box's row.
 TEST_F(CaptionsX11, CheckBoxLabelEndsBeforeTheNextBox) {
-  const char* const labels[] = {"Geluid uit", "Sem som", "Silencio"};
+  const char* const labels[] = {"Geluid_uit", "Sem_som", "Silencio"};  // as the dictionaries hold them
   const float rowStep = 600;  // virtual units between the rows
   std::vector<float> rows;
   for (size_t i = 0; i < sizeof labels / sizeof labels[0]; ++i) {
