@@ -29,7 +29,7 @@ class ServerOption : public ::testing::Test {
     fs::create_directories(dir_ / "home" / ".config" / "vivar");
   }
   void TearDown() override { fs::remove_all(dir_); }
-  void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+  void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
   fs::path dir_;
 };
@@ -106,20 +106,24 @@ TEST_F(ServerOption, AMissingLongOrBadHostIsRefusedWithItsReason) {
     std::vector<std::string> args;
     const char* environment;
     bool useFile;
-    const char* reason;  // a part of the error
+    std::string reason;  // a part of the error
   } cases[] = {
       {{"--server"}, nullptr, false, "needs a host"},
       {{"Demo", "--server"}, nullptr, false, "needs a host"},
       {{"--server="}, nullptr, false, "gives no server host"},
       {{"--server", kTooLong}, nullptr, false, "longer than 31 characters"},
-      {{"--server", std::string(4000, 'x')}, nullptr, false, "longer than 31 characters"},
-      {{"--server", "-h"}, nullptr, false, "not a host name"},
+      {{"--server", std::string(4000, 'x')}, nullptr, false,
+       "\"" + std::string(40, 'x') + "...\" (4000 characters) from --server is longer than 31 characters"},
+      // The refusal states the rule that refuses it.
+      {{"--server", "-h"}, nullptr, false,
+       "\"-h\" from --server is not a host name or address (1 to 31 letters, digits, \".\", \"-\" and \"_\", "
+       "the first a letter or a digit)"},
       {{"--server", "a;rm -rf"}, nullptr, false, "not a host name"},
       {{"--server", "h\xc3\xa9te"}, nullptr, false, "not a host name"},
       {{"--server", "[::1]"}, nullptr, false, "not a host name"},
       {{}, "bad host", false, "VIVAR_SERVER"},
       {{}, kTooLong, false, "VIVAR_SERVER"},
-      {{}, nullptr, true, "longer than 31 characters"},
+      {{}, nullptr, true, "\"" + std::string(kTooLong) + "\" from " + configHome + "/vivar/server is longer than 31"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args) + " env " + (c.environment ? c.environment : "-"));
@@ -162,6 +166,51 @@ TEST_F(ServerOption, CommandLineThenEnvironmentThenConfigFileThenBuiltIn) {
     EXPECT_EQ(o.host, c.host);
     EXPECT_EQ(o.source, c.source);
     EXPECT_EQ(o.error, "");
+  }
+}
+
+// The host file is read line by line, each line whole however long: a long
+// comment stays a comment (no piece of it becomes the host), a long line is
+// refused with its host cut, never split; blanks around a line, a CR at its
+// end, empty lines and NUL bytes do not count.
+TEST_F(ServerOption, TheHostFileIsReadALineAtATimeWholeLines) {
+  const std::string configHome = (dir_ / "xdg").string();
+  const std::string tail = "evil.example.org";
+  const struct Case {
+    const char* what;
+    std::string text;
+    const char* host;     // taken, or "" when refused or none
+    std::string refused;  // a part of the error, or "" when none
+  } cases[] = {
+      {"a 300-character comment whose tail is a host", "#" + std::string(299 - tail.size(), 'c') + tail +
+       "\ngood.example.org\n", "good.example.org", ""},
+      {"a 255-character comment", "#" + std::string(254, 'c') + "\ngood.example.org\n", "good.example.org", ""},
+      {"a comment with 300 blanks before it", std::string(300, ' ') + "# " + tail + "\ngood.example.org\n",
+       "good.example.org", ""},
+      {"a host among 300 blanks", std::string(300, ' ') + "good.example.org" + std::string(300, '\t') + "\r\n",
+       "good.example.org", ""},
+      {"a last line without its end", "\n# x\n\ngood.example.org", "good.example.org", ""},
+      {"NUL bytes", std::string("go\0od.example.org\n", 18), "good.example.org", ""},
+      {"a 300-character line", std::string(300, 'h') + "\nnext.example.org\n", "",
+       "\"" + std::string(40, 'h') + "...\" (300 characters) from " + configHome +
+           "/vivar/server is longer than 31 characters"},
+      {"a 256-character line ending in a host", std::string(255, 'h') + tail + "\n", "",
+       "(271 characters)"},
+      {"comments only", "# one\n  # two\n\n\r\n", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(dir_ / "xdg" / "vivar" / "server", c.text);
+    Outcome o = Choose({}, {nullptr, configHome.c_str(), nullptr});
+    EXPECT_EQ(o.host, c.host);
+    if (c.refused.empty()) {
+      EXPECT_EQ(o.argc, 1);
+      EXPECT_EQ(o.error, "");
+      EXPECT_EQ(o.source, c.host[0] ? VR_SERVER_CONFIG_FILE : VR_SERVER_BUILT_IN);
+    } else {
+      EXPECT_EQ(o.argc, -1);
+      EXPECT_NE(o.error.find(c.refused), std::string::npos) << o.error;
+    }
   }
 }
 
