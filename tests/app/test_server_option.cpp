@@ -12,6 +12,7 @@
 
 #include "app/framework.h"
 #include "app/server_option.h"
+#include "tests/tools/host_file_cases.h"
 
 namespace fs = std::filesystem;
 
@@ -169,36 +170,11 @@ TEST_F(ServerOption, CommandLineThenEnvironmentThenConfigFileThenBuiltIn) {
   }
 }
 
-// The host file is read line by line, each line whole however long: a long
-// comment stays a comment (no piece of it becomes the host), a long line is
-// refused with its host cut, never split; blanks around a line, a CR at its
-// end, empty lines and NUL bytes do not count.
+// The host file is read line by line, each line whole however long, as the
+// run command reads it (the same table of files in its test).
 TEST_F(ServerOption, TheHostFileIsReadALineAtATimeWholeLines) {
   const std::string configHome = (dir_ / "xdg").string();
-  const std::string tail = "evil.example.org";
-  const struct Case {
-    const char* what;
-    std::string text;
-    const char* host;     // taken, or "" when refused or none
-    std::string refused;  // a part of the error, or "" when none
-  } cases[] = {
-      {"a 300-character comment whose tail is a host", "#" + std::string(299 - tail.size(), 'c') + tail +
-       "\ngood.example.org\n", "good.example.org", ""},
-      {"a 255-character comment", "#" + std::string(254, 'c') + "\ngood.example.org\n", "good.example.org", ""},
-      {"a comment with 300 blanks before it", std::string(300, ' ') + "# " + tail + "\ngood.example.org\n",
-       "good.example.org", ""},
-      {"a host among 300 blanks", std::string(300, ' ') + "good.example.org" + std::string(300, '\t') + "\r\n",
-       "good.example.org", ""},
-      {"a last line without its end", "\n# x\n\ngood.example.org", "good.example.org", ""},
-      {"NUL bytes", std::string("go\0od.example.org\n", 18), "good.example.org", ""},
-      {"a 300-character line", std::string(300, 'h') + "\nnext.example.org\n", "",
-       "\"" + std::string(40, 'h') + "...\" (300 characters) from " + configHome +
-           "/vivar/server is longer than 31 characters"},
-      {"a 256-character line ending in a host", std::string(255, 'h') + tail + "\n", "",
-       "(271 characters)"},
-      {"comments only", "# one\n  # two\n\n\r\n", "", ""},
-  };
-  for (const Case& c : cases) {
+  for (const hostfiles::Case& c : hostfiles::Cases()) {
     SCOPED_TRACE(c.what);
     WriteFile(dir_ / "xdg" / "vivar" / "server", c.text);
     Outcome o = Choose({}, {nullptr, configHome.c_str(), nullptr});
@@ -206,10 +182,11 @@ TEST_F(ServerOption, TheHostFileIsReadALineAtATimeWholeLines) {
     if (c.refused.empty()) {
       EXPECT_EQ(o.argc, 1);
       EXPECT_EQ(o.error, "");
-      EXPECT_EQ(o.source, c.host[0] ? VR_SERVER_CONFIG_FILE : VR_SERVER_BUILT_IN);
+      EXPECT_EQ(o.source, c.host.empty() ? VR_SERVER_BUILT_IN : VR_SERVER_CONFIG_FILE);
     } else {
       EXPECT_EQ(o.argc, -1);
       EXPECT_NE(o.error.find(c.refused), std::string::npos) << o.error;
+      EXPECT_NE(o.error.find(" from " + configHome + "/vivar/server "), std::string::npos) << o.error;
     }
   }
 }
