@@ -356,25 +356,24 @@ TEST_F(RunGameTerminal, TheServiceAndChatServerStartOnlyWhenTheGameGoesToThem) {
     const char* what;
     std::vector<std::string> args;
     std::vector<std::pair<std::string, std::string>> env;
-    bool started;
+    const char* bind;      // the service's address; null: not started
     std::string gameArgs;  // what the game was given
   } cases[] = {
-      {"--server", {"--server", "example.org"}, {}, false, "--server example.org"},
-      {"VIVAR_SERVER", {}, {{"VIVAR_SERVER", "env.example.org"}}, false, ""},
-      {"the host file", {}, {{"XDG_CONFIG_HOME", config}}, false, ""},
-      {"no host", {}, {}, true, ""},
-      {"--serve on one address", {"--serve=127.0.0.2", "Demo"}, {{"VIVAR_SERVER", "env.example.org"}}, true,
+      {"--server", {"--server", "example.org"}, {}, nullptr, "--server example.org"},
+      {"VIVAR_SERVER", {}, {{"VIVAR_SERVER", "env.example.org"}}, nullptr, ""},
+      {"the host file", {}, {{"XDG_CONFIG_HOME", config}}, nullptr, ""},
+      {"no host", {}, {}, "127.0.0.1", ""},
+      {"--serve on one address", {"--serve=127.0.0.2", "Demo"}, {{"VIVAR_SERVER", "env.example.org"}}, "127.0.0.2",
        "--server 127.0.0.2 Demo"},
+      {"--serve on every address", {"--serve"}, {{"XDG_CONFIG_HOME", config}}, "0.0.0.0", "--server 127.0.0.1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Outcome o = RunTree(c.args, c.env);
     EXPECT_EQ(o.status, 0) << o.out << o.err;
-    EXPECT_EQ(fs::exists(dir_ / "service-started"), c.started) << o.out;
-    EXPECT_EQ(fs::exists(dir_ / "chat-started"), c.started) << o.out;
-    if (c.started)
-      EXPECT_NE(Read(dir_ / "service-started").find(c.args.empty() ? "--bind 127.0.0.1" : "--bind 127.0.0.2"),
-                std::string::npos);
+    EXPECT_EQ(fs::exists(dir_ / "service-started"), c.bind != nullptr) << o.out;
+    EXPECT_EQ(fs::exists(dir_ / "chat-started"), c.bind != nullptr) << o.out;
+    if (c.bind) EXPECT_NE(Read(dir_ / "service-started").find(std::string("--bind ") + c.bind), std::string::npos);
     EXPECT_EQ(Read(dir_ / "game-args"), c.gameArgs + "\n");
   }
 }
