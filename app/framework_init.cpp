@@ -41,7 +41,8 @@ void Trace(const char* text) {
 
 // The window layer's start opens the display and nothing else that can
 // fail: the player is told which display, on standard error, and the
-// process ends with a status of its own.
+// process ends with a status of its own (an unusable archive, told before,
+// keeps its own).
 void TellNoWindow() {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
@@ -52,7 +53,7 @@ void TellNoWindow() {
     std::fprintf(stderr, "vivar: the display %s cannot be opened: the game cannot start without it\n", shown);
   }
   std::fflush(stderr);
-  doDivivivizSetExitStatus(VR_EXIT_NO_WINDOW);
+  if (!app_ResourceArchiveProblem()[0]) doDivivivizSetExitStatus(VR_EXIT_NO_WINDOW);
 }
 }  // namespace
 
