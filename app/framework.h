@@ -18,6 +18,8 @@ enum {
   DODIVIVIVIZ_MAX_ARGS = 256,    // the program path and at most 255 arguments
   DODIVIVIVIZ_PATH_MAX = 260,    // characters of the program path
   VR_EXIT_BAD_OPTION = 2,        // the process status when an option is refused
+  VR_EXIT_NO_WINDOW = 3,         // the process status when the window layer cannot start
+  VR_DISPLAY_SHOWN = 40,         // bytes of a display name a message shows
 };
 
 // Cuts text in place into blank-separated words: pointers from list[1] on,

@@ -1,10 +1,12 @@
 // Framework start-up: window layer, file layer and archives, profile, memory
 // banks, resource registry, then the game's init callback.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/framework.h"
 #include "app/resource_check.h"
+#include "app/shown_text.h"
 #include "app/game_services.h"
 #include "render/vadurov.h"
 #include "scene/resources/res_registry.h"
@@ -35,6 +37,23 @@ alignas(8) uint8_t g_fileLayerBlock[256 * 1024];
 void Trace(const char* text) {
   std::printf("%s", text);
   std::printf("\n");
+}
+
+// The window layer's start opens the display and nothing else that can
+// fail: the player is told which display, on standard error, and the
+// process ends with a status of its own (an unusable archive, told before,
+// keeps its own).
+void TellNoWindow() {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    std::fprintf(stderr, "vivar: no display is set (DISPLAY is empty): the game cannot start without one\n");
+  } else {
+    char shown[4 * VR_DISPLAY_SHOWN + 32];
+    vrShownText(display, std::strlen(display), VR_DISPLAY_SHOWN, shown, sizeof shown);
+    std::fprintf(stderr, "vivar: the display %s cannot be opened: the game cannot start without it\n", shown);
+  }
+  std::fflush(stderr);
+  if (!app_ResourceArchiveProblem()[0]) doDivivivizSetExitStatus(VR_EXIT_NO_WINDOW);
 }
 }  // namespace
 
@@ -86,6 +105,7 @@ int doDivivivizUserInit(int argc, char** argv) {
     std::printf("\nfatal error: failed Framework initialisation!\n");
     std::printf("\n");
     std::fflush(stdout);
+    TellNoWindow();
     doDivivivizShutdown();
   }
   app_StartResourceBlockCheck();

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/shown_text.h"
+
 namespace {
 const char kOption[] = "--server";
 const char kEnvironmentVariable[] = "VIVAR_SERVER";
@@ -14,73 +16,70 @@ bool HostChar(char c) {
          c == '_';
 }
 
-// The host as it may be shown on a terminal: printable ASCII as it is, a
-// backslash doubled, every other byte (controls, ESC, bytes of 0x80 and up)
-// as \xNN, so that nothing the player typed reaches the terminal raw.
-void Escape(const char* text, char* out, size_t size) {
-  static const char kHex[] = "0123456789abcdef";
-  size_t n = 0;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-    char piece[5] = {static_cast<char>(*p), 0};
-    if (*p == '\\') {
-      piece[1] = '\\';
-      piece[2] = 0;
-    } else if (*p < 0x20 || *p >= 0x7f) {
-      piece[0] = '\\';
-      piece[1] = 'x';
-      piece[2] = kHex[*p >> 4];
-      piece[3] = kHex[*p & 15];
-      piece[4] = 0;
-    }
-    const size_t length = std::strlen(piece);
-    if (n + length >= size) break;  // never half an escape
-    std::memcpy(out + n, piece, length);
-    n += length;
-  }
-  out[n] = 0;
-}
-
-// Checks a host from one source and keeps it; false with the reason.
-bool Take(const char* host, vrServerSource source, const char* from, vrServerChoice* choice) {
-  if (!host || !*host) {
+// Checks a host of length bytes (the text may hold only the first of them,
+// as a long line of the host file does) from one source and keeps it;
+// false with the reason.
+bool Take(const char* host, size_t length, vrServerSource source, const char* from, vrServerChoice* choice) {
+  if (length == 0) {
     std::snprintf(choice->error, sizeof choice->error, "%s gives no server host", from);
     return false;
   }
-  if (std::strlen(host) > VR_SERVER_HOST_MAX) {
-    std::snprintf(choice->error, sizeof choice->error, "the server host from %s is longer than %d characters",
-                  from, VR_SERVER_HOST_MAX);
+  char shown[4 * VR_SERVER_HOST_SHOWN + 32];
+  vrShownText(host, length, VR_SERVER_HOST_SHOWN, shown, sizeof shown);
+  if (length > VR_SERVER_HOST_MAX) {
+    std::snprintf(choice->error, sizeof choice->error, "the server host %s from %s is longer than %d characters",
+                  shown, from, VR_SERVER_HOST_MAX);
     return false;
   }
   if (!vrIsServerHost(host)) {
-    char shown[4 * VR_SERVER_HOST_MAX + 1];
-    Escape(host, shown, sizeof shown);
-    std::snprintf(choice->error, sizeof choice->error,
-                  "the server host \"%s\" from %s is not a host name or address", shown, from);
+    std::snprintf(choice->error, sizeof choice->error, "the server host %s from %s is not a host name or address (%s)",
+                  shown, from, VR_SERVER_HOST_RULE);
     return false;
   }
   std::snprintf(choice->host, sizeof choice->host, "%s", host);
   choice->source = source;
   return true;
 }
+bool Take(const char* host, vrServerSource source, const char* from, vrServerChoice* choice) {
+  return Take(host, host ? std::strlen(host) : 0, source, from, choice);
+}
+
+bool Blank(int c) { return c == ' ' || c == '\t'; }
 
 // The file's first line that is neither empty nor a '#' comment, without
-// the blanks around it; false when the file cannot be read or has none.
-bool FirstLine(const char* path, char* out, int size) {
+// the blanks around it (' ' and tab; '\r' too at its end): its first bytes
+// in out (size bytes, ended), its whole length in *length. Every line is
+// read whole, however long, so a long comment stays a comment and a long
+// host is measured, never split. NUL bytes are passed over. False when the
+// file cannot be read or has no such line.
+bool FirstLine(const char* path, char* out, size_t size, size_t* length) {
   std::FILE* f = std::fopen(path, "r");
   if (!f) return false;
-  char line[256];
-  bool found = false;
-  while (!found && std::fgets(line, sizeof line, f)) {
-    char* start = line;
-    while (*start == ' ' || *start == '\t') ++start;
-    char* end = start + std::strlen(start);
-    while (end > start && (end[-1] == '\n' || end[-1] == '\r' || end[-1] == ' ' || end[-1] == '\t')) --end;
-    *end = 0;
-    if (*start == 0 || *start == '#') continue;
-    std::snprintf(out, static_cast<size_t>(size), "%s", start);
-    found = true;
+  size_t n = 0, end = 0;  // the line's bytes from its first non-blank; to its last
+  bool comment = false, found = false;
+  for (int c = std::getc(f);; c = std::getc(f)) {
+    if (c == EOF || c == '\n') {
+      if (end > 0) {
+        found = true;
+        break;
+      }
+      if (c == EOF) break;
+      n = end = 0;
+      comment = false;
+      continue;
+    }
+    if (c == 0 || comment || (n == 0 && Blank(c))) continue;
+    if (n == 0 && c == '#') {
+      comment = true;
+      continue;
+    }
+    if (n < size - 1) out[n] = static_cast<char>(c);
+    ++n;
+    if (!Blank(c) && c != '\r') end = n;
   }
   std::fclose(f);
+  out[end < size - 1 ? end : size - 1] = 0;
+  *length = end;
   return found;
 }
 }  // namespace
@@ -134,10 +133,11 @@ int vrChooseServer(int argc, char** argv, const vrServerPlaces& places, vrServer
   if (given) return Take(given, VR_SERVER_COMMAND_LINE, "--server", choice) ? kept : -1;
   if (places.environment && *places.environment)
     return Take(places.environment, VR_SERVER_ENVIRONMENT, kEnvironmentVariable, choice) ? kept : -1;
-  char path[1024];
-  char line[256];
-  if (vrServerConfigPath(places, path, sizeof path) && FirstLine(path, line, sizeof line))
-    return Take(line, VR_SERVER_CONFIG_FILE, path, choice) ? kept : -1;
+  char path[VR_SERVER_PATH_SIZE];
+  char line[VR_SERVER_HOST_SHOWN + 1];
+  size_t length = 0;
+  if (vrServerConfigPath(places, path, sizeof path) && FirstLine(path, line, sizeof line, &length))
+    return Take(line, length, VR_SERVER_CONFIG_FILE, path, choice) ? kept : -1;
   return kept;
 }
 

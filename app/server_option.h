@@ -2,8 +2,9 @@
 // the same host), chosen by the player. In order of precedence:
 //   1. "--server HOST" (or "--server=HOST") on the command line;
 //   2. the environment variable VIVAR_SERVER;
-//   3. the first line of the file "vivar/server" in the XDG config folder
-//      ($XDG_CONFIG_HOME, else ~/.config);
+//   3. the first line that is neither empty nor a # comment of the file
+//      "vivar/server" in the XDG config folder ($XDG_CONFIG_HOME, else
+//      ~/.config), read whole: a line too long for a host is refused;
 //   4. the built-in host (127.0.0.1).
 // The option is taken out of the argument list before the profile rule reads
 // it, so a host never becomes the profile's name. Main thread, start-up.
@@ -11,8 +12,14 @@
 
 enum {
   VR_SERVER_HOST_MAX = 31,      // characters: the service host text holds 32 bytes
-  VR_SERVER_ERROR_SIZE = 192,
+  VR_SERVER_HOST_SHOWN = 40,    // bytes of a refused host shown; a longer one is cut
+  VR_SERVER_PATH_SIZE = 1024,   // bytes of the host file's path
+  VR_SERVER_ERROR_SIZE = VR_SERVER_PATH_SIZE + 4 * VR_SERVER_HOST_SHOWN + 192,
 };
+
+// The rule a host is checked by, as a refusal states it.
+inline constexpr const char* VR_SERVER_HOST_RULE =
+    "1 to 31 letters, digits, \".\", \"-\" and \"_\", the first a letter or a digit";
 
 // Where the chosen host came from.
 enum vrServerSource {
@@ -45,7 +52,8 @@ bool vrServerConfigPath(const vrServerPlaces& places, char* out, int size);
 // order; argv[new count] becomes null), then chooses the host. Returns the
 // new argument count, or -1 with choice->error set when a host is missing,
 // too long or not a host name (the argument list is then left as it was
-// cut). The last "--server" given wins.
+// cut). A refusal shows the host escaped, cut after VR_SERVER_HOST_SHOWN
+// bytes. The last "--server" given wins.
 int vrChooseServer(int argc, char** argv, const vrServerPlaces& places, vrServerChoice* choice);
 // The same with the process's own environment.
 int vrChooseServerFromProcess(int argc, char** argv, vrServerChoice* choice);

@@ -8,21 +8,26 @@
 #                                      machines too (on ADDRESS, default every
 #                                      address), and the game
 #   run-game.sh --server HOST ...      only the game, against HOST's service
-# The other arguments go to the game. The terminal shows the game's messages
-# to the player (its standard error lines beginning "vivar: ") and its end;
-# everything the game writes goes to build/run/vivar.log.
+# The other arguments go to the game. The terminal names the server host the
+# game goes to and where it came from, and shows the game's messages to the
+# player (its standard error lines beginning "vivar: ") and its end (a start
+# that failed, with its reason and a status that is not 0; Ctrl-C too);
+# everything the game writes goes to build/run/vivar.log. The local service
+# and chat server start only when the game goes to them (no host given, or
+# --serve).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 listen=127.0.0.1
+serve=0
 server=""
 server_given=0
 start_peers=1
 game_args=()
 while [ $# -gt 0 ]; do
   case "$1" in
-    --serve) listen=0.0.0.0 ;;
-    --serve=*) listen=${1#--serve=} ;;
+    --serve) listen=0.0.0.0; serve=1 ;;
+    --serve=*) listen=${1#--serve=}; serve=1 ;;
     --server)
       [ $# -ge 2 ] || { echo "run-game.sh: --server needs a host" >&2; exit 2; }
       server=$2; server_given=1; start_peers=0; shift ;;
@@ -34,15 +39,16 @@ done
 # The game's own rule for a host (app/server_option.h), checked before
 # anything is built, started or announced: 1 to 31 letters, digits, '.', '-'
 # and '_', starting with a letter or digit. A refusal goes to stderr with
-# where the host came from, the host escaped (%q) and cut when long.
+# where the host came from, the host escaped (%q) and cut when long, and the
+# rule.
 host_shown=40
 check_host() {
   local host=$1 from=$2 shown
   LC_ALL=C bash -c '[[ $1 =~ ^[A-Za-z0-9][A-Za-z0-9._-]{0,30}$ ]]' _ "$host" && return 0
-  shown=$(printf '%q' "${host:0:$host_shown}")
+  shown=$(LC_ALL=C printf '%q' "${host:0:$host_shown}")
   [ "${#host}" -le "$host_shown" ] || shown="$shown... (${#host} characters)"
-  printf 'run-game.sh: the server host %s from %s is not a host name or address (1 to 31 letters, digits, ".", "-" and "_")\n' \
-    "$shown" "$from" >&2
+  printf 'run-game.sh: the server host %s from %s is not a host name or address (%s)\n' \
+    "$shown" "$from" '1 to 31 letters, digits, ".", "-" and "_", the first a letter or a digit' >&2
   exit 2
 }
 # The game's host file: $XDG_CONFIG_HOME/vivar/server (when absolute), else
@@ -52,8 +58,10 @@ if [[ "${XDG_CONFIG_HOME:-}" == /* ]]; then host_file=$XDG_CONFIG_HOME/vivar/ser
 elif [[ "${HOME:-}" == /* ]]; then host_file=$HOME/.config/vivar/server
 fi
 # The host file's first line that is neither empty nor a '#' comment,
-# without the blanks around it, as the game reads it; status 1 when there is
-# no file or no such line.
+# without the blanks around it, as the game reads it: each line whole,
+# however long (a long comment stays a comment; a long line is the host, and
+# refused), NUL bytes passed over; status 1 when there is no file or no
+# such line.
 config_host() {
   local line
   [ -n "$host_file" ] && [ -f "$host_file" ] && [ -r "$host_file" ] || return 1
@@ -68,23 +76,52 @@ config_host() {
   return 1
 }
 [ "$server_given" = 0 ] || check_host "$server" --server
-if [ -z "$listen" ] || [[ ! "$listen" =~ ^[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+$ ]]; then
-  echo "run-game.sh: --serve takes an IPv4 address of this machine (--serve=ADDRESS)" >&2; exit 2
-fi
-# Served on one address of this machine: the game goes there as the others do.
-if [ "$start_peers" = 1 ] && [ "$listen" != 0.0.0.0 ] && [ "$listen" != 127.0.0.1 ]; then
-  server=$listen
-fi
-# Without --server the game takes VIVAR_SERVER, else the host file's line:
-# refused here by the same rule, before the service and chat server start.
-if [ -z "$server" ]; then
-  if [ -n "${VIVAR_SERVER:-}" ]; then
-    check_host "$VIVAR_SERVER" VIVAR_SERVER
-  elif host=$(config_host); then
-    check_host "$host" "$host_file"
+# --serve=ADDRESS: an IPv4 address this machine has (the loopback range
+# included), checked before anything is built or started.
+own_addresses() {
+  { ip -4 -o addr show 2>/dev/null | awk '{ sub(/\/.*/, "", $4); print $4 }'
+    hostname -I 2>/dev/null | tr ' ' '\n'; } | grep -E '^[0-9.]+$' | sort -u
+}
+if [ "$serve" = 1 ] && [ "$listen" != 0.0.0.0 ]; then
+  octet='(25[0-5]|2[0-4][0-9]|1?[0-9]?[0-9])'
+  if [[ ! "$listen" =~ ^$octet\.$octet\.$octet\.$octet$ ]]; then
+    printf 'run-game.sh: --serve takes an IPv4 address of this machine (--serve=ADDRESS): %s is not one\n' \
+      "$(LC_ALL=C printf '%q' "${listen:0:$host_shown}")" >&2
+    exit 2
+  fi
+  if [[ ! "$listen" =~ ^127\. ]] && ! own_addresses | grep -qxF "$listen"; then
+    printf 'run-game.sh: --serve=%s: this machine has no such address (its IPv4 addresses: %s)\n' \
+      "$listen" "$(own_addresses | paste -sd ' ')" >&2
+    exit 2
   fi
 fi
-[ -n "$server" ] && game_args=(--server "$server" ${game_args[@]+"${game_args[@]}"})
+# The host the game goes to and where it came from, in the game's order:
+# --server, then (serving) the address served on, then VIVAR_SERVER, then
+# the host file, then the built-in host. Serving or with the built-in host
+# the game goes to the service and chat server started here; otherwise none
+# is started.
+if [ "$server_given" = 1 ]; then
+  from="--server"
+elif [ "$serve" = 1 ]; then
+  # Served on one address of this machine: the game goes there as the
+  # others do; served on every address, through loopback.
+  if [ "$listen" = 0.0.0.0 ]; then server=127.0.0.1; from="--serve"; else server=$listen; from="--serve=$listen"; fi
+elif [ -n "${VIVAR_SERVER:-}" ]; then
+  check_host "$VIVAR_SERVER" VIVAR_SERVER
+  server=$VIVAR_SERVER; from=VIVAR_SERVER; start_peers=0
+elif host=$(config_host); then
+  check_host "$host" "$host_file"
+  server=$host; from="the host file $host_file"; start_peers=0
+else
+  from="none given: the built-in host"
+fi
+[ "$server_given" = 0 ] && [ "$serve" = 0 ] || game_args=(--server "$server" ${game_args[@]+"${game_args[@]}"})
+if [ "$start_peers" = 0 ]; then
+  echo "the game goes to the server host $server (from $from): no service or chat server is started here"
+else
+  [ "$listen" = 0.0.0.0 ] && on="every address of this machine" || on=$listen
+  echo "the game goes to the server host ${server:-127.0.0.1} (from $from): the service and chat server start here on $on"
+fi
 [ "${VIVAR_SKIP_DEPS:-0}" = 1 ] || bash tools/install-deps.sh
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.ccache}
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIVAR_TESTS=OFF >/dev/null
@@ -113,9 +150,9 @@ if [ "$start_peers" = 1 ] && [ -x build/tools/testservice/vivar_testservice ]; t
   service_pid=$!
 fi
 # The chat server: nicknames reach 14 letters, so the nick limit is 15.
-if [ "$start_peers" = 0 ]; then
-  echo "the game plays against the service and chat server of $server"
-elif [ -x /usr/sbin/ngircd ]; then
+# VIVAR_TEST_NGIRCD, for tests only, names another program in its place.
+ngircd=${VIVAR_TEST_NGIRCD:-/usr/sbin/ngircd}
+if [ "$start_peers" = 1 ] && [ -x "$ngircd" ]; then
   cat > build/run/ngircd.conf <<CONF
 [Global]
 Name = irc.vivar.local
@@ -136,9 +173,9 @@ PAM = no
 Name = #vivar
 Topic = Vivar
 CONF
-  /usr/sbin/ngircd -n -f build/run/ngircd.conf >build/run/ngircd.log 2>&1 &
+  "$ngircd" -n -f build/run/ngircd.conf >build/run/ngircd.log 2>&1 &
   ircd_pid=$!
-else
+elif [ "$start_peers" = 1 ]; then
   echo "ngircd is not installed: the game runs without its chat server"
 fi
 
@@ -173,11 +210,25 @@ fi
 # shell's own report of a game killed by a signal is left out (the end line
 # below says it).
 # Not exec: the exit trap must still stop the service when the game ends.
+# Ctrl-C reaches the game (and the rest of the terminal's group): the
+# command waits for it to end and says its end as for any end.
 exec 3>&2
 set +e
-{ ./vivar "${game_args[@]}" 2>&1 >>"$log" | tee -a "$log" | LC_ALL=C grep -a --line-buffered -o 'vivar: .*' >&3; } 2>/dev/null
+trap : INT
+{ ./vivar ${game_args[@]+"${game_args[@]}"} 2>&1 >>"$log" | tee -a "$log" |
+    LC_ALL=C grep -a --line-buffered -o 'vivar: .*' >&3; } 2>/dev/null
 status=${PIPESTATUS[0]}
+trap - INT
 set -e
+# A start that failed: the game's fatal text (standard output, so in the
+# log only) is told here with a status that is not 0, even from a game that
+# ended with 0 after it.
+fatal=$(LC_ALL=C grep -a -m1 -o '^fatal error: .*' "$log" || true)
+if [ -n "$fatal" ]; then
+  [ "$status" != 0 ] || status=1
+  echo "the game did not start: ${fatal#fatal error: } (status $status; its traces: $log_name)" >&2
+  exit "$status"
+fi
 # Its end.
 if [ "$status" = 0 ]; then
   echo "the game ended"

@@ -12,8 +12,9 @@
 // orientation, put back); and the next save, once the folder can be written
 // again, puts it in the store. Screenshots of each failure are left in the
 // test's working folder.
-#include <pwd.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -82,21 +83,29 @@ class SavesX11 : public ScreensX11 {
     return true;
   }
 
-  static uid_t Nobody() {
-    const passwd* p = getpwnam("nobody");
-    return p ? p->pw_uid : 65534;
+  // Root's power to write where the permission bits say no
+  // (CAP_DAC_OVERRIDE), on or off for this thread, which runs the program's
+  // frames and its saves. Without it root is held by the folder's bits as
+  // any owner is, and still reaches the folder wherever it is (a build tree
+  // under /root, drwx------, included): another user could not.
+  static bool SetOverride(bool on) {
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capget, &header, data) != 0) return false;
+    const unsigned bit = 1u << (CAP_DAC_OVERRIDE % 32);
+    __user_cap_data_struct& word = data[CAP_DAC_OVERRIDE / 32];
+    word.effective = on ? (word.effective | bit) : (word.effective & ~bit);
+    return syscall(SYS_capset, &header, data) == 0;
   }
 
   // The program's folder becomes read-only for the program (this process),
-  // or writable again. Permission bits do not stop root: run as root, the
-  // process takes the effective user "nobody" meanwhile (the folder stays
-  // root's, rwxr-xr-x); otherwise the folder's write bits are taken away.
-  // Either way a file the test tries to make there must fail or succeed.
+  // or writable again: its write bits are taken away, and run as root the
+  // process also lays down its power to override them meanwhile. Either way
+  // a file the test tries to make there must fail or succeed.
   static void SetWritable(bool writable) {
-    if (getuid() == 0)
-      ASSERT_EQ(0, seteuid(writable ? 0 : Nobody()));
-    else
-      ASSERT_EQ(0, chmod(Folder().c_str(), writable ? 0755 : 0555));
+    if (getuid() == 0 && writable) ASSERT_TRUE(SetOverride(true));
+    ASSERT_EQ(0, chmod(Folder().c_str(), writable ? 0755 : 0555));
+    if (getuid() == 0 && !writable) ASSERT_TRUE(SetOverride(false));
     readOnly_ = !writable;
     const fs::path probe = Folder() / "write_probe";
     std::FILE* f = std::fopen(probe.c_str(), "wb");
@@ -107,17 +116,17 @@ class SavesX11 : public ScreensX11 {
     ASSERT_EQ(f != nullptr, writable) << "the folder could not be made " << (writable ? "writable" : "read-only");
   }
 
-  // A screenshot in the test's working folder, written as the test's own
-  // user (the program's frames run as the program's).
+  // A screenshot in the test's working folder, written with the test's own
+  // rights (the program's frames run with the program's).
   static std::string ShotOf(const std::string& name) {
     FramesUntil([] { return false; }, 3);
-    const bool asNobody = readOnly_ && getuid() == 0;
-    if (asNobody && seteuid(0) != 0) return "cannot write the screenshot";
+    const bool asRoot = readOnly_ && getuid() == 0;
+    if (asRoot && !SetOverride(true)) return "cannot write the screenshot";
     vrDisplayMode mode;
     vadurov_GetDisplayMode(&mode);
     const std::string error =
         vrWriteScreenshot(name + ".png", 0, 0, static_cast<int>(mode.width), static_cast<int>(mode.height));
-    if (asNobody && seteuid(Nobody()) != 0) return "cannot give the folder back";
+    if (asRoot && !SetOverride(false)) return "cannot give the folder back";
     return error;
   }
 

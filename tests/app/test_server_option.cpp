@@ -12,6 +12,7 @@
 
 #include "app/framework.h"
 #include "app/server_option.h"
+#include "tests/tools/host_file_cases.h"
 
 namespace fs = std::filesystem;
 
@@ -29,7 +30,7 @@ class ServerOption : public ::testing::Test {
     fs::create_directories(dir_ / "home" / ".config" / "vivar");
   }
   void TearDown() override { fs::remove_all(dir_); }
-  void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+  void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
   fs::path dir_;
 };
@@ -106,20 +107,24 @@ TEST_F(ServerOption, AMissingLongOrBadHostIsRefusedWithItsReason) {
     std::vector<std::string> args;
     const char* environment;
     bool useFile;
-    const char* reason;  // a part of the error
+    std::string reason;  // a part of the error
   } cases[] = {
       {{"--server"}, nullptr, false, "needs a host"},
       {{"Demo", "--server"}, nullptr, false, "needs a host"},
       {{"--server="}, nullptr, false, "gives no server host"},
       {{"--server", kTooLong}, nullptr, false, "longer than 31 characters"},
-      {{"--server", std::string(4000, 'x')}, nullptr, false, "longer than 31 characters"},
-      {{"--server", "-h"}, nullptr, false, "not a host name"},
+      {{"--server", std::string(4000, 'x')}, nullptr, false,
+       "\"" + std::string(40, 'x') + "...\" (4000 characters) from --server is longer than 31 characters"},
+      // The refusal states the rule that refuses it.
+      {{"--server", "-h"}, nullptr, false,
+       "\"-h\" from --server is not a host name or address (1 to 31 letters, digits, \".\", \"-\" and \"_\", "
+       "the first a letter or a digit)"},
       {{"--server", "a;rm -rf"}, nullptr, false, "not a host name"},
       {{"--server", "h\xc3\xa9te"}, nullptr, false, "not a host name"},
       {{"--server", "[::1]"}, nullptr, false, "not a host name"},
       {{}, "bad host", false, "VIVAR_SERVER"},
       {{}, kTooLong, false, "VIVAR_SERVER"},
-      {{}, nullptr, true, "longer than 31 characters"},
+      {{}, nullptr, true, "\"" + std::string(kTooLong) + "\" from " + configHome + "/vivar/server is longer than 31"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args) + " env " + (c.environment ? c.environment : "-"));
@@ -162,6 +167,27 @@ TEST_F(ServerOption, CommandLineThenEnvironmentThenConfigFileThenBuiltIn) {
     EXPECT_EQ(o.host, c.host);
     EXPECT_EQ(o.source, c.source);
     EXPECT_EQ(o.error, "");
+  }
+}
+
+// The host file is read line by line, each line whole however long, as the
+// run command reads it (the same table of files in its test).
+TEST_F(ServerOption, TheHostFileIsReadALineAtATimeWholeLines) {
+  const std::string configHome = (dir_ / "xdg").string();
+  for (const hostfiles::Case& c : hostfiles::Cases()) {
+    SCOPED_TRACE(c.what);
+    WriteFile(dir_ / "xdg" / "vivar" / "server", c.text);
+    Outcome o = Choose({}, {nullptr, configHome.c_str(), nullptr});
+    EXPECT_EQ(o.host, c.host);
+    if (c.refused.empty()) {
+      EXPECT_EQ(o.argc, 1);
+      EXPECT_EQ(o.error, "");
+      EXPECT_EQ(o.source, c.host.empty() ? VR_SERVER_BUILT_IN : VR_SERVER_CONFIG_FILE);
+    } else {
+      EXPECT_EQ(o.argc, -1);
+      EXPECT_NE(o.error.find(c.refused), std::string::npos) << o.error;
+      EXPECT_NE(o.error.find(" from " + configHome + "/vivar/server "), std::string::npos) << o.error;
+    }
   }
 }
 

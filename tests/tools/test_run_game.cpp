@@ -1,25 +1,34 @@
 // The run command's checks of the server host: a host the game would refuse
 // (from --server, VIVAR_SERVER or the host file, in the game's order) is
 // refused on standard error, with its source, escaped and cut when long,
-// before anything is built or started: nothing on standard output, status
-// 2. The command runs with a `cmake` of the test's own first on its path,
-// which ends it with status 97, so a host that passes (or a check that
-// fails to refuse) stops at the build and starts nothing. And its terminal:
-// with a stand-in game, the game's messages to the player and its end are
-// all it shows, while the log holds every line the game wrote.
+// and the rule, before anything is built or started: nothing on standard
+// output, status 2; so is a --serve address this machine does not have. A
+// host that passes is named with where it came from. The command runs with
+// a `cmake` of the test's own first on its path, which ends it with status
+// 97, so a host that passes (or a check that fails to refuse) stops at the
+// build and starts nothing. And its terminal: with a stand-in game, service
+// and chat server, the game's messages to the player and its end are all
+// it shows (a start that failed with its reason and a status that is not 0;
+// Ctrl-C too), the service and chat server start only when the game goes
+// to them, and the log holds every line the game wrote.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <thread>
 #include <vector>
+
+#include "tests/tools/host_file_cases.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -106,6 +115,16 @@ TEST_F(RunGameHost, ABadHostIsRefusedBeforeAnythingStarts) {
       {"a bad --server beside a good VIVAR_SERVER", {"--server", "a b"}, {{"VIVAR_SERVER", "good"}}, "",
        "a\\ b from --server is not"},
       {"--server= with nothing", {"--server="}, {}, "", "from --server is not"},
+      // The rule as the check applies it: "-x" is all letters and dashes.
+      {"a leading dash", {}, {{"VIVAR_SERVER", "-x"}}, "", "-x from VIVAR_SERVER " + hostfiles::kRule},
+      {"a 300-character line in the host file", {}, {{"XDG_CONFIG_HOME", config}},
+       "# " + std::string(298, 'c') + "\n" + longHost + "\n", std::string(40, 'x') + "... (300 characters) from " +
+       config + "/vivar/server is not"},
+      {"--serve on no address", {"--serve=999.1.1.1"}, {}, "",
+       "--serve takes an IPv4 address of this machine (--serve=ADDRESS): 999.1.1.1 is not one"},
+      {"--serve on an address the machine lacks", {"--serve=10.254.254.254"}, {}, "",
+       "--serve=10.254.254.254: this machine has no such address (its IPv4 addresses: "},
+      {"--serve= with nothing", {"--serve="}, {}, "", "--serve takes an IPv4 address"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -123,25 +142,42 @@ TEST_F(RunGameHost, ABadHostIsRefusedBeforeAnythingStarts) {
 
 // The game's order: --server over VIVAR_SERVER over the host file over the
 // built-in host. A good host, or a bad one the game would not read, passes
-// the checks and reaches the build.
-TEST_F(RunGameHost, OnlyTheHostTheGameWouldTakeIsChecked) {
+// the checks and reaches the build; the host the game goes to is named on
+// the terminal with where it came from, and whether the service and chat
+// server start here.
+TEST_F(RunGameHost, OnlyTheHostTheGameWouldTakeIsCheckedAndNamed) {
   const std::string config = (dir_ / "config").string();
+  const std::string file = config + "/vivar/server";
+  const std::string none = ": no service or chat server is started here\n";
   struct Case {
     const char* what;
     std::vector<std::string> args;
     std::vector<std::pair<std::string, std::string>> env;
     std::string hostFile;
     int status;
+    std::string named;  // the line on standard output
   } cases[] = {
       {"a good --server over a bad VIVAR_SERVER", {"--server", "example.org"}, {{"VIVAR_SERVER", "a b"}}, "",
-       kReachedTheBuild},
-      {"a good VIVAR_SERVER over a bad host file", {}, {{"VIVAR_SERVER", "10.0.0.7"}}, "bad host\n", kReachedTheBuild},
-      {"an empty VIVAR_SERVER leaves it to the host file", {}, {{"VIVAR_SERVER", ""}}, "bad host\n", kRefused},
-      {"a good host file", {}, {}, "# comment\n  play.example.org  \n", kReachedTheBuild},
-      {"a host file of comments only", {}, {}, "# nothing\n\n", kReachedTheBuild},
-      {"no host anywhere", {}, {}, "", kReachedTheBuild},
-      {"serving on one address passes it to the game", {"--serve=10.1.2.3"}, {{"VIVAR_SERVER", "a b"}}, "",
-       kReachedTheBuild},
+       kReachedTheBuild, "the game goes to the server host example.org (from --server)" + none},
+      {"a good VIVAR_SERVER over a bad host file", {}, {{"VIVAR_SERVER", "10.0.0.7"}}, "bad host\n", kReachedTheBuild,
+       "the game goes to the server host 10.0.0.7 (from VIVAR_SERVER)" + none},
+      {"an empty VIVAR_SERVER leaves it to the host file", {}, {{"VIVAR_SERVER", ""}}, "bad host\n", kRefused, ""},
+      {"a good host file", {}, {}, "# comment\n  play.example.org  \n", kReachedTheBuild,
+       "the game goes to the server host play.example.org (from the host file " + file + ")" + none},
+      {"a host file of comments only", {}, {}, "# nothing\n\n", kReachedTheBuild,
+       "the game goes to the server host 127.0.0.1 (from none given: the built-in host): the service and chat "
+       "server start here on 127.0.0.1\n"},
+      {"no host anywhere", {}, {}, "", kReachedTheBuild,
+       "the game goes to the server host 127.0.0.1 (from none given: the built-in host): the service and chat "
+       "server start here on 127.0.0.1\n"},
+      {"serving on one address of the machine passes it to the game", {"--serve=127.0.0.2"},
+       {{"VIVAR_SERVER", "a b"}}, "", kReachedTheBuild,
+       "the game goes to the server host 127.0.0.2 (from --serve=127.0.0.2): the service and chat server start "
+       "here on 127.0.0.2\n"},
+      {"serving on every address, the game through loopback", {"--serve"}, {{"VIVAR_SERVER", "elsewhere"}},
+       "", kReachedTheBuild,
+       "the game goes to the server host 127.0.0.1 (from --serve): the service and chat server start here on "
+       "every address of this machine\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -151,6 +187,30 @@ TEST_F(RunGameHost, OnlyTheHostTheGameWouldTakeIsChecked) {
     env.emplace_back("XDG_CONFIG_HOME", config);
     const Outcome o = Run(c.args, env);
     EXPECT_EQ(o.status, c.status) << o.out << o.err;
+    EXPECT_EQ(o.out, c.named);
+  }
+}
+
+// The host file read as the game reads it (the same table of files in the
+// game's test): each line whole, however long.
+TEST_F(RunGameHost, TheHostFileIsReadAsTheGameReadsIt) {
+  const std::string config = (dir_ / "config").string();
+  const std::string file = config + "/vivar/server";
+  for (const hostfiles::Case& c : hostfiles::Cases()) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(config);
+    HostFile(config, c.text);
+    const Outcome o = Run({}, {{"XDG_CONFIG_HOME", config}});
+    if (!c.refused.empty()) {
+      EXPECT_EQ(o.status, kRefused) << o.out << o.err;
+      EXPECT_NE(o.err.find(c.refused), std::string::npos) << o.err;
+      EXPECT_NE(o.err.find(" from " + file + " "), std::string::npos) << o.err;
+      continue;
+    }
+    EXPECT_EQ(o.status, kReachedTheBuild) << o.out << o.err;
+    const std::string named = c.host.empty() ? "127.0.0.1 (from none given: the built-in host)"
+                                             : c.host + " (from the host file " + file + ")";
+    EXPECT_NE(o.out.find("the game goes to the server host " + named), std::string::npos) << o.out;
   }
 }
 
@@ -169,9 +229,11 @@ TEST_F(RunGameHost, TheHostFileFallsBackToTheHomeFolder) {
 
 namespace {
 // The run command copied into a tree of its own whose game is a stand-in
-// (build/app/vivar, a script) and whose cmake does nothing; the game runs
-// against another host's service (--server), so no service, chat server or
-// X server is started, and DISPLAY is set.
+// (build/app/vivar, a script), as are its service
+// (build/tools/testservice/vivar_testservice) and chat server
+// (VIVAR_TEST_NGIRCD): each of those two writes a mark of its start in the
+// test's folder and waits to be stopped. cmake does nothing, and DISPLAY is
+// set, so no X server is started.
 class RunGameTerminal : public RunGameHost {
  protected:
   void SetUp() override {
@@ -179,27 +241,45 @@ class RunGameTerminal : public RunGameHost {
     tree_ = dir_ / "tree";
     fs::create_directories(tree_ / "tools");
     fs::create_directories(tree_ / "build" / "app");
+    fs::create_directories(tree_ / "build" / "tools" / "testservice");
     fs::copy_file(std::string(VIVAR_SOURCE_DIR) + "/tools/run-game.sh", tree_ / "tools" / "run-game.sh");
     std::ofstream(dir_ / "bin" / "cmake") << "#!/bin/sh\nexit 0\n";
+    Program(tree_ / "build" / "tools" / "testservice" / "vivar_testservice",
+            "echo \"$*\" >" + Quoted((dir_ / "service-started").string()) + "\nexec sleep 600\n");
+    Program(dir_ / "bin" / "ngircd", "echo \"$*\" >" + Quoted((dir_ / "chat-started").string()) + "\nexec sleep 600\n");
+  }
+  static void Program(const fs::path& path, const std::string& script) {
+    std::ofstream(path) << "#!/bin/bash\n" << script;
+    fs::permissions(path, fs::perms::owner_all);
   }
   // The stand-in game: writes `script` (bash) and ends as it says.
-  void Game(const std::string& script) {
-    std::ofstream(tree_ / "build" / "app" / "vivar") << "#!/bin/bash\n" << script;
-    fs::permissions(tree_ / "build" / "app" / "vivar", fs::perms::owner_all);
+  void Game(const std::string& script) { Program(tree_ / "build" / "app" / "vivar", script); }
+  // The command line that runs the tree's command with args and env.
+  std::string Command(const std::vector<std::string>& args,
+                      const std::vector<std::pair<std::string, std::string>>& env) {
+    std::string command = "env -u XDG_CONFIG_HOME -u VIVAR_SERVER VIVAR_SKIP_DEPS=1 DISPLAY=:none HOME=" +
+                          Quoted((dir_ / "home").string()) + " PATH=" +
+                          Quoted((dir_ / "bin").string() + ":" + std::getenv("PATH")) +
+                          " VIVAR_TEST_NGIRCD=" + Quoted((dir_ / "bin" / "ngircd").string());
+    for (const auto& e : env) command += " " + e.first + "=" + Quoted(e.second);
+    command += " bash " + Quoted((tree_ / "tools" / "run-game.sh").string());
+    for (const std::string& a : args) command += " " + Quoted(a);
+    return command + " >" + Quoted((dir_ / "out").string()) + " 2>" + Quoted((dir_ / "err").string()) +
+           " </dev/null";
   }
-  Outcome RunTree() {
-    const std::string command = "env -u XDG_CONFIG_HOME -u VIVAR_SERVER VIVAR_SKIP_DEPS=1 DISPLAY=:none HOME=" +
-                                Quoted((dir_ / "home").string()) + " PATH=" +
-                                Quoted((dir_ / "bin").string() + ":" + std::getenv("PATH")) + " bash " +
-                                Quoted((tree_ / "tools" / "run-game.sh").string()) + " --server example.org >" +
-                                Quoted((dir_ / "out").string()) + " 2>" + Quoted((dir_ / "err").string()) +
-                                " </dev/null";
+  Outcome Finish(int status) {
     Outcome o;
-    const int status = std::system(command.c_str());
-    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.status = status;
     o.out = Read(dir_ / "out");
     o.err = Read(dir_ / "err");
     return o;
+  }
+  Outcome RunTree(const std::vector<std::string>& args = {"--server", "example.org"},
+                  const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    fs::remove(dir_ / "service-started");
+    fs::remove(dir_ / "chat-started");
+    const int status = std::system(Command(args, env).c_str());
+    return Finish(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   }
   std::string Log() { return Read(tree_ / "build" / "run" / "vivar.log"); }
   fs::path tree_;
@@ -257,4 +337,98 @@ TEST_F(RunGameTerminal, TheTerminalShowsTheMessagesAndTheEndAndTheLogHoldsAll) {
   }
   // The run before's log is kept beside the new one.
   EXPECT_TRUE(fs::exists(tree_ / "build" / "run" / "vivar.previous.log"));
+}
+
+// The stand-ins' marks: which of the service and chat server started, and
+// on what address.
+TEST_F(RunGameTerminal, TheServiceAndChatServerStartOnlyWhenTheGameGoesToThem) {
+  const std::string config = (dir_ / "config").string();
+  HostFile(config, "# ours\nfile.example.org\n");
+  // The game waits for the marks of the peers the command said it starts
+  // (a peer stopped at the game's end before it made its mark would look
+  // never started).
+  const std::string service = Quoted((dir_ / "service-started").string());
+  const std::string chat = Quoted((dir_ / "chat-started").string());
+  Game("echo \"$*\" >" + Quoted((dir_ / "game-args").string()) + "\n" + "if grep -q 'start here' " +
+       Quoted((dir_ / "out").string()) + "; then\n  for i in $(seq 6000); do [ -e " + service + " ] && [ -e " + chat +
+       " ] && break; sleep 0.02; done\nfi\nexit 0\n");
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> env;
+    const char* bind;      // the service's address; null: not started
+    std::string gameArgs;  // what the game was given
+  } cases[] = {
+      {"--server", {"--server", "example.org"}, {}, nullptr, "--server example.org"},
+      {"VIVAR_SERVER", {}, {{"VIVAR_SERVER", "env.example.org"}}, nullptr, ""},
+      {"the host file", {}, {{"XDG_CONFIG_HOME", config}}, nullptr, ""},
+      {"no host", {}, {}, "127.0.0.1", ""},
+      {"--serve on one address", {"--serve=127.0.0.2", "Demo"}, {{"VIVAR_SERVER", "env.example.org"}}, "127.0.0.2",
+       "--server 127.0.0.2 Demo"},
+      {"--serve on every address", {"--serve"}, {{"XDG_CONFIG_HOME", config}}, "0.0.0.0", "--server 127.0.0.1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome o = RunTree(c.args, c.env);
+    EXPECT_EQ(o.status, 0) << o.out << o.err;
+    EXPECT_EQ(fs::exists(dir_ / "service-started"), c.bind != nullptr) << o.out;
+    EXPECT_EQ(fs::exists(dir_ / "chat-started"), c.bind != nullptr) << o.out;
+    if (c.bind) EXPECT_NE(Read(dir_ / "service-started").find(std::string("--bind ") + c.bind), std::string::npos);
+    EXPECT_EQ(Read(dir_ / "game-args"), c.gameArgs + "\n");
+  }
+}
+
+// The game as it starts with a display it cannot open: its fatal text on
+// standard output (the log only), its reason on standard error, status 3;
+// and a game of before, which ended with 0 after that text.
+TEST_F(RunGameTerminal, AStartThatFailedIsToldWithItsReasonAndAStatus) {
+  const std::string reason = "vivar: the display \":none\" cannot be opened: the game cannot start without it\n";
+  const std::string fatal = "printf '\\nEnter doDivivivizUserInit\\n\\nfatal error: failed Framework initialisation!\\n\\n'\n";
+  struct Case {
+    const char* what;
+    std::string script;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"the game's own status", fatal + "printf '" + reason.substr(0, reason.size() - 1) + "\\n' >&2\nexit 3\n", 3,
+       reason + "the game did not start: failed Framework initialisation! (status 3; its traces: build/run/vivar.log)\n"},
+      {"a game that ended with 0", fatal + "exit 0\n", 1,
+       "the game did not start: failed Framework initialisation! (status 1; its traces: build/run/vivar.log)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game(c.script);
+    const Outcome o = RunTree();
+    EXPECT_EQ(o.status, c.status) << o.out << o.err;
+    EXPECT_EQ(o.err, c.err);
+    EXPECT_EQ(o.out.find("the game ended"), std::string::npos) << o.out;
+  }
+}
+
+// Ctrl-C, as a terminal sends it, to the command's whole process group
+// once the game runs: the command waits for the game's end and tells it.
+TEST_F(RunGameTerminal, CtrlCEndsWithTheEndLine) {
+  const fs::path running = dir_ / "game-running";
+  Game("touch " + Quoted(running.string()) + "\nexec sleep 600\n");
+  const std::string command = Command({"--server", "example.org"}, {});
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setpgid(0, 0);
+    signal(SIGINT, SIG_DFL);
+    execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  setpgid(pid, pid);
+  // The game's own mark that it runs, within a bound far past its start.
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!fs::exists(running) && std::chrono::steady_clock::now() < bound)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(fs::exists(running)) << Read(dir_ / "out") << Read(dir_ / "err");
+  ASSERT_EQ(kill(-pid, SIGINT), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  const Outcome o = Finish(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  EXPECT_EQ(o.status, 128 + SIGINT) << o.out << o.err;
+  EXPECT_EQ(o.err, "the game ended on signal INT (its traces: build/run/vivar.log)\n");
 }
