@@ -42,14 +42,12 @@
 #include "scene/task_items/item_2d_ex.h"
 #include "scene/text/text_item.h"
 #include "tests/menus/lobby/lobby_drawn_boxes.h"
+#include "tests/menus/lobby/lobby_offline_x11.h"
 #include "tests/scene/game_data_x11.h"
 
 namespace {
 using namespace lobbyboxes;
 
-void NoSleep(double) {}
-// The service is not there: the lobby stays offline.
-int NoService(const char*, const char*, char*, int, size_t) { return WEB_CONNECT_FAILED; }
 
 // The longest broadcast the login keeps (its buffer's 1,023 characters),
 // on history line 0 as the chat client writes it.
@@ -70,35 +68,15 @@ class ChatLinesX11 : public GameDataX11Test {
     });
   }
   void TearDown() override {
-    lobby_StopThread();
-    lobby_SetSleep(nullptr);
-    menus_SetSender(nullptr);
-    lobby_ResetState();
-    g_VivarContext.landscape = 0;
-    vivar_ChatReset();
-    g_BroadcastText[0] = 0;
-    core_DicoSelectLanguage(0);
+    lobbyoffline::Reset();
     GameDataX11Test::TearDown();
   }
   // The lobby offline in the orientation: a host's new table ("1") or the
   // guest's list ("0"), after its first tick.
   MenuLobby* OpenLobby(int create, int landscape) {
-    vivar_ContextSetDefaults(&g_VivarContext, "LINUXtest");
-    std::strcpy(g_VivarContext.nickname, "Anna");
-    g_VivarContext.landscape = landscape;
-    g_NetEnabled = 0;
-    lobby_ResetState();
-    lobby_SetSleep(NoSleep);
-    menus_SetSender(&NoService);
-    core_cParam params;
-    menu_ParamSetInt(params, "Create", create);
-    auto* lobby = dynamic_cast<MenuLobby*>(GameDataScreen::s_live->CreateChild("Lobby", "MenuLobby", 1, &params, 1, 0));
+    MenuLobby* lobby = lobbyoffline::Open(GameDataScreen::s_live, create, landscape, "Anna");
     if (!lobby) return nullptr;
     page_.push_back(lobby);
-    for (int i = 0; i < 5000 && lobby->awaitService; ++i) {
-      lobby->Update();
-      if (lobby->awaitService) glfwSleep(0.002);
-    }
     g_LobbyLastTick = -100000.0;
     lobby->Update();
     lobby->Update();

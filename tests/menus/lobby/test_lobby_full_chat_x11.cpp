@@ -42,6 +42,7 @@
 #include "platform/window/glfw.h"
 #include "scene/resources/dictionary.h"
 #include "tests/menus/lobby/lobby_drawn_boxes.h"
+#include "tests/menus/lobby/lobby_offline_x11.h"
 #include "tests/scene/game_data_x11.h"
 
 #ifndef VIVAR_TEST_LANDSCAPE
@@ -60,8 +61,6 @@ const int kNewestShown = 4;
 const int kFaint = 48;
 
 
-void NoSleep(double) {}
-int NoService(const char*, const char*, char*, int, size_t) { return WEB_CONNECT_FAILED; }
 
 // Long nicknames (the 14 characters a nickname holds).
 const char kWideHost[] = "MAXIMILIEN2024";
@@ -99,34 +98,15 @@ class LobbyFullChatX11 : public GameDataX11Test {
         kWindowWidth, kWindowHeight);
   }
   void TearDown() override {
-    lobby_StopThread();
-    lobby_SetSleep(nullptr);
-    menus_SetSender(nullptr);
-    lobby_ResetState();
-    g_VivarContext.landscape = 0;
-    vivar_ChatReset();
-    g_BroadcastText[0] = 0;
-    core_DicoSelectLanguage(0);
+    lobbyoffline::Reset();
     GameDataX11Test::TearDown();
   }
   // The lobby offline in the view, after its first tick; the chat full.
   MenuLobby* Open(View view) {
-    vivar_ContextSetDefaults(&g_VivarContext, "LINUXtest");
-    std::strcpy(g_VivarContext.nickname, view == Host ? kWideHost : kWideGuest);
-    g_VivarContext.landscape = kLandscape;
-    g_NetEnabled = 0;
-    lobby_ResetState();
-    lobby_SetSleep(NoSleep);
-    menus_SetSender(&NoService);
-    core_cParam params;
-    menu_ParamSetInt(params, "Create", view == Host ? 1 : 0);
-    auto* lobby = dynamic_cast<MenuLobby*>(GameDataScreen::s_live->CreateChild("Lobby", "MenuLobby", 1, &params, 1, 0));
+    MenuLobby* lobby =
+        lobbyoffline::Open(GameDataScreen::s_live, view == Host ? 1 : 0, kLandscape, view == Host ? kWideHost : kWideGuest);
     if (!lobby) return nullptr;
     page_.push_back(lobby);
-    for (int i = 0; i < 5000 && lobby->awaitService; ++i) {
-      lobby->Update();
-      if (lobby->awaitService) glfwSleep(0.002);
-    }
     g_LobbyLastTick = -100000.0;
     lobby->Update();
     if (view == SeatedGuest) Seat(lobby);
