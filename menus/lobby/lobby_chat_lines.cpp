@@ -36,12 +36,14 @@ zov_cTask* lobby_MakeChatNote(zov_cTask* screen) {
   return note;
 }
 
-void lobby_LayOutChatLines(zov_cTask* const lines[LobbyChatShown], int landscape) {
+void lobby_LayOutChatLines(zov_cTask* const lines[LobbyChatShown], bool listShown, int landscape) {
   const LobbyPlaces& at = LobbyPlacesFor(landscape);
-  const int width = lobby_ChatCutWidth(at.chatX, at.chatScale, landscape);
+  const LobbyChatZone& zone = (listShown ? LobbyListChatZone : LobbyTableChatZone)[Side(landscape)];
+  const int width = static_cast<int>((zone.right - zone.x) / at.chatScale);
   for (int k = 0; k < LobbyChatShown; ++k) {
-    gui_SetItemPosition(lines[k], at.chatX, at.chatY0 - at.chatStep * k);
+    gui_SetItemPosition(lines[k], zone.x, zone.y0 - at.chatStep * k);
     gui_SetItemScale(lines[k], at.chatScale, at.chatScale);
+    gui_SetItemActive(lines[k], k < zone.shown ? 1 : 0);
     if (zov_c2DText* text = AsText(lines[k])) text->SetCutWidth(width);
   }
 }

@@ -1,10 +1,10 @@
 // The lobby's chat panel as drawn: its twelve lines and the note that the
 // player's last line did not go out.
 //
-// A chat line stands at its place from the chat's left margin and shows
-// its history line cut at the window's right edge (less the same margin): a
-// longer line ends in "..." inside the window. The chat screen cuts its
-// lines by the same rule (lobby_ChatCutWidth).
+// A chat line stands in its view's chat zone (lobby_places.h) and shows its
+// history line cut at the zone's right edge, inside the window: a longer
+// line ends in "...". The chat screen cuts its lines at the window's right
+// edge less the margin (lobby_ChatCutWidth).
 //
 // The note: while the newest history line is the note that a line was not
 // sent (dictionary text "CHAT_01") and the guest's list is shown, whose
@@ -35,9 +35,10 @@ int lobby_ChatCutWidth(float x, float scale, int landscape);
 // The note's item ("NoteText", type "2DText", font "fira", centred), hidden.
 zov_cTask* lobby_MakeChatNote(zov_cTask* screen);
 
-// Places the chat lines at the orientation's places and sizes and sets the
-// width each is cut at.
-void lobby_LayOutChatLines(zov_cTask* const lines[LobbyChatShown], int landscape);
+// Places the chat lines in the view's zone (the guest's list when
+// listShown, else a table) at the orientation's sizes, sets the width each
+// is cut at and hides those the zone does not hold.
+void lobby_LayOutChatLines(zov_cTask* const lines[LobbyChatShown], bool listShown, int landscape);
 
 // Shows history lines 0..11 on the chat lines (as typed: no escapes) and
 // the note when it is the newest line and listShown; places and sizes it.

@@ -40,9 +40,18 @@ inline constexpr float LobbyLandscapeSeatStep = (LobbyFontLineBox + LobbyLandsca
 inline constexpr float LobbyLandscapeSeatY0 =
     LobbyLandscapeTextY + LobbyLineMiddle * LobbyLandscapeTextScale + LobbyLandscapeSeatStep;
 
+// The ready hint under the own tick: in portrait low enough that its
+// letters clear the player's own line of the table text and high enough
+// to clear the next seat's (at 90 below the tick a long nickname's line
+// met them); in landscape, where the seats'
+// lines leave no room between them, it ends at the window's right margin,
+// clear of a long nickname's end (it ended at 3024, under the name).
+inline constexpr float LobbyPortraitHintBelow = 160.0f;
+inline constexpr float LobbyHintRight[2] = {3024.0f, 3464.0f};
+
 inline constexpr LobbyPlaces LobbyPortraitPlaces = {
     176, 3540, VivarScreenCentreX, 540, VivarScreenCentreX, 3096, 2160, 2084, 1.4f, 100, 2.4f,
-    120, 1982,  120, 1.4f, 300, 488, 328, 2672, 0.8f, 90, 58, 0.8f, 52};
+    120, 1982,  120, 1.4f, 300, 488, 328, 2672, 0.8f, LobbyPortraitHintBelow, 58, 0.8f, 52};
 inline constexpr LobbyPlaces LobbyLandscapePlaces = {
     176, 3310, -160, 840, -160, 2796, 1980, 1914, 1.2f, LobbyLandscapeTextY, LobbyLandscapeTextScale,
     120, 1814, 80, 1.2f, 520, LobbyLandscapeSeatY0, LobbyLandscapeSeatStep, 2672, 0.6f, 30, -240, 1.0f,
@@ -53,12 +62,33 @@ constexpr const LobbyPlaces& LobbyPlacesFor(int landscape) {
   return landscape ? LobbyLandscapePlaces : LobbyPortraitPlaces;
 }
 
+// Where the chat lines stand in a view, at the orientation's step and
+// scale: line k at (x, y0 - step k) while k < shown (the older ones are
+// left to the chat screen), each cut at right. At their common place the
+// lines ran through the table's text, its seats' buttons and the list's
+// buttons (the chat panel sits beside the tables, never under them):
+// - a table (the host's, a seated guest's): under the typing field, above
+//   the foot's buttons, the newest nine in portrait, all twelve in
+//   landscape (the table's text and its seats' rows fill the height above
+//   the field);
+// - the guest's list: in portrait the newest four between the title and
+//   the list, short of the page button "Up"; in landscape all twelve in the
+//   window's left margin beside the list, between "Up" and "Down" and above
+//   the typing field.
+struct LobbyChatZone {
+  float x, y0, right;
+  int shown;
+};
+inline constexpr LobbyChatZone LobbyTableChatZone[2] = {{120, 3200, 2952, 9}, {120, 2990, 3464, 12}};
+inline constexpr LobbyChatZone LobbyListChatZone[2] = {{120, 688, 1420, 4}, {-472, 1820, 184, 12}};
+// The guest's list's title in landscape stands above the list's first
+// button (at the table text's place it was under it).
+inline constexpr float LobbyLandscapeListTitleY = 528.0f;
+
 // Both orientations: the list's table buttons at the centre column, slot i
 // at (LobbyListY0 + LobbyListStep i) / 4096 of the screen's height; the
-// ready hint's right end, short of the screen's right edge; the typing
-// field's sprite (340 units wide) stretched across the screen (the chat
-// screen's field too).
+// typing field's sprite (340 units wide) stretched across the screen (the
+// chat screen's field too).
 inline constexpr float LobbyListY0 = 1100.0f;
 inline constexpr float LobbyListStep = 716.0f;
-inline constexpr float LobbyHintRight = 3024.0f;
 inline constexpr float LobbyFieldScaleX = 8.8f;

@@ -342,9 +342,11 @@ void MenuLobby::LayOut() {
   gui_SetItemScale(textBox, LobbyFieldScaleX, 1.0f);
   gui_SetItemPosition(chatInputText, VivarScreenCentreX, at.inputY);
   gui_SetItemScale(chatInputText, at.inputScale, at.inputScale);
-  gui_SetItemPosition(tableText, VivarScreenCentreX, at.tableTextY);
+  // The guest's list and a table lay the title and the chat out apart.
+  const bool list = g_LobbyHostMode == 0 && g_LobbyState == LobbyChoosing;
+  gui_SetItemPosition(tableText, VivarScreenCentreX, list && land ? LobbyLandscapeListTitleY : at.tableTextY);
   gui_SetItemScale(tableText, at.tableTextScale, at.tableTextScale);
-  lobby_LayOutChatLines(chatLines, land);
+  lobby_LayOutChatLines(chatLines, list, land);
   gui_SetItemPosition(hintText, VivarScreenCentreX, at.hintY);
   // The host's add and remove buttons stand on each guest seat's row, left
   // of the chat lines (at the chat's 400 they lay under its letters).
@@ -379,7 +381,7 @@ void MenuLobby::ShowSeats() {
     const bool ready = seat == g_LocalSeat ? g_LobbyOwnReady != 0 : g_LobbyReady[seat] != 0;
     if (auto* shown = dynamic_cast<VivarTickButton*>(tick)) shown->SetTicked(ready ? 1 : 0);
     if (seat == g_LocalSeat && !ready) {
-      gui_SetItemPosition(readyHint, LobbyHintRight, y + at.readyHintBelow);
+      gui_SetItemPosition(readyHint, LobbyHintRight[g_VivarContext.landscape ? 1 : 0], y + at.readyHintBelow);
       Show(readyHint, true);
     }
   }

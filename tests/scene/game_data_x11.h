@@ -76,22 +76,23 @@ class GameDataX11Test : public ::testing::Test {
  protected:
   // The window, the archives, the stage, the fonts and the dictionary and the
   // screen; registerClasses (may be null) adds the creators of the items the
-  // suite shows. Whatever fails leaves the suite not ready, and
-  // TearDownTestSuite undoes what was done.
-  static void OpenStage(void (*registerClasses)()) {
+  // suite shows; the window width x height (1024 x 768 for landscape).
+  // Whatever fails leaves the suite not ready, and TearDownTestSuite undoes
+  // what was done.
+  static void OpenStage(void (*registerClasses)(), int width = kGameDataWidth, int height = kGameDataHeight) {
     X11GlOptions options;
     options.textureHandles = 256;
     options.spareBytes = 16u << 20;
     options.pictureSide = 2048;  // the largest frame-set page
     options.paramPool = 20000;
-    options.profileWidth = kGameDataWidth;
-    options.profileHeight = kGameDataHeight;
+    options.profileWidth = width;
+    options.profileHeight = height;
     if (!gl_.Open(options)) return;
     if (!MountGameData()) return;
     view_.OpenScene(&g_gameDataScreenCreator);
     if (registerClasses) registerClasses();
     if (!core_FontListLoad("Fontes.bin") || !core_DicoLoad("Dico", 0)) return;
-    if (!view_.OpenViewport("StartTaskType=GameDataScreen")) return;
+    if (!view_.OpenViewport("StartTaskType=GameDataScreen", width, height)) return;
     view_.viewport->GetView()->SetClearColor(kGameDataClearR / 255.0f, kGameDataClearG / 255.0f,
                                              kGameDataClearB / 255.0f);
     for (int i = 0; i < 4 && !GameDataScreen::s_live; ++i) Frame(), Present();

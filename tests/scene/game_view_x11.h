@@ -6,6 +6,7 @@
 // (0, 0), clear colour (0, 64, 32)); and a frame run as the game runs it.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "core/framework/framework_input.h"
 #include "core/params/param.h"
@@ -53,16 +54,19 @@ struct GameView {
     core_SetCurrentScene(scene);
   }
   // The root mode manager (rootParams may be null) as the root task, and
-  // its "ViewPortBook" viewport; false without the viewport or its view.
-  bool OpenViewport(const char* rootParams) {
+  // its "ViewPortBook" viewport over a window of width x height (a
+  // landscape window: wider than high, its target 4 units a pixel as the
+  // program's); false without the viewport or its view.
+  bool OpenViewport(const char* rootParams, int width = 768, int height = 1024) {
     // A task keeps a pointer to its parameters: they live until CloseScene.
     if (rootParams) rootParams_.reset(new core_cParam(rootParams));
     root = core_CreateItem("Root", "ModeMgr", rootParams_.get());
     root->Create(0);
     core_SetRootTask(root);
-    viewParams_.reset(new core_cParam(
-        "Width=768 Height=1024 WidthTarget=3072 HeightTarget=4096 TopX=0 TopY=0 Center=1 Ratio=0 Clear=1 Input=1 "
-        "HasHud=1"));
+    const std::string view = "Width=" + std::to_string(width) + " Height=" + std::to_string(height) +
+                             " WidthTarget=" + std::to_string(4 * width) + " HeightTarget=" + std::to_string(4 * height) +
+                             " TopX=0 TopY=0 Center=1 Ratio=0 Clear=1 Input=1 HasHud=1";
+    viewParams_.reset(new core_cParam(view.c_str()));
     viewport =
         static_cast<zov_c2DViewport*>(root->CreateChild("ViewPortBook", "2DViewport", 1, viewParams_.get(), 1, 0));
     if (!viewport || !viewport->GetView()) return false;

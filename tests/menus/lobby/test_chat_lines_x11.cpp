@@ -41,110 +41,13 @@
 #include "scene/resources/dictionary.h"
 #include "scene/task_items/item_2d_ex.h"
 #include "scene/text/text_item.h"
+#include "tests/menus/lobby/lobby_drawn_boxes.h"
+#include "tests/menus/lobby/lobby_offline_x11.h"
 #include "tests/scene/game_data_x11.h"
 
 namespace {
+using namespace lobbyboxes;
 
-void NoSleep(double) {}
-// The service is not there: the lobby stays offline.
-int NoService(const char*, const char*, char*, int, size_t) { return WEB_CONNECT_FAILED; }
-
-// A box on the screen, in its units (y down).
-struct Box {
-  float left = 0, top = 0, right = 0, bottom = 0;
-  bool empty = true;
-  void Add(const Box& b) {
-    if (b.empty) return;
-    if (empty) {
-      *this = b;
-      return;
-    }
-    left = std::min(left, b.left), top = std::min(top, b.top);
-    right = std::max(right, b.right), bottom = std::max(bottom, b.bottom);
-  }
-  bool Meets(const Box& b) const {
-    return !empty && !b.empty && left < b.right && b.left < right && top < b.bottom && b.top < bottom;
-  }
-  Box Moved(float dy) const {
-    Box b = *this;
-    b.top += dy, b.bottom += dy;
-    return b;
-  }
-};
-
-std::ostream& operator<<(std::ostream& out, const Box& b) {
-  return out << "(" << b.left << ", " << b.top << ") to (" << b.right << ", " << b.bottom << ")";
-}
-
-// A frame set drawn by a node at (x, y) with scale.
-Box FrameBox(const zov_cFrameSetEx* frames, float x, float y, float scale) {
-  Box b;
-  b.left = x - scale * frames->GetOffsetX();
-  b.top = y - scale * frames->GetOffsetY();
-  b.right = b.left + scale * frames->GetFrameWidth();
-  b.bottom = b.top + scale * frames->GetFrameHeight();
-  b.empty = false;
-  return b;
-}
-
-// An item's picture under a parent at (px, py) with scale ps.
-Box PictureBox(zov_cTask* item, float px, float py, float ps) {
-  auto* ex = dynamic_cast<zov_c2DItemEx*>(item);
-  auto* frames = ex ? dynamic_cast<zov_cFrameSetEx*>(ex->GetFrameSet()) : nullptr;
-  if (!frames || !item->GetRenderNode()) return Box();
-  const zov_c2DItem* node = item->GetRenderNode();
-  return FrameBox(frames, px + ps * node->GetPosX(), py + ps * node->GetPosY(), ps * node->GetScaleX());
-}
-
-// A button's picture (its part, under the button's place).
-Box ButtonBox(zov_cTask* b) {
-  if (!b || !b->GetRenderNode()) return Box();
-  zov_cTask* part = nullptr;
-  if (auto* captioned = dynamic_cast<VivarCaptionButton*>(b)) part = captioned->GetPart();
-  if (auto* plain = dynamic_cast<VivarButton*>(b)) part = plain->GetPart();
-  const zov_c2DItem* node = b->GetRenderNode();
-  return part ? PictureBox(part, node->GetPosX(), node->GetPosY(), node->GetScaleX()) : Box();
-}
-
-// The frames of a text's letters' glyphs.
-Box TextBox(zov_cTask* item) {
-  Box box;
-  auto* text = dynamic_cast<zov_c2DText*>(item);
-  if (!text || !text->GetRenderNode()) return box;
-  const zov_c2DItem* node = text->GetRenderNode();
-  const float x = node->GetPosX(), y = node->GetPosY(), scale = node->GetScaleX();
-  for (int i = 0; i < text->GetLettersShown(); ++i) {
-    zov_cRenderItem* letter = text->GetLetter(i);
-    auto* glyph = letter ? dynamic_cast<zov_cFrameSetEx*>(letter->GetDevice()) : nullptr;
-    if (glyph)
-      box.Add(FrameBox(glyph, x + scale * letter->GetPosX(), y + scale * letter->GetPosY(),
-                       scale * letter->GetScaleX()));
-  }
-  return box;
-}
-
-std::string TextOf(zov_cTask* item) {
-  auto* text = dynamic_cast<zov_c2DText*>(item);
-  return text ? text->GetText().Text() : "";
-}
-
-// The window's part of the screen in the orientation.
-Box Window(int landscape) {
-  Box w;
-  w.left = LobbyWindowLeft[landscape];
-  w.right = LobbyWindowRight[landscape];
-  w.top = landscape ? 512.0f : 0.0f;
-  w.bottom = landscape ? 3584.0f : 4096.0f;
-  w.empty = false;
-  return w;
-}
-
-testing::AssertionResult Inside(const Box& b, const Box& window) {
-  if (b.empty) return testing::AssertionFailure() << "nothing drawn";
-  if (b.left >= window.left && b.right <= window.right && b.top >= window.top && b.bottom <= window.bottom)
-    return testing::AssertionSuccess();
-  return testing::AssertionFailure() << b << " is not inside the window " << window;
-}
 
 // The longest broadcast the login keeps (its buffer's 1,023 characters),
 // on history line 0 as the chat client writes it.
@@ -165,35 +68,15 @@ class ChatLinesX11 : public GameDataX11Test {
     });
   }
   void TearDown() override {
-    lobby_StopThread();
-    lobby_SetSleep(nullptr);
-    menus_SetSender(nullptr);
-    lobby_ResetState();
-    g_VivarContext.landscape = 0;
-    vivar_ChatReset();
-    g_BroadcastText[0] = 0;
-    core_DicoSelectLanguage(0);
+    lobbyoffline::Reset();
     GameDataX11Test::TearDown();
   }
   // The lobby offline in the orientation: a host's new table ("1") or the
   // guest's list ("0"), after its first tick.
   MenuLobby* OpenLobby(int create, int landscape) {
-    vivar_ContextSetDefaults(&g_VivarContext, "LINUXtest");
-    std::strcpy(g_VivarContext.nickname, "Anna");
-    g_VivarContext.landscape = landscape;
-    g_NetEnabled = 0;
-    lobby_ResetState();
-    lobby_SetSleep(NoSleep);
-    menus_SetSender(&NoService);
-    core_cParam params;
-    menu_ParamSetInt(params, "Create", create);
-    auto* lobby = dynamic_cast<MenuLobby*>(GameDataScreen::s_live->CreateChild("Lobby", "MenuLobby", 1, &params, 1, 0));
+    MenuLobby* lobby = lobbyoffline::Open(GameDataScreen::s_live, create, landscape, "Anna");
     if (!lobby) return nullptr;
     page_.push_back(lobby);
-    for (int i = 0; i < 5000 && lobby->awaitService; ++i) {
-      lobby->Update();
-      if (lobby->awaitService) glfwSleep(0.002);
-    }
     g_LobbyLastTick = -100000.0;
     lobby->Update();
     lobby->Update();
@@ -236,7 +119,7 @@ TEST_F(ChatLinesX11, AFullLobbyChatStaysInsideTheWindow) {
     PutLongBroadcast();
     MenuLobby* lobby = OpenLobby(1, landscape);
     ASSERT_NE(lobby, nullptr);
-    const Box window = Window(landscape);
+    const Box window = ScreenWindow(landscape);
     for (int k = 0; k < LobbyChatShown; ++k) {
       SCOPED_TRACE("line " + std::to_string(k));
       const std::string shown = TextOf(lobby->chatLines[k]);
@@ -267,7 +150,7 @@ TEST_F(ChatLinesX11, TheLongestBroadcastStaysInsideTheChatScreen) {
     page_.push_back(chat);
     chat->Update();
     chat->Update();
-    const Box window = Window(landscape);
+    const Box window = ScreenWindow(landscape);
     for (int k = 0; k < VivarChat::HistoryLines; ++k) {
       SCOPED_TRACE("line " + std::to_string(k));
       const std::string shown = TextOf(chat->lines[k]);
@@ -296,7 +179,7 @@ TEST_F(ChatLinesX11, TheNoteThatALineWasNotSentShowsWholeBesideTheList) {
     ASSERT_NE(lobby, nullptr);
     zov_cTask* table = lobby->tableButtons[0];
     ASSERT_NE(table, nullptr) << "no list";
-    const Box window = Window(landscape);
+    const Box window = ScreenWindow(landscape);
     const Box field = PictureBox(lobby->textBox, 0, 0, 1);
     for (int language = 0; language < core_DicoLanguageCount(); ++language) {
       ASSERT_TRUE(core_DicoSelectLanguage(language));

@@ -34,13 +34,11 @@
 #include "scene/primitives/frame_set_ex.h"
 #include "scene/task_items/item_2d_ex.h"
 #include "scene/text/text_item.h"
+#include "tests/menus/lobby/lobby_offline_x11.h"
 #include "tests/scene/game_data_x11.h"
 
 namespace {
 
-void NoSleep(double) {}
-// The service is not there: the host's table stays local.
-int NoService(const char*, const char*, char*, int, size_t) { return WEB_CONNECT_FAILED; }
 
 // A vertical extent on the screen, in its virtual units (y down).
 struct Span {
@@ -112,33 +110,16 @@ class LobbyRowsX11 : public GameDataX11Test {
     });
   }
   void TearDown() override {
-    lobby_StopThread();
-    lobby_SetSleep(nullptr);
-    menus_SetSender(nullptr);
-    lobby_ResetState();
-    g_VivarContext.landscape = 0;
+    lobbyoffline::Reset();
     GameDataX11Test::TearDown();
   }
   // The host's new table, offline, in the orientation; every guest seat
   // taken by a robot through its "+", then each seat given a platform's
   // player (a robot shows no tick) and the screen shown once more.
   MenuLobby* OpenFullTable(int landscape) {
-    vivar_ContextSetDefaults(&g_VivarContext, "LINUXtest");
-    std::strcpy(g_VivarContext.nickname, "Anna");
-    g_VivarContext.landscape = landscape;
-    g_NetEnabled = 0;
-    lobby_ResetState();
-    lobby_SetSleep(NoSleep);
-    menus_SetSender(&NoService);
-    core_cParam params;
-    menu_ParamSetInt(params, "Create", 1);
-    auto* lobby = dynamic_cast<MenuLobby*>(GameDataScreen::s_live->CreateChild("Lobby", "MenuLobby", 1, &params, 1, 0));
+    MenuLobby* lobby = lobbyoffline::Open(GameDataScreen::s_live, 1, landscape, "Anna");
     if (!lobby) return nullptr;
     page_.push_back(lobby);
-    for (int i = 0; i < 5000 && lobby->awaitService; ++i) {
-      lobby->Update();
-      if (lobby->awaitService) glfwSleep(0.002);
-    }
     for (int s = 0; s < 3; ++s) {
       lobby->OnButton(lobby->add[s]);
       for (int i = 0; i < 500 && lobby_RequestedSeat(g_LobbyRobotRequest) != LobbyNoSeat; ++i) glfwSleep(0.002);
