@@ -39,6 +39,7 @@ enum Behaviour { Answer, Lose, Hang, Slow };
 // A slow answer's wait on the lobby's clock: well over the old 3 s patience,
 // under the 6 s a working service takes at worst.
 constexpr double kSlowAnswer = 5.9;
+constexpr int kSlowLookMs = 100;
 // The lobby's clock in these tests.
 std::atomic<double> g_Clock{1000.0};
 double TestNow() { return g_Clock.load(); }
@@ -74,6 +75,9 @@ int StandIn(const char*, const char* command, char* reply, int, size_t size) {
     const double from = TestNow();
     for (int i = 0; i < 10000 && TestNow() < from + kSlowAnswer; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The waiting side looks at the moved clock (every 5 ms) before the
+    // answer comes: a patience shorter than the wait loses it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSlowLookMs));
     b = Answer;
   }
   if (b == Hang) {
