@@ -64,7 +64,12 @@ std::string Letters(const std::string& text) {
 
 class LobbyHungServiceX11 : public testing::Test {
  protected:
+  // The program starts once for the process: the suites below inherit
+  // this, and a second start made a second window and project whose
+  // connect screen, answered by the previous case's service, took the
+  // player to the nickname screen over the lobby asked for.
   static void SetUpTestSuite() {
+    if (display_) return;
     display_ = XOpenDisplay(nullptr);
     if (!display_) return;
     CopyResourcesBesideTest();
@@ -83,6 +88,13 @@ class LobbyHungServiceX11 : public testing::Test {
     EXPECT_TRUE(menus_WaitWorkers(2 * doDivivivizGetRequestTimeout()));
   }
   static bool Shown(const char* type) { return ModeShown(type); }
+  // The start has left its connect screen and the screen it went to has
+  // settled: a screen asked for now is not replaced by the connect screen's
+  // own switch (its service's answer acted on after the ask).
+  static bool StartSettled() {
+    zov_cTask* current = g_MgrProject ? g_MgrProject->GetCurrentTask() : nullptr;
+    return current && !Shown("MenuConnect") && Shown(current->GetTypeName());
+  }
   // A place of the virtual screen (3072 x 4096, y down) in window pixels.
   static void ToWindow(float x, float y, int* wx, int* wy) {
     vrDisplayMode mode;
@@ -115,8 +127,8 @@ class LobbyHungServiceX11 : public testing::Test {
   }
   // Online, the service's requests going to the fake; the lobby asked for.
   void OpenLobby(const char* create) {
-    FramesUntil([] { return Shown("MenuConnect") || Shown("MenuPrincipal"); });
-    ASSERT_NE(g_MgrProject, nullptr);
+    FramesUntil(StartSettled, 1200);
+    ASSERT_TRUE(StartSettled());
     menus_SetServicePorts(service_.Port(), service_.Port());
     doDivivivizSetRequestPorts(service_.Port(), service_.Port());
     g_NetEnabled = 1;
@@ -256,8 +268,8 @@ class LobbyRelayedServiceX11 : public LobbyHungServiceX11 {
   }
   // Online through the relay; the lobby asked for.
   void OpenRelayedLobby(const char* create) {
-    FramesUntil([] { return Shown("MenuConnect") || Shown("MenuPrincipal"); });
-    ASSERT_NE(g_MgrProject, nullptr);
+    FramesUntil(StartSettled, 1200);
+    ASSERT_TRUE(StartSettled());
     menus_SetServicePorts(relay_->Port(), relay_->Port());
     doDivivivizSetRequestPorts(relay_->Port(), relay_->Port());
     g_NetEnabled = 1;
