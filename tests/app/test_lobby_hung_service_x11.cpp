@@ -145,8 +145,10 @@ class LobbyHungServiceX11 : public testing::Test {
   }
   static double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
   // Every frame timed until the words show (three times the limit at
-  // most); the count of seconds starts at the first frame after which
-  // begun() holds.
+  // most), each one the program counted; the count of seconds starts at
+  // once when begun() holds already, else after the first frame after
+  // which it holds. The longest frame is every frame's, the first one's
+  // too.
   struct Frames {
     double longest = 0.0, stalled = 0.0;
     int frames = 0;
@@ -159,6 +161,9 @@ class LobbyHungServiceX11 : public testing::Test {
     f.counted = g_vivarFrameCount;
     const Clock::time_point asked = Clock::now();
     f.from = asked;
+    // Begun already (a click made): the count starts now, the click's own
+    // frame within it.
+    f.begun = begun();
     while (!Told() && Since(asked) < 3 * kLimit) {
       const Clock::time_point start = Clock::now();
       doDivivivizFrame();
@@ -181,13 +186,13 @@ class LobbyHungServiceX11 : public testing::Test {
     const double seconds = Since(f.from);
     std::printf("told %.1f s after the count began: %d frames, the longest %.2f s, %.2f s in frames over 0.5 s\n",
                 seconds, f.frames, f.longest, f.stalled);
+    EXPECT_EQ(g_vivarFrameCount - f.counted, static_cast<uint32_t>(f.frames));
+    EXPECT_LT(f.longest, kLongestFrame) << f.frames << " frames";
+    EXPECT_LT(f.stalled, doDivivivizGetRequestTimeout()) << f.frames << " frames";
     ASSERT_TRUE(f.begun);
     ASSERT_TRUE(Told()) << "no word of the service " << seconds << " s after the count began";
     EXPECT_LT(seconds, kLimit);
     EXPECT_GT(asked, 0) << "the lobby never asked the service";
-    EXPECT_EQ(g_vivarFrameCount - f.counted, static_cast<uint32_t>(f.frames));
-    EXPECT_LT(f.longest, kLongestFrame) << f.frames << " frames";
-    EXPECT_LT(f.stalled, doDivivivizGetRequestTimeout()) << f.frames << " frames";
     for (int i = 0; i < 5; ++i) doDivivivizFrame();
     EXPECT_EQ("", Shot(shot));
     ClickDrawn(g_MgrProject->GetCurrentTask()->FindByName("Ok"));
@@ -314,15 +319,15 @@ class LobbyRelayedServiceX11 : public LobbyHungServiceX11 {
 };
 
 // A guest who clicks a table listed while the service answered; the service
-// hangs before the click: the count from the click.
+// hangs before the click: the count and the frames from the click (its
+// own frame, where a join on the window's thread would hold it, counted).
 TEST_F(LobbyRelayedServiceX11, AGuestsJoinKeepsDrawingAndTellsTheServiceDoesNotAnswer) {
   OpenRelayedLobby("0");
   FramesUntilOrError([] { return ListedTable() != nullptr; });
   ASSERT_NE(ListedTable(), nullptr) << "the table was never listed";
   relay_->Hang(true);
   ClickDrawn(ListedTable());
-  MenuLobby* lobby = Lobby();
-  const Frames f = FramesUntilTold([lobby] { return Lobby() != lobby || lobby->command.Running(); });
+  const Frames f = FramesUntilTold([] { return true; });
   ExpectToldInTimeThenMainMenu(f, "lobby_hung_service_join_x11.png", relay_->Passed());
 }
 
