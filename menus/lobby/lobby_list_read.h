@@ -25,7 +25,9 @@
 #include "menus/workers/worker_copy.h"
 
 enum { LobbyLostAnswersToFail = 2 };
-constexpr double kLobbyReadPatience = 3.0;  // the service answers a request well within it
+// A service that answers each request within 6 s is never taken for a
+// silent one; a hung one is told within two patiences and a tick.
+constexpr double kLobbyReadPatience = 8.0;
 constexpr double kLobbyRetryPause = 2.0;    // a service restarting is back within it
 
 // The lost answers in a row: the list reader's, and the lobby thread's

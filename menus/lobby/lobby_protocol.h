@@ -85,7 +85,15 @@ void lobby_NewTableRow(char* out, size_t size, int mode);
 // row text is written back into it, LobbyRowSize bytes). Stops the thread
 // first and starts it again after a success. 1 seated; 0 failed ("ERR_07").
 int lobby_JoinTable(char* row);
+// The join's requests alone (the thread must not run; any thread): the
+// seats taken as the fresh row reads, -1 failed ("ERR_07").
+int lobby_TakeSeat(char* row);
+// The seated guest's session after lobby_TakeSeat: the thread started
+// again, the table's description kept. Main thread.
+void lobby_SeatedSession(int seated);
 // Host: turns the table into a game row. 1 started (the game record is set
 // up and dealt); 0 when a seat is empty (g_LobbyState is decremented) or
 // the service failed ("ERR_08").
 int lobby_StartGame();
+// Its requests alone (the thread must not run; any thread).
+int lobby_MakeGame();

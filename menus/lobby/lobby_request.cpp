@@ -19,6 +19,18 @@ std::atomic<double (*)()> s_Clock{nullptr};
 std::atomic<void (*)(double)> s_Sleep{nullptr};
 std::atomic<void (*)(double)> s_SetFrameTime{nullptr};
 std::atomic<void (*)(const char*)> s_Trace{nullptr};
+// A command's clock asked of the main thread (lobby_SetOwnClock).
+std::atomic<int> s_ClockAsked{0};
+std::atomic<double> s_ClockTo{0.0};
+constexpr double kClockLookPause = 0.005;  // between two looks at the ask
+
+void SetClockHere(double seconds) {
+  void (*set)(double) = s_SetFrameTime.load();
+  if (set)
+    set(seconds);
+  else
+    vrSetFrameTime(seconds);
+}
 }  // namespace
 
 void lobby_SetClock(double (*clock)()) { s_Clock = clock; }
@@ -40,11 +52,22 @@ void lobby_SleepFor(double seconds) {
 }
 
 void lobby_SetOwnClock(double seconds) {
-  void (*set)(double) = s_SetFrameTime.load();
-  if (set)
-    set(seconds);
-  else
-    vrSetFrameTime(seconds);
+  if (!lobby_OnCommandThread()) {
+    SetClockHere(seconds);
+    return;
+  }
+  // The window's clock and frame timer are the main thread's: it sets them
+  // at its next frame (lobby_ServeClockAsk) while the command waits.
+  s_ClockTo = seconds;
+  s_ClockAsked = 1;
+  while (s_ClockAsked.load() && !lobby_ThreadStopping()) glfwSleep(kClockLookPause);
+  s_ClockAsked = 0;
+}
+
+void lobby_ServeClockAsk() {
+  if (!s_ClockAsked.load()) return;
+  SetClockHere(s_ClockTo.load());
+  s_ClockAsked = 0;
 }
 
 bool lobby_Format(char* out, size_t size, const char* format, ...) {
@@ -89,6 +112,7 @@ bool lobby_WriteColumn(const char* key, const char* setPart) {
 }
 
 void lobby_Fail(const char* code) {
+  if (lobby_ThreadStopping()) return;  // a stopped loop or a dropped command fails nothing
   g_NetFailed = 1;
   g_LobbyState = LobbyNetworkFailure;
   if (!code) return;

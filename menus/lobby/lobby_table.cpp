@@ -133,29 +133,40 @@ bool JoinAttempt(char* buttonRow) {
 
 }  // namespace
 
-int lobby_JoinTable(char* buttonRow) {
-  lobby_StopThread();
+int lobby_TakeSeat(char* buttonRow) {
   g_NetRetryCount = LobbyRetries;
   for (;;) {
     if (JoinAttempt(buttonRow)) break;
     if (--g_NetRetryCount > 0) continue;
     lobby_Fail(LOBBY_ERR_JOIN);
-    return 0;
+    return -1;
   }
   char key[LobbyTextSize];
   lobby_CopyShared(key, sizeof key, g_LobbyHostKey);
   int n = lobby_ReadWaiting(key);
   if (g_LobbyState == LobbyChoosing) g_LobbyState = LobbySeated;
-  // The thread's restart clears the table's description this read made;
-  // it is put back (unless the thread wrote a newer one), so the screen
-  // shows the table at once, not the list's heading until its next tick.
+  return n;
+}
+
+void lobby_SeatedSession(int seated) {
+  // The thread's restart clears the table's description the join's read
+  // made; it is put back (unless the thread wrote a newer one), so the
+  // screen shows the table at once, not the list's heading until its next
+  // tick.
   char text[LobbyTextSize];
   lobby_CopyShared(text, sizeof text, g_LobbyOwnTableText);
   lobby_StartSession();
   lobby_Lock();
   if (!g_LobbyOwnTableText[0]) std::memcpy(g_LobbyOwnTableText, text, sizeof text);
   lobby_Unlock();
-  g_LobbySeatedCount = n;
+  g_LobbySeatedCount = seated;
+}
+
+int lobby_JoinTable(char* buttonRow) {
+  lobby_StopThread();
+  const int n = lobby_TakeSeat(buttonRow);
+  if (n < 0) return 0;
+  lobby_SeatedSession(n);
   return 1;
 }
 
@@ -192,6 +203,10 @@ StartStep StartAttempt() {
 
 int lobby_StartGame() {
   lobby_StopThread();
+  return lobby_MakeGame();
+}
+
+int lobby_MakeGame() {
   g_NetRetryCount = LobbyRetries;
   for (;;) {
     StartStep step = StartAttempt();

@@ -76,6 +76,10 @@ void lobby_ThreadCycle() {
 
 void lobby_ThreadProc(void*) {
   lobby_MarkLoopThread();
+  // The session's pause before the first cycle, here so that the window
+  // never waits for it; cut short when the thread is asked to stop.
+  for (int slice = 0; slice < LobbyFirstCycleSlices && g_NetThreadRun; ++slice)
+    lobby_SleepFor(kLobbyFirstCyclePause / LobbyFirstCycleSlices);
   while (g_NetThreadRun) {
     lobby_ThreadCycle();
     if (g_NetThreadRun) lobby_SleepFor(kLobbyCyclePause);
@@ -97,7 +101,6 @@ void lobby_StartSession() {
   std::memset(g_LobbyListRows, 0, sizeof g_LobbyListRows);
   lobby_Unlock();
   g_NetThreadRun = 1;
-  lobby_SleepFor(1.0);
   g_LobbyThread = glfwCreateThread(lobby_ThreadProc, nullptr);
   if (g_LobbyThread < 0) std::exit(0);
 }

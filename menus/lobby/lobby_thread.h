@@ -8,12 +8,14 @@
 #include "platform/window/glfw.h"
 
 constexpr double kLobbyCyclePause = static_cast<double>(0.4f);
+constexpr double kLobbyFirstCyclePause = 1.0;  // a session's start, before its first cycle
+enum { LobbyFirstCycleSlices = 20 };          // that pause's steps, each ended by a stop
 
 extern GLFWthread g_LobbyThread;  // -1 when none runs
 
 // Clears the requests, the start answer, the key and the shared texts,
-// sets the run flag, waits 1 s and starts the thread. A thread that cannot
-// be made ends the program.
+// sets the run flag and starts the thread, whose first cycle comes 1 s
+// later. A thread that cannot be made ends the program.
 void lobby_StartSession();
 // Clears the run flag and waits for the thread: what is left of its cycle
 // sends nothing and its request under way is left behind, so the wait is

@@ -19,9 +19,12 @@ namespace {
 constexpr double kAnswerLookPause = 0.005;  // between two looks at a request under way
 
 thread_local bool t_LoopThread = false;
+thread_local const std::atomic<int>* t_CommandRun = nullptr;
 thread_local int t_CycleDepth = 0;
-// Touched by the cycles only (one thread at a time) and by a new session
-// before its thread starts.
+thread_local int t_QuietDepth = 0;
+// Touched by the cycles or a command only (one thread at a time: the screen
+// stops the loop before a command and starts it after) and by a new session
+// or command before it starts.
 LobbyAnswerCount s_Count;
 
 struct Answer {
@@ -63,18 +66,26 @@ int WaitForAnswer(const char* command, char* reply, size_t replySize, bool* stop
 
 void lobby_MarkLoopThread() { t_LoopThread = true; }
 
-bool lobby_ThreadStopping() { return t_LoopThread && g_NetThreadRun.load() == 0; }
+void lobby_MarkCommandThread(const std::atomic<int>* run) { t_CommandRun = run; }
+bool lobby_OnCommandThread() { return t_CommandRun != nullptr; }
+
+bool lobby_ThreadStopping() {
+  if (t_CommandRun) return MenuWorkerShouldStop(t_CommandRun);
+  return t_LoopThread && g_NetThreadRun.load() == 0;
+}
 
 LobbyCycleScope::LobbyCycleScope() { ++t_CycleDepth; }
 LobbyCycleScope::~LobbyCycleScope() { --t_CycleDepth; }
 bool lobby_InCycle() { return t_CycleDepth > 0; }
+LobbyQuietScope::LobbyQuietScope() { ++t_QuietDepth; }
+LobbyQuietScope::~LobbyQuietScope() { --t_QuietDepth; }
 
 int lobby_CycleRequest(const char* command, char* reply, size_t replySize) {
   if (lobby_ThreadStopping() || s_Count.lostInRow >= LobbyLostAnswersToFail) return WEB_SEND_FAILED;
   bool stopped = false;
   const int result = WaitForAnswer(command, reply, replySize, &stopped);
   if (stopped) return result;  // not the service's doing
-  if (lobby_CountAnswer(&s_Count, lobby_Answered(result))) lobby_Fail(kVivarReasonNoService);
+  if (lobby_CountAnswer(&s_Count, lobby_Answered(result)) && t_QuietDepth == 0) lobby_Fail(kVivarReasonNoService);
   return result;
 }
 

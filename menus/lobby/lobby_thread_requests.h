@@ -12,13 +12,22 @@
 // thread sends nothing more until the next session. A loop asked to stop
 // (lobby_StopThread) sends nothing more and stops waiting at once, so the
 // window's wait for the thread is a moment, not a request.
+//
+// A lobby command's worker (lobby_command.h) sends its requests the same
+// way and stops as the loop does once its run flag is cleared.
 #pragma once
+#include <atomic>
 #include <cstddef>
 
 // Marks the calling thread as the lobby loop's (lobby_ThreadProc).
 void lobby_MarkLoopThread();
-// True on the loop's thread once it has been asked to stop: what is left
-// of its cycle sends nothing and fails nothing.
+// Marks the calling thread as a lobby command's worker whose run flag is
+// run (MenuWorkerShouldStop).
+void lobby_MarkCommandThread(const std::atomic<int>* run);
+bool lobby_OnCommandThread();
+// True on the loop's thread once it has been asked to stop, or on a
+// command's worker once its command was dropped: what is left of its cycle
+// or command sends nothing and fails nothing.
 bool lobby_ThreadStopping();
 
 // Requests made on the calling thread while one lives are the cycle's.
@@ -31,12 +40,23 @@ class LobbyCycleScope {
 };
 bool lobby_InCycle();
 
+// Within one, lost answers are still counted (and once the service counts
+// as gone nothing more is sent) but the lobby does not fail: requests whose
+// failure never failed anything (the game start's statistics).
+class LobbyQuietScope {
+ public:
+  LobbyQuietScope();
+  ~LobbyQuietScope();
+  LobbyQuietScope(const LobbyQuietScope&) = delete;
+  LobbyQuietScope& operator=(const LobbyQuietScope&) = delete;
+};
+
 // One of the cycle's requests: lobby_Request's result, WEB_RECV_FAILED for
 // one left without an answer, WEB_SEND_FAILED for one not sent (the service
 // gone, the loop stopping).
 int lobby_CycleRequest(const char* command, char* reply, size_t replySize);
 
-// The cycles' lost answers in a row; their count back to none (a new
-// session: no cycle may run meanwhile).
+// The cycles' (or the command's) lost answers in a row; their count back to
+// none (a new session or command: no cycle or command may run meanwhile).
 int lobby_CycleLostInRow();
 void lobby_ResetCycleAnswers();

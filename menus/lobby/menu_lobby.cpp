@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "core/framework/frame_timer.h"
 #include "game/chat/vivar_chat.h"
@@ -27,6 +29,7 @@
 #include "menus/lobby/lobby_protocol.h"
 #include "menus/lobby/lobby_start_stats.h"
 #include "menus/lobby/lobby_thread.h"
+#include "menus/lobby/lobby_thread_requests.h"
 #include "platform/input/key_set.h"
 #include "platform/window/glfw.h"
 #include "scene/resources/dictionary.h"
@@ -193,21 +196,75 @@ void MenuLobby::BeginSession() {
   lobby_Lock();
   g_LobbyOwnTableText[0] = 0;
   lobby_Unlock();
-  if (g_LobbyHostMode != 0) lobby_CreateTable(g_LobbyHostMode);  // the local row when offline
-  // A guest's first reads go with its first list read, on a worker: a
-  // service that hangs never holds the window while the lobby opens.
-  startRead = g_LobbyHostMode == 0 && g_NetEnabled.load() != 0 ? 1 : 0;
+  const bool online = g_NetEnabled.load() != 0;
+  if (g_LobbyHostMode != 0 && online) {
+    // The table is made on a worker: a service that hangs never holds the
+    // window while the lobby opens.
+    const int mode = g_LobbyHostMode;
+    RunCommand(MakingTable, [mode] {
+      lobby_CreateTable(mode);
+      lobby_ReadWaiting(g_LobbyPlayerId);
+      char count[LobbyValueSize];
+      lobby_Send("doDivivivizGetTextFromSQL(connexions)", count, sizeof count);  // kept, not shown
+      return 1;
+    });
+    return;
+  }
+  if (g_LobbyHostMode != 0) lobby_CreateTable(g_LobbyHostMode);  // the local row
+  // A guest's first reads go with its first list read, on a worker.
+  startRead = g_LobbyHostMode == 0 && online ? 1 : 0;
   if (startRead) {
     lobby_StartSession();
     return;
   }
   lobby_ReadWaiting(g_LobbyPlayerId);
   ShowOwnTable();
-  if (g_NetEnabled.load() != 0) {
-    char count[LobbyValueSize];
-    lobby_Send("doDivivivizGetTextFromSQL(connexions)", count, sizeof count);  // kept, not shown
-  }
   lobby_StartSession();
+}
+
+void MenuLobby::RunCommand(CommandKind kind, std::function<int()> job) {
+  commandKind = kind;
+  command.Start(std::move(job));
+}
+
+void MenuLobby::CommandEnded(CommandKind kind, int result) {
+  switch (kind) {
+    case MakingTable:
+      ShowOwnTable();
+      lobby_StartSession();
+      break;
+    case Joining:
+      if (result >= 0) {
+        lobby_SeatedSession(result);
+        char key[LobbyTextSize];
+        lobby_CopyShared(key, sizeof key, g_LobbyHostKey);
+        std::snprintf(g_VivarContext.networkGameId, sizeof g_VivarContext.networkGameId, "%s", key);
+        ShowOwnTable();
+        for (zov_cTask* t : tableButtons) Show(t, false);
+      } else if (!screen.errorShown) {
+        screen.errorShown = 1;
+        ToError();
+      }
+      break;
+    case Starting:
+      if (result) {
+        tableGone = 1;  // the row became the game's
+        ToGame(g_LobbyPlayerId, g_LocalSeat);
+      } else if (g_LobbyState == LobbyNetworkFailure && !screen.errorShown) {
+        screen.errorShown = 1;
+        ToError();
+      }
+      break;
+    case StartingRobots:
+      g_LocalSeat = 0;
+      ToGame(kSoloSession, 0);
+      break;
+    case Leaving:
+      ToMainMenu();
+      break;
+    default:
+      break;
+  }
 }
 
 void MenuLobby::Switch(const char* target, const core_cParam* params) {
@@ -458,13 +515,22 @@ void MenuLobby::Tick() {
 int MenuLobby::Update() {
   LayOut();
   menus_RejoinUpkeep();
+  int result = 0;
+  if (command.Running() && command.Poll(&result)) {
+    const CommandKind kind = commandKind;
+    commandKind = NoCommand;
+    CommandEnded(kind, result);
+  }
   if (awaitService && !menus_RejoinPending() && !leaving) {
     awaitService = 0;
     BeginSession();
   }
-  if (!awaitService) ShowSeats();
+  // While a command runs its worker owns the table: the seats, the list
+  // and the ticks wait for its end.
+  const bool busy = command.Running();
+  if (!awaitService && !busy) ShowSeats();
   ServeChat();
-  if (!awaitService) {
+  if (!awaitService && !busy) {
     TakeList();
     Tick();
   }
@@ -479,9 +545,15 @@ void MenuLobby::StartRobotGame() {
   vivar_SetupFromLobbyRow(g_VivarRules, row);
   lobby_Unlock();
   vivar_ShuffleAndDeal(g_VivarRules);
-  if (g_NetEnabled.load() != 0) lobby_CountGameStart("solostarted");
-  g_LocalSeat = 0;
-  ToGame(kSoloSession, 0);
+  if (g_NetEnabled.load() != 0) {
+    RunCommand(StartingRobots, [] {
+      LobbyQuietScope quiet;  // a count that fails holds nothing up
+      lobby_CountGameStart("solostarted");
+      return 1;
+    });
+    return;
+  }
+  CommandEnded(StartingRobots, 1);
 }
 
 void MenuLobby::Leave() {
@@ -489,12 +561,21 @@ void MenuLobby::Leave() {
   listReader.Stop();
   lobby_StopThread();
   if (g_LobbyHostMode == 0) {
-    char key[LobbyTextSize];
-    lobby_CopyShared(key, sizeof key, g_LobbyHostKey);
-    if (g_LobbyState > LobbyChoosing) lobby_FreeSeat(key, g_LocalSeat);
-  } else {
-    LeaveTable();
+    if (g_LobbyState > LobbyChoosing) {
+      char key[LobbyTextSize];
+      lobby_CopyShared(key, sizeof key, g_LobbyHostKey);
+      const std::string host = key;
+      const int seat = g_LocalSeat;
+      RunCommand(Leaving, [host, seat] { return lobby_FreeSeat(host.c_str(), seat); });
+      return;
+    }
+  } else if (LeaveTable(true)) {
+    return;
   }
+  ToMainMenu();
+}
+
+void MenuLobby::ToMainMenu() {
   g_LobbyLastTick = 0.0;
   vrSetFrameTime(0.0);
   core_cParam none;
@@ -503,14 +584,15 @@ void MenuLobby::Leave() {
 
 void MenuLobby::HostStart() {
   if (g_NetEnabled.load() != 0) {
-    if (lobby_StartGame()) {
-      tableGone = 1;  // the row became the game's
-      lobby_CountGameStart("reseaustarted");
-      ToGame(g_LobbyPlayerId, g_LocalSeat);
-    } else if (g_LobbyState == LobbyNetworkFailure && !screen.errorShown) {
-      screen.errorShown = 1;
-      ToError();
-    }
+    lobby_StopThread();
+    RunCommand(Starting, [] {
+      const int started = lobby_MakeGame();
+      if (started) {
+        LobbyQuietScope quiet;  // the game is made: a count that fails holds nothing up
+        lobby_CountGameStart("reseaustarted");
+      }
+      return started;
+    });
     return;
   }
   lobby_StopThread();
@@ -536,21 +618,17 @@ bool MenuLobby::IsOwnTick(zov_cTask* b) const {
 }
 
 int MenuLobby::OnEvent(zov_cTask* b) {
-  if (!b) return 1;
+  if (!b || command.Running()) return 1;  // a command under way: clicks wait for nothing
   for (int slot = 0; slot < LobbyListSlots; ++slot) {
     if (b != tableButtons[slot]) continue;
     if (slot == 0 && g_LobbyListOffset == 0) {
       StartRobotGame();
-    } else if (lobby_JoinTable(tableRows[slot])) {
-      char key[LobbyTextSize];
-      lobby_CopyShared(key, sizeof key, g_LobbyHostKey);
-      std::snprintf(g_VivarContext.networkGameId, sizeof g_VivarContext.networkGameId, "%s", key);
-      listReader.Stop();  // seated: the list is read no more
-      ShowOwnTable();
-      for (zov_cTask* t : tableButtons) Show(t, false);
-    } else if (!screen.errorShown) {
-      screen.errorShown = 1;
-      ToError();
+    } else {
+      // Seated: the list is read no more. The join's requests on a worker.
+      listReader.Stop();
+      lobby_StopThread();
+      auto row = std::make_shared<std::string>(tableRows[slot], LobbyRowSize);
+      RunCommand(Joining, [row] { return lobby_TakeSeat(&(*row)[0]); });
     }
     return 1;
   }
@@ -584,21 +662,33 @@ int MenuLobby::OnEvent(zov_cTask* b) {
   return 1;
 }
 
-void MenuLobby::LeaveTable() {
-  if (g_LobbyHostMode == 0 || tableGone) return;
+bool MenuLobby::LeaveTable(bool asCommand) {
+  if (g_LobbyHostMode == 0 || tableGone) return false;
   tableGone = 1;
   LobbyOwnTable own = {g_NetEnabled.load() != 0, false, vivar_NetServiceHost(), g_LobbyPlayerId, nullptr, nullptr};
   char code[LobbyErrorSize];
   lobby_GetErrorCode(code, sizeof code);
-  if (nextScreen && std::strcmp(nextScreen, "MenuChat") == 0)
+  if (nextScreen && std::strcmp(nextScreen, "MenuChat") == 0) {
     lobby_KeepTable(own);
-  else if (std::strcmp(code, kVivarReasonNoService) == 0)
+  } else if (std::strcmp(code, kVivarReasonNoService) == 0) {
     lobby_DeleteOwnTableAside(own);  // the service does not answer: the window does not wait for it
-  else
+  } else if (asCommand && own.netEnabled) {
+    // The screen goes once the table is off the service: a new table made
+    // at once is never taken off by this delete.
+    const std::string host = own.host ? own.host : "", id = g_LobbyPlayerId;
+    RunCommand(Leaving, [host, id] {
+      LobbyOwnTable table = {true, false, host.c_str(), id.c_str(), nullptr, nullptr};
+      return lobby_DeleteOwnTable(table) ? 1 : 0;
+    });
+    return true;
+  } else {
     lobby_DeleteOwnTable(own);
+  }
+  return false;
 }
 
 void MenuLobby::Stop() {
+  command.Drop();  // what is left of it sends nothing
   // The thread first: no heartbeat of the table after its delete.
   lobby_StopThread();
   listReader.Stop();

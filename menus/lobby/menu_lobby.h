@@ -8,7 +8,10 @@
 // not in use, the screen runs the login's ping again first and begins once
 // it has the answer, online when the service answered. Main thread.
 #pragma once
+#include <functional>
+
 #include "game/project/menu_base.h"
+#include "menus/lobby/lobby_command.h"
 #include "menus/lobby/lobby_list_read.h"
 #include "menus/lobby/lobby_screen_logic.h"
 #include "menus/lobby/lobby_state.h"
@@ -64,9 +67,18 @@ class MenuLobby : public MenuBase {
   LobbyListReader listReader;
   LobbyListRead listRead;
   uint8_t startRead = 0;
+  // The command under way (its requests on a worker): while it runs the
+  // screen draws and types, its clicks and ticks wait.
+  enum CommandKind { NoCommand, MakingTable, Joining, Starting, StartingRobots, Leaving };
+  LobbyCommand command;
+  CommandKind commandKind = NoCommand;
 
  private:
   void Switch(const char* target, const core_cParam* params);
+  void RunCommand(CommandKind kind, std::function<int()> job);
+  // What the screen does once a command ended with result.
+  void CommandEnded(CommandKind kind, int result);
+  void ToMainMenu();
   void ToGame(const char* session, int player);
   void ToError();
   void MakeTableButtons();
@@ -86,8 +98,10 @@ class MenuLobby : public MenuBase {
   void Tick();
   void Leave();
   // A host leaving the lobby takes its table off the service, unless the
-  // lobby's own chat comes next (kept for it, lobby_KeepTable).
-  void LeaveTable();
+  // lobby's own chat comes next (kept for it, lobby_KeepTable). asCommand:
+  // a delete the window would wait for runs as a command (true: the screen
+  // goes on when it ended).
+  bool LeaveTable(bool asCommand = false);
   void HostStart();
   bool IsOwnTick(zov_cTask* b) const;
 };

@@ -4,9 +4,16 @@
 // kernel has taken their connection. Until told to hang (Answering(false))
 // it may answer every command with "ok", so that a lobby can open (a host's
 // table made) before the service stops. Header-only, for the display tests.
+//
+// ServiceRelay puts a loopback relay in front of a working service, each
+// command's answer passed on at once, a set delay after the command came
+// (a slow service), or never while hung.
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -90,5 +97,128 @@ class HungService {
   std::atomic<int> m_Accepted{0};
   std::atomic<int> m_Answering{0};
   std::vector<host_Socket> m_Held;
+  std::thread m_Thread;
+};
+
+class ServiceRelay {
+ public:
+  explicit ServiceRelay(int servicePort) : m_ServicePort(servicePort) {}
+  ServiceRelay(const ServiceRelay&) = delete;
+  ServiceRelay& operator=(const ServiceRelay&) = delete;
+  ~ServiceRelay() { Stop(); }
+
+  // Listens on a free loopback port; false when none could be had.
+  bool Start() {
+    m_Listener = host_SocketCreateTcp4();
+    if (m_Listener == host_NoSocket || host_SocketBind4(m_Listener, 0x7F000001, 0) != 0 ||
+        host_SocketListen(m_Listener, 64) != 0) {
+      Stop();
+      return false;
+    }
+    m_Port = host_SocketLocalPort(m_Listener);
+    m_Run = 1;
+    m_Thread = std::thread([this] { Accept(); });
+    return m_Port > 0;
+  }
+  int Port() const { return m_Port; }
+  // Each answer given this long after its command came (0: at once).
+  void Late(double seconds) { m_LateMs = static_cast<int>(seconds * 1000.0); }
+  // While hung no answer is given (the commands already in are held too).
+  void Hang(bool on) { m_Hung = on ? 1 : 0; }
+  // One command asked of the service on port straight (the request layer's
+  // own call would make its port the program's); true with its answer.
+  static bool Ask(int port, const std::string& command, std::string* reply) {
+    reply->clear();
+    host_Socket s = host_SocketCreateTcp4();
+    bool whole = false;
+    if (s != host_NoSocket && host_SocketConnect4(s, 0x7F000001, port) == 0 &&
+        host_SocketSend(s, command.c_str(), command.size() + 1) == static_cast<long>(command.size() + 1)) {
+      char buffer[4096];
+      for (long n; !whole && host_SocketWait(s, false, AnswerMilliseconds) > 0 &&
+                   (n = host_SocketRecv(s, buffer, sizeof buffer)) > 0;)
+        for (long i = 0; i < n && !whole; ++i) {
+          if (buffer[i] == 0)
+            whole = true;
+          else
+            *reply += buffer[i];
+        }
+    }
+    if (s != host_NoSocket) host_SocketClose(s);
+    return whole;
+  }
+  // Commands passed on to the service so far.
+  int Passed() const { return m_Passed.load(); }
+  // Stops listening and ends every connection (each held one closed unanswered).
+  void Stop() {
+    m_Run = 0;
+    if (m_Thread.joinable()) m_Thread.join();
+    std::vector<std::thread> links;
+    {
+      std::lock_guard<std::mutex> lock(m_Lock);
+      links.swap(m_Links);
+    }
+    for (std::thread& t : links) t.join();
+    if (m_Listener != host_NoSocket) host_SocketClose(m_Listener);
+    m_Listener = host_NoSocket;
+  }
+
+ private:
+  enum { LookMicroseconds = 20000, LookMilliseconds = 20, AnswerMilliseconds = 10000 };
+  using Clock = std::chrono::steady_clock;
+
+  void Accept() {
+    while (m_Run.load()) {
+      if (host_SocketSelectRead(m_Listener, LookMicroseconds) <= 0) continue;
+      uint32_t address = 0;
+      int port = 0;
+      host_Socket s = host_SocketAccept(m_Listener, &address, &port);
+      if (s == host_NoSocket) continue;
+      std::lock_guard<std::mutex> lock(m_Lock);
+      m_Links.emplace_back([this, s] { Pass(s); });
+    }
+  }
+  // One command: read whole (up to its zero), asked of the service, its
+  // answer sent back when due.
+  void Pass(host_Socket client) {
+    std::string command;
+    char buffer[4096];
+    bool whole = false;
+    while (m_Run.load() && !whole) {
+      if (host_SocketWait(client, false, LookMilliseconds) <= 0) continue;
+      const long n = host_SocketRecv(client, buffer, sizeof buffer);
+      if (n <= 0) break;
+      for (long i = 0; i < n && !whole; ++i) {
+        if (buffer[i] == 0)
+          whole = true;
+        else
+          command += buffer[i];
+      }
+    }
+    const Clock::time_point came = Clock::now();
+    if (whole) {
+      std::string reply;
+      WaitWhileHung();
+      const bool answered = m_Run.load() && Ask(m_ServicePort, command, &reply);
+      m_Passed.fetch_add(1);
+      while (m_Run.load() && Clock::now() - came < std::chrono::milliseconds(m_LateMs.load()))
+        std::this_thread::sleep_for(std::chrono::milliseconds(LookMilliseconds));
+      WaitWhileHung();
+      if (m_Run.load() && answered) host_SocketSend(client, reply.c_str(), reply.size() + 1);
+    }
+    host_SocketClose(client);
+  }
+  void WaitWhileHung() {
+    while (m_Run.load() && m_Hung.load()) std::this_thread::sleep_for(std::chrono::milliseconds(LookMilliseconds));
+  }
+
+  int m_ServicePort;
+  host_Socket m_Listener = host_NoSocket;
+  int m_Port = 0;
+  std::atomic<int> m_Run{0};
+  std::atomic<int> m_Hung{0};
+  std::atomic<int> m_LateMs{0};
+  std::atomic<int> m_Passed{0};
+  std::mutex m_Lock;
+  std::vector<std::thread> m_Links;
   std::thread m_Thread;
 };

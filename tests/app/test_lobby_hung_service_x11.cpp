@@ -1,9 +1,12 @@
 // The lobby under a real X server, in this process, with a web service that
 // hangs: it takes every connection and never answers (as a stopped service
-// does). The guest's list, and the host's lobby once its table is made, must
-// keep drawing (the requests wait on workers and the lobby thread, never on
-// the window) and, within 15 s, show the error screen whose words say that
-// the service does not answer; that screen's Ok leads to the main menu.
+// does). The guest's list, the host's table being made, the host's lobby
+// once its table is made and a guest's join must keep drawing (the requests
+// wait on workers and the lobby thread, never on the window; no frame over
+// about a second) and, within 30 s, show the error screen whose words say
+// that the service does not answer; that screen's Ok leads to the main menu.
+// With a working service whose every answer comes 4 s late the lobby lists
+// the tables and makes a table, and never says so.
 // gtest before Xlib: Xlib defines None and Bool as macros.
 #include <gtest/gtest.h>
 // clang-format off
@@ -15,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/framework.h"
@@ -34,6 +38,7 @@
 #include "tests/app/in_process_program.h"
 #include "tests/app/mode_shown.h"
 #include "tests/app/person_aim.h"
+#include "tests/net/net_peers.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
 
@@ -59,7 +64,12 @@ std::string Letters(const std::string& text) {
 
 class LobbyHungServiceX11 : public testing::Test {
  protected:
+  // The program starts once for the process: the suites below inherit
+  // this, and a second start made a second window and project whose
+  // connect screen, answered by the previous case's service, took the
+  // player to the nickname screen over the lobby asked for.
   static void SetUpTestSuite() {
+    if (display_) return;
     display_ = XOpenDisplay(nullptr);
     if (!display_) return;
     CopyResourcesBesideTest();
@@ -78,6 +88,13 @@ class LobbyHungServiceX11 : public testing::Test {
     EXPECT_TRUE(menus_WaitWorkers(2 * doDivivivizGetRequestTimeout()));
   }
   static bool Shown(const char* type) { return ModeShown(type); }
+  // The start has left its connect screen and the screen it went to has
+  // settled: a screen asked for now is not replaced by the connect screen's
+  // own switch (its service's answer acted on after the ask).
+  static bool StartSettled() {
+    zov_cTask* current = g_MgrProject ? g_MgrProject->GetCurrentTask() : nullptr;
+    return current && !Shown("MenuConnect") && Shown(current->GetTypeName());
+  }
   // A place of the virtual screen (3072 x 4096, y down) in window pixels.
   static void ToWindow(float x, float y, int* wx, int* wy) {
     vrDisplayMode mode;
@@ -110,8 +127,8 @@ class LobbyHungServiceX11 : public testing::Test {
   }
   // Online, the service's requests going to the fake; the lobby asked for.
   void OpenLobby(const char* create) {
-    FramesUntil([] { return Shown("MenuConnect") || Shown("MenuPrincipal"); });
-    ASSERT_NE(g_MgrProject, nullptr);
+    FramesUntil(StartSettled, 1200);
+    ASSERT_TRUE(StartSettled());
     menus_SetServicePorts(service_.Port(), service_.Port());
     doDivivivizSetRequestPorts(service_.Port(), service_.Port());
     g_NetEnabled = 1;
@@ -128,8 +145,10 @@ class LobbyHungServiceX11 : public testing::Test {
   }
   static double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
   // Every frame timed until the words show (three times the limit at
-  // most); the count of seconds starts at the first frame after which
-  // begun() holds.
+  // most), each one the program counted; the count of seconds starts at
+  // once when begun() holds already, else after the first frame after
+  // which it holds. The longest frame is every frame's, the first one's
+  // too.
   struct Frames {
     double longest = 0.0, stalled = 0.0;
     int frames = 0;
@@ -142,6 +161,9 @@ class LobbyHungServiceX11 : public testing::Test {
     f.counted = g_vivarFrameCount;
     const Clock::time_point asked = Clock::now();
     f.from = asked;
+    // Begun already (a click made): the count starts now, the click's own
+    // frame within it.
+    f.begun = begun();
     while (!Told() && Since(asked) < 3 * kLimit) {
       const Clock::time_point start = Clock::now();
       doDivivivizFrame();
@@ -160,28 +182,35 @@ class LobbyHungServiceX11 : public testing::Test {
   // run, none of them held for anything like a request's time limit, and
   // all the held ones together for less than one request's); then the error
   // screen's Ok, where it is drawn, leads to the main menu.
-  void ExpectToldInTimeThenMainMenu(const Frames& f, const char* shot) {
+  void ExpectToldInTimeThenMainMenu(const Frames& f, const char* shot, int asked) {
     const double seconds = Since(f.from);
     std::printf("told %.1f s after the count began: %d frames, the longest %.2f s, %.2f s in frames over 0.5 s\n",
                 seconds, f.frames, f.longest, f.stalled);
+    EXPECT_EQ(g_vivarFrameCount - f.counted, static_cast<uint32_t>(f.frames));
+    EXPECT_LT(f.longest, kLongestFrame) << f.frames << " frames";
+    EXPECT_LT(f.stalled, doDivivivizGetRequestTimeout()) << f.frames << " frames";
     ASSERT_TRUE(f.begun);
     ASSERT_TRUE(Told()) << "no word of the service " << seconds << " s after the count began";
     EXPECT_LT(seconds, kLimit);
-    EXPECT_GT(service_.Accepted(), 0) << "the lobby never asked the service";
-    EXPECT_EQ(g_vivarFrameCount - f.counted, static_cast<uint32_t>(f.frames));
-    EXPECT_LT(f.longest, doDivivivizGetRequestTimeout() / 2) << f.frames << " frames";
-    EXPECT_LT(f.stalled, doDivivivizGetRequestTimeout()) << f.frames << " frames";
+    EXPECT_GT(asked, 0) << "the lobby never asked the service";
     for (int i = 0; i < 5; ++i) doDivivivizFrame();
     EXPECT_EQ("", Shot(shot));
-    zov_cTask* ok = g_MgrProject->GetCurrentTask()->FindByName("Ok");
-    ASSERT_TRUE(Drawn(ok));
-    const AimPoint at = DrawnPlace(ok);
-    Click(at.x, at.y);
+    ClickDrawn(g_MgrProject->GetCurrentTask()->FindByName("Ok"));
     FramesUntil([] { return Shown("MenuPrincipal"); }, 600);
     EXPECT_TRUE(Shown("MenuPrincipal"));
     g_NetEnabled = 0;
   }
-  static constexpr double kLimit = 15.0;
+  static MenuLobby* Lobby() {
+    return Shown("MenuLobby") ? dynamic_cast<MenuLobby*>(g_MgrProject->GetCurrentTask()) : nullptr;
+  }
+  // A click at the middle of what is drawn of item.
+  void ClickDrawn(zov_cTask* item) {
+    ASSERT_TRUE(Drawn(item));
+    const AimPoint at = DrawnPlace(item);
+    Click(at.x, at.y);
+  }
+  static constexpr double kLimit = 30.0;
+  static constexpr double kLongestFrame = 1.0;
   static Display* display_;
   static bool ready_;
   HungService service_;
@@ -189,16 +218,16 @@ class LobbyHungServiceX11 : public testing::Test {
 Display* LobbyHungServiceX11::display_ = nullptr;
 bool LobbyHungServiceX11::ready_ = false;
 
-// A guest's list: the 15 s count from the first frame the lobby shows (the
+// A guest's list: the count from the first frame the lobby shows (the
 // player is in the lobby, the service hung).
 TEST_F(LobbyHungServiceX11, TheListKeepsDrawingAndTellsTheServiceDoesNotAnswer) {
   OpenLobby("0");
   const Frames f = FramesUntilTold([] { return Shown("MenuLobby"); });
-  ExpectToldInTimeThenMainMenu(f, "lobby_hung_service_x11.png");
+  ExpectToldInTimeThenMainMenu(f, "lobby_hung_service_x11.png", service_.Accepted());
 }
 
 // A host: its table made while the service answers, which then hangs once
-// the lobby shows with its thread running; the 15 s count from there.
+// the lobby shows with its thread running; the count from there.
 TEST_F(LobbyHungServiceX11, TheHostsLobbyKeepsDrawingAndTellsTheServiceDoesNotAnswer) {
   service_.Answering(true);
   OpenLobby("1");
@@ -208,7 +237,132 @@ TEST_F(LobbyHungServiceX11, TheHostsLobbyKeepsDrawingAndTellsTheServiceDoesNotAn
     service.Answering(false);
     return true;
   });
-  ExpectToldInTimeThenMainMenu(f, "lobby_hung_service_host_x11.png");
+  ExpectToldInTimeThenMainMenu(f, "lobby_hung_service_host_x11.png", service_.Accepted());
+}
+
+// A host whose table is being made when the service hangs (it never
+// answers the first request): the count from the lobby on the screen.
+TEST_F(LobbyHungServiceX11, TheHostsTableMadeKeepsDrawingAndTellsTheServiceDoesNotAnswer) {
+  OpenLobby("1");
+  const Frames f = FramesUntilTold([] { return Shown("MenuLobby"); });
+  ExpectToldInTimeThenMainMenu(f, "lobby_hung_service_table_x11.png", service_.Accepted());
+}
+
+// A working service (the test's) behind a relay, a table of another host
+// on it.
+class LobbyRelayedServiceX11 : public LobbyHungServiceX11 {
+ protected:
+  void SetUp() override {
+    LobbyHungServiceX11::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(working_.Start());
+    relay_ = std::make_unique<ServiceRelay>(working_.Port());
+    ASSERT_TRUE(relay_->Start());
+    char command[512];
+    std::snprintf(command, sizeof command,
+                  "doDivivivizCreateSingleEntrySQL(lobby,'M41PZoeID%s2PnoneID0x00003PnoneID0x00004PnoneID0x0000','%s',"
+                  "'free','free','free','%f','0','0','0','0','0','0','0')",
+                  kOtherHost, kOtherHost, 1000.0);
+    std::string reply;
+    ASSERT_TRUE(ServiceRelay::Ask(working_.Port(), command, &reply));
+    ASSERT_NE("error", reply.substr(0, 5)) << reply;
+  }
+  void TearDown() override {
+    if (relay_) relay_->Stop();
+    LobbyHungServiceX11::TearDown();
+  }
+  // Online through the relay; the lobby asked for.
+  void OpenRelayedLobby(const char* create) {
+    FramesUntil(StartSettled, 1200);
+    ASSERT_TRUE(StartSettled());
+    menus_SetServicePorts(relay_->Port(), relay_->Port());
+    doDivivivizSetRequestPorts(relay_->Port(), relay_->Port());
+    g_NetEnabled = 1;
+    core_cParam params;
+    params.SetField("Create", create);
+    g_MgrProject->RequestMode("MenuLobby", &params, 0);
+  }
+  // Frames until done() or the error screen, a minute and a half at most;
+  // the longest frame.
+  static double FramesUntilOrError(const std::function<bool()>& done) {
+    double longest = 0.0;
+    const Clock::time_point asked = Clock::now();
+    while (!done() && !Shown("MenuError") && Since(asked) < 90.0) {
+      const Clock::time_point start = Clock::now();
+      doDivivivizFrame();
+      longest = std::max(longest, Since(start));
+    }
+    return longest;
+  }
+  // The other host's table on the guest's list, drawn.
+  static zov_cTask* ListedTable() {
+    MenuLobby* lobby = Lobby();
+    return lobby && Drawn(lobby->tableButtons[1]) ? lobby->tableButtons[1] : nullptr;
+  }
+  // The service's answer to a command, asked directly ("" for none).
+  std::string Asked(const std::string& command) {
+    std::string reply;
+    return ServiceRelay::Ask(working_.Port(), command, &reply) && reply.compare(0, 5, "error") != 0 ? reply : "";
+  }
+  // The back way to the main menu: the lobby's Quit where it is drawn.
+  void QuitToMainMenu() {
+    MenuLobby* lobby = Lobby();
+    ASSERT_NE(lobby, nullptr);
+    ClickDrawn(lobby->quitButton);
+    FramesUntilOrError([] { return Shown("MenuPrincipal"); });
+    EXPECT_TRUE(Shown("MenuPrincipal"));
+    g_NetEnabled = 0;
+  }
+  static constexpr const char* kOtherHost = "LINUX0a:0b:0c:0d:0e:09";
+  netpeers::ServicePeer working_;
+  std::unique_ptr<ServiceRelay> relay_;
+};
+
+// A guest who clicks a table listed while the service answered; the service
+// hangs before the click: the count and the frames from the click (its
+// own frame, where a join on the window's thread would hold it, counted).
+TEST_F(LobbyRelayedServiceX11, AGuestsJoinKeepsDrawingAndTellsTheServiceDoesNotAnswer) {
+  OpenRelayedLobby("0");
+  FramesUntilOrError([] { return ListedTable() != nullptr; });
+  ASSERT_NE(ListedTable(), nullptr) << "the table was never listed";
+  relay_->Hang(true);
+  ClickDrawn(ListedTable());
+  const Frames f = FramesUntilTold([] { return true; });
+  ExpectToldInTimeThenMainMenu(f, "lobby_hung_service_join_x11.png", relay_->Passed());
+}
+
+// Every answer 4 s late: the guest's list shows the table, the host's table
+// is made and its lobby thread keeps it (its heartbeat written), and the
+// error screen never shows.
+TEST_F(LobbyRelayedServiceX11, ASlowServiceListsTheTablesAndMakesATable) {
+  relay_->Late(4.0);
+  OpenRelayedLobby("0");
+  double longest = FramesUntilOrError([] { return ListedTable() != nullptr; });
+  ASSERT_FALSE(Shown("MenuError")) << "a slow service was told it does not answer";
+  ASSERT_NE(ListedTable(), nullptr) << "the table was never listed";
+  EXPECT_EQ("", Shot("lobby_slow_service_list_x11.png"));
+  QuitToMainMenu();
+
+  OpenRelayedLobby("1");
+  std::string made;
+  int frames = 0;
+  const std::string time0 = "doDivivivizGetEntrySQL(lobby,time0,where identifier0='";
+  // The heartbeat: time0 written again by the lobby thread (the table is
+  // made with the clock then, its thread writes the screen's tick).
+  longest = std::max(longest, FramesUntilOrError([&] {
+    if (++frames % 30 != 0 || !Lobby()) return false;
+    const std::string now = Asked(time0 + g_LobbyPlayerId + "')");
+    if (made.empty()) made = now;
+    return !made.empty() && !now.empty() && now != made;
+  }));
+  ASSERT_FALSE(Shown("MenuError")) << "a slow service was told it does not answer";
+  EXPECT_FALSE(made.empty()) << "the table was never made";
+  EXPECT_NE(made, Asked(time0 + g_LobbyPlayerId + "')")) << "the lobby thread never wrote its heartbeat";
+  EXPECT_EQ("", Shot("lobby_slow_service_host_x11.png"));
+  std::printf("slow service: %d commands passed, the longest frame %.2f s\n", relay_->Passed(), longest);
+  EXPECT_LT(longest, kLongestFrame);
+  QuitToMainMenu();
+  EXPECT_EQ("", Asked(time0 + g_LobbyPlayerId + "')")) << "the host's Quit left its table";
 }
 
 }  // namespace

@@ -6,17 +6,20 @@
 // service does not answer; a read the service answered brings its rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "game/netsync/net_service.h"
+#include "menus/lobby/lobby_command.h"
 #include "menus/lobby/lobby_list_read.h"
 #include "menus/lobby/lobby_protocol.h"
 #include "menus/lobby/lobby_screen_logic.h"
@@ -32,7 +35,14 @@
 namespace {
 
 // What each request of the stand-in meets.
-enum Behaviour { Answer, Lose, Hang };
+enum Behaviour { Answer, Lose, Hang, Slow };
+// A slow answer's wait on the lobby's clock: well over the old 3 s patience,
+// under the 6 s a working service takes at worst.
+constexpr double kSlowAnswer = 5.9;
+constexpr int kSlowLookMs = 100;
+// The lobby's clock in these tests.
+std::atomic<double> g_Clock{1000.0};
+double TestNow() { return g_Clock.load(); }
 
 std::mutex g_Lock;
 std::condition_variable g_Released;
@@ -60,6 +70,16 @@ int StandIn(const char*, const char* command, char* reply, int, size_t size) {
     g_Requests.fetch_add(1);
   }
   if (b == Lose) return WEB_CONNECT_FAILED;
+  if (b == Slow) {
+    // Answers once the test's clock moved on by kSlowAnswer (the test moves it).
+    const double from = TestNow();
+    for (int i = 0; i < 10000 && TestNow() < from + kSlowAnswer; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The waiting side looks at the moved clock (every 5 ms) before the
+    // answer comes: a patience shorter than the wait loses it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSlowLookMs));
+    b = Answer;
+  }
   if (b == Hang) {
     std::unique_lock<std::mutex> lock(g_Lock);
     g_Released.wait(lock, [] { return g_Release; });
@@ -240,7 +260,6 @@ TEST_F(ListRead, AHungServiceEndsTheLobbyAtTheSecondPatience) {
 
 namespace {
 
-std::atomic<double> g_Clock{1000.0};
 double TestClock() { return g_Clock.load(); }
 void NoSleep(double) {}
 
@@ -399,4 +418,112 @@ TEST_F(LobbyCycle, StoppingTheThreadDoesNotWaitForAHungRequest) {
   EXPECT_EQ(g_Requests.load(), 1);
   EXPECT_EQ(Error(), "");
   EXPECT_NE(g_LobbyState, LobbyNetworkFailure);
+}
+
+namespace {
+void KeepFrameTime(double) {}
+
+// The lobby's commands on a worker, polled as the window polls them: the
+// poll never waits for the service, a request held moves the clock past the
+// patience (a slow one by kSlowAnswer), and the command's end is taken.
+class LobbyCommands : public LobbyCycle {
+ protected:
+  void SetUp() override {
+    LobbyCycle::SetUp();
+    lobby_SetFrameTimeSetter(KeepFrameTime);
+  }
+  void TearDown() override {
+    lobby_SetFrameTimeSetter(nullptr);
+    LobbyCycle::TearDown();
+  }
+  static int Run(std::function<int()> job) {
+    LobbyCommand command;
+    EXPECT_TRUE(command.Start(std::move(job)));
+    int result = -100, seen = 0;
+    double longestPoll = 0.0;
+    bool ended = false;
+    for (int i = 0; i < 30000 && !ended; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      ended = command.Poll(&result);
+      longestPoll = std::max(longestPoll, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      const int n = g_Requests.load();
+      for (int k = seen; k < n; ++k) {
+        if (FateOf(k) == Hang) g_Clock = g_Clock.load() + kLobbyReadPatience + 0.1;
+        if (FateOf(k) == Slow) g_Clock = g_Clock.load() + kSlowAnswer;
+      }
+      seen = n;
+      if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(ended) << "the command waited on the service";
+    EXPECT_LT(longestPoll, 0.1) << "the window waited on the command";
+    {
+      std::lock_guard<std::mutex> lock(g_Lock);
+      g_Release = true;  // the requests left behind end
+    }
+    g_Released.notify_all();
+    EXPECT_TRUE(menus_WaitWorkers(10.0));
+    std::lock_guard<std::mutex> lock(g_Lock);
+    g_Release = false;
+    return result;
+  }
+};
+}  // namespace
+
+// The host's table made, a guest's join and the host's start, each on a
+// worker: a service that hangs or is gone ends the command at its second
+// unanswered request with the words that the service does not answer (the
+// command's own code comes after and is not kept), sending nothing more; a
+// single lost answer or answers slower than the old patience end nothing
+// early: the command goes on to its own outcome (the stand-in's rows make
+// the join find no free seat and the start an empty one: ERR_07, no code).
+TEST_F(LobbyCommands, ACommandEndsOnAServiceThatDoesNotAnswerAndOnlyThen) {
+  enum Command { MakeTable, Join, Start };
+  struct Case {
+    const char* what;
+    Command command;
+    Role role;
+    std::vector<Behaviour> script;
+    Behaviour then;
+    const char* error;  // "" none
+    int result;
+  };
+  const Case cases[] = {
+      {"table, answering", MakeTable, Host, {}, Answer, "", 1},
+      {"table, slow", MakeTable, Host, {}, Slow, "", 1},
+      {"table, one answer lost", MakeTable, Host, {Lose}, Answer, "", 1},
+      {"table, hung", MakeTable, Host, {}, Hang, kVivarReasonNoService, 0},
+      {"table, gone", MakeTable, Host, {}, Lose, kVivarReasonNoService, 0},
+      {"join, slow", Join, SeatedGuest, {}, Slow, LOBBY_ERR_JOIN, -1},
+      {"join, one answer lost", Join, SeatedGuest, {Lose}, Answer, LOBBY_ERR_JOIN, -1},
+      {"join, hung", Join, SeatedGuest, {}, Hang, kVivarReasonNoService, -1},
+      {"join, hung after an answer", Join, SeatedGuest, {Answer}, Hang, kVivarReasonNoService, -1},
+      {"start, slow", Start, Host, {}, Slow, "", 0},
+      {"start, hung", Start, Host, {}, Hang, kVivarReasonNoService, 0},
+      {"start, gone", Start, Host, {}, Lose, kVivarReasonNoService, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lobby_ResetState();
+    Be(c.role);
+    if (c.command == Join) g_LobbyState = LobbyChoosing;
+    {
+      std::lock_guard<std::mutex> lock(g_Lock);
+      g_Script = c.script;
+      g_Then = c.then;
+      g_Commands.clear();
+      g_Requests = 0;
+    }
+    std::function<int()> job;
+    switch (c.command) {
+      case MakeTable: job = [] { return lobby_CreateTable(1); }; break;
+      case Join: job = [] { static char row[LobbyRowSize]; std::snprintf(row, sizeof row, "%s", kRow); return lobby_TakeSeat(row); }; break;
+      case Start: job = [] { return lobby_MakeGame(); }; break;
+    }
+    EXPECT_EQ(Run(job), c.result);
+    EXPECT_EQ(Error(), c.error);
+    if (c.then == Hang || c.then == Lose) {
+      const int lostAt = static_cast<int>(c.script.size());
+      EXPECT_EQ(g_Requests.load(), lostAt + LobbyLostAnswersToFail) << "a request after the service counted gone";
+    }
+  }
 }

@@ -92,6 +92,14 @@ class HostLobby : public LobbyTest {
     menus_SetServicePorts(0, 0);
     LobbyTest::TearDown();
   }
+  // Frames until the screen's command (its requests on a worker) ended.
+  static void UntilCommandEnds(MenuLobby* lobby) {
+    for (int i = 0; i < 5000 && lobby->command.Running(); ++i) {
+      lobby->Update();
+      if (lobby->command.Running()) glfwSleep(0.002);
+    }
+    ASSERT_FALSE(lobby->command.Running());
+  }
   glfw_NullBackend host;
   zov_c2DScene* scene = nullptr;
   Parent* parent = nullptr;
@@ -102,6 +110,7 @@ TEST_F(HostLobby, TheTableLivesWhileTheHostStays) {
   menu_ParamSetInt(params, "Create", 4);
   auto* lobby = static_cast<MenuLobby*>(parent->CreateChild("Lobby", "MenuLobby", 1, &params, 1, 0));
   ASSERT_NE(lobby, nullptr);
+  UntilCommandEnds(lobby);
   EXPECT_EQ(Column("waiting"), F("P10001PAnnaID%s2PnoneID0x00003PnoneID0x00004PnoneID0x0000", kHostId));
   EXPECT_TRUE(WasSent("doDivivivizGetTextFromSQL(connexions)"));
   // A guest takes seat 1 behind the screen's back; the thread reads it.
@@ -114,6 +123,7 @@ TEST_F(HostLobby, TheTableLivesWhileTheHostStays) {
   EXPECT_STREQ(names[1], "Bruno");
   ASSERT_NE(lobby->quitButton, nullptr);
   lobby->OnButton(lobby->quitButton);
+  UntilCommandEnds(lobby);
   EXPECT_EQ(parent->screens, std::vector<std::string>{"MenuPrincipal"});
   EXPECT_NE(Ask(F("doDivivivizGetEntrySQL(lobby,waiting,where identifier0='%s')", kHostId)), WEB_OK);
   EXPECT_TRUE(Error().empty());
@@ -131,6 +141,7 @@ TEST_F(HostLobby, TheTableGoesWhenTheHostLeavesTheLobbyForGood) {
     menu_ParamSetInt(params, "Create", 1);
     auto* lobby = static_cast<MenuLobby*>(parent->CreateChild("Lobby", "MenuLobby", 1, &params, 1, 0));
     ASSERT_NE(lobby, nullptr);
+    UntilCommandEnds(lobby);
     ASSERT_EQ(Ask(row), WEB_OK);
     if (toChat) {
       ASSERT_NE(lobby->forum, nullptr);
@@ -157,6 +168,7 @@ TEST_F(HostLobby, ForumThenTheChatsWayToTheMainMenuTakesTheTableOff) {
   menu_ParamSetInt(params, "Create", 1);
   auto* lobby = static_cast<MenuLobby*>(parent->CreateChild("Lobby", "MenuLobby", 1, &params, 1, 0));
   ASSERT_NE(lobby, nullptr);
+  UntilCommandEnds(lobby);
   ASSERT_EQ(Ask(row), WEB_OK);
   ASSERT_NE(lobby->forum, nullptr);
   lobby->OnButton(lobby->forum);
@@ -192,6 +204,7 @@ TEST_F(HostLobby, AfterALostServiceTheLobbyPingsAndIsOnlineAgain) {
     if (lobby->awaitService) glfwSleep(0.002);
   }
   ASSERT_FALSE(lobby->awaitService);
+  UntilCommandEnds(lobby);
   EXPECT_EQ(g_NetEnabled.load(), 1u);
   EXPECT_EQ(menus_RejoinAnswered(), 1);
   EXPECT_EQ(Column("waiting"), F("M101PAnnaID%s2PnoneID0x00003PnoneID0x00004PnoneID0x0000", kHostId));
