@@ -210,7 +210,11 @@ class LobbyHungServiceX11 : public testing::Test {
     Click(at.x, at.y);
   }
   static constexpr double kLimit = 30.0;
-  static constexpr double kLongestFrame = 1.0;
+  // A frame that waits on the service lasts a request's patience (8 s) or
+  // more; a frame that builds a screen (the lobby's, the error screen's with
+  // its fonts) takes about a second on a loaded machine under the
+  // sanitizers, and must not fail the test.
+  static constexpr double kLongestFrame = 3.0;
   static Display* display_;
   static bool ready_;
   HungService service_;
