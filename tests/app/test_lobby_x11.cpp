@@ -229,7 +229,16 @@ TEST_F(LobbyX11, ALineTypedWithTheChatDownShowsItWasNotSent) {
   for (int i = 0; i < 5; ++i) doDivivivizFrame();
   const char* note = core_DicoGetText("CHAT_01");
   ASSERT_NE(note, nullptr);
-  EXPECT_EQ(TextOf(lobby->chatLines[0]), note);
+  // The newest chat line is the note, cut to the list's chat column; the
+  // note's own item under the list shows it whole.
+  const std::string newest = TextOf(lobby->chatLines[0]);
+  const std::string cut = newest.size() > 3 && newest.compare(newest.size() - 3, 3, "...") == 0
+                              ? newest.substr(0, newest.size() - 3)
+                              : newest;
+  EXPECT_FALSE(cut.empty());
+  EXPECT_EQ(std::string(note).rfind(cut, 0), 0u) << newest;
+  ASSERT_TRUE(gui_IsItemNodeActive(lobby->noteText));
+  EXPECT_EQ(TextOf(lobby->noteText), note);
   const std::string said = TextOf(lobby->chatLines[1]);
   ASSERT_GE(said.size(), 8u) << said;
   EXPECT_EQ(said.substr(said.size() - 7), "> salut") << said;
