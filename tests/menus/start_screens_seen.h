@@ -36,8 +36,17 @@ inline double Wood(const WindowShot& s, double y0, double y1) {
 // A screen on its backdrop, out of any fade (not the start-up picture
 // either: that has no wood).
 inline bool OnBackdrop(const WindowShot& s) { return !s.Empty() && Wood(s, 0.6, 1.0) > 0.6; }
-// The connect screen as drawn: the logo's gold over the backdrop.
-inline bool ConnectDrawn(const WindowShot& s) { return OnBackdrop(s) && Gold(s, 0.05, 0.35) > 0.02; }
+// The connect screen as drawn, in its fades too (it may show only while
+// fading on a loaded machine: the login can end before its fade-in does):
+// the logo's gold, which a fade's white keeps warm longer than the wood,
+// over anything but the start-up picture's green.
+inline bool ConnectDrawn(const WindowShot& s) {
+  if (s.Empty()) return false;
+  const double green = s.Share(0.6, 1.0, [](const uint8_t* p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; });
+  const double gold =
+      s.Share(0.05, 0.35, [](const uint8_t* p) { return p[0] > 150 && p[0] > p[2] + 60 && p[1] > p[2] + 20; });
+  return green < 0.2 && gold > 0.02;
+}
 // The nickname screen out of its fade: the on-screen keyboard's keys.
 inline bool KeyboardShown(const WindowShot& s) { return OnBackdrop(s) && Slate(s, 0.33, 0.52) > 0.2; }
 
