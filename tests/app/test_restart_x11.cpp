@@ -15,25 +15,37 @@
 // clang-format on
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include "tests/support/private_xserver.h"
+#include "game/project/menu_places.h"
+#include "game/project/screen_places.h"
+#include "game/widgets/keyboard_keys.h"
+#include "menus/options/table_settings.h"
+#include "tests/menus/start_screens_seen.h"
 #include "tests/net/net_peers.h"
 #include "tests/support/child_program.h"
+#include "tests/support/private_xserver.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
+#include "tests/support/x11_window_shot.h"
 #include "tests/support/x11_xtest.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
+
+// Limits that end a test whose program never gets somewhere: no pauses.
+const double kScreenLimit = 60.0;   // a screen switch, however loaded the machine
+const double kLoginLimit = 90.0;    // the login and the chat's join
+const double kKeyHold = 0.05;       // a key typed at 50 ms a key
+const double kClickHold = 0.05;     // a short hold of the button
+
+void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
 // The program in its folder, with the local service's and ngircd's ports.
 struct Program : ChildProgram {
@@ -44,6 +56,37 @@ struct Program : ChildProgram {
   }
 };
 
+// The lower part of the window (rows 0.6 to 1.0) is the backdrop on every
+// screen this test passes. A switch fades it to one colour: the backdrop's
+// grain is gone (nine in ten pixels within a small distance of the part's
+// mean colour); out of the fade the backdrop is dark again (six in ten
+// pixels with a channel under 80, which a fade's white lifts).
+bool Washed(const WindowShot& s) {
+  if (s.Empty()) return false;
+  long sum[3] = {0, 0, 0}, n = 0;
+  const int y0 = s.h * 6 / 10;
+  for (int y = y0; y < s.h; y += 4)
+    for (int x = 0; x < s.w; x += 4, ++n)
+      for (int c = 0; c < 3; ++c) sum[c] += s.At(x, y)[c];
+  if (n == 0) return false;
+  long near = 0;
+  for (int y = y0; y < s.h; y += 4)
+    for (int x = 0; x < s.w; x += 4) {
+      const uint8_t* p = s.At(x, y);
+      long d = 0;
+      for (int c = 0; c < 3; ++c) d += std::labs(p[c] - sum[c] / n);
+      near += d < 24;
+    }
+  return near * 10 >= n * 9;
+}
+bool Unfaded(const WindowShot& s) {
+  return !s.Empty() && s.Share(0.6, 1.0, [](const uint8_t* p) { return std::min({p[0], p[1], p[2]}) < 80; }) > 0.6;
+}
+// The blue backdrop below the texts, out of its fade.
+bool BlueBackdrop(const WindowShot& s) {
+  return Unfaded(s) && s.Share(0.6, 1.0, [](const uint8_t* p) { return p[2] > p[0] + 30 && p[2] > p[1] + 30; }) > 0.6;
+}
+
 class Restart : public testing::Test {
  protected:
   void SetUp() override {
@@ -51,7 +94,7 @@ class Restart : public testing::Test {
     // The X server may be resetting after its last client left: try a while.
     for (int i = 0; i < 100 && !display_; ++i) {
       display_ = XOpenDisplay(nullptr);
-      if (!display_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (!display_) Sleep(0.05);
     }
     if (!display_) GTEST_SKIP() << "no X display";
     // The program folder: the program and its data, no save store yet.
@@ -72,111 +115,51 @@ class Restart : public testing::Test {
     while (Clock::now() < end) {
       Window w = FindNamedWindow(display_, DefaultRootWindow(display_), "Pellucon 2.9.9.6");
       if (w) return w;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      Sleep(0.05);
     }
     return 0;
   }
-  std::array<int, 3> Pixel(Window w, int x, int y) {
-    XImage* image = XGetImage(display_, w, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image) return {-1, -1, -1};
-    unsigned long p = XGetPixel(image, 0, 0);
-    std::array<int, 3> rgb = {static_cast<int>((p & image->red_mask) >> __builtin_ctzl(image->red_mask)),
-                              static_cast<int>((p & image->green_mask) >> __builtin_ctzl(image->green_mask)),
-                              static_cast<int>((p & image->blue_mask) >> __builtin_ctzl(image->blue_mask))};
-    XDestroyImage(image);
-    return rgb;
-  }
-  // A screen switch fades the whole window to one colour and back: waits for
-  // that colour over a grid of points, then for the next screen to show.
-  // Nine points of the window, three values each.
-  std::vector<int> Grid(Window w) {
-    XWindowAttributes a;
-    std::vector<int> values;
-    if (!XGetWindowAttributes(display_, w, &a)) return values;
-    for (int i = 1; i <= 5; i += 2)
-      for (int j = 1; j <= 5; j += 2)
-        for (int c : Pixel(w, a.width * i / 6, a.height * j / 6)) values.push_back(c);
-    return values;
-  }
-  // One colour all over: a fade at its height (or nothing drawn yet).
-  static bool Uniform(const std::vector<int>& v) {
-    for (size_t k = 3; k < v.size(); ++k)
-      if (std::abs(v[k] - v[k % 3]) > 10) return false;
-    return true;
-  }
-  bool WaitSwitch(Window w, double seconds = 20.0) {
-    auto grid = [&] { return Grid(w); };
-    auto uniform = [](const std::vector<int>& v) { return Uniform(v); };
-    auto end = Clock::now() + std::chrono::duration<double>(seconds);
-    bool peak = false;
-    while (Clock::now() < end) {
-      bool now = uniform(grid());
-      if (now) peak = true;
-      if (peak && !now) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (!peak) return false;
-    // The fade back runs over 30 frames: done when the grid holds still.
-    std::vector<int> last = grid();
-    while (Clock::now() < end) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(250));
-      std::vector<int> now = grid();
-      bool still = true;
-      for (size_t k = 0; k < now.size(); ++k) still = still && std::abs(now[k] - last[k]) <= 2;
-      if (still) return true;
-      last = now;
-    }
-    return false;
-  }
-  // Clicks a place of the virtual screen (3072 x 4096 in portrait, y down).
+  // Clicks a place of the virtual screen (3072 x 4096 in portrait, y down),
+  // fitted into the window as the program draws it.
   void Click(Window w, float vx, float vy) {
     XWindowAttributes a;
     ASSERT_TRUE(XGetWindowAttributes(display_, w, &a));
     const X11Point p = VirtualFitted(static_cast<float>(a.width), static_cast<float>(a.height), vx, vy);
-    X11Click(
-        display_, X11ToRoot(display_, w, p), [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); },
-        [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }, [] {});
+    X11Click(display_, X11ToRoot(display_, w, p), [] {}, [] { Sleep(kClickHold); }, [] {});
   }
-  // A peak missed on a loaded machine costs a pause, not the test: what the
-  // clicks did is checked at the end.
-  void ClickAndSwitch(Window w, float vx, float vy) {
+  // A click that switches screens: the fade seen, then the next screen
+  // drawn out of it and holding still. False when the program shows neither
+  // (the click was not taken, or the switch never came).
+  bool ClickAndSwitch(Window w, float vx, float vy) {
     Click(w, vx, vy);
-    if (!WaitSwitch(w, 8.0)) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    if (!Washed(GrabUntil(display_, w, kScreenLimit, Washed))) return false;
+    return Unfaded(GrabSettled(display_, w, kScreenLimit, Unfaded));
   }
   void Key(Window w, const char* keysym) {
     XSetInputFocus(display_, w, RevertToParent, CurrentTime);
-    ASSERT_TRUE(X11TapKey(
-        display_, keysym, [] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); },
-        [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }))
-        << keysym;
+    ASSERT_TRUE(X11TapKey(display_, keysym, [] { Sleep(kKeyHold); }, [] { Sleep(kKeyHold); })) << keysym;
   }
-  std::string Shot(Window w, const std::string& name) {
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(display_, w, &a)) return "no window";
-    XImage* image = XGetImage(display_, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-    if (!image) return "no image";
-    std::vector<uint8_t> rgba(static_cast<size_t>(a.width) * a.height * 4, 255);
-    for (int y = 0; y < a.height; ++y)
-      for (int x = 0; x < a.width; ++x) {
-        unsigned long p = XGetPixel(image, x, y);
-        uint8_t* o = &rgba[(static_cast<size_t>(y) * a.width + x) * 4];
-        o[0] = static_cast<uint8_t>((p & image->red_mask) >> __builtin_ctzl(image->red_mask));
-        o[1] = static_cast<uint8_t>((p & image->green_mask) >> __builtin_ctzl(image->green_mask));
-        o[2] = static_cast<uint8_t>((p & image->blue_mask) >> __builtin_ctzl(image->blue_mask));
-      }
-    XDestroyImage(image);
-    return vrWritePNG(name + ".png", rgba, a.width, a.height);
+  std::string Shot(const WindowShot& s, const std::string& name) {
+    if (s.Empty()) return "no picture";
+    return vrWritePNG(name + ".png", s.rgba, s.w, s.h);
   }
+  std::string Shot(Window w, const std::string& name) { return Shot(GrabWindow(display_, w), name); }
   PrivateXServer server_;  // first member: it outlives the connection
   Display* display_ = nullptr;
   std::string folder_;
 };
+
+// The nickname's line (rows 0.12 to 0.22) drawn otherwise than in before.
+bool NameChanged(const WindowShot& s, const WindowShot& before) {
+  return startseen::KeyboardShown(s) && s.Differs(before, 0.12, 0.22) > 100u;
+}
 
 TEST_F(Restart, BackdropAndLandscapeHoldOnTheNextStart) {
   netpeers::ServicePeer service;
   ASSERT_TRUE(service.Start());
   netpeers::IrcdPeer ircd;
   ASSERT_TRUE(ircd.Start());
+  const float centreX = VivarScreenCentreX;
   {
     Program game;
     game.Start(folder_, service.Port(), ircd.Port());
@@ -185,33 +168,38 @@ TEST_F(Restart, BackdropAndLandscapeHoldOnTheNextStart) {
     XWindowAttributes a;
     ASSERT_TRUE(XGetWindowAttributes(display_, w, &a));
     ASSERT_LT(a.width, a.height) << "a new player starts in portrait";
-    // The login ends with the chat join; the nickname screen follows.
-    ASSERT_TRUE(game.WaitFor("logged on channel #vivar", 30.0)) << game.text;
-    // The switch may have begun before the line came: a pause, and a second
-    // try when the first keys came too early.
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-    for (int attempt = 0; attempt < 2 && game.text.find("Menu Principal") == std::string::npos; ++attempt) {
-      for (const char* k : {"r", "u", "n"}) Key(w, k);
-      Key(w, "Return");
-      game.WaitFor("Menu Principal", 10.0);
-    }
-    ASSERT_NE(game.text.find("Menu Principal"), std::string::npos) << game.text;
-    ASSERT_TRUE(WaitSwitch(w));
-    ClickAndSwitch(w, 1536.0f, 2448.0f);
-    ClickAndSwitch(w, 1536.0f, 2288.0f);
-    ClickAndSwitch(w, 1024.0f, 800.0f);
-    EXPECT_EQ(Shot(w, "restart_parameters_blue_x11"), "");
-    ClickAndSwitch(w, 1536.0f, 3496.0f);  // saves and leaves
-    ClickAndSwitch(w, 1536.0f, 2448.0f);
-    ClickAndSwitch(w, 1536.0f, 2288.0f);
-    ClickAndSwitch(w, 1536.0f, 2976.0f);
+    // The login ends with the chat join; the nickname screen follows. The
+    // name is typed once the screen shows out of its fade, and Return once
+    // the typed name is drawn.
+    const WindowShot nickname = GrabSettled(display_, w, kLoginLimit, startseen::KeyboardShown);
+    ASSERT_TRUE(startseen::KeyboardShown(nickname)) << Shot(nickname, "restart_no_nickname_x11") << game.text;
+    for (const char* k : {"r", "u", "n"}) Key(w, k);
+    const WindowShot typed =
+        GrabUntil(display_, w, kScreenLimit, [&](const WindowShot& s) { return NameChanged(s, nickname); });
+    ASSERT_TRUE(NameChanged(typed, nickname)) << Shot(typed, "restart_name_not_typed_x11");
+    Key(w, "Return");
+    ASSERT_TRUE(game.WaitFor("Menu Principal", kScreenLimit)) << game.text;
+    ASSERT_TRUE(Unfaded(GrabSettled(display_, w, kScreenLimit, Unfaded)));
+    // Options, their table settings, the blue backdrop.
+    ASSERT_TRUE(ClickAndSwitch(w, centreX, VivarMainButtonY[0][2]));
+    ASSERT_TRUE(ClickAndSwitch(w, centreX, VivarOptionsButtonY[0][3]));
+    const MenuBackdrop& blue = menus_Backdrop(1);
+    ASSERT_TRUE(ClickAndSwitch(w, blue.portraitX, blue.portraitY));
+    const WindowShot blueShown = GrabSettled(display_, w, kScreenLimit, BlueBackdrop);
+    EXPECT_TRUE(BlueBackdrop(blueShown)) << "the table settings are not on the blue backdrop";
+    EXPECT_EQ(Shot(blueShown, "restart_parameters_blue_x11"), "");
+    // "Quitter" saves and leaves; back to the table settings, then the
+    // orientation screen.
+    ASSERT_TRUE(ClickAndSwitch(w, centreX, VivarPortraitPlaces.columnFootY));
+    ASSERT_TRUE(ClickAndSwitch(w, centreX, VivarMainButtonY[0][2]));
+    ASSERT_TRUE(ClickAndSwitch(w, centreX, VivarOptionsButtonY[0][3]));
+    ASSERT_TRUE(ClickAndSwitch(w, centreX, VivarSettingsPlacesOf[0].screenY));
     EXPECT_EQ(Shot(w, "restart_orientation_x11"), "");
-    Click(w, 1536.0f, 1648.0f);  // "Format"
-    ASSERT_TRUE(game.WaitFor("Menu Error", 15.0)) << game.text;
-    ASSERT_TRUE(WaitSwitch(w));
-    EXPECT_EQ(Shot(w, "restart_orientation_message_x11"), "");
+    Click(w, centreX, VivarOrientationFormatY);  // "Format"
+    ASSERT_TRUE(game.WaitFor("Menu Error", kScreenLimit)) << game.text;
+    EXPECT_EQ(Shot(GrabSettled(display_, w, kScreenLimit, Unfaded), "restart_orientation_message_x11"), "");
     Key(w, "Escape");
-    EXPECT_EQ(game.Wait(30.0), 0) << game.text;
+    EXPECT_EQ(game.Wait(kScreenLimit), 0) << game.text;
   }
   ASSERT_TRUE(fs::exists(fs::path(folder_) / "vivar.bin"));
 
@@ -220,29 +208,51 @@ TEST_F(Restart, BackdropAndLandscapeHoldOnTheNextStart) {
   // The start-up opens its window again for landscape (95 % of the
   // desktop, 1280 x 1200 here), with the program's title, before the first
   // screen.
-  ASSERT_TRUE(again.WaitFor("End cManager", 30.0)) << again.text;
+  ASSERT_TRUE(again.WaitFor("End cManager", kLoginLimit)) << again.text;
   Window w = FindWindow(20.0);
   ASSERT_NE(w, 0u) << "no window with the program's title: " << again.text;
   XWindowAttributes a;
   ASSERT_TRUE(XGetWindowAttributes(display_, w, &a));
   EXPECT_GT(a.width, a.height) << "the second start opens in portrait";
-  // A known player, on the blue backdrop (below the texts, in the middle).
-  // The screens draw it from the connect screen on; a wooden one never
-  // turns blue.
-  ASSERT_TRUE(again.WaitFor("logged on channel #vivar", 30.0)) << again.text;
-  auto blue = [](const std::array<int, 3>& p) { return p[2] > p[0] + 30 && p[2] > p[1] + 30; };
-  std::array<int, 3> below = Pixel(w, a.width / 2, a.height * 4 / 5);
-  // A screen drawn (not a fade's one colour, which is the backdrop's too).
-  for (auto end = Clock::now() + std::chrono::seconds(20);
-       !(blue(below) && !Uniform(Grid(w))) && Clock::now() < end;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    below = Pixel(w, a.width / 2, a.height * 4 / 5);
+  // A known player, on the blue backdrop (below the texts). The screens
+  // draw it from the connect screen on; a wooden one never turns blue.
+  const WindowShot shown = GrabSettled(display_, w, kLoginLimit, BlueBackdrop);
+  EXPECT_EQ(Shot(shown, "restart_second_start_x11"), "");
+  EXPECT_TRUE(BlueBackdrop(shown)) << "the second start is not on the blue backdrop";
+}
+
+// A player who types as the nickname screen appears: the letters and the
+// Return typed during its fade-in are all taken (the screen has the keys
+// from its fade-in's first frame on), so the typed name is the one stored
+// and the main menu follows.
+TEST_F(Restart, NameAndReturnTypedDuringTheFadeInAreBothTaken) {
+  netpeers::ServicePeer service;
+  ASSERT_TRUE(service.Start());
+  netpeers::IrcdPeer ircd;
+  ASSERT_TRUE(ircd.Start());
+  Program game;
+  game.Start(folder_, service.Port(), ircd.Port());
+  Window w = FindWindow(20.0);
+  ASSERT_NE(w, 0u) << game.text;
+  const WindowShot appearing = GrabUntil(display_, w, kLoginLimit, startseen::KeyboardAppearing);
+  ASSERT_TRUE(startseen::KeyboardAppearing(appearing)) << Shot(appearing, "restart_no_keyboard_x11") << game.text;
+  for (const char* k : {"a", "b", "c", "Return"}) Key(w, k);
+  // The keys went in while the fade still ran.
+  EXPECT_FALSE(startseen::KeyboardShown(appearing)) << Shot(appearing, "restart_keys_late_x11");
+  ASSERT_TRUE(game.WaitFor("Menu Principal", kScreenLimit)) << Shot(w, "restart_return_lost_x11") << game.text;
+  // The name worker writes the row after the switch (the only row: column
+  // 1 of row 0 is its name).
+  std::string name;
+  for (auto end = Clock::now() + std::chrono::duration<double>(kScreenLimit);
+       name != "ABC___________" && Clock::now() < end; Sleep(0.05)) {
+    char reply[WEB_REPLY_SIZE] = "";
+    if (doDivivivizSendRequest("127.0.0.1", "doDivivivizGetEntryFromIndexSQL(players3,1,0)", reply, service.Port()) ==
+        WEB_OK)
+      name = reply;
   }
-  EXPECT_FALSE(Uniform(Grid(w))) << "no screen drawn";
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the fade's end, for the picture
-  EXPECT_EQ(Shot(w, "restart_second_start_x11"), "");
-  EXPECT_GT(below[2], below[0] + 30) << below[0] << "," << below[1] << "," << below[2];
-  EXPECT_GT(below[2], below[1] + 30) << below[0] << "," << below[1] << "," << below[2];
+  EXPECT_EQ(name, "ABC___________");
+  Key(w, "Escape");
+  EXPECT_EQ(game.Wait(kScreenLimit), 0) << game.text;
 }
 
 }  // namespace

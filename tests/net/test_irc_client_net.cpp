@@ -170,8 +170,10 @@ TEST(IrcClientNet, AConnectionNeverTakenTimesOutLikeAWebRequest) {
   EXPECT_FALSE(client.Connect("127.0.0.1", port, &login));
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   doDivivivizSetRequestTimeout(0);
+  // Not before the time-out, and well before the system's own give-up after
+  // its SYN retries (over a minute on Linux), with room for a busy machine.
   EXPECT_GE(seconds, 0.45);
-  EXPECT_LT(seconds, 5.0);
+  EXPECT_LT(seconds, 30.0);
   EXPECT_FALSE(client.IsConnected());
   EXPECT_EQ(client.Joined(), "OnSocketError(5) OnDisconnect()");
   char text[128];

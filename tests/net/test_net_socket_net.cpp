@@ -2,6 +2,7 @@
 // peeking, draining, blocking mode and the last error's text.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -72,17 +73,29 @@ TEST(NetSocketNet, HasDataPeeksWithoutTakingAndDrainEmpties) {
   EXPECT_EQ(p.client.Recv(&byte, 1), 0);
 }
 
+// The peer sends nothing while the call runs. A receive that waited would
+// come back only with the watchdog's byte, long after, and return it: -1
+// with "would block" shows the call did not wait, with no clock to read.
+const int kWatchdogMs = 10000;
+
 TEST(NetSocketNet, NonBlockingReceiveReturnsAtOnce) {
   Pair p;
   ASSERT_TRUE(p.Open());
   ASSERT_TRUE(p.client.SetBlocking(false));
-  auto start = std::chrono::steady_clock::now();
+  std::atomic<bool> returned{false};
+  std::thread watchdog([&] {
+    for (int waited = 0; waited < kWatchdogMs && !returned; waited += 10)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!returned) p.peer.Send("b", 1);
+  });
   char buffer[8];
-  EXPECT_EQ(p.client.Recv(buffer, sizeof buffer), -1);
+  const long got = p.client.Recv(buffer, sizeof buffer);
   char text[64];
   NetSocket::LastErrorText(text, sizeof text);
+  returned = true;
+  watchdog.join();
+  EXPECT_EQ(got, -1);
   EXPECT_STREQ(text, "Operation would block");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 }
 
 TEST(NetSocketNet, RefusedConnectAndPortInUse) {

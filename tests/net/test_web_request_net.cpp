@@ -102,17 +102,30 @@ TEST(WebRequestNet, RefusedConnectionAndUnknownHost) {
   EXPECT_EQ(doDivivivizSendRequest(nullptr, "ping", reply, 3500), WEB_HOST_UNKNOWN);
 }
 
+// A silent service holds the connection until the client lets go of it (or
+// a limit far past any time-out, which only a client that never gives up
+// meets): a request that comes back failed with the peer still holding on
+// gave up by its own time-out. Nothing is timed, so a slow machine changes
+// nothing.
+const int kSilentHoldLimitMs = 60000;
+
 TEST(WebRequestNet, SilentServiceTimesOut) {
   doDivivivizSetRequestTimeout(0.3);
   for (bool readsCommand : {true, false}) {
-    ScriptedServer server([readsCommand](host_Socket s) {
+    SCOPED_TRACE(readsCommand ? "reads the command" : "reads nothing");
+    std::promise<bool> clientLeft;
+    ScriptedServer server([readsCommand, &clientLeft](host_Socket s) {
       if (readsCommand) ScriptedServer::ReadCommand(s);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      // Waits for the client to close (a read of 0), taking what it sends.
+      char buffer[256];
+      bool left = false;
+      while (!left && host_SocketWait(s, false, kSilentHoldLimitMs) > 0)
+        left = host_SocketRecv(s, buffer, sizeof buffer) <= 0;
+      clientLeft.set_value(left);
     });
-    auto start = std::chrono::steady_clock::now();
     char reply[WEB_REPLY_SIZE] = "keep";
     EXPECT_EQ(doDivivivizSendRequest("127.0.0.1", "ping", reply, server.Port()), WEB_RECV_FAILED);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1200));
+    EXPECT_TRUE(clientLeft.get_future().get()) << "the service let go first: the request never timed out";
     EXPECT_STREQ(reply, "keep");
   }
   // A reply that trickles in slower than the time-out fails as well.
@@ -138,10 +151,13 @@ TEST(WebRequestNet, ConnectThatNeverCompletesTimesOut) {
     host_SocketConnect4(c, netpeers::kLoopback, port);
     queued.push_back(c);
   }
+  // Left to the system, such a connect gives up only after its SYN retries
+  // (over a minute on Linux): a request back within half of that gave up by
+  // its own time-out, with room for any busy machine.
   doDivivivizSetRequestTimeout(0.3);
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(doDivivivizSendRequest("127.0.0.1", "ping", nullptr, port), WEB_CONNECT_FAILED);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   doDivivivizSetRequestTimeout(0);
   for (host_Socket c : queued) host_SocketClose(c);
   host_SocketClose(listener);

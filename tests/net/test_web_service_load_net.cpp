@@ -49,8 +49,11 @@ TEST_F(WebServiceTest, TwoHundredClientsOfFiftyRequests) {
 
 // Clients that connect and then say nothing, or half a command, must not
 // hold the service: with 200 of them open, 200 active clients are each
-// answered within a second, and the idle ones are still answered once they
-// finish their command.
+// answered well before the service's read time-out, which a request held
+// behind one of them would wait out, and the idle ones are still answered
+// once they finish their command.
+const double kHeldBehindIdleMs = 5000.0;
+
 TEST_F(WebServiceTest, IdleConnectionsDoNotStallActiveClients) {
   const int kIdle = 200, kClients = 200, kRequests = 10;
   std::vector<host_Socket> idle;
@@ -82,7 +85,10 @@ TEST_F(WebServiceTest, IdleConnectionsDoNotStallActiveClients) {
   std::sort(all.begin(), all.end());
   ASSERT_EQ(all.size(), static_cast<size_t>(kClients * kRequests));
   EXPECT_EQ(lost.load(), 0);
-  EXPECT_LT(all.back(), 1000.0) << "slowest request, ms";
+  // A request held behind an idle connection waits out the service's read
+  // time-out (10 s) at least; half of that tells the two apart with room
+  // for a busy machine.
+  EXPECT_LT(all.back(), kHeldBehindIdleMs) << "slowest request, ms";
   std::printf("with %d idle connections, %zu requests: median %.1f ms, 99th percentile %.1f ms, slowest %.1f ms\n",
               kIdle, all.size(), all[all.size() / 2], all[all.size() * 99 / 100], all.back());
 

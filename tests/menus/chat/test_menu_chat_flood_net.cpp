@@ -5,7 +5,6 @@
 // shows.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -56,10 +55,12 @@ struct LinkEnd {
   ~LinkEnd() { vivar_ChatReset(); }
 };
 
+// One frame's chat work. What a frame costs in time under the flood is
+// bench_chat_flood's figure: here the frame's work is bounded by the poll's
+// byte budget, which holds however busy the machine is.
 struct Frame {
   unsigned long polls;  // chat polls in the frame
   IrcPollStats poll;
-  double seconds;  // by the program's clock
 };
 
 class ChatFlood : public ScreenTest<MenuChat> {
@@ -82,9 +83,8 @@ class ChatFlood : public ScreenTest<MenuChat> {
   // One frame of the program: the upkeep polls and updates the screen tree.
   Frame Step() {
     const unsigned long before = g_VivarChat.Polls();
-    const double start = glfwGetTime();
     g_VivarChat.Update();
-    return Frame{g_VivarChat.Polls() - before, g_VivarChat.LastPoll(), glfwGetTime() - start};
+    return Frame{g_VivarChat.Polls() - before, g_VivarChat.LastPoll()};
   }
   std::string Shown(int i) {
     zov_c2DText* text = dynamic_cast<zov_c2DText*>(screen->lines[i]);
@@ -105,7 +105,6 @@ TEST_F(ChatFlood, FramesKeepComingAndTheNewestLinesShow) {
   }
   ASSERT_EQ(Shown(0).rfind("<Flood>", 0), 0u) << "the flood never came";
 
-  std::vector<double> seconds;
   size_t read = 0;
   int spent = 0;
   for (int frame = 0; frame < 300; ++frame) {
@@ -114,14 +113,11 @@ TEST_F(ChatFlood, FramesKeepComingAndTheNewestLinesShow) {
     EXPECT_LE(f.poll.bytesRead, static_cast<size_t>(IrcClient::PollByteBudget));
     spent += f.poll.budgetSpent ? 1 : 0;
     read += f.poll.bytesRead;
-    seconds.push_back(f.seconds);
   }
   ASSERT_TRUE(g_VivarChat.IsConnected());
   EXPECT_GT(spent, 0) << "the flood outran the budget at least once";
   EXPECT_GT(read, 0u);
   EXPECT_GE(sent.load(), read);
-  std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
-  EXPECT_LT(seconds[seconds.size() / 2], 0.05) << "median frame, by the program's clock";
 
   // The 15 lines shown are the newest, newest first, none skipped.
   const std::string top = Shown(0);

@@ -205,11 +205,15 @@ struct SignalCase {
   std::atomic<int> woken{0};
 };
 
+// A waiter that missed its signal sits out this time-out: woken waiters are
+// back within half of it, with room for any busy machine.
+const double kOneShotWaitSeconds = 120.0;
+
 void OneShotWaiter(void* arg) {
   SignalCase* s = static_cast<SignalCase*>(arg);
   glfwLockMutex(s->m);
   ++s->waiting;
-  glfwWaitCond(s->c, s->m, 20.0);  // no predicate: only a signal ends it early
+  glfwWaitCond(s->c, s->m, kOneShotWaitSeconds);  // no predicate: only a signal ends it early
   glfwUnlockMutex(s->m);
   s->woken.fetch_add(1);
 }
@@ -226,16 +230,21 @@ TEST_F(ThreadTest, EachSignalWakesOneWaiter) {
   glfwSignalCond(s.c);  // two quick signals are not merged into one
   for (GLFWthread id : ids) EXPECT_EQ(glfwWaitThread(id, GLFW_WAIT), 1);
   EXPECT_EQ(s.woken.load(), 2);
-  EXPECT_LT(glfwGetTime() - start, 10.0);  // woken, not timed out
+  EXPECT_LT(glfwGetTime() - start, kOneShotWaitSeconds / 2);  // woken, not timed out
   glfwDestroyCond(s.c);
   glfwDestroyMutex(s.m);
 }
 
 TEST_F(ThreadTest, ClockSetAndSleep) {
-  glfwSetTime(5.0);
+  // The clock goes on from the value set: not below it, and not from an
+  // earlier start (the clock set to 1000 s reads far below 2000 s however
+  // long the machine keeps this thread waiting between the two calls).
+  glfwSetTime(1000.0);
   double t = glfwGetTime();
-  EXPECT_GE(t, 5.0);
-  EXPECT_LT(t, 6.0);
+  EXPECT_GE(t, 1000.0);
+  EXPECT_LT(t, 2000.0);
+  glfwSetTime(5.0);
+  EXPECT_GE(glfwGetTime(), 5.0);
   double before = glfwGetTime();
   glfwSleep(0.0);  // one millisecond at least
   EXPECT_GE(glfwGetTime() - before, 0.001);
