@@ -175,6 +175,21 @@ class Driver {
     ASSERT_NE(node, nullptr);
     Click(node->GetPosX(), node->GetPosY());
   }
+  // A click at the middle of the visible part of the card item at `place`
+  // (of the hand, or of the discard grid) as it is drawn now; false when
+  // that item is not drawn.
+  bool ClickDrawnCard(int place) {
+    auto* game = dynamic_cast<MenuGame*>(Current());
+    if (!game) return false;
+    const std::vector<DrawnCard> cards = DrawnCards(game->handItems, VivarHandPlaces);
+    for (size_t i = 0; i < cards.size(); ++i)
+      if (cards[i].place == place) {
+        const AimPoint at = VisibleMiddle(cards, i);
+        Click(at.x, at.y);
+        return true;
+      }
+    return false;
+  }
   void ClickFixed(VivarFixedItem item) {
     VivarScaledPlace p = VivarFixedPlace(item, VivarPortrait);
     Click(static_cast<float>(p.x), static_cast<float>(p.y));
@@ -215,37 +230,25 @@ class Driver {
       ClickFixed(VivarFixDeclOk);
       ++clicks;
     } else if (phase == VivarPhaseDiscard) {
-      VivarCardPlace places[24];
-      VivarLayoutGridPlaces(g_Seen.discard, 24, VivarPortrait, nullptr, places);
       for (int i = 0; i < 24 && g_Seen.selected < 6; ++i)
-        if (VivarCardSortKey(g_Seen.discard[i]) < 63 && g_Seen.selected <= i) {
-          // The card's visible left part: the next card of the row is drawn
-          // over the rest and takes a click there (a card is 592 units
-          // wide, the row's step 200).
-          Click(places[i].x - (i % 12 == 11 ? 0.0f : 196.0f), places[i].y);
-          ++clicks;
-        }
+        if (VivarCardSortKey(g_Seen.discard[i]) < 63 && g_Seen.selected <= i && ClickDrawnCard(i)) ++clicks;
       if (g_Seen.shown[VivarButtonOk]) {
         ClickFixed(VivarFixDiscardOk);
         ++clicks;
       }
     } else if (phase == VivarPhasePlay) {
-      VivarCardPlace places[24];
-      int n = VivarLayoutStripPlaces(g_Seen.hand, g_Seen.stripStart, g_Seen.stripSpacing, VivarPortrait, nullptr,
-                                     false, places);
-      bool leading = g_Seen.leader == g_Seen.currentPlayer;
-      for (int k = 0; k < n; ++k) {
-        uint8_t c = places[k].card;
-        if (leading || VivarIsLegalPlay(g_VivarRules, c, g_LocalSeat & 3)) {
-          // The card's visible left part (the next card covers the rest).
-          float x = places[k].x - 300.0f + g_Seen.stripSpacing / 2.0f;
-          Click(x, places[k].y);
-          Click(x, places[k].y - 80.0f);  // raised once selected
-          clicks += 2;
+      // A person waits for a sliding hand to stop, then clicks the first
+      // card it may play where it sees it, and again where it stands raised.
+      auto* game = dynamic_cast<MenuGame*>(Current());
+      if (game) FramesUntil([game] { return game->deal.strip.motion.speed == 0.0f; }, 300);
+      const bool leading = g_Seen.leader == g_Seen.currentPlayer;
+      for (const DrawnCard& c : game ? DrawnCards(game->handItems, VivarHandPlaces) : std::vector<DrawnCard>{})
+        if (leading || VivarIsLegalPlay(g_VivarRules, c.card, g_LocalSeat & 3)) {
+          if (ClickDrawnCard(c.place)) ++clicks;
+          if (ClickDrawnCard(c.place)) ++clicks;
           ++*cardsPlayed;
           break;
         }
-      }
     } else if (phase >= VivarPhaseResult && phase <= VivarPhaseResultLast && g_Seen.shown[VivarButtonOk]) {
       ClickFixed(VivarFixResultOk);
       ++clicks;

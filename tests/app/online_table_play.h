@@ -77,16 +77,19 @@ inline bool Ticked(zov_cTask* tick) {
 }
 
 // A trick of the game played and collected: every hand is down to 17 cards
-// or fewer, and the table's trick is empty again.
+// or fewer, and the table shows no full trick waiting to be collected. The
+// next trick may have begun already: a guest's record can bring the
+// collection and the next lead's card in one update, and a guest that
+// waited for an empty table then waited for ever.
 inline bool TrickCollected() {
   for (int seat = 0; seat < 4; ++seat) {
     int cards = 0;
     for (uint8_t c : g_VivarGame.hands[seat]) cards += c != 0;
     if (cards > 17) return false;
   }
-  for (uint8_t c : g_VivarGame.trick)
-    if (c != VivarTrickEmpty) return false;
-  return g_VivarGame.phase <= VivarPhaseResultLast;
+  int onTable = 0;
+  for (uint8_t c : g_VivarGame.trick) onTable += c != VivarTrickEmpty;
+  return onTable < 4 && g_VivarGame.phase <= VivarPhaseResultLast;
 }
 
 class OnlineTablePlay : public testing::Test {
