@@ -19,6 +19,18 @@
 
 #include "platform/posix/host_socket.h"
 
+// A listener on a free loopback port and its port; host_NoSocket when none
+// could be had.
+inline host_Socket ListenOnLoopback(int* port) {
+  host_Socket s = host_SocketCreateTcp4();
+  if (s != host_NoSocket && (host_SocketBind4(s, 0x7F000001, 0) != 0 || host_SocketListen(s, 64) != 0)) {
+    host_SocketClose(s);
+    s = host_NoSocket;
+  }
+  *port = s == host_NoSocket ? 0 : host_SocketLocalPort(s);
+  return s;
+}
+
 class HungService {
  public:
   HungService() = default;
@@ -28,14 +40,8 @@ class HungService {
 
   // Listens on a free loopback port; false when none could be had.
   bool Start() {
-    const uint32_t loopback = 0x7F000001;
-    m_Listener = host_SocketCreateTcp4();
-    if (m_Listener == host_NoSocket || host_SocketBind4(m_Listener, loopback, 0) != 0 ||
-        host_SocketListen(m_Listener, 64) != 0) {
-      Stop();
-      return false;
-    }
-    m_Port = host_SocketLocalPort(m_Listener);
+    m_Listener = ListenOnLoopback(&m_Port);
+    if (m_Listener == host_NoSocket) return false;
     m_Run = 1;
     m_Thread = std::thread([this] { Serve(); });
     return m_Port > 0;
@@ -109,13 +115,8 @@ class ServiceRelay {
 
   // Listens on a free loopback port; false when none could be had.
   bool Start() {
-    m_Listener = host_SocketCreateTcp4();
-    if (m_Listener == host_NoSocket || host_SocketBind4(m_Listener, 0x7F000001, 0) != 0 ||
-        host_SocketListen(m_Listener, 64) != 0) {
-      Stop();
-      return false;
-    }
-    m_Port = host_SocketLocalPort(m_Listener);
+    m_Listener = ListenOnLoopback(&m_Port);
+    if (m_Listener == host_NoSocket) return false;
     m_Run = 1;
     m_Thread = std::thread([this] { Accept(); });
     return m_Port > 0;
