@@ -461,7 +461,14 @@ std::vector<int> Processes(const fs::path& mark) {
   while (std::getline(lines, line)) pids.push_back(std::atoi(line.c_str()));
   return pids;
 }
-bool Alive(int pid) { return pid > 0 && kill(pid, 0) == 0; }
+// A process that runs: one that ended may stay a zombie until whoever
+// took it over reaps it, its files closed already.
+bool Alive(int pid) {
+  if (pid <= 0 || kill(pid, 0) != 0) return false;
+  const std::string stat = Read("/proc/" + std::to_string(pid) + "/stat");
+  const size_t end = stat.rfind(')');
+  return end == std::string::npos || end + 2 >= stat.size() || stat[end + 2] != 'Z';
+}
 }  // namespace
 
 // One game per folder. A second start while the first game runs, whatever
