@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/shown_text.h"
+#include "platform/posix/host_regular_file.h"
 
 namespace {
 const char kOption[] = "--server";
@@ -21,14 +22,14 @@ bool HostChar(char c) {
 // false with the reason.
 bool Take(const char* host, size_t length, vrServerSource source, const char* from, vrServerChoice* choice) {
   if (length == 0) {
-    std::snprintf(choice->error, sizeof choice->error, "%s gives no server host", from);
+    std::snprintf(choice->error, sizeof choice->error, "%s gives no server host (%s)", from, VR_SERVER_HOST_RULE);
     return false;
   }
   char shown[4 * VR_SERVER_HOST_SHOWN + 32];
   vrShownText(host, length, VR_SERVER_HOST_SHOWN, shown, sizeof shown);
   if (length > VR_SERVER_HOST_MAX) {
-    std::snprintf(choice->error, sizeof choice->error, "the server host %s from %s is longer than %d characters",
-                  shown, from, VR_SERVER_HOST_MAX);
+    std::snprintf(choice->error, sizeof choice->error, "the server host %s from %s is longer than %d characters (%s)",
+                  shown, from, VR_SERVER_HOST_MAX, VR_SERVER_HOST_RULE);
     return false;
   }
   if (!vrIsServerHost(host)) {
@@ -51,10 +52,8 @@ bool Blank(int c) { return c == ' ' || c == '\t'; }
 // in out (size bytes, ended), its whole length in *length. Every line is
 // read whole, however long, so a long comment stays a comment and a long
 // host is measured, never split. NUL bytes are passed over. False when the
-// file cannot be read or has no such line.
-bool FirstLine(const char* path, char* out, size_t size, size_t* length) {
-  std::FILE* f = std::fopen(path, "r");
-  if (!f) return false;
+// file has no such line. Closes the file.
+bool FirstLine(std::FILE* f, char* out, size_t size, size_t* length) {
   size_t n = 0, end = 0;  // the line's bytes from its first non-blank; to its last
   bool comment = false, found = false;
   for (int c = std::getc(f);; c = std::getc(f)) {
@@ -136,7 +135,16 @@ int vrChooseServer(int argc, char** argv, const vrServerPlaces& places, vrServer
   char path[VR_SERVER_PATH_SIZE];
   char line[VR_SERVER_HOST_SHOWN + 1];
   size_t length = 0;
-  if (vrServerConfigPath(places, path, sizeof path) && FirstLine(path, line, sizeof line, &length))
+  if (!vrServerConfigPath(places, path, sizeof path)) return kept;
+  // Only a regular file is read: a FIFO would block the start, a device
+  // such as /dev/zero never ends.
+  vrHostFileKind kind = VR_HOST_FILE_NONE;
+  std::FILE* file = vrFileHostOpenRegular(path, &kind);
+  if (kind == VR_HOST_FILE_OTHER) {
+    std::snprintf(choice->error, sizeof choice->error, "the host file %s %s", path, VR_SERVER_FILE_RULE);
+    return -1;
+  }
+  if (file && FirstLine(file, line, sizeof line, &length))
     return Take(line, length, VR_SERVER_CONFIG_FILE, path, choice) ? kept : -1;
   return kept;
 }

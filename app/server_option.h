@@ -4,7 +4,9 @@
 //   2. the environment variable VIVAR_SERVER;
 //   3. the first line that is neither empty nor a # comment of the file
 //      "vivar/server" in the XDG config folder ($XDG_CONFIG_HOME, else
-//      ~/.config), read whole: a line too long for a host is refused;
+//      ~/.config), read whole: a line too long for a host is refused; the
+//      file (after its links) must be a regular file: a FIFO, a device or a
+//      folder there is refused, never read;
 //   4. the built-in host (127.0.0.1).
 // The option is taken out of the argument list before the profile rule reads
 // it, so a host never becomes the profile's name. Main thread, start-up.
@@ -20,6 +22,9 @@ enum {
 // The rule a host is checked by, as a refusal states it.
 inline constexpr const char* VR_SERVER_HOST_RULE =
     "1 to 31 letters, digits, \".\", \"-\" and \"_\", the first a letter or a digit";
+// What a refusal of a host file that is not a regular file says after its path.
+inline constexpr const char* VR_SERVER_FILE_RULE =
+    "is not a regular file (a text file holding the server host, or a link to one)";
 
 // Where the chosen host came from.
 enum vrServerSource {
@@ -51,7 +56,7 @@ bool vrServerConfigPath(const vrServerPlaces& places, char* out, int size);
 // Takes every "--server" option out of argv[1..argc-1] (the rest keep their
 // order; argv[new count] becomes null), then chooses the host. Returns the
 // new argument count, or -1 with choice->error set when a host is missing,
-// too long or not a host name (the argument list is then left as it was
+// too long or not a host name, or the host file is not a regular file (the argument list is then left as it was
 // cut). A refusal shows the host escaped, cut after VR_SERVER_HOST_SHOWN
 // bytes. The last "--server" given wins.
 int vrChooseServer(int argc, char** argv, const vrServerPlaces& places, vrServerChoice* choice);

@@ -15,8 +15,38 @@
 # everything the game writes goes to build/run/vivar.log. The local service
 # and chat server start only when the game goes to them (no host given, or
 # --serve).
+# One game runs per folder: a second start while a game of this folder
+# runs is refused at once, in one line naming the running game's process,
+# before anything is built or started (a second player uses another machine,
+# or another clone with --server).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# One game per folder: two would share the service's database and port, the
+# chat server's log, the game's log and its save file in build/app. The
+# folder's claim is an exclusive lock (flock) on build/run/game.lock, taken
+# before anything is built or started and held by this command and the
+# service and chat server it starts (they inherit it: an orphan of a killed
+# command still holds the folder), never by the build or the game (a browser
+# the game opens would keep it for ever). The system drops it when its last
+# holder ends, however it ends, so a killed game leaves no claim behind. The
+# file names, for a refused start, this command's process and, once the game
+# runs, the game's.
+mkdir -p build/run
+claim=$PWD/build/run/game.lock
+exec {claimfd}<>"$claim"
+if ! flock -n "$claimfd"; then
+  holder=""
+  read -r holder <"$claim" || true
+  holder=${holder//[!0-9]/}
+  [ -n "$holder" ] && holder="process $holder" || holder="another process"
+  printf 'run-game.sh: a game runs already from this folder (%s): one game runs per folder\n' "$holder" >&2
+  exit 2
+fi
+# The process named in the claim, written over in place (a fixed width, so
+# a reader never sees the file empty or with a longer number's tail).
+claimed_by() { printf '%-10s\n' "$1" 1<>"$claim"; }
+claimed_by $$
 
 listen=127.0.0.1
 serve=0
@@ -109,6 +139,12 @@ elif [ "$serve" = 1 ]; then
 elif [ -n "${VIVAR_SERVER:-}" ]; then
   check_host "$VIVAR_SERVER" VIVAR_SERVER
   server=$VIVAR_SERVER; from=VIVAR_SERVER; start_peers=0
+elif [ -n "$host_file" ] && [ -e "$host_file" ] && [ ! -f "$host_file" ]; then
+  # As the game: a host file that is not a regular file after its links (a
+  # FIFO would block the game's start, /dev/zero never ends) is refused.
+  printf 'run-game.sh: the host file %s is not a regular file (a text file holding the server host, or a link to one)\n' \
+    "$host_file" >&2
+  exit 2
 elif host=$(config_host); then
   check_host "$host" "$host_file"
   server=$host; from="the host file $host_file"; start_peers=0
@@ -122,10 +158,10 @@ else
   [ "$listen" = 0.0.0.0 ] && on="every address of this machine" || on=$listen
   echo "the game goes to the server host ${server:-127.0.0.1} (from $from): the service and chat server start here on $on"
 fi
-[ "${VIVAR_SKIP_DEPS:-0}" = 1 ] || bash tools/install-deps.sh
+[ "${VIVAR_SKIP_DEPS:-0}" = 1 ] || bash tools/install-deps.sh {claimfd}>&-
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.ccache}
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIVAR_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIVAR_TESTS=OFF >/dev/null {claimfd}>&-
+cmake --build build -j"$(nproc)" {claimfd}>&-
 
 service_pid=""
 ircd_pid=""
@@ -191,7 +227,7 @@ cd build/app
 # named so that a screenshot can be taken of it.
 if [ -z "${DISPLAY:-}" ]; then
   exec {displayfd}<> <(:)
-  Xvfb -displayfd "$displayfd" -screen 0 1280x1200x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb -displayfd "$displayfd" -screen 0 1280x1200x24 -nolisten tcp >/dev/null 2>&1 {claimfd}>&- &
   xvfb_pid=$!
   read -r -t 30 number <&"$displayfd" || { echo "Xvfb did not start"; exit 1; }
   export DISPLAY=:$number
@@ -210,13 +246,14 @@ fi
 # shell's own report of a game killed by a signal is left out (the end line
 # below says it).
 # Not exec: the exit trap must still stop the service when the game ends.
+# The game's process is named in the folder's claim.
 # Ctrl-C reaches the game (and the rest of the terminal's group): the
 # command waits for it to end and says its end as for any end.
 exec 3>&2
 set +e
 trap : INT
-{ ./vivar ${game_args[@]+"${game_args[@]}"} 2>&1 >>"$log" | tee -a "$log" |
-    LC_ALL=C grep -a --line-buffered -o 'vivar: .*' >&3; } 2>/dev/null
+{ { claimed_by "$BASHPID"; exec ./vivar ${game_args[@]+"${game_args[@]}"} {claimfd}>&-; } 2>&1 >>"$log" |
+    tee -a "$log" {claimfd}>&- | LC_ALL=C grep -a --line-buffered -o 'vivar: .*' {claimfd}>&- >&3; } 2>/dev/null
 status=${PIPESTATUS[0]}
 trap - INT
 set -e

@@ -19,6 +19,9 @@ namespace fs = std::filesystem;
 namespace {
 const char kLongest[] = "a234567890123456789012345678901";  // 31 characters
 const char kTooLong[] = "a2345678901234567890123456789012";  // 32
+// The rule every refusal of a host states, word for word.
+const std::string kRule =
+    "1 to 31 letters, digits, \".\", \"-\" and \"_\", the first a letter or a digit";
 
 // A config folder of the test's own, holding "vivar/server" when asked.
 class ServerOption : public ::testing::Test {
@@ -111,14 +114,15 @@ TEST_F(ServerOption, AMissingLongOrBadHostIsRefusedWithItsReason) {
   } cases[] = {
       {{"--server"}, nullptr, false, "needs a host"},
       {{"Demo", "--server"}, nullptr, false, "needs a host"},
-      {{"--server="}, nullptr, false, "gives no server host"},
-      {{"--server", kTooLong}, nullptr, false, "longer than 31 characters"},
+      // Each refusal of a host states the rule.
+      {{"--server="}, nullptr, false, "--server gives no server host (" + kRule + ")"},
+      {{"--server", ""}, nullptr, false, "--server gives no server host (" + kRule + ")"},
+      {{"--server", kTooLong}, nullptr, false, "longer than 31 characters (" + kRule + ")"},
       {{"--server", std::string(4000, 'x')}, nullptr, false,
-       "\"" + std::string(40, 'x') + "...\" (4000 characters) from --server is longer than 31 characters"},
+       "\"" + std::string(40, 'x') + "...\" (4000 characters) from --server is longer than 31 characters (" + kRule +
+           ")"},
       // The refusal states the rule that refuses it.
-      {{"--server", "-h"}, nullptr, false,
-       "\"-h\" from --server is not a host name or address (1 to 31 letters, digits, \".\", \"-\" and \"_\", "
-       "the first a letter or a digit)"},
+      {{"--server", "-h"}, nullptr, false, "\"-h\" from --server is not a host name or address (" + kRule + ")"},
       {{"--server", "a;rm -rf"}, nullptr, false, "not a host name"},
       {{"--server", "h\xc3\xa9te"}, nullptr, false, "not a host name"},
       {{"--server", "[::1]"}, nullptr, false, "not a host name"},
@@ -171,12 +175,14 @@ TEST_F(ServerOption, CommandLineThenEnvironmentThenConfigFileThenBuiltIn) {
 }
 
 // The host file is read line by line, each line whole however long, as the
-// run command reads it (the same table of files in its test).
+// run command reads it (the same table of files in its test); what is not a
+// regular file is refused, never read (a FIFO or /dev/zero would hold the
+// start for ever).
 TEST_F(ServerOption, TheHostFileIsReadALineAtATimeWholeLines) {
   const std::string configHome = (dir_ / "xdg").string();
   for (const hostfiles::Case& c : hostfiles::Cases()) {
     SCOPED_TRACE(c.what);
-    WriteFile(dir_ / "xdg" / "vivar" / "server", c.text);
+    hostfiles::Lay(c, dir_ / "xdg" / "vivar" / "server");
     Outcome o = Choose({}, {nullptr, configHome.c_str(), nullptr});
     EXPECT_EQ(o.host, c.host);
     if (c.refused.empty()) {
@@ -186,7 +192,7 @@ TEST_F(ServerOption, TheHostFileIsReadALineAtATimeWholeLines) {
     } else {
       EXPECT_EQ(o.argc, -1);
       EXPECT_NE(o.error.find(c.refused), std::string::npos) << o.error;
-      EXPECT_NE(o.error.find(" from " + configHome + "/vivar/server "), std::string::npos) << o.error;
+      EXPECT_NE(o.error.find(configHome + "/vivar/server "), std::string::npos) << o.error;
     }
   }
 }

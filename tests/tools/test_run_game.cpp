@@ -64,6 +64,11 @@ class RunGameHost : public ::testing::Test {
     fs::create_directories(dir_ / "home");
     std::ofstream(dir_ / "bin" / "cmake") << "#!/bin/sh\nexit " << kReachedTheBuild << "\n";
     fs::permissions(dir_ / "bin" / "cmake", fs::perms::owner_all);
+    // The command in a tree of its own: it claims its folder, and a game
+    // run from the source tree meanwhile must not refuse the test's.
+    tree_ = dir_ / "tree";
+    fs::create_directories(tree_ / "tools");
+    fs::copy_file(std::string(VIVAR_SOURCE_DIR) + "/tools/run-game.sh", tree_ / "tools" / "run-game.sh");
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -80,7 +85,7 @@ class RunGameHost : public ::testing::Test {
                           Quoted((dir_ / "home").string()) + " PATH=" + Quoted((dir_ / "bin").string() + ":" +
                                                                                std::getenv("PATH"));
     for (const auto& e : env) command += " " + e.first + "=" + Quoted(e.second);
-    command += " bash " + Quoted(std::string(VIVAR_SOURCE_DIR) + "/tools/run-game.sh");
+    command += " bash " + Quoted((tree_ / "tools" / "run-game.sh").string());
     for (const std::string& a : args) command += " " + Quoted(a);
     command += " >" + Quoted((dir_ / "out").string()) + " 2>" + Quoted((dir_ / "err").string()) + " </dev/null";
     Outcome o;
@@ -91,6 +96,7 @@ class RunGameHost : public ::testing::Test {
     return o;
   }
   fs::path dir_;
+  fs::path tree_;
 };
 }  // namespace
 
@@ -192,19 +198,23 @@ TEST_F(RunGameHost, OnlyTheHostTheGameWouldTakeIsCheckedAndNamed) {
 }
 
 // The host file read as the game reads it (the same table of files in the
-// game's test): each line whole, however long.
+// game's test): each line whole, however long; what is not a regular file
+// refused as the game refuses it.
 TEST_F(RunGameHost, TheHostFileIsReadAsTheGameReadsIt) {
   const std::string config = (dir_ / "config").string();
   const std::string file = config + "/vivar/server";
   for (const hostfiles::Case& c : hostfiles::Cases()) {
     SCOPED_TRACE(c.what);
     fs::remove_all(config);
-    HostFile(config, c.text);
+    hostfiles::Lay(c, file);
     const Outcome o = Run({}, {{"XDG_CONFIG_HOME", config}});
     if (!c.refused.empty()) {
       EXPECT_EQ(o.status, kRefused) << o.out << o.err;
+      EXPECT_NE(o.err.find("run-game.sh: "), std::string::npos) << o.err;
       EXPECT_NE(o.err.find(c.refused), std::string::npos) << o.err;
-      EXPECT_NE(o.err.find(" from " + file + " "), std::string::npos) << o.err;
+      EXPECT_NE(o.err.find(file + " "), std::string::npos) << o.err;
+      EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+      EXPECT_EQ(o.out, "") << "something was announced or started";
       continue;
     }
     EXPECT_EQ(o.status, kReachedTheBuild) << o.out << o.err;
@@ -231,22 +241,21 @@ namespace {
 // The run command copied into a tree of its own whose game is a stand-in
 // (build/app/vivar, a script), as are its service
 // (build/tools/testservice/vivar_testservice) and chat server
-// (VIVAR_TEST_NGIRCD): each of those two writes a mark of its start in the
-// test's folder and waits to be stopped. cmake does nothing, and DISPLAY is
-// set, so no X server is started.
+// (VIVAR_TEST_NGIRCD): each of those two adds a line to a mark of its start
+// in the test's folder (its process and arguments) and waits to be stopped.
+// cmake does nothing but add a line to its own mark, and DISPLAY is set, so
+// no X server is started.
 class RunGameTerminal : public RunGameHost {
  protected:
   void SetUp() override {
     RunGameHost::SetUp();
-    tree_ = dir_ / "tree";
-    fs::create_directories(tree_ / "tools");
     fs::create_directories(tree_ / "build" / "app");
     fs::create_directories(tree_ / "build" / "tools" / "testservice");
-    fs::copy_file(std::string(VIVAR_SOURCE_DIR) + "/tools/run-game.sh", tree_ / "tools" / "run-game.sh");
-    std::ofstream(dir_ / "bin" / "cmake") << "#!/bin/sh\nexit 0\n";
+    Program(dir_ / "bin" / "cmake", "echo \"$*\" >>" + Quoted((dir_ / "built").string()) + "\n");
     Program(tree_ / "build" / "tools" / "testservice" / "vivar_testservice",
-            "echo \"$*\" >" + Quoted((dir_ / "service-started").string()) + "\nexec sleep 600\n");
-    Program(dir_ / "bin" / "ngircd", "echo \"$*\" >" + Quoted((dir_ / "chat-started").string()) + "\nexec sleep 600\n");
+            "echo \"$$ $*\" >>" + Quoted((dir_ / "service-started").string()) + "\nexec sleep 600\n");
+    Program(dir_ / "bin" / "ngircd",
+            "echo \"$$ $*\" >>" + Quoted((dir_ / "chat-started").string()) + "\nexec sleep 600\n");
   }
   static void Program(const fs::path& path, const std::string& script) {
     std::ofstream(path) << "#!/bin/bash\n" << script;
@@ -254,9 +263,11 @@ class RunGameTerminal : public RunGameHost {
   }
   // The stand-in game: writes `script` (bash) and ends as it says.
   void Game(const std::string& script) { Program(tree_ / "build" / "app" / "vivar", script); }
-  // The command line that runs the tree's command with args and env.
+  // The command line that runs the tree's command with args and env, its
+  // output to the files "out" and "err" (with the suffix given).
   std::string Command(const std::vector<std::string>& args,
-                      const std::vector<std::pair<std::string, std::string>>& env) {
+                      const std::vector<std::pair<std::string, std::string>>& env,
+                      const std::string& outputs = "") {
     std::string command = "env -u XDG_CONFIG_HOME -u VIVAR_SERVER VIVAR_SKIP_DEPS=1 DISPLAY=:none HOME=" +
                           Quoted((dir_ / "home").string()) + " PATH=" +
                           Quoted((dir_ / "bin").string() + ":" + std::getenv("PATH")) +
@@ -264,15 +275,34 @@ class RunGameTerminal : public RunGameHost {
     for (const auto& e : env) command += " " + e.first + "=" + Quoted(e.second);
     command += " bash " + Quoted((tree_ / "tools" / "run-game.sh").string());
     for (const std::string& a : args) command += " " + Quoted(a);
-    return command + " >" + Quoted((dir_ / "out").string()) + " 2>" + Quoted((dir_ / "err").string()) +
-           " </dev/null";
+    return command + " >" + Quoted((dir_ / ("out" + outputs)).string()) + " 2>" +
+           Quoted((dir_ / ("err" + outputs)).string()) + " </dev/null";
   }
-  Outcome Finish(int status) {
+  Outcome Finish(int status, const std::string& outputs = "") {
     Outcome o;
     o.status = status;
-    o.out = Read(dir_ / "out");
-    o.err = Read(dir_ / "err");
+    o.out = Read(dir_ / ("out" + outputs));
+    o.err = Read(dir_ / ("err" + outputs));
     return o;
+  }
+  // Runs command in a process group of its own, as a terminal runs it.
+  static pid_t StartInGroup(const std::string& command) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      setpgid(0, 0);
+      signal(SIGINT, SIG_DFL);
+      execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (pid > 0) setpgid(pid, pid);
+    return pid;
+  }
+  // Waits for a mark, within a bound far past any start.
+  static bool WaitFor(const fs::path& mark) {
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!fs::exists(mark) && std::chrono::steady_clock::now() < bound)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return fs::exists(mark);
   }
   Outcome RunTree(const std::vector<std::string>& args = {"--server", "example.org"},
                   const std::vector<std::pair<std::string, std::string>>& env = {}) {
@@ -282,7 +312,6 @@ class RunGameTerminal : public RunGameHost {
     return Finish(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   }
   std::string Log() { return Read(tree_ / "build" / "run" / "vivar.log"); }
-  fs::path tree_;
 };
 
 // What the game writes: traces on both streams (some without their line
@@ -409,26 +438,92 @@ TEST_F(RunGameTerminal, AStartThatFailedIsToldWithItsReasonAndAStatus) {
 // once the game runs: the command waits for the game's end and tells it.
 TEST_F(RunGameTerminal, CtrlCEndsWithTheEndLine) {
   const fs::path running = dir_ / "game-running";
-  Game("touch " + Quoted(running.string()) + "\nexec sleep 600\n");
-  const std::string command = Command({"--server", "example.org"}, {});
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setpgid(0, 0);
-    signal(SIGINT, SIG_DFL);
-    execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  setpgid(pid, pid);
-  // The game's own mark that it runs, within a bound far past its start.
-  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (!fs::exists(running) && std::chrono::steady_clock::now() < bound)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_TRUE(fs::exists(running)) << Read(dir_ / "out") << Read(dir_ / "err");
+  // The mark written by the stand-in's shell itself: a Ctrl-C that came
+  // while a child of its own (touch) ended well would be ignored by it.
+  Game(": >" + Quoted(running.string()) + "\nexec sleep 600\n");
+  const pid_t pid = StartInGroup(Command({"--server", "example.org"}, {}));
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitFor(running)) << Read(dir_ / "out") << Read(dir_ / "err");
   ASSERT_EQ(kill(-pid, SIGINT), 0);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   const Outcome o = Finish(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   EXPECT_EQ(o.status, 128 + SIGINT) << o.out << o.err;
   EXPECT_EQ(o.err, "the game ended on signal INT (its traces: build/run/vivar.log)\n");
+}
+
+namespace {
+// The numbers of the processes a mark lists, one a line, first on each.
+std::vector<int> Processes(const fs::path& mark) {
+  std::istringstream lines(Read(mark));
+  std::vector<int> pids;
+  std::string line;
+  while (std::getline(lines, line)) pids.push_back(std::atoi(line.c_str()));
+  return pids;
+}
+// A process that runs: one that ended may stay a zombie until whoever
+// took it over reaps it, its files closed already.
+bool Alive(int pid) {
+  if (pid <= 0 || kill(pid, 0) != 0) return false;
+  const std::string stat = Read("/proc/" + std::to_string(pid) + "/stat");
+  const size_t end = stat.rfind(')');
+  return end == std::string::npos || end + 2 >= stat.size() || stat[end + 2] != 'Z';
+}
+}  // namespace
+
+// One game per folder. A second start while the first game runs, whatever
+// its host, is refused at once in one line naming the first game's process,
+// before anything is built or started, and the first is left as it was: its
+// game, service and chat server run on, alone, and its log stays whole in
+// its place. The claim ends with the first however it ends: once its whole
+// process group is killed (SIGKILL, nothing tidied up), the next start runs.
+TEST_F(RunGameTerminal, ASecondStartInTheFolderIsRefusedAndTheFirstLeftAlone) {
+  const fs::path gamePid = dir_ / "game-pid";
+  // The first game runs on; a second one (were it started) would end at once.
+  Game("[ -e " + Quoted(gamePid.string()) + " ] && exit 0\necho $$ >" + Quoted(gamePid.string()) +
+       "\nprintf 'vivar: the first game\\n' >&2\nexec sleep 600\n");
+  const pid_t first = StartInGroup(Command({}, {}, "-first"));
+  ASSERT_GT(first, 0);
+  ASSERT_TRUE(WaitFor(gamePid) && WaitFor(dir_ / "service-started") && WaitFor(dir_ / "chat-started"))
+      << Read(dir_ / "out-first") << Read(dir_ / "err-first");
+  const int game = std::atoi(Read(gamePid).c_str());
+  const std::vector<int> service = Processes(dir_ / "service-started"), chat = Processes(dir_ / "chat-started");
+  ASSERT_EQ(service.size(), 1u);
+  ASSERT_EQ(chat.size(), 1u);
+  const fs::path run = tree_ / "build" / "run";
+  // The game's message has reached its log: the log is as it will stay.
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (Log().find("the first game") == std::string::npos && std::chrono::steady_clock::now() < bound)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const std::string log = Log();
+  ASSERT_NE(log.find("the first game"), std::string::npos) << log;
+  const std::string builds = Read(dir_ / "built");
+
+  const std::string refusal = "run-game.sh: a game runs already from this folder (process " + std::to_string(game) +
+                              "): one game runs per folder\n";
+  const std::vector<std::string> seconds[] = {{}, {"--server", "example.org"}, {"--serve"}};
+  for (const std::vector<std::string>& args : seconds) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const int status = std::system(Command(args, {}, "-second").c_str());
+    const Outcome o = Finish(WIFEXITED(status) ? WEXITSTATUS(status) : -1, "-second");
+    EXPECT_EQ(o.status, kRefused) << o.out << o.err;
+    EXPECT_EQ(o.err, refusal);
+    EXPECT_EQ(o.out, "") << "something was announced";
+    EXPECT_EQ(Read(dir_ / "built"), builds) << "the second start built";
+    EXPECT_EQ(Processes(dir_ / "service-started"), service) << "a second service started";
+    EXPECT_EQ(Processes(dir_ / "chat-started"), chat) << "a second chat server started";
+    EXPECT_EQ(Log(), log) << "the first game's log was touched";
+    EXPECT_FALSE(fs::exists(run / "vivar.previous.log")) << "the first game's log was moved aside";
+    for (int pid : {game, service[0], chat[0]}) EXPECT_TRUE(Alive(pid)) << pid << " no longer runs";
+  }
+
+  // The whole first command killed: no claim outlives it.
+  ASSERT_EQ(kill(-first, SIGKILL), 0);
+  ASSERT_EQ(waitpid(first, nullptr, 0), first);
+  for (int pid : {game, service[0], chat[0]})
+    while (Alive(pid)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  Game("exit 0\n");
+  const Outcome next = RunTree({});
+  EXPECT_EQ(next.status, 0) << next.out << next.err;
+  EXPECT_EQ(next.err, "");
 }

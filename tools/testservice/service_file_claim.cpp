@@ -84,6 +84,17 @@ bool ServiceFileClaim::Take(const std::string& database, std::string* error) {
     close(file);
     return false;
   }
+  // A file of more than one name: SQLite finds the log of writes not yet
+  // in the file by the name it opened ("<name>-wal"), so after a kill the
+  // confirmed writes in one name's log are missed through another name, and
+  // replayed over that one's later writes when the first name serves again.
+  // Checked once the file is locked, so that a live holder is named first.
+  if (opened.st_nlink > 1) {
+    *error = "the file has " + std::to_string(opened.st_nlink) +
+             " names (hard links): a service serves a file of one name only (remove the other names)";
+    close(file);
+    return false;
+  }
   {
     std::lock_guard<std::mutex> hold(g_HeldLock);
     g_Held.insert(FileKey(opened.st_dev, opened.st_ino));

@@ -6,7 +6,11 @@
 // a file some service still serves. The system drops the lock when its
 // holder ends, however it ends (a stop, a crash, SIGKILL), so no claim
 // outlives its process. A refusal names the holder as the system lists it
-// ("served already by process N").
+// ("served already by process N"). A file of more than one name (hard
+// links) is refused: SQLite names its write-ahead log after the name it
+// opened, so a service through another name after a kill would not see
+// the confirmed writes in the first name's log, and the first name would
+// later replay them over the other's writes.
 //
 // SQLite keeps its own locks on the file, of another kind (fcntl), which
 // the system drops for a whole process when any of its descriptors of the
@@ -25,8 +29,8 @@ class ServiceFileClaim {
   // Takes the claim on the database's file, creating it empty when missing
   // (SQLite takes an empty file as a new database). False, with the error's
   // words, when a live service holds it ("served already by process N", or
-  // "by another process" when the holder cannot be named) or the file
-  // cannot be opened or locked.
+  // "by another process" when the holder cannot be named), the file has
+  // more than one name, or it cannot be opened or locked.
   bool Take(const std::string& database, std::string* error);
   // Gives the claim up; nothing when none is held.
   void Release();

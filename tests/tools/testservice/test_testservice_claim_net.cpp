@@ -5,7 +5,9 @@
 // on the file starts, and a second one beside a live service is refused.
 // The claim follows the file, not its name: a second service led to the
 // served file by a symlink or a hard link is refused, and one on another
-// file is never refused, even one that now bears a served file's name.
+// file is never refused, even one that now bears a served file's name. A
+// file of more than one name (a hard link) is refused whoever holds it, so
+// that no confirmed write is lost through another name after a kill.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -13,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -160,6 +163,31 @@ class ServiceClaim : public testing::Test {
         << path << ": " << output;
   }
 
+  // Runs a service on path, which leads to a file of names names: it is
+  // refused in one line that says so.
+  void RefusedForNames(const std::string& path, int names) {
+    std::string output;
+    EXPECT_EQ(RunRefused(path, &output), 1) << path << ": " << output;
+    EXPECT_NE(output.find("vivar_testservice: database " + path + ": the file has " + std::to_string(names) +
+                          " names (hard links): a service serves a file of one name only"),
+              std::string::npos)
+        << path << ": " << output;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+  }
+  // Inserts count players (ids from the prefix) through the service on
+  // port: the number of writes it confirmed.
+  int Insert(int port, const std::string& prefix, int count) {
+    int confirmed = 0;
+    char reply[WEB_REPLY_SIZE];
+    for (int i = 0; i < count; ++i) {
+      const std::string insert = "doDivivivizSqlQuery(INSERT INTO players3 VALUES('" + prefix + std::to_string(i) +
+                                 "','n','1','1','1','1','0','0','0','d','ip','ld','0','0','m','0','0','0'))";
+      if (doDivivivizSendRequest("127.0.0.1", insert.c_str(), reply, port) == WEB_OK && std::string(reply) == "ok")
+        ++confirmed;
+    }
+    return confirmed;
+  }
+
   std::string folder;  // the test's own, with the database in it
   std::string db;
   int unrelated = -1;
@@ -187,8 +215,9 @@ TEST_F(ServiceClaim, KilledServiceLeavesARowThatHoldsNothing) {
 }
 // Every path to the served file leads to the same refusal: a symlink, a hard
 // link in another folder, another spelling of the path. Once the holder is
-// killed, a service through the hard link starts, and the file's first path
-// is refused by that one in turn.
+// killed, the file of two names is refused by every path (hard links), and
+// once the hard link is gone a service through the symlink starts, and the
+// file's first path is refused by that one in turn.
 TEST_F(ServiceClaim, EveryPathToAServedFileIsRefused) {
   namespace fs = std::filesystem;
   ServiceProgram first(db);
@@ -203,12 +232,50 @@ TEST_F(ServiceClaim, EveryPathToAServedFileIsRefused) {
   EXPECT_EQ(Holder(), std::to_string(first.Pid())) << "a refused service leaves the file alone";
 
   first.Kill();
-  ServiceProgram next(hardLink);
+  for (const std::string& path : {hardLink, db, symlink}) RefusedForNames(path, 2);
+  fs::remove(hardLink);
+  ServiceProgram next(symlink);
   ASSERT_TRUE(next.Start()) << "a killed holder's claim refused the next service";
-  EXPECT_EQ(Holder(hardLink), std::to_string(next.Pid()));
+  EXPECT_EQ(Holder(symlink), std::to_string(next.Pid()));
   RefusedBy(db, next.Pid());
-  RefusedBy(symlink, next.Pid());
   EXPECT_EQ(next.Terminate(), 0);
+}
+
+// The service in WAL mode confirms writes and is killed: its log of writes
+// not yet in the file stays beside the file's first name. A second name (a
+// hard link) made then must lose none of them: either a service through it
+// is refused, or whatever it confirms is there too when the first name
+// serves again. (SQLite finds the log by name: through the hard link it saw
+// none of the first writes, and the first name later replayed its old log
+// over the hard link's writes, with an integrity check of "ok".)
+TEST_F(ServiceClaim, AHardLinkAfterAKillLosesNoConfirmedWrite) {
+  namespace fs = std::filesystem;
+  int confirmed = 0;
+  {
+    ServiceProgram first(db);
+    ASSERT_TRUE(first.Start());
+    confirmed += Insert(first.Port(), "first", 200);
+    ASSERT_EQ(confirmed, 200);
+    first.Kill();
+  }
+  ASSERT_TRUE(fs::exists(db + "-wal")) << "the killed service left no log: the case is not shown";
+  const std::string hardLink = folder + "/by-hard-link.db";
+  fs::create_hard_link(db, hardLink);
+  std::string output;
+  if (RunRefused(hardLink, &output) == 1 && output.find("2 names") != std::string::npos) {
+    RefusedForNames(db, 2);
+  } else {
+    ServiceProgram second(hardLink);
+    ASSERT_TRUE(second.Start()) << output;
+    confirmed += Insert(second.Port(), "second", 50);
+    EXPECT_EQ(second.Terminate(), 0);
+  }
+  fs::remove(hardLink);
+  ServiceProgram again(db);
+  ASSERT_TRUE(again.Start());
+  EXPECT_EQ(again.Terminate(), 0);
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM players3"), std::to_string(confirmed)) << "confirmed writes were lost";
+  EXPECT_EQ(Query("PRAGMA integrity_check"), "ok");
 }
 
 // A service on another file starts beside a live one: a copy of the served
