@@ -53,10 +53,13 @@ int lobby_TakeWaitingRow(const char* key, const char* row);
 // This seat's heartbeat at time; the host also the robots'. A time below 0
 // (the screen has not ticked yet) confirms the row and writes nothing.
 int lobby_WriteHeartbeat(const char* key, double time);
-// Host: frees the first human guest seat silent for more than 60 s (at most
-// one a call; a time of 0 is never silent). The seat freed, or -1.
+// Host: frees the first human guest seat silent for more than 60 s on its
+// own clock, counted from the check that first saw the seat's heartbeat
+// (lobby_silence.h; at most one a call; a time of 0 is never silent). The
+// seat freed, or -1.
 int lobby_HostCheckSeats(const char* key);
-// Guest: fails with "ERR_12" when the host's heartbeat is over 90 s old.
+// Guest: fails with "ERR_12" when the host's heartbeat has not changed for
+// over 90 s on the guest's own clock (counted the same way).
 int lobby_CheckHostAlive(const char* key);
 // Guest: 1 while the player still owns its seat (identifier and nickname).
 int lobby_ReadSeatIds(const char* key);

@@ -9,6 +9,7 @@
 #include "game/netsync/net_service.h"
 #include "menus/lobby/lobby_internal.h"
 #include "menus/lobby/lobby_protocol.h"
+#include "menus/lobby/lobby_silence.h"
 #include "menus/lobby/lobby_state.h"
 
 namespace {
@@ -16,6 +17,10 @@ namespace {
 // The row text operations share, read on this thread.
 thread_local char t_Row[LobbyRowSize];
 thread_local char t_Set[LobbyRowSize + 64];
+
+// The other sides' heartbeats as this side saw them: the host's of its
+// seats, a guest's of the host (seat 0). The lobby thread's.
+LobbyHeartbeatSeen s_Seen[4];
 
 }  // namespace
 
@@ -53,6 +58,10 @@ void StoreLocalRow(const char* setPart) {
 double Number(const char* text) { return std::atof(text); }
 
 }  // namespace
+
+void lobby_ForgetHeartbeats() {
+  for (LobbyHeartbeatSeen& seen : s_Seen) seen = LobbyHeartbeatSeen();
+}
 
 int lobby_ReadWaiting(const char* key) {
   if (IsLocal())
@@ -94,17 +103,26 @@ int lobby_HostCheckSeats(const char* key) {
   if (!lobby_ConfirmRow(key, "identifier0", value, sizeof value, LOBBY_ERR_CHECK_SEATS)) return -1;
   char ids[4][LobbyValueSize];
   double times[4];
+  bool read[4];
   for (int s = 0; s < 4; ++s) {
     char column[16];
     std::snprintf(column, sizeof column, "identifier%d", s);
     if (!lobby_ReadColumn(key, column, ids[s], sizeof ids[s])) ids[s][0] = 0;
     std::snprintf(column, sizeof column, "time%d", s);
-    times[s] = lobby_ReadColumn(key, column, value, sizeof value) ? Number(value) : 0.0;
+    read[s] = lobby_ReadColumn(key, column, value, sizeof value);
+    times[s] = read[s] ? Number(value) : 0.0;
   }
   double now = lobby_Now();
+  // Every seat's heartbeat read is noted, so that the count of each runs
+  // from the check that first saw its value; a lost read is never silent
+  // and keeps the count.
+  bool silent[4] = {};
+  for (int s = 1; s <= 3; ++s)
+    silent[s] = read[s] && lobby_HeartbeatSilent(&s_Seen[s], times[s], now, kLobbyGuestSilence);
   for (int s = 1; s <= 3; ++s) {
-    if (times[s] == 0.0 || now - times[s] <= kLobbyGuestSilence || std::strstr(ids[s], "0xff")) continue;
+    if (!silent[s] || std::strstr(ids[s], "0xff")) continue;
     lobby_FreeSeat(key, s);
+    s_Seen[s] = LobbyHeartbeatSeen();
     return s;
   }
   return -1;
@@ -114,7 +132,7 @@ int lobby_CheckHostAlive(const char* key) {
   if (IsLocal()) return 1;
   char value[LobbyValueSize];
   if (!lobby_ConfirmRow(key, "time0", value, sizeof value, LOBBY_ERR_HOST_TIME)) return 0;
-  if (lobby_Now() - Number(value) > kLobbyHostSilence) {
+  if (lobby_HeartbeatSilent(&s_Seen[0], Number(value), lobby_Now(), kLobbyHostSilence)) {
     lobby_Fail(LOBBY_ERR_HOST_SILENT);
     return 0;
   }

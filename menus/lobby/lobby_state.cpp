@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/lobby_row.h"
+#include "menus/lobby/lobby_silence.h"
 #include "menus/lobby/lobby_thread_requests.h"
 
 char g_LobbyPlayerId[LobbyTextSize];
@@ -95,6 +96,7 @@ void lobby_ResetState() {
   g_LobbyLastTick = 0.0;
   g_LobbyClearReadyAsked = 0;
   lobby_ResetCycleAnswers();
+  lobby_ForgetHeartbeats();
   lobby_Lock();
   std::memset(g_LobbyErrorCode, 0, sizeof g_LobbyErrorCode);
   std::memset(g_LobbySeatIds, 0, sizeof g_LobbySeatIds);

@@ -5,6 +5,7 @@
 
 #include "game/netsync/net_game_sync.h"
 #include "menus/lobby/lobby_protocol.h"
+#include "menus/lobby/lobby_silence.h"
 #include "menus/lobby/lobby_state.h"
 #include "menus/lobby/lobby_thread_requests.h"
 
@@ -94,6 +95,7 @@ void lobby_StartSession() {
   g_LobbySeatedCount = 0;
   g_LobbyClearReadyAsked = 0;
   lobby_ResetCycleAnswers();
+  lobby_ForgetHeartbeats();  // a new table or a new seat: nothing seen yet
   lobby_Lock();
   g_LobbyTableKey[0] = 0;
   g_LobbyOwnTableText[0] = 0;

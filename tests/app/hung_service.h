@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -153,12 +154,12 @@ class ServiceRelay {
   void Stop() {
     m_Run = 0;
     if (m_Thread.joinable()) m_Thread.join();
-    std::vector<std::thread> links;
+    std::vector<Link> links;
     {
       std::lock_guard<std::mutex> lock(m_Lock);
       links.swap(m_Links);
     }
-    for (std::thread& t : links) t.join();
+    for (Link& link : links) link.thread.join();
     if (m_Listener != host_NoSocket) host_SocketClose(m_Listener);
     m_Listener = host_NoSocket;
   }
@@ -166,6 +167,10 @@ class ServiceRelay {
  private:
   enum { LookMicroseconds = 20000, LookMilliseconds = 20, AnswerMilliseconds = 10000 };
   using Clock = std::chrono::steady_clock;
+  struct Link {
+    std::thread thread;
+    std::shared_ptr<std::atomic<int>> done;  // set by the thread at its end
+  };
 
   void Accept() {
     while (m_Run.load()) {
@@ -175,7 +180,21 @@ class ServiceRelay {
       host_Socket s = host_SocketAccept(m_Listener, &address, &port);
       if (s == host_NoSocket) continue;
       std::lock_guard<std::mutex> lock(m_Lock);
-      m_Links.emplace_back([this, s] { Pass(s); });
+      // The links that ended are joined, so that a long run keeps few.
+      for (size_t i = 0; i < m_Links.size();) {
+        if (!m_Links[i].done->load()) {
+          ++i;
+          continue;
+        }
+        m_Links[i].thread.join();
+        m_Links.erase(m_Links.begin() + static_cast<long>(i));
+      }
+      auto done = std::make_shared<std::atomic<int>>(0);
+      m_Links.push_back({std::thread([this, s, done] {
+                           Pass(s);
+                           *done = 1;
+                         }),
+                         done});
     }
   }
   // One command: read whole (up to its zero), asked of the service, its
@@ -220,6 +239,6 @@ class ServiceRelay {
   std::atomic<int> m_LateMs{0};
   std::atomic<int> m_Passed{0};
   std::mutex m_Lock;
-  std::vector<std::thread> m_Links;
+  std::vector<Link> m_Links;
   std::thread m_Thread;
 };

@@ -106,7 +106,8 @@ class TwoPlayerLaunch : public testing::Test {
                                      {"VIVAR_" + upper + "_ROLE", kRoles[i]},
                                      {"VIVAR_" + upper + "_SHOTS", shots.string()},
                                      {"VIVAR_TEST_ADAPTER_ADDRESS", mac},
-                                     {"VIVAR_TEST_SERVICE_PORT", std::to_string(service->Port())},
+                                     {"VIVAR_TEST_SERVICE_PORT",
+                                      std::to_string(programServicePort > 0 ? programServicePort : service->Port())},
                                      {"VIVAR_TEST_CHAT_PORT", std::to_string(chat.Port())}}));
     }
   }
@@ -154,6 +155,7 @@ class TwoPlayerLaunch : public testing::Test {
   static constexpr const char* kRoles[2] = {"host", "guest"};
   fs::path root;
   std::unique_ptr<onlineproc::ServiceOnPort> service;
+  int programServicePort = 0;  // where the programs find the service, when not at its own port (a relay)
   onlineproc::ChatServerOnPort chat;
   std::vector<onlineproc::XServer> servers;
   std::vector<onlineproc::Program> programs;

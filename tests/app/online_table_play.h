@@ -8,8 +8,11 @@
 //            "Play", through the support pause when it shows;
 //   Table    the host waits for the guest and puts robots in the two other
 //            seats, the guest joins the host's table from the list; both
-//            tick ready, each sees the other's tick, the host starts. Ends
-//            on the game screen.
+//            tick ready, each sees the other's tick (then, when given, each
+//            runs the test's hold), the host starts. Ends on the game
+//            screen;
+//   PlayATrick  the local seat's turns played by clicks until a trick is
+//            collected.
 // A test derives from OnlineTablePlay and names its screenshots (Shot).
 #pragma once
 #include "online_driver.h"
@@ -21,10 +24,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "game/context/vivar_context.h"
+#include "game/netsync/net_game_sync.h"
 #include "game/project/item_access.h"
 #include "game/widgets/vivar_widgets.h"
 #include "menus/creation/menu_creation.h"
@@ -151,8 +156,11 @@ class OnlineTablePlay : public testing::Test {
   }
 
   // The table by clicks (see the header's top); listShot, when given, names
-  // a shot of the guest's list before it joins.
-  void Table(bool host, const char* shot, const char* listShot = nullptr) {
+  // a shot of the guest's list before it joins; hold, when given, runs on
+  // both sides once each is ready and sees the other ready, before the
+  // start.
+  void Table(bool host, const char* shot, const char* listShot = nullptr,
+             const std::function<void()>& hold = nullptr) {
     auto* lobby = dynamic_cast<MenuLobby*>(Driver::Current());
     ASSERT_NE(lobby, nullptr);
     ASSERT_TRUE(d.WaitFor([&] { return !lobby->awaitService; }, 60)) << "the ping never answered";
@@ -170,6 +178,7 @@ class OnlineTablePlay : public testing::Test {
       ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(own); }, 30));
       d.ClickItem(own);
       ASSERT_TRUE(d.WaitFor([&] { return Ticked(lobby->ticks[kind][1]); }, 120)) << "the guest's tick never ticked";
+      if (hold) ASSERT_NO_FATAL_FAILURE(hold());
       ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(lobby->startButton); }, 120)) << "never all ready";
       d.Frames(10);
       EXPECT_EQ("", Shot(shot));
@@ -212,9 +221,33 @@ class OnlineTablePlay : public testing::Test {
       if (Driver::Shown("MenuLobby")) {
         d.Frames(5);
         EXPECT_EQ("", Shot(shot));
+        if (hold) ASSERT_NO_FATAL_FAILURE(hold());
       }
     }
-    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuGame"); }, 120)) << Driver::ShownName();
+    // A slow service's start: the guest learns it in its next lobby cycle.
+    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuGame"); }, 300)) << Driver::ShownName();
+  }
+
+  // Plays the local seat's turns by clicks until a trick is collected;
+  // fails when the game fails or leaves the screen before.
+  void PlayATrick(bool host) {
+    g_VivarDealTrace = online::Trace;
+    bool takeOnce = host;
+    int cards = 0;
+    const double end = glfwGetTime() + 400.0;
+    for (double last = glfwGetTime(), limit = end;;) {
+      ASSERT_TRUE(Driver::Shown("MenuGame") || Driver::Current() == nullptr || g_MgrProject->GetSwitchStep() != 0)
+          << "left the game: " << Driver::ShownName();
+      ASSERT_FALSE(g_PingFailed.load()) << "the new game failed: unreadable " << int(g_RecordUnreadable) << " idle "
+                                        << int(g_LocalPlayerIdle) << " silent " << int(g_SeatSilent);
+      double now = glfwGetTime();
+      if (now < last) limit -= last - now;
+      last = now;
+      ASSERT_LT(now, limit) << "no trick collected, phase " << online::g_Seen.phase;
+      doDivivivizFrame();
+      if (TrickCollected() && cards > 0) return;
+      if (static_cast<int32_t>(online::g_Seen.currentPlayer) == g_LocalSeat) d.Move(&takeOnce, &cards);
+    }
   }
 
   Driver d;

@@ -89,27 +89,6 @@ class RowGonePlay : public onlineplay::OnlineTablePlay {
       }
     }
   }
-  // Plays the local seat's turns by clicks until a trick is collected;
-  // fails when the game fails or leaves the screen before.
-  void PlayATrick(bool host) {
-    g_VivarDealTrace = online::Trace;
-    bool takeOnce = host;
-    int cards = 0;
-    const double end = glfwGetTime() + 400.0;
-    for (double last = glfwGetTime(), limit = end;;) {
-      ASSERT_TRUE(Driver::Shown("MenuGame") || Driver::Current() == nullptr || g_MgrProject->GetSwitchStep() != 0)
-          << "left the game: " << Driver::ShownName();
-      ASSERT_FALSE(g_PingFailed.load()) << "the new game failed: unreadable " << int(g_RecordUnreadable) << " idle "
-                                        << int(g_LocalPlayerIdle) << " silent " << int(g_SeatSilent);
-      double now = glfwGetTime();
-      if (now < last) limit -= last - now;
-      last = now;
-      ASSERT_LT(now, limit) << "no trick collected, phase " << online::g_Seen.phase;
-      doDivivivizFrame();
-      if (TrickCollected() && cards > 0) return;
-      if (static_cast<int32_t>(online::g_Seen.currentPlayer) == g_LocalSeat) d.Move(&takeOnce, &cards);
-    }
-  }
 };
 
 TEST_F(RowGonePlay, Plays) {

@@ -116,9 +116,13 @@ TEST_F(LobbyProtocol, HostFreesOneSilentGuestSeatPerCall) {
   SetColumn("time1='900.000000'");
   SetColumn("time2='900.000000'");
   SetColumn("time3='0'");
-  g_Now = 900.0 + 60.0;  // exactly 60 s: still there
+  // Silence counts on the host's clock from the check that first saw each
+  // heartbeat, however far behind the host's clock its value is.
+  g_Now = 2000.0;
   EXPECT_EQ(lobby_HostCheckSeats(kHostId), -1);
-  g_Now = 961.0;
+  g_Now = 2000.0 + 60.0;  // exactly 60 s: still there
+  EXPECT_EQ(lobby_HostCheckSeats(kHostId), -1);
+  g_Now = 2061.0;
   EXPECT_EQ(lobby_HostCheckSeats(kHostId), 1);
   EXPECT_EQ(Column("identifier1"), "free");
   EXPECT_EQ(Column("identifier2"), "g2");  // one a call
@@ -209,6 +213,7 @@ TEST_F(LobbyProtocol, OperationsRaiseTheirOwnCodes) {
 TEST_F(LobbyProtocol, GuestSeesASilentHostAndLosingItsSeat) {
   CreateHostTable(1);
   JoinAsGuest();
+  EXPECT_EQ(lobby_CheckHostAlive(kHostId), 1);  // time0 first seen at 1000
   g_Now = 1090.0;
   EXPECT_EQ(lobby_CheckHostAlive(kHostId), 1);
   EXPECT_EQ(lobby_ReadSeatIds(kHostId), 1);
@@ -217,6 +222,74 @@ TEST_F(LobbyProtocol, GuestSeesASilentHostAndLosingItsSeat) {
   g_Now = 1090.5;
   EXPECT_EQ(lobby_CheckHostAlive(kHostId), 0);
   EXPECT_EQ(Error(), LOBBY_ERR_HOST_SILENT);
+}
+
+// The other side's heartbeat on a slow service: written once a cycle of
+// its own (its requests each some seconds late), on its own clock, and
+// judged once a cycle of the judge's, both stretched by the service. Ten
+// minutes on the fake clock, one step a second. A live side is never
+// found silent, whatever its clock's base and however rarely it writes
+// (less often than the judge's limit included); one that stops is found
+// once the limit has passed on the judge's clock since its last write,
+// and within two of the judge's cycles after that.
+TEST_F(LobbyProtocol, SilenceCountsOnTheJudgesClockFromTheLastChangeSeen) {
+  const double kNever = -1.0;
+  const struct Case {
+    const char* what;
+    bool hostJudges;    // the host judges the guest in seat 1, else the guest the host
+    double ahead;       // the writer's clock ahead of the judge's (behind when below 0)
+    int writeEvery;     // the writer's cycle, s
+    int checkEvery;     // the judge's cycle, s
+    double stops;       // the writer's last write, kNever for a live one
+  } cases[] = {
+      {"4 s late: a guest who joined on a time0 a cycle old", true, -56.0, 56, 76, kNever},
+      {"6 s late: the guest's cycle 84 s, the host's 114 s", true, -84.0, 84, 114, kNever},
+      {"a guest writing every 56 s, the host checking every 20 s", true, -4.0, 56, 20, kNever},
+      {"4 s late: the host writing every 76 s", false, 0.0, 76, 56, kNever},
+      {"6 s late: the host writing every 114 s, the guest checking every 84 s", false, 0.0, 114, 84, kNever},
+      {"a quick service: the guest stops", true, -4.0, 1, 2, 120.0},
+      {"4 s late: the guest stops", true, -56.0, 56, 76, 224.0},
+      {"a quick service: the host stops", false, 0.0, 1, 2, 120.0},
+      {"6 s late: the host stops", false, 0.0, 114, 84, 228.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lobby_ResetState();
+    g_Now = 1000.0;
+    CreateHostTable(1);
+    if (c.hostJudges) {
+      SetColumn("waiting='M41PAnnaID" + std::string(kHostId) + "2PBrunoID:g13PnoneID0x00004PnoneID0x0000'");
+      SetColumn("identifier1='g1'");
+    } else {
+      JoinAsGuest();
+    }
+    const double limit = c.hostJudges ? kLobbyGuestSilence : kLobbyHostSilence;
+    const char* column = c.hostJudges ? "time1" : "time0";
+    const double start = g_Now;
+    double found = kNever;
+    for (int t = 0; t <= 600 && found == kNever; ++t) {
+      g_Now = start + t;
+      if (t % c.writeEvery == 0 && (c.stops == kNever || t <= c.stops)) {
+        // The time of the writer's last 4-second tick.
+        const double tick = 4.0 * static_cast<int>((g_Now + c.ahead) / 4.0);
+        SetColumn(F("%s='%f'", column, tick));
+      }
+      if (t == 0 || t % c.checkEvery != 0) continue;
+      const bool silent =
+          c.hostJudges ? lobby_HostCheckSeats(kHostId) == 1 : lobby_CheckHostAlive(kHostId) == 0;
+      if (silent) found = t;
+    }
+    if (c.stops == kNever) {
+      EXPECT_EQ(found, kNever) << "a live side found silent at " << found << " s";
+      EXPECT_TRUE(Error().empty()) << Error();
+      continue;
+    }
+    ASSERT_NE(found, kNever) << "a stopped side never found";
+    EXPECT_GT(found - c.stops, limit);
+    EXPECT_LE(found - c.stops, limit + 2 * c.checkEvery);
+    if (c.hostJudges) EXPECT_EQ(Column("identifier1"), "free");
+    else EXPECT_EQ(Error(), LOBBY_ERR_HOST_SILENT);
+  }
 }
 
 TEST_F(LobbyProtocol, StartCheckAndTheHostsStart) {
@@ -300,6 +373,8 @@ TEST_F(LobbyProtocol, LongRepliesAreCutToTheBuffers) {
   std::string longId(3000, 'x');
   SetColumn("identifier1='" + longId + "'");
   SetColumn("time1='1.0'");
+  g_Now = 4000.0;
+  EXPECT_EQ(lobby_HostCheckSeats(kHostId), -1);  // first seen
   g_Now = 5000.0;
   // The 3,000-character identifier arrives cut to the 1,024-byte buffer
   // and still names a silent human.
