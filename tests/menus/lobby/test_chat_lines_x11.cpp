@@ -209,10 +209,10 @@ TEST_F(ChatLinesX11, TheNoteThatALineWasNotSentShowsWholeBesideTheList) {
         EXPECT_EQ(Differing(alone, with, shown), 0) << what << " is drawn over the note " << shown;
       };
       for (int slot = 0; slot < LobbyListSlots; ++slot) {
-        gui_SetItemPosition(table, VivarScreenCentreX, LobbyListY0 + LobbyListStep * slot);
+        gui_SetItemPosition(table, VivarScreenCentreX, LobbyListSlotY(landscape, slot));
         drawnOver(table, "the list's button at place " + std::to_string(slot));
       }
-      gui_SetItemPosition(table, VivarScreenCentreX, LobbyListY0);
+      gui_SetItemPosition(table, VivarScreenCentreX, LobbyListSlotY(landscape, 0));
       for (zov_cTask* item : {lobby->up, lobby->down, lobby->forum, lobby->quitButton})
         drawnOver(item, item->GetName().Text());
       for (zov_cTask* item : {table, lobby->forum, lobby->quitButton}) gui_SetItemActive(item, 1);
