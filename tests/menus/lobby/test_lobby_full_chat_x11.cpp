@@ -234,7 +234,8 @@ class LobbyFullChatX11 : public GameDataX11Test {
     // frame at its place, not the pixels it changes.
     for (auto& family : lobby->ticks)
       for (int s = 0; s < 4; ++s)
-        if (Drawn(family[s])) buttons.push_back({"seat " + std::to_string(s) + "'s tick", PictureBox(family[s], 0, 0, 1)});
+        if (Drawn(family[s]))
+          buttons.push_back({"seat " + std::to_string(s) + "'s tick", PictureBox(family[s], 0, 0, 1)});
     add(lobby->forum, "the chat button");
     add(lobby->quitButton, "\"Quit\"");
     add(lobby->startButton, "\"Play\"");
