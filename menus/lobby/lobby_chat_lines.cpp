@@ -6,6 +6,7 @@
 #include "game/chat/vivar_chat.h"
 #include "game/project/item_access.h"
 #include "game/project/screen_places.h"
+#include "menus/common/text_fit.h"
 #include "menus/lobby/lobby_places.h"
 #include "scene/resources/dictionary.h"
 #include "scene/task/task.h"
@@ -65,14 +66,13 @@ void lobby_ShowChatLines(zov_cTask* const lines[LobbyChatShown], zov_cTask* note
   const bool on = listShown && lobby_ChatNoteIsNewest();
   gui_SetItemActive(note, on ? 1 : 0);
   if (!on) return;
+  const int side = Side(landscape);
+  if (LobbyNoteOnNewestLine[side]) gui_SetItemActive(lines[0], 0);
   if (std::strcmp(shown->GetText().Text(), g_VivarChat.history[0]) != 0) shown->SetText(g_VivarChat.history[0], false);
   // Whole: at the chat's size, smaller when the language's note is wider
   // than the window less its margins.
-  const int side = Side(landscape);
   const float room = LobbyWindowRight[side] - LobbyWindowLeft[side] - 2 * LobbyChatMargin;
-  float scale = LobbyNoteScale[side];
-  const int32_t width = shown->GetTextWidth();
-  if (width > 0 && width * scale > room) scale = room / static_cast<float>(width);
+  const float scale = menus_FitScale(shown->GetTextWidth(), room, LobbyNoteScale[side]);
   gui_SetItemPosition(note, VivarScreenCentreX, LobbyNoteY[side]);
   gui_SetItemScale(note, scale, scale);
 }

@@ -48,13 +48,19 @@ inline constexpr float LobbyLandscapeSeatY0 =
 // clear of a long nickname's end (it ended at 3024, under the name).
 inline constexpr float LobbyPortraitHintBelow = 160.0f;
 inline constexpr float LobbyHintRight[2] = {3024.0f, 3464.0f};
+// The ready hint's room ends on its left here: a language's hint wider
+// than its room is drawn smaller. In landscape it stands right of the own
+// tick, which stands right of the widest nickname's line (14 "W"s end at
+// 2700: at 2672 the tick covered the last letter and the hint met it).
+inline constexpr float LobbyHintLeft[2] = {120.0f, 2860.0f};
+inline constexpr float LobbyLandscapeTickX = 2780.0f;
 
 inline constexpr LobbyPlaces LobbyPortraitPlaces = {
     176, 3540, VivarScreenCentreX, 540, VivarScreenCentreX, 3096, 2160, 2084, 1.4f, 100, 2.4f,
     120, 1982,  120, 1.4f, 300, 488, 328, 2672, 0.8f, LobbyPortraitHintBelow, 58, 0.8f, 52};
 inline constexpr LobbyPlaces LobbyLandscapePlaces = {
     176, 3310, -160, 840, -160, 2796, 1980, 1914, 1.2f, LobbyLandscapeTextY, LobbyLandscapeTextScale,
-    120, 1814, 80, 1.2f, 520, LobbyLandscapeSeatY0, LobbyLandscapeSeatStep, 2672, 0.6f, 30, -240, 1.0f,
+    120, 1814, 80, 1.2f, 520, LobbyLandscapeSeatY0, LobbyLandscapeSeatStep, LobbyLandscapeTickX, 0.6f, 30, -240, 1.0f,
     LobbyLandscapeInterLine};
 
 // The table of an orientation: landscape when landscape is non-zero.
@@ -72,23 +78,42 @@ constexpr const LobbyPlaces& LobbyPlacesFor(int landscape) {
 //   landscape (the table's text and its seats' rows fill the height above
 //   the field);
 // - the guest's list: in portrait the newest four between the title and
-//   the list, short of the page button "Up"; in landscape all twelve in the
-//   window's left margin beside the list, between "Up" and "Down" and above
-//   the typing field.
+//   the list, short of the page button "Up"; in landscape the newest four
+//   under the list and its typing field, above "Quit", as wide as a
+//   table's (in the window's left margin beside the list they showed the
+//   sender and a few letters).
 struct LobbyChatZone {
   float x, y0, right;
   int shown;
 };
 inline constexpr LobbyChatZone LobbyTableChatZone[2] = {{120, 3200, 2952, 9}, {120, 2990, 3464, 12}};
-inline constexpr LobbyChatZone LobbyListChatZone[2] = {{120, 688, 1420, 4}, {-472, 1820, 184, 12}};
+inline constexpr LobbyChatZone LobbyListChatZone[2] = {{120, 688, 1420, 4}, {120, 2990, 3464, 4}};
 // The guest's list's title in landscape stands above the list's first
 // button (at the table text's place it was under it).
 inline constexpr float LobbyLandscapeListTitleY = 528.0f;
 
-// Both orientations: the list's table buttons at the centre column, slot i
-// at (LobbyListY0 + LobbyListStep i) / 4096 of the screen's height; the
-// typing field's sprite (340 units wide) stretched across the screen (the
-// chat screen's field too).
+// The list's table buttons at the centre column, slot i at LobbyListY0 +
+// the orientation's step i; the typing field's sprite (340 units wide)
+// stretched across the screen (the chat screen's field too). In landscape
+// the buttons (560 units tall, 604 with their shadow) stand closer, so that
+// the typing field and the chat lines fit under the third: 716 apart it
+// ended at 2812 and the field at its table place (1980) stood under the
+// second, hiding the line typed.
 inline constexpr float LobbyListY0 = 1100.0f;
-inline constexpr float LobbyListStep = 716.0f;
+inline constexpr float LobbyListStep[2] = {716.0f, 600.0f};
 inline constexpr float LobbyFieldScaleX = 8.8f;
+inline constexpr float LobbyLandscapeListFieldY = 2690.0f;
+
+constexpr float LobbyListSlotY(int landscape, int slot) {
+  return LobbyListY0 + LobbyListStep[landscape ? 1 : 0] * static_cast<float>(slot);
+}
+
+// The typing field's place and the line typed's in a view (the guest's
+// list when list): the table's places but for the landscape list's, the
+// line at the same height over its field.
+constexpr float LobbyFieldY(bool list, int landscape) {
+  return list && landscape ? LobbyLandscapeListFieldY : LobbyPlacesFor(landscape).fieldY;
+}
+constexpr float LobbyInputY(bool list, int landscape) {
+  return LobbyFieldY(list, landscape) + LobbyPlacesFor(landscape).inputY - LobbyPlacesFor(landscape).fieldY;
+}

@@ -20,6 +20,7 @@
 #include "game/project/vivar_project.h"
 #include "game/project/vivar_sound.h"
 #include "game/widgets/vivar_widgets.h"
+#include "menus/common/text_fit.h"
 #include "menus/connect/service_rejoin.h"
 #include "menus/creation/menu_creation.h"
 #include "menus/lobby/lobby_chat_lines.h"
@@ -378,7 +379,7 @@ void MenuLobby::TakeList() {
 void MenuLobby::PlaceTableButtons() {
   for (int slot = 0; slot < LobbyListSlots; ++slot) {
     if (!tableButtons[slot]) continue;
-    gui_SetItemPosition(tableButtons[slot], VivarScreenCentreX, LobbyListY0 + LobbyListStep * slot);
+    gui_SetItemPosition(tableButtons[slot], VivarScreenCentreX, LobbyListSlotY(g_VivarContext.landscape, slot));
     Show(tableButtons[slot], true);
   }
   Show(up, tableButtons[2] != nullptr);
@@ -393,14 +394,15 @@ void MenuLobby::LayOut() {
   gui_SetItemPosition(down, at.downX, at.downY);
   gui_SetItemPosition(quitButton, VivarScreenCentreX, VivarScreenPlacesFor(land).footY);
   gui_SetItemPosition(startButton, VivarScreenCentreX, VivarScreenPlacesFor(land).columnFootY);
-  gui_SetItemPosition(textBox, VivarScreenCentreX, at.fieldY);
+  // The guest's list and a table lay the title, the typing field and the
+  // chat out apart.
+  const bool list = g_LobbyHostMode == 0 && g_LobbyState == LobbyChoosing;
+  gui_SetItemPosition(textBox, VivarScreenCentreX, LobbyFieldY(list, land));
   // The field spans the screen, wide enough for a whole line at the chat
   // lines' size.
   gui_SetItemScale(textBox, LobbyFieldScaleX, 1.0f);
-  gui_SetItemPosition(chatInputText, VivarScreenCentreX, at.inputY);
+  gui_SetItemPosition(chatInputText, VivarScreenCentreX, LobbyInputY(list, land));
   gui_SetItemScale(chatInputText, at.inputScale, at.inputScale);
-  // The guest's list and a table lay the title and the chat out apart.
-  const bool list = g_LobbyHostMode == 0 && g_LobbyState == LobbyChoosing;
   gui_SetItemPosition(tableText, VivarScreenCentreX, list && land ? LobbyLandscapeListTitleY : at.tableTextY);
   gui_SetItemScale(tableText, at.tableTextScale, at.tableTextScale);
   lobby_LayOutChatLines(chatLines, list, land);
@@ -438,7 +440,12 @@ void MenuLobby::ShowSeats() {
     const bool ready = seat == g_LocalSeat ? g_LobbyOwnReady != 0 : g_LobbyReady[seat] != 0;
     if (auto* shown = dynamic_cast<VivarTickButton*>(tick)) shown->SetTicked(ready ? 1 : 0);
     if (seat == g_LocalSeat && !ready) {
-      gui_SetItemPosition(readyHint, LobbyHintRight[g_VivarContext.landscape ? 1 : 0], y + at.readyHintBelow);
+      const int side = g_VivarContext.landscape ? 1 : 0;
+      gui_SetItemPosition(readyHint, LobbyHintRight[side], y + at.readyHintBelow);
+      auto* hint = dynamic_cast<zov_c2DText*>(readyHint);
+      const float room = LobbyHintRight[side] - LobbyHintLeft[side];
+      const float scale = menus_FitScale(hint ? hint->GetTextWidth() : 0, room, 1.0f);
+      gui_SetItemScale(readyHint, scale, scale);
       Show(readyHint, true);
     }
   }

@@ -12,6 +12,7 @@
 #include "game/project/screen_places.h"
 #include "game/project/vivar_project.h"
 #include "menus/pseudo/nickname_exchange.h"
+#include "menus/pseudo/nickname_fit.h"
 #include "menus/screens/screen_kit.h"
 #include "platform/input/key_set.h"
 #include "render/vadurov.h"
@@ -30,8 +31,10 @@ bool MenuPseudo::Create(int restart) {
   menus_SetMainViewFlag(0);
   m_Logo = menus_MakeBackdrop(this);
   m_Title = menus_MakeFiraText(this, "Titre", VivarNickCreateTitle.x, VivarNickCreateTitle.y, 4.0f, 2, 2, "TR004");
-  m_NameText = menus_MakeFiraText(this, "Text1", VivarScreenCentreX, VivarNickCreateNameY, 4.0f, 2, 2, nullptr);
+  m_NameText = menus_MakeFiraText(this, "Text1", VivarScreenCentreX, VivarNickCreateNameY, MenuNickNameScale, 2, 2,
+                                  nullptr);
   if (m_NameText) m_NameText->Layout(m_Edit.text, false);
+  FitName();
   if (g_GameKeyboard) {
     gui_SetItemActive(g_GameKeyboard, 1);
     gui_SetItemPosition(g_GameKeyboard, VivarScreenPlacesFor(menus_Landscape()).keyboardX, VivarNickKeyboardY);
@@ -88,7 +91,14 @@ int MenuPseudo::Update() {
     if (bip) menus_Bip();
     if (step != MenuNickNothing && m_NameText) m_NameText->Layout(m_Edit.text, false);
   }
+  FitName();
   return MenuBase::Update();
+}
+
+void MenuPseudo::FitName() {
+  if (!m_NameText) return;
+  const float scale = menus_NickNameFitScale(m_NameText->GetTextWidth(), menus_Landscape());
+  gui_SetItemScale(m_NameText, scale, scale);
 }
 
 void MenuPseudo::Stop() {

@@ -36,6 +36,8 @@ class MenuPseudo : public MenuBase {
  private:
   void Confirm();
   void TellService();
+  // Sizes the nickname to show whole in the window (menus_NickNameFitScale).
+  void FitName();
   MenuSaveNotice m_Save;
   zov_cTask* m_Logo;
   zov_c2DText* m_Title;

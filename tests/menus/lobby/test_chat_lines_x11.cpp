@@ -2,9 +2,9 @@
 // sprites, in both orientations: the host's lobby with a full chat and the
 // chat screen with the longest broadcast show every line from its place to
 // no further than the window's right edge (a longer one ends in "..."); the
-// guest's list, whose table buttons stand over the chat lines, shows the
-// note that a line was not sent whole, inside the window and clear of every
-// place of the list's buttons and the screen's other items, in all ten
+// guest's list, whose chat lines are short, shows the note that a line was
+// not sent whole, inside the window and clear of every place of the list's
+// buttons, its chat lines and the screen's other items, in all ten
 // languages. Boxes are worked out from what the screens lay out, in their
 // own units (all items are their children): a text is the frames of its
 // letters' glyphs, an item the frame of its picture at its place and scale.
@@ -170,8 +170,8 @@ TEST_F(ChatLinesX11, TheLongestBroadcastStaysInsideTheChatScreen) {
 // whole and inside the window, and nothing drawn over it: drawn with each
 // of the items around it in turn (the list's button at each of the list's
 // three places, the page buttons, the chat button and "Quit") the note's box
-// shows the very pixels it shows without them. The typing field's box is
-// apart from it.
+// shows the very pixels it shows without them. The typing field's box and
+// the chat lines' are apart from it.
 TEST_F(ChatLinesX11, TheNoteThatALineWasNotSentShowsWholeBesideTheList) {
   for (int landscape : {0, 1}) {
     SCOPED_TRACE(landscape ? "landscape" : "portrait");
@@ -195,6 +195,10 @@ TEST_F(ChatLinesX11, TheNoteThatALineWasNotSentShowsWholeBesideTheList) {
       const Box shown = TextBox(lobby->noteText);
       EXPECT_TRUE(Inside(shown, window));
       EXPECT_FALSE(shown.Meets(field)) << "the typing field " << field << " meets the note " << shown;
+      for (int k = 0; k < LobbyChatShown; ++k)
+        if (gui_IsItemNodeActive(lobby->chatLines[k]))
+          EXPECT_FALSE(shown.Meets(TextBox(lobby->chatLines[k])))
+              << "chat line " << k << " " << TextBox(lobby->chatLines[k]) << " meets the note " << shown;
       zov_cTask* around[] = {table, lobby->up, lobby->down, lobby->forum, lobby->quitButton};
       for (zov_cTask* item : around) gui_SetItemActive(item, 0);
       GameDataPixels alone;
@@ -209,10 +213,10 @@ TEST_F(ChatLinesX11, TheNoteThatALineWasNotSentShowsWholeBesideTheList) {
         EXPECT_EQ(Differing(alone, with, shown), 0) << what << " is drawn over the note " << shown;
       };
       for (int slot = 0; slot < LobbyListSlots; ++slot) {
-        gui_SetItemPosition(table, VivarScreenCentreX, LobbyListY0 + LobbyListStep * slot);
+        gui_SetItemPosition(table, VivarScreenCentreX, LobbyListSlotY(landscape, slot));
         drawnOver(table, "the list's button at place " + std::to_string(slot));
       }
-      gui_SetItemPosition(table, VivarScreenCentreX, LobbyListY0);
+      gui_SetItemPosition(table, VivarScreenCentreX, LobbyListSlotY(landscape, 0));
       for (zov_cTask* item : {lobby->up, lobby->down, lobby->forum, lobby->quitButton})
         drawnOver(item, item->GetName().Text());
       for (zov_cTask* item : {table, lobby->forum, lobby->quitButton}) gui_SetItemActive(item, 1);

@@ -7,11 +7,15 @@
 // box (the table text's lines, the hints, the line typed) or a button (the
 // list's buttons at each of their three places, the page buttons, the seats'
 // "+", "-" and ticks, the foot's buttons) or the typing field; the title,
-// each seat's line and the ready hint are whole (not cut, inside the window,
-// under no button); the newest four chat lines are shown, each from its
-// start, inside the window. Boxes are worked out from what the screen laid
-// out (lobby_drawn_boxes.h); a screenshot of each view is left beside the
-// test.
+// each seat's line (nicknames of 14 "W"s, the widest letter) and the ready
+// hint are whole (not cut, inside the window, under no button); the newest
+// four chat lines are shown, each from its start, inside the window, and in
+// landscape the newest three show 40 characters or more; a line being typed
+// is shown whole across its field, under no other button. Boxes are worked
+// out from what the screen laid out (lobby_drawn_boxes.h); a screenshot of
+// each view is left beside the test. The nickname screen, in the same
+// window, shows the widest nickname whole inside the window, clear of its
+// title.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -34,9 +38,11 @@
 #include "menus/lobby/lobby_chat_lines.h"
 #include "menus/lobby/lobby_places.h"
 #include "menus/lobby/lobby_protocol.h"
+#include "menus/lobby/lobby_screen_logic.h"
 #include "menus/lobby/lobby_state.h"
 #include "menus/lobby/lobby_thread.h"
 #include "menus/lobby/menu_lobby.h"
+#include "menus/screens/menus_register.h"
 #include "net/web_request.h"
 #include "platform/gl/gl_table.h"
 #include "platform/window/glfw.h"
@@ -57,14 +63,21 @@ const int kWindowWidth = kLandscape ? kGameDataHeight : kGameDataWidth;
 const int kWindowHeight = kLandscape ? kGameDataWidth : kGameDataHeight;
 // The chat lines that stay readable in every view.
 const int kNewestShown = 4;
+// In landscape the newest three show at least this many characters (the
+// sender's name with it).
+const int kNewestReadable = 3;
+const size_t kReadableCharacters = 40;
+// A line being typed.
+const char kTyped[] = "bonjour je tape ici";
 // A pixel's change (the three channels' added) that is only a shadow.
 const int kFaint = 48;
 
 
 
-// Long nicknames (the 14 characters a nickname holds).
-const char kWideHost[] = "MAXIMILIEN2024";
-const char kWideGuest[] = "BARTHOLOMEW123";
+// The widest nicknames (the 14 characters a nickname holds, of its widest
+// letter).
+const char kWideHost[] = "WWWWWWWWWWWWWW";
+const char kWideGuest[] = "WWWWWWWWWWWWWW";
 
 // Twelve long lines, the newest the longest broadcast the login keeps (its
 // buffer's 1,023 characters), as the chat client writes them.
@@ -92,6 +105,7 @@ class LobbyFullChatX11 : public GameDataX11Test {
   static void SetUpTestSuite() {
     OpenStage(
         [] {
+          menus_RegisterStartScreens();  // the nickname screen, before the class table is registered
           VivarRegisterClasses();
           core_RegisterCreator(&g_MenuLobbyCreator);
         },
@@ -111,6 +125,7 @@ class LobbyFullChatX11 : public GameDataX11Test {
     lobby->Update();
     if (view == SeatedGuest) Seat(lobby);
     FillChat();
+    for (const char* c = kTyped; *c; ++c) lobby_ChatEditKey(&lobby->chatInput, *c);
     g_LobbyLastTick = glfwGetTime() + 1e6;  // no tick while the items are looked at
     lobby->Update();
     lobby->Update();
@@ -201,10 +216,10 @@ class LobbyFullChatX11 : public GameDataX11Test {
       zov_cTask* table = lobby->tableButtons[0];
       EXPECT_TRUE(Drawn(table)) << "no list";
       for (int slot = 0; table && slot < LobbyListSlots; ++slot) {
-        gui_SetItemPosition(table, VivarScreenCentreX, LobbyListY0 + LobbyListStep * slot);
+        gui_SetItemPosition(table, VivarScreenCentreX, LobbyListSlotY(kLandscape, slot));
         add(table, "the list's button " + std::to_string(slot));
       }
-      if (table) gui_SetItemPosition(table, VivarScreenCentreX, LobbyListY0);
+      if (table) gui_SetItemPosition(table, VivarScreenCentreX, LobbyListSlotY(kLandscape, 0));
       for (zov_cTask* page : {lobby->up, lobby->down}) {
         gui_SetItemActive(page, 1);
         add(page, page->GetName().Text());
@@ -215,9 +230,12 @@ class LobbyFullChatX11 : public GameDataX11Test {
       add(lobby->add[s], "seat " + std::to_string(s + 1) + "'s \"+\"");
       add(lobby->sub[s], "seat " + std::to_string(s + 1) + "'s \"-\"");
     }
+    // A tick is shown again by every frame the screen draws: its picture's
+    // frame at its place, not the pixels it changes.
     for (auto& family : lobby->ticks)
       for (int s = 0; s < 4; ++s)
-        add(family[s], "seat " + std::to_string(s) + "'s tick");
+        if (Drawn(family[s]))
+          buttons.push_back({"seat " + std::to_string(s) + "'s tick", PictureBox(family[s], 0, 0, 1)});
     add(lobby->forum, "the chat button");
     add(lobby->quitButton, "\"Quit\"");
     add(lobby->startButton, "\"Play\"");
@@ -236,6 +254,35 @@ class LobbyFullChatX11 : public GameDataX11Test {
       for (const Obstacle& b : buttons)
         EXPECT_FALSE(line.Meets(b.box)) << b.what << " " << b.box << " is over " << line << " of " << TextOf(item);
     }
+  }
+  // The characters a chat line shows of its history line (a cut one ends
+  // in "...").
+  static size_t ShownCharacters(zov_cTask* line) {
+    const std::string shown = TextOf(line);
+    const bool cut = shown.size() >= 3 && shown.compare(shown.size() - 3, 3, "...") == 0;
+    return cut ? shown.size() - 3 : shown.size();
+  }
+  // The line being typed: drawn, whole, on one line across the middle of
+  // the typing field, under no other button and clear of the other texts.
+  static void ExpectTypedLineSeen(MenuLobby* lobby, const std::vector<Obstacle>& texts,
+                                  const std::vector<Obstacle>& buttons) {
+    SCOPED_TRACE("the line typed");
+    ASSERT_TRUE(Drawn(lobby->chatInputText));
+    ASSERT_TRUE(Drawn(lobby->textBox));
+    EXPECT_EQ(TextOf(lobby->chatInputText).rfind(kTyped, 0), 0u) << TextOf(lobby->chatInputText);
+    const std::vector<Box> lines = TextLineBoxes(lobby->chatInputText);
+    ASSERT_EQ(lines.size(), 1u);
+    const Box typed = lines[0];
+    EXPECT_TRUE(Inside(typed, ScreenWindow(kLandscape)));
+    for (const Obstacle& b : buttons) {
+      const float middle = (typed.top + typed.bottom) / 2;
+      if (b.what == "the typing field")
+        EXPECT_TRUE(b.box.top < middle && middle < b.box.bottom) << "the field " << b.box << " is not behind " << typed;
+      else
+        EXPECT_FALSE(typed.Meets(b.box)) << b.what << " " << b.box << " is over " << typed;
+    }
+    for (const Obstacle& t : texts)
+      if (t.what != "the line typed") EXPECT_FALSE(typed.Meets(t.box)) << t.what << " " << t.box << " meets " << typed;
   }
   static void Shot(const std::string& name) {
     for (int i = 0; i < 2; ++i) Frame(), Present();
@@ -268,9 +315,12 @@ TEST_F(LobbyFullChatX11, NoChatLineIsPrintedOverAnotherTextOrUnderAButton) {
         // Cut, never wrapped: one line, from its start.
         EXPECT_EQ(TextLineBoxes(line).size(), 1u);
         EXPECT_EQ(TextOf(line).substr(0, 6), std::string(g_VivarChat.history[k]).substr(0, 6));
+        if (kLandscape && k < kNewestReadable) EXPECT_GE(ShownCharacters(line), kReadableCharacters);
         for (const Obstacle& t : texts) EXPECT_FALSE(box.Meets(t.box)) << "over " << t.what << " " << t.box << ": " << box;
         for (const Obstacle& b : buttons) EXPECT_FALSE(box.Meets(b.box)) << "under " << b.what << " " << b.box << ": " << box;
       }
+      // (The portrait list keeps its field under its second place.)
+      if (kLandscape || view != GuestList) ExpectTypedLineSeen(lobby, texts, buttons);
       ExpectWhole(lobby->tableText, view == GuestList ? "the title" : "the table text", buttons);
       EXPECT_EQ(TextLineBoxes(lobby->tableText).size(), view == GuestList ? 1u : 5u);
       if (view != GuestList) {
@@ -287,6 +337,43 @@ TEST_F(LobbyFullChatX11, NoChatLineIsPrintedOverAnotherTextOrUnderAButton) {
       Close(lobby);
     }
   }
+}
+
+// The nickname screen with the widest nickname: the name on one line, not
+// cut, inside the window, clear of the title, in every language.
+TEST_F(LobbyFullChatX11, TheWidestNicknameShowsWholeOnTheNicknameScreen) {
+  vivar_ContextSetDefaults(&g_VivarContext, "LINUXtest");
+  std::snprintf(g_VivarContext.nickname, sizeof g_VivarContext.nickname, "%s", kWideHost);
+  g_VivarContext.landscape = kLandscape;
+  zov_cTask* screen = GameDataScreen::s_live->CreateChild("Pseudo", "MenuPseudo", 1, nullptr, 1, 0);
+  ASSERT_NE(screen, nullptr);
+  page_.push_back(screen);
+  auto child = [&](const char* name) -> zov_cTask* {
+    for (zov_cTask* c = screen->GetFirstChild(); c; c = c->GetNextSibling())
+      if (std::strcmp(c->GetName().Text(), name) == 0) return c;
+    return nullptr;
+  };
+  zov_cTask* name = child("Text1");
+  zov_cTask* title = child("Titre");
+  ASSERT_NE(name, nullptr);
+  ASSERT_NE(title, nullptr);
+  for (int language = 0; language < core_DicoLanguageCount(); ++language) {
+    ASSERT_TRUE(core_DicoSelectLanguage(language));
+    SCOPED_TRACE(core_DicoLanguageSuffix(language));
+    if (auto* shown = dynamic_cast<zov_c2DText*>(title)) shown->Layout(core_DicoGetText("TR004"), false);
+    screen->Update();
+    screen->Update();
+    EXPECT_EQ(TextOf(name), kWideHost);
+    ASSERT_EQ(TextLineBoxes(name).size(), 1u);
+    const Box box = TextBox(name);
+    EXPECT_TRUE(Inside(box, ScreenWindow(kLandscape))) << "the nickname";
+    EXPECT_FALSE(box.Meets(TextBox(title))) << "the title " << TextBox(title) << " meets the nickname " << box;
+    if (language == 0 || language == 2)
+      Shot(std::string("nickname_wide_") + core_DicoLanguageSuffix(language) +
+           (kLandscape ? "_landscape" : "_portrait") + ".png");
+  }
+  screen->Destroy();
+  page_.clear();
 }
 
 }  // namespace
