@@ -234,21 +234,25 @@ void CheckSeats(double now) {
     g_PingFailed = 1;
     return;
   }
+  // The oldest seat is judged by the newest time written after it, whatever
+  // the seats' order: a silent player in the last seat is found, offered to
+  // a robot and ended on as one in any other.
+  int64_t gap = 0;
   for (int s = 0; s < 4; ++s) {
-    int64_t gap = Whole(g_SeatHeartbeats[s]) - oldest;
-    if (gap > VivarSilentNoticed) {
-      silent.seat = oldestSeat;
-    } else {
-      silent.seat = VivarNoSeat;
-      silent.replace = 0;
-    }
-    if (gap > VivarSilentReplaced && !SeatIdContains(silent.seat, "1xff") && g_LocalSeat == 0 && silent.seat > 0)
-      silent.replace = 1;
-    if (gap > VivarSilentFailed && !SeatIdContains(silent.seat, "0xff")) {
-      g_SeatSilent = 1;
-      g_PingFailed = 1;
-      return;
-    }
+    int64_t t = Whole(g_SeatHeartbeats[s]);
+    if (t - oldest > gap) gap = t - oldest;
+  }
+  if (gap > VivarSilentNoticed) {
+    silent.seat = oldestSeat;
+  } else {
+    silent.seat = VivarNoSeat;
+    silent.replace = 0;
+  }
+  if (gap > VivarSilentReplaced && !SeatIdContains(silent.seat, "1xff") && g_LocalSeat == 0 && silent.seat > 0)
+    silent.replace = 1;
+  if (gap > VivarSilentFailed && !SeatIdContains(silent.seat, "0xff")) {
+    g_SeatSilent = 1;
+    g_PingFailed = 1;
   }
 }
 

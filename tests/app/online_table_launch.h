@@ -77,8 +77,9 @@ class TwoPlayerLaunch : public testing::Test {
 
   // The host and the guest: each seeded with the adapter address
   // macStem + its number, on an X server of its own, running playTest of
-  // this binary from a folder of its own beside the game's data.
-  void StartPlayers(const std::string& playTest, const std::string& macStem) {
+  // this binary from a folder of its own beside the game's data. The guest
+  // reaches the service on guestServicePort when given (a relay's).
+  void StartPlayers(const std::string& playTest, const std::string& macStem, int guestServicePort = 0) {
     char selfPath[4096];
     ssize_t n = readlink("/proc/self/exe", selfPath, sizeof selfPath - 1);
     ASSERT_GT(n, 0);
@@ -107,7 +108,9 @@ class TwoPlayerLaunch : public testing::Test {
                                      {"VIVAR_" + upper + "_SHOTS", shots.string()},
                                      {"VIVAR_TEST_ADAPTER_ADDRESS", mac},
                                      {"VIVAR_TEST_SERVICE_PORT",
-                                      std::to_string(programServicePort > 0 ? programServicePort : service->Port())},
+                                      std::to_string(i == 1 && guestServicePort ? guestServicePort
+                                                     : programServicePort > 0 ? programServicePort
+                                                                              : service->Port())},
                                      {"VIVAR_TEST_CHAT_PORT", std::to_string(chat.Port())}}));
     }
   }

@@ -12,7 +12,14 @@
 // leave it by its Ok to the main menu (the program goes on), open the lobby
 // as a person does (the host through "Create" and a length, the guest
 // through "Play"), make and join a new table, and play by clicks until a
-// trick of its deal is collected. Screenshots: rowgone_host_*.png,
+// trick of its deal is collected. Then the guest's link is cut (the guest
+// reaches the service through a relay, which holds its commands): the host
+// plays on until it is offered "Replace with a robot" for the silent guest,
+// clicks it where it is drawn, and plays the deal on with the robot in the
+// guest's seat to its result (every card won, counting 91) and into the next
+// deal, never failing; the link comes back (the held commands reach the
+// service), the guest ends on its error screen, and the host plays a trick
+// more with the robot still in that seat. Screenshots: rowgone_host_*.png,
 // rowgone_guest_*.png.
 #include "online_table_play.h"
 // (online_table_play.h brings gtest before Xlib.)
@@ -23,19 +30,24 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/context/vivar_context.h"
 #include "game/netsync/net_game_sync.h"
 #include "game/netsync/net_service.h"
 #include "game/project/item_access.h"
+#include "game/rules/card_rules.h"
+#include "game/rules/deal_phases.h"
 #include "game/widgets/vivar_widgets.h"
 #include "menus/connect/service_date.h"
 #include "menus/lobby/lobby_state.h"
 #include "menus/lobby/menu_lobby.h"
 #include "menus/screens/menu_error.h"
 #include "scene/text/text_item.h"
+#include "tests/app/hung_service.h"
 #include "tests/app/online_processes.h"
 #include "tests/app/online_table_launch.h"
 
@@ -53,6 +65,29 @@ using onlinelaunch::Ask;
 // says the row is gone: its loss must be known well before the host's
 // silence (120 s) would end the game.
 const double kErrorWait = 90.0;
+
+bool InResult(uint32_t phase) { return phase >= VivarPhaseResult && phase <= VivarPhaseResultLast; }
+
+int HandCount(int seat) {
+  int n = 0;
+  for (uint8_t c : g_VivarGame.hands[seat]) n += c != 0;
+  return n;
+}
+
+// The deal's won piles: the cards in them (*cards), and the taker's and the
+// defence's points together.
+int DealPoints(int* cards) {
+  std::vector<uint8_t> taker, defence;
+  *cards = 0;
+  for (int seat = 0; seat < 4; ++seat) {
+    // A pile's empty entries stand beside the low card given for the Excuse.
+    const int n = std::min<int>(g_VivarGame.pileCounts[seat], 78);
+    for (int i = 0; i < n; ++i) *cards += g_VivarGame.wonPiles[seat][i] != 0;
+    std::vector<uint8_t>& into = seat == static_cast<int>(g_VivarGame.taker) ? taker : defence;
+    into.insert(into.end(), g_VivarGame.wonPiles[seat], g_VivarGame.wonPiles[seat] + n);
+  }
+  return VivarCountPoints(taker.data(), taker.size()) + VivarCountPoints(defence.data(), defence.size());
+}
 
 class RowGonePlay : public onlineplay::OnlineTablePlay {
  protected:
@@ -89,11 +124,96 @@ class RowGonePlay : public onlineplay::OnlineTablePlay {
       }
     }
   }
+  // Plays the local seat's turns by clicks until done() holds; fails when
+  // the game fails or leaves the screen first, or after seconds of the clock.
+  template <class Done>
+  void PlayOn(Done done, double seconds, const char* what) {
+    g_VivarDealTrace = online::Trace;
+    bool takeOnce = false;
+    int cards = 0;
+    for (double last = glfwGetTime(), limit = last + seconds; !done();) {
+      ASSERT_TRUE(Driver::Shown("MenuGame") || Driver::Current() == nullptr || g_MgrProject->GetSwitchStep() != 0)
+          << what << ": left the game: " << Driver::ShownName();
+      ASSERT_FALSE(g_PingFailed.load()) << what << ": the game failed: unreadable " << int(g_RecordUnreadable)
+                                        << " idle " << int(g_LocalPlayerIdle) << " silent " << int(g_SeatSilent)
+                                        << " " << Shot("failed");
+      double now = glfwGetTime();
+      if (now < last) limit -= last - now;
+      last = now;
+      ASSERT_LT(now, limit) << what << ", phase " << online::g_Seen.phase << " turn " << online::g_Seen.currentPlayer;
+      doDivivivizFrame();
+      if (static_cast<int32_t>(online::g_Seen.currentPlayer) == g_LocalSeat) d.Move(&takeOnce, &cards);
+    }
+  }
+  // The host: plays on until the silent guest's seat is offered to a robot,
+  // clicks "Replace with a robot" where it is drawn, and plays the deal on
+  // to its result (every card won, counting 91) and into the next deal; then,
+  // once the guest came back, on until a whole trick more has been played.
+  void ReplaceTheSilentGuest() {
+    auto* game = dynamic_cast<MenuGame*>(Driver::Current());
+    ASSERT_NE(game, nullptr);
+    zov_cTask* play = game->playButton;
+    ASSERT_NO_FATAL_FAILURE(PlayOn([play] { return Heard("silent") && Drawn(play); }, 400, "no robot offered"));
+    d.Frames(10);
+    ASSERT_TRUE(Drawn(play)) << "the offer went";
+    EXPECT_EQ("", Shot("robot_offered"));
+    Report("offered notice %s", ItemText(game->partText2).c_str());
+    const AimPoint at = DrawnPlace(play);
+    d.Click(at.x, at.y);
+    ASSERT_FALSE(Drawn(play)) << "the click was not taken";
+    const uint32_t deals = g_VivarGame.dealsPlayed;
+    const int held = HandCount(1);
+    Report("taken over seat 1 %s id %s deal %u phase %u holding %d", g_SeatNames[1], g_VivarGame.seatIds[1], deals,
+           g_VivarGame.phase, held);
+    ASSERT_NE(std::strstr(g_SeatNames[1], "0xffffffff"), nullptr) << g_SeatNames[1];
+    ASSERT_GT(held, 0) << "the deal was over already";
+
+    ASSERT_NO_FATAL_FAILURE(PlayOn([] { return InResult(online::g_Seen.phase); }, 600, "the deal never ended"));
+    int cards = 0;
+    const int points = DealPoints(&cards);
+    EXPECT_EQ(points, 91);
+    EXPECT_EQ(cards, 78);
+    EXPECT_EQ("", Shot("robot_result"));
+    Report("deal counted %d cards %d seat 1 left %d", points, cards, HandCount(1));
+    ASSERT_NO_FATAL_FAILURE(PlayOn([deals] { return online::g_Seen.dealsPlayed > deals; }, 300, "no next deal"));
+    Report("next deal %u seat 1 %s", g_VivarGame.dealsPlayed, g_SeatNames[1]);
+
+    // The guest is back: the deal goes on with the robot in its seat.
+    ASSERT_NO_FATAL_FAILURE(PlayOn([] { return Heard("returned"); }, 400, "the guest never came back"));
+    const int before = HandCount(0) + HandCount(1) + HandCount(2) + HandCount(3);
+    ASSERT_NO_FATAL_FAILURE(PlayOn(
+        [before] { return HandCount(0) + HandCount(1) + HandCount(2) + HandCount(3) <= before - 4; }, 400,
+        "no trick after the guest's return"));
+    EXPECT_NE(std::strstr(g_SeatNames[1], "0xffffffff"), nullptr) << g_SeatNames[1];
+    EXPECT_NE(std::strstr(g_VivarGame.seatIds[1], "0xffffffff"), nullptr) << g_VivarGame.seatIds[1];
+    EXPECT_EQ("", Shot("robot_after_return"));
+    Report("after the return seat 1 %s id %s deal %u", g_SeatNames[1], g_VivarGame.seatIds[1],
+           g_VivarGame.dealsPlayed);
+  }
+  // The guest: plays its turns until the test says it is back (its link was
+  // cut meanwhile), then reports the screen it ends on.
+  void ComeBack() {
+    g_VivarDealTrace = online::Trace;
+    bool takeOnce = false;
+    int cards = 0;
+    while (!Heard("back")) {
+      doDivivivizFrame();
+      if (Driver::Shown("MenuGame") && !g_PingFailed.load() &&
+          static_cast<int32_t>(online::g_Seen.currentPlayer) == g_LocalSeat)
+        d.Move(&takeOnce, &cards);
+    }
+    d.WaitFor([] { return !Driver::Shown("MenuGame") && Driver::Current() && g_MgrProject->GetSwitchStep() == 0; },
+              120);
+    d.Frames(10);
+    EXPECT_EQ("", Shot("returned"));
+    Report("returned on %s failed %d unreadable %d idle %d silent %d", Driver::ShownName().c_str(),
+           int(g_PingFailed.load()), int(g_RecordUnreadable), int(g_LocalPlayerIdle), int(g_SeatSilent));
+  }
 };
 
 TEST_F(RowGonePlay, Plays) {
   const std::string role = Env("VIVAR_ROWGONE_ROLE");
-  if (role.empty()) GTEST_SKIP() << "run by OnlineRowGone.BothPlayersReachTheLobbyAndANewTable";
+  if (role.empty()) GTEST_SKIP() << "run by OnlineRowGone.BothPlayersReachANewTableWhereARobotReplacesTheSilentGuest";
   const bool host = role == "host";
   ASSERT_NO_FATAL_FAILURE(StartToLobby(host));
   ASSERT_NO_FATAL_FAILURE(Table(host, "lobby"));
@@ -124,6 +244,16 @@ TEST_F(RowGonePlay, Plays) {
   EXPECT_EQ("", Shot("trick"));
   Report("played seat %d deals %u", g_LocalSeat, g_VivarGame.dealsPlayed);
 
+  // The guest's link is cut mid-deal (the test's act). The host sees the
+  // silent player's notice, hands the seat to a robot with "Replace with a
+  // robot" and plays the deal on to its end; the guest's link comes back
+  // (what it sent meanwhile reaching the service then), and the host's deal
+  // goes on as it was.
+  if (host)
+    ASSERT_NO_FATAL_FAILURE(ReplaceTheSilentGuest());
+  else
+    ASSERT_NO_FATAL_FAILURE(ComeBack());
+
   // Heartbeats and the other's last moves go on until the test says stop.
   for (double last = glfwGetTime(), end = last + 300.0; !Heard("stop");) {
     double now = glfwGetTime();
@@ -141,10 +271,23 @@ TEST_F(RowGonePlay, Plays) {
 class OnlineRowGone : public onlinelaunch::TwoPlayerLaunch {
  protected:
   OnlineRowGone() : TwoPlayerLaunch("rowgone") {}
+  // Runs until program reported what (then true), ended, or the limit passed.
+  bool Until(onlineproc::Program& program, const std::string& what, double limit) {
+    for (auto end = Clock::now() + std::chrono::duration<double>(limit); Clock::now() < end;) {
+      AllRunning();
+      if (!program.Lines(what).empty()) return true;
+      if (program.Ended()) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
 };
 
-TEST_F(OnlineRowGone, BothPlayersReachTheLobbyAndANewTable) {
-  ASSERT_NO_FATAL_FAILURE(StartPlayers("RowGonePlay.Plays", "0a:0b:0c:0d:0e:0"));
+TEST_F(OnlineRowGone, BothPlayersReachANewTableWhereARobotReplacesTheSilentGuest) {
+  // The guest reaches the service through a relay, which cuts its link later.
+  ServiceRelay relay(service->Port());
+  ASSERT_TRUE(relay.Start());
+  ASSERT_NO_FATAL_FAILURE(StartPlayers("RowGonePlay.Plays", "0a:0b:0c:0d:0e:0", relay.Port()));
   ASSERT_TRUE(UntilAll("game seat", 600)) << "no deal began\n" << Output();
   // Mid-deal: each program has made a move of its own.
   ASSERT_TRUE(UntilAll("moved", 300)) << Output();
@@ -180,6 +323,24 @@ TEST_F(OnlineRowGone, BothPlayersReachTheLobbyAndANewTable) {
   ASSERT_TRUE(UntilAll("main menu", 120)) << Output();
   ASSERT_TRUE(UntilAll("game again", 400)) << Output();
   ASSERT_TRUE(UntilAll("played", 400)) << Output();
+
+  // The guest's link cut mid-deal, as a network does: its commands held,
+  // then passed on when the link comes back. The host hands its seat to a
+  // robot and plays the deal to its end; then the link is back.
+  relay.Hang(true);
+  programs[0].Say("silent");
+  const bool dealEnded = Until(programs[0], "next deal", 900);
+  relay.Hang(false);
+  ASSERT_TRUE(dealEnded) << Output();
+  for (const char* what : {"offered", "taken over", "deal counted", "next deal"})
+    for (const std::string& l : programs[0].Lines(what)) std::printf("host: %s\n", l.c_str());
+  EXPECT_NE(programs[0].Lines("deal counted 91 cards 78 seat 1 left 0").size(), 0u) << programs[0].text;
+  for (onlineproc::Program& p : programs) p.Say("back");
+  ASSERT_TRUE(Until(programs[1], "returned", 180)) << Output();
+  std::printf("guest: %s\n", programs[1].Lines("returned")[0].c_str());
+  programs[0].Say("returned");
+  ASSERT_TRUE(Until(programs[0], "after the return", 400)) << Output();
+  std::printf("host: %s\n", programs[0].Lines("after the return")[0].c_str());
   StopAll();
 }
 

@@ -228,6 +228,10 @@ const HeartbeatCase kHeartbeats[] = {
     {"idle 130 s on the local seat", {1000, 1000, 1000, 1000}, 3, 3, 130, 0, 3, 0, -1, 0, 1, 1, 0, 1},
     {"host's own turn is never idle", {1000, 1000, 1000, 1000}, 1, 0, 500, 0, -1, 0, -1, 0, 0, 0, 0, 1},
     {"three robots: no checks", {1000, 0, 0, 0}, 0, 2, 500, 3, -1, 0, -1, 0, 0, 0, 0, 1},
+    // The last seat silent: found as any other (a guest who joined after the
+    // host's robots sits there).
+    {"the last seat 40 s behind", {1040, 1040, 1040, 1000}, 0, 1, 10, 0, -1, 0, 3, 1, 0, 0, 0, 1},
+    {"the last seat silent beside robots", {1040, 1040, 1040, 1000}, 0, 1, 10, 2, -1, 0, 3, 1, 0, 0, 0, 1},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, HeartbeatTest, testing::ValuesIn(kHeartbeats),
                          [](const testing::TestParamInfo<HeartbeatCase>& info) {
