@@ -137,6 +137,7 @@ Step AddOne(Builder& b, const char* name, bool folderWalk) {
   uint32_t key;
   if (!vrBigFileKey(name, &key) || key == 0) return kPassed;
   if (vrFileHasExtension(name, ".data")) return kPassed;  // no archives in archives
+  if (!std::strcmp(name, vrFileBaseName(vrFileHostTempName(b.archive)))) return kPassed;  // the archive being written
   vrHostFile* src = vrFileHostOpen(name);
   if (!src) return kPassed;
   ++b.added;

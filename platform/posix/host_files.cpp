@@ -184,6 +184,8 @@ void vrFileHostDiscard(vrHostFile* file) {
   errno = error;
 }
 
+const char* vrFileHostTempName(vrHostFile* file) { return file ? file->temp.c_str() : ""; }
+
 size_t vrFileHostRead(void* buffer, size_t size, size_t count, vrHostFile* file) {
   if (!file || !buffer) return 0;
   return std::fread(buffer, size, count, Stream(file));

@@ -31,6 +31,10 @@ vrHostFile* vrFileHostOpenUpdate(const char* name);
 int vrFileHostClose(vrHostFile* file);
 // Closes a stream whose writer gave up: nothing written reaches the file.
 void vrFileHostDiscard(vrHostFile* file);
+// The temporary file a stream writes beside its file (absolute), or "" for a
+// stream that reads or writes in place. A writer that walks the folder its
+// file lies in passes over it.
+const char* vrFileHostTempName(vrHostFile* file);
 size_t vrFileHostRead(void* buffer, size_t size, size_t count, vrHostFile* file);
 size_t vrFileHostWrite(const void* buffer, size_t size, size_t count, vrHostFile* file);
 long vrFileHostTell(vrHostFile* file);
