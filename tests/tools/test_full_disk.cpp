@@ -60,24 +60,25 @@ struct Place {
 };
 
 // A writer: the file name it writes, what it finds there beforehand (made in
-// src: the target's old contents), how it writes, about how many bytes it
-// writes (it cannot fail where they fit) and what it says of /dev/full.
+// src: the target's old contents), how it writes about `size` bytes, and
+// what it says of /dev/full. Each writes a large file (a failure shows at a
+// write) and a small one (it shows only at the close).
 struct Writer {
   const char* what;
   const char* file;
   std::function<std::vector<uint8_t>(const std::string& src)> old;
-  std::function<Outcome(const Place&)> write;
-  size_t bytes = 12000;
+  std::function<Outcome(const Place&, size_t size)> write;
   std::string devFullSays = kNoSpace;
 };
+const size_t kSizes[] = {12000, 2000};
 
-// A 64 x 64 picture of noise, as an uncompressed TGA: more than 8 KiB in
-// each type written.
-std::string NoisePicture(const std::string& src) {
+// A square picture of noise of about size bytes, as an uncompressed TGA.
+std::string NoisePicture(const std::string& src, size_t size) {
+  const uint8_t side = size > 4000 ? 64 : 26;
   std::vector<uint8_t> tga(18, 0);
-  tga[2] = 2;                                // true colour
-  tga[12] = 64, tga[14] = 64, tga[16] = 24;  // 64 x 64, 24 bits
-  const auto pixels = filetest::Bytes(64 * 64 * 3, 7);
+  tga[2] = 2;                                    // true colour
+  tga[12] = side, tga[14] = side, tga[16] = 24;  // 24 bits
+  const auto pixels = filetest::Bytes(size_t(side) * side * 3, 7);
   tga.insert(tga.end(), pixels.begin(), pixels.end());
   filetest::WriteFile(src + "/noise.tga", tga);
   return src + "/noise.tga";
@@ -96,12 +97,8 @@ std::vector<uint8_t> Archive(const std::string& src, const std::string& name,
 std::vector<uint8_t> OldBytes(const std::string&) { return filetest::Bytes(96, 3); }
 std::vector<uint8_t> OldArchive(const std::string& src) { return Archive(src, "old", {{"a.bin", 100}}); }
 
-Outcome Picconv(const Place& at) { return Run(kPicconv + " " + NoisePicture(at.src) + " " + at.target); }
-
-Outcome Extract(const Place& at, size_t size) {
-  Archive(at.src, "from", {{"entry.bin", size}});
-  return Run(kBigfile + " extract " + at.src + "/from.data " + fs::path(at.target).parent_path().string() +
-             " entry.bin");
+Outcome Picconv(const Place& at, size_t size) {
+  return Run(kPicconv + " " + NoisePicture(at.src, size) + " " + at.target);
 }
 
 std::vector<Writer> Writers() {
@@ -110,33 +107,36 @@ std::vector<Writer> Writers() {
       {"picconv to TGA", "out.tga", OldBytes, Picconv},
       {"picconv to BMP", "out.bmp", OldBytes, Picconv},
       {"bigfile create over an archive (the data maker's archives)", "game.data", OldArchive,
-       [](const Place& at) {
-         filetest::WriteFile(at.src + "/two/a.bin", filetest::Bytes(6000, 4));
-         filetest::WriteFile(at.src + "/two/b.bin", filetest::Bytes(6000, 5));
+       [](const Place& at, size_t size) {
+         filetest::WriteFile(at.src + "/two/a.bin", filetest::Bytes(size / 2, 4));
+         filetest::WriteFile(at.src + "/two/b.bin", filetest::Bytes(size / 2, 5));
          return Run(kBigfile + " create --count 4 " + at.target + " " + at.src + "/two");
        }},
       {"bigfile add", "game.data", OldArchive,
-       [](const Place& at) {
-         filetest::WriteFile(at.src + "/big.bin", filetest::Bytes(12000, 6));
+       [](const Place& at, size_t size) {
+         filetest::WriteFile(at.src + "/big.bin", filetest::Bytes(size, 6));
          return Run(kBigfile + " add " + at.target + " " + at.src + "/big.bin");
        },
-       12000, "not added"},  // a device holds no archive to add to
-      {"bigfile extract", "entry.bin", OldBytes, [](const Place& at) { return Extract(at, 12000); }},
-      {"bigfile extract, a small entry", "entry.bin", OldBytes, [](const Place& at) { return Extract(at, 2000); },
-       2000},
+       "not added"},  // a device holds no archive to add to
+      {"bigfile extract", "entry.bin", OldBytes,
+       [](const Place& at, size_t size) {
+         Archive(at.src, "from", {{"entry.bin", size}});
+         return Run(kBigfile + " extract " + at.src + "/from.data " + fs::path(at.target).parent_path().string() +
+                    " entry.bin");
+       }},
       {"the file layer's copy", "copy.bin", OldBytes,
-       [](const Place& at) {
-         filetest::WriteFile(at.src + "/more.bin", filetest::Bytes(12000, 8));
+       [](const Place& at, size_t size) {
+         filetest::WriteFile(at.src + "/more.bin", filetest::Bytes(size, 8));
          return Call(vrFileAppend(at.target.c_str(), (at.src + "/more.bin").c_str()) != 0);
        }},
       {"the bytes dump", "bytes.txt", OldBytes,
-       [](const Place& at) {
-         const auto bytes = filetest::Bytes(4000, 9);
+       [](const Place& at, size_t size) {
+         const auto bytes = filetest::Bytes(size / 4, 9);  // about 4.5 characters a byte
          return Call(vrFileWriteBytesAsText(at.target.c_str(), bytes.data(), uint32_t(bytes.size())) == 1);
        }},
       {"the file dump", "dump.txt", OldBytes,
-       [](const Place& at) {
-         filetest::WriteFile(at.src + "/dumped.bin", filetest::Bytes(4000, 10));
+       [](const Place& at, size_t size) {
+         filetest::WriteFile(at.src + "/dumped.bin", filetest::Bytes(size / 4, 10));
          return Call(vrFileDumpAsText((at.src + "/dumped.bin").c_str(), at.target.c_str()) == 1);
        }},
   };
@@ -166,19 +166,21 @@ class FullTargets : public filetest::ScratchTest {
 TEST_F(FullTargets, DevFullIsRefusedWithAReason) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "this machine has no writable /dev/full";
   for (const Writer& w : Writers()) {
-    SCOPED_TRACE(w.what);
-    const std::string src = Src(w);
-    const std::string out = Path("out");
-    fs::remove_all(out);
-    fs::create_directories(out);
-    const std::string target = out + "/" + w.file;
-    fs::create_symlink("/dev/full", target);
-    w.old(src);  // the writer's inputs
-    const Outcome o = w.write({src, target});
-    EXPECT_NE(o.status, 0) << o.said;
-    EXPECT_NE(o.said.find(w.devFullSays), std::string::npos) << o.said;
-    EXPECT_TRUE(fs::is_symlink(target));
-    EXPECT_EQ(Names(out), std::vector<std::string>{w.file});
+    for (size_t size : kSizes) {
+      SCOPED_TRACE(std::string(w.what) + ", " + std::to_string(size) + " bytes");
+      const std::string src = Src(w);
+      const std::string out = Path("out");
+      fs::remove_all(out);
+      fs::create_directories(out);
+      const std::string target = out + "/" + w.file;
+      fs::create_symlink("/dev/full", target);
+      w.old(src);  // the writer's inputs
+      const Outcome o = w.write({src, target}, size);
+      EXPECT_NE(o.status, 0) << o.said;
+      EXPECT_NE(o.said.find(w.devFullSays), std::string::npos) << o.said;
+      EXPECT_TRUE(fs::is_symlink(target));
+      EXPECT_EQ(Names(out), std::vector<std::string>{w.file});
+    }
   }
 }
 
@@ -223,22 +225,25 @@ TEST_F(SmallFileSystem, AFailedWriteKeepsTheOldFileAndSaysWhy) {
   if (!why.empty()) GTEST_SKIP() << why;
   for (size_t spare : {size_t(8192), size_t(0)}) {
     for (const Writer& w : Writers()) {
-      if (w.bytes <= spare) continue;  // it fits: nothing fails
-      SCOPED_TRACE(std::string(w.what) + ", " + std::to_string(spare) + " bytes free");
-      const std::string src = Src(w);
-      for (const auto& e : fs::directory_iterator(mount_)) fs::remove_all(e.path());
-      const std::string out = mount_ + "/out";
-      fs::create_directories(out);
-      const std::string target = out + "/" + w.file;
-      const std::vector<uint8_t> old = w.old(src);
-      ASSERT_FALSE(old.empty());
-      filetest::WriteFile(target, old);
-      Fill(spare);
-      const Outcome o = w.write({src, target});
-      EXPECT_NE(o.status, 0) << o.said;
-      EXPECT_NE(o.said.find(kNoSpace), std::string::npos) << o.said;
-      EXPECT_EQ(filetest::ReadFile(target), old) << "the old file was not kept";
-      EXPECT_EQ(Names(out), std::vector<std::string>{w.file}) << "a temporary file was left";
+      for (size_t size : kSizes) {
+        if (size <= spare) continue;  // it fits: nothing fails
+        SCOPED_TRACE(std::string(w.what) + ", " + std::to_string(size) + " bytes, " + std::to_string(spare) +
+                     " bytes free");
+        const std::string src = Src(w);
+        for (const auto& e : fs::directory_iterator(mount_)) fs::remove_all(e.path());
+        const std::string out = mount_ + "/out";
+        fs::create_directories(out);
+        const std::string target = out + "/" + w.file;
+        const std::vector<uint8_t> old = w.old(src);
+        ASSERT_FALSE(old.empty());
+        filetest::WriteFile(target, old);
+        Fill(spare);
+        const Outcome o = w.write({src, target}, size);
+        EXPECT_NE(o.status, 0) << o.said;
+        EXPECT_NE(o.said.find(kNoSpace), std::string::npos) << o.said;
+        EXPECT_EQ(filetest::ReadFile(target), old) << "the old file was not kept";
+        EXPECT_EQ(Names(out), std::vector<std::string>{w.file}) << "a temporary file was left";
+      }
     }
   }
 }
