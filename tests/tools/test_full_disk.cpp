@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "core/files/archive_builder.h"
+#include "core/files/archive_format.h"
 #include "core/files/file_layer.h"
 #include "platform/posix/host_files.h"
 #include "tests/core/files/file_test_util.h"
@@ -112,6 +114,11 @@ std::vector<Writer> Writers() {
          filetest::WriteFile(at.src + "/two/b.bin", filetest::Bytes(size / 2, 5));
          return Run(kBigfile + " create --count 4 " + at.target + " " + at.src + "/two");
        }},
+      {"the archive builder's create, its table alone", "new.data", OldArchive,
+       [](const Place& at, size_t size) {
+         if (vrBigFileCreate(at.target.c_str(), int(size / VR_BIGFILE_ENTRY_SIZE))) return Outcome{0, ""};
+         return Outcome{1, std::strerror(vrBigFileWriteError())};
+       }},
       {"bigfile add", "game.data", OldArchive,
        [](const Place& at, size_t size) {
          filetest::WriteFile(at.src + "/big.bin", filetest::Bytes(size, 6));
@@ -152,6 +159,15 @@ std::vector<std::string> Names(const std::string& folder) {
 
 class FullTargets : public filetest::ScratchTest {
  protected:
+  // The archive system as bigfile sets it up: its capacity bounds a new table.
+  static void SetUpTestSuite() {
+    static std::vector<uint8_t> memory;
+    vrBigFileSettings s = {2048, 1, {2048, 0}, 40, 0, nullptr};
+    ASSERT_EQ(vrBigFileCheckSettings(&s), 1);
+    memory.assign(s.memorySize, 0);
+    s.memory = memory.data();
+    ASSERT_EQ(vrBigFileInit(&s), 1);
+  }
   std::string Src(const Writer& w) {
     const std::string src = Path(std::string("src_") + w.file);
     fs::remove_all(src);
