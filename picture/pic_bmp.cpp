@@ -297,7 +297,9 @@ int picSaveBmp(const char* path, picImage* r) {
     ok = !vrFileHostSeek(s, long(0), 0) && vrFileHostWrite(h, 1, 14, s) == 14 && !vrFileHostSeek(s, long(size), 0);
   }
   int error = errno;
-  if (vrFileHostClose(s) && ok) {
+  if (!ok) {
+    vrFileHostDiscard(s);  // the file keeps its old bytes
+  } else if (vrFileHostClose(s)) {
     ok = false;
     error = errno;
   }

@@ -153,8 +153,9 @@ int picReadPvr(picInput* in, picImage* r, uint32_t, uint32_t) {
 }
 
 int picSavePvr(const char* path, picImage*) {
-  vrHostFile* s = vrFileHostCreate(path);
-  if (s) vrFileHostClose(s);
+  // No PVR writer: a new name gets an empty file, a file there stays whole.
+  if (vrFileHostExists(path)) return 0;
+  if (vrHostFile* s = vrFileHostCreate(path)) vrFileHostClose(s);
   return 0;
 }
 

@@ -236,7 +236,7 @@ int picSaveMemory(vrHostFile* stream, picImage* r, uint32_t target, uint32_t for
   }
   if (!ok) {
     picRefuseUnlessTold("the picture cannot be written as a TGA file");
-    vrFileHostClose(stream);
+    vrFileHostDiscard(stream);
   }
   return ok;
 }

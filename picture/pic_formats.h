@@ -58,7 +58,8 @@ int picSavePcx(const char* path, picImage* record);
 int picSaveDds(const char* path, picImage* record);
 int picSaveKtx(const char* path, picImage* record);
 int picSaveXbx(const char* path, picImage* record);
-// There is no PVR writer: this creates the file and reports failure.
+// There is no PVR writer: this creates the file when it is missing (a file
+// there is left whole) and reports failure.
 int picSavePvr(const char* path, picImage* record);
 // TGA writer on a stream the caller opened.
 int picWriteTga(vrHostFile* stream, picImage* record);

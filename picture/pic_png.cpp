@@ -163,7 +163,9 @@ int picSavePng(const char* path, picImage* r) {
   bool written = vrFileHostWrite(png, 1, size, s) == size;
   int error = errno;
   std::free(png);
-  if (vrFileHostClose(s) && written) {
+  if (!written) {
+    vrFileHostDiscard(s);  // the file keeps its old bytes
+  } else if (vrFileHostClose(s)) {
     written = false;
     error = errno;
   }

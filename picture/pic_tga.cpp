@@ -200,8 +200,11 @@ int picSaveTga(const char* path, picImage* r) {
   vrHostFile* s = vrFileHostCreate(path);
   if (!s) return picRefuseCreate(path, errno);
   errno = 0;
-  int ok = picWriteTga(s, r);
-  if (!ok && !picErrorText()[0]) picRefuse("cannot write %s: %s", path, errno ? std::strerror(errno) : "short write");
-  if (vrFileHostClose(s) && ok) ok = picRefuse("cannot write %s: %s", path, errno ? std::strerror(errno) : "short write");
-  return ok;
+  if (!picWriteTga(s, r)) {
+    if (!picErrorText()[0]) picRefuse("cannot write %s: %s", path, errno ? std::strerror(errno) : "short write");
+    vrFileHostDiscard(s);  // the file keeps its old bytes
+    return 0;
+  }
+  if (vrFileHostClose(s)) return picRefuse("cannot write %s: %s", path, std::strerror(errno));
+  return 1;
 }

@@ -88,7 +88,8 @@ int picLoadMemory(const char* name, vrFileHandle* file, uint32_t size, picImage*
 // Saves through the writer of the record's file type (or forcedType); the
 // record is first converted to `target` and then to what the writer accepts.
 int picSave(const char* path, picImage* record, uint32_t target, uint32_t forcedType, uint32_t option);
-// TGA only, to a stream the caller opened; closed on failure, left open on success.
+// TGA only, to a stream the caller opened; on failure closed with nothing
+// written reaching its file (vrFileHostDiscard), left open on success.
 int picSaveMemory(vrHostFile* stream, picImage* record, uint32_t target, uint32_t forcedType,
                   uint32_t option);
 // Why the last load or save of this thread was refused, in a few words ("empty

@@ -2,6 +2,7 @@
 
 #include <lzo/lzo1x.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "core/files/archive_format.h"
@@ -23,9 +24,17 @@ struct Builder {
   vrHostFile* archive;
   vrBigFileHeader header;
   long freeSlot;
+  bool failed;  // a write, a seek or the close failed: the archive stays as it was
 };
-Builder g_Packed = {true, 0, nullptr, {}, 0};
-Builder g_Stored = {false, 0, nullptr, {}, 0};
+Builder g_Packed = {true, 0, nullptr, {}, 0, false};
+Builder g_Stored = {false, 0, nullptr, {}, 0, false};
+// errno of the last call's failed write (0: none).
+int g_WriteError = 0;
+
+void Failed(Builder& b, int error) {
+  if (!b.failed) g_WriteError = error ? error : EIO;
+  b.failed = true;
+}
 
 uint8_t g_In[kBlock];
 uint8_t g_Out[kPackedBound];
@@ -46,15 +55,33 @@ bool FindFreeSlot(Builder& b) {
   return false;
 }
 
+// Gives up the archive's changes: the file stays as it was.
 void CloseArchive(Builder& b) {
-  if (b.archive) vrFileHostClose(b.archive);
+  if (b.archive) vrFileHostDiscard(b.archive);
   b.archive = nullptr;
+}
+
+// Puts the changes in place when something was added and every write
+// succeeded; otherwise the file stays as it was. False on failure.
+bool FinishArchive(Builder& b) {
+  if (b.failed || b.added == 0) {
+    CloseArchive(b);
+  } else if (vrFileHostClose(b.archive) != 0) {
+    Failed(b, errno);
+  }
+  b.archive = nullptr;
+  return !b.failed;
 }
 
 // Opens the archive for update and finds its first free slot.
 bool OpenArchive(Builder& b, const char* name) {
+  b.failed = false;
+  errno = 0;
   b.archive = vrFileHostOpenUpdate(name);
-  if (!b.archive) return false;
+  if (!b.archive) {
+    g_WriteError = errno;  // missing, or no room for the copy the changes go to
+    return false;
+  }
   uint8_t h[VR_BIGFILE_HEADER_SIZE];
   bool ok = vrFileHostRead(h, 1, sizeof h, b.archive) == sizeof h;
   if (ok) {
@@ -104,12 +131,13 @@ bool AppendData(Builder& b, vrHostFile* src, uint32_t size, bool folderWalk, boo
 // Adds one file of the current folder at the free slot.
 Step AddOne(Builder& b, const char* name, bool folderWalk) {
   const uint32_t size = vrFileHostSize(name);
-  if (vrFileHostSeek(b.archive, 0, 2) != 0) return kStop;
+  if (vrFileHostSeek(b.archive, 0, 2) != 0) return Failed(b, errno), kStop;
   const long end = vrFileHostTell(b.archive);
-  if (end < 0 || end > 0xFFFFFFFFL) return kStop;  // offsets are 32-bit
+  if (end < 0 || end > 0xFFFFFFFFL) return Failed(b, end < 0 ? errno : EFBIG), kStop;  // offsets are 32-bit
   uint32_t key;
   if (!vrBigFileKey(name, &key) || key == 0) return kPassed;
   if (vrFileHasExtension(name, ".data")) return kPassed;  // no archives in archives
+  if (!std::strcmp(name, vrFileBaseName(vrFileHostTempName(b.archive)))) return kPassed;  // the archive being written
   vrHostFile* src = vrFileHostOpen(name);
   if (!src) return kPassed;
   ++b.added;
@@ -119,13 +147,16 @@ Step AddOne(Builder& b, const char* name, bool folderWalk) {
   if (!whole) {
     // The file changed under us or the disk is full: leave it out.
     --b.added;
-    return writeFailed ? kStop : kPassed;
+    if (!writeFailed) return kPassed;
+    Failed(b, errno);
+    return kStop;
   }
   uint8_t e[VR_BIGFILE_ENTRY_SIZE];
   vrBigFileEntry entry = {key, size, static_cast<uint32_t>(end)};
   vrBigFileEntryWrite(&entry, e);
   if (vrFileHostSeek(b.archive, b.freeSlot, 0) != 0 || !Write(b, e, sizeof e)) {
     --b.added;
+    Failed(b, errno);
     return kStop;
   }
   return kAdded;
@@ -142,29 +173,71 @@ int FolderStep(Builder& b, const char* name, uint8_t attributes) {
 int PackedStep(const char* name, uint8_t attributes) { return FolderStep(g_Packed, name, attributes); }
 int StoredStep(const char* name, uint8_t attributes) { return FolderStep(g_Stored, name, attributes); }
 
-int Create(const char* name, int count, uint32_t version) {
-  if (!name) return 0;
+// Opens a new archive (".data" added to the name unless it has it) of count
+// free entries (clamped to the name-list capacity) in b, its header and
+// empty table written; it replaces the file at its close.
+bool StartArchive(Builder& b, const char* name, int count, uint32_t version) {
+  b.added = 0;
+  b.failed = false;
+  b.archive = nullptr;
+  if (!name) return false;
   char path[1024];
-  if (std::strlen(name) >= sizeof path) return 0;
+  if (std::strlen(name) >= sizeof path) return false;
   std::strcpy(path, name);
   if (!vrFileHasExtension(path, ".data")) vrFileSetExtension(path, ".data");
   vrBigFileSettings s;
   vrBigFileGetSettings(&s);
   if (count < 0 || static_cast<uint32_t>(count) > s.nameCapacity) count = static_cast<int>(s.nameCapacity);
-  vrHostFile* f = vrFileHostCreate(path);
-  if (!f) return 0;
+  errno = 0;
+  b.archive = vrFileHostCreate(path);
+  if (!b.archive) {
+    g_WriteError = errno ? errno : EISDIR;  // a folder is refused without a system error
+    return false;
+  }
   uint8_t h[VR_BIGFILE_HEADER_SIZE];
-  vrBigFileHeader header = {VR_BIGFILE_MAGIC1, VR_BIGFILE_MAGIC2, version, static_cast<uint32_t>(count)};
-  vrBigFileHeaderWrite(&header, h);
-  bool ok = vrFileHostWrite(h, 1, sizeof h, f) == sizeof h;
+  b.header = {VR_BIGFILE_MAGIC1, VR_BIGFILE_MAGIC2, version, static_cast<uint32_t>(count)};
+  vrBigFileHeaderWrite(&b.header, h);
+  bool ok = Write(b, h, sizeof h);
   const uint8_t zero[VR_BIGFILE_ENTRY_SIZE] = {};
-  for (int i = 0; ok && i < count; ++i) ok = vrFileHostWrite(zero, 1, sizeof zero, f) == sizeof zero;
-  vrFileHostClose(f);
+  for (int i = 0; ok && i < count; ++i) ok = Write(b, zero, sizeof zero);
+  if (!ok) Failed(b, errno);
+  b.freeSlot = VR_BIGFILE_HEADER_SIZE;
   return ok;
+}
+
+int Create(Builder& b, const char* name, int count, uint32_t version) {
+  g_WriteError = 0;
+  if (!StartArchive(b, name, count, version)) {
+    CloseArchive(b);
+    return 0;
+  }
+  b.added = 1;  // an empty archive is the whole of what a create writes
+  const bool ok = FinishArchive(b);
+  b.added = 0;
+  return ok;
+}
+
+int Build(Builder& b, const char* name, int count, uint32_t version, const char* directory,
+          int (*step)(const char*, uint8_t)) {
+  g_WriteError = 0;
+  char home[1024];
+  if (!directory || !vrGetCurrentDir(home)) return -1;
+  if (!StartArchive(b, name, count, version) || !vrChangeDir(directory)) {
+    CloseArchive(b);
+    return -1;
+  }
+  if (b.header.count > 0) vrListDir("*.*", step);
+  vrChangeDir(home);
+  const int added = b.added;
+  b.added = 1;  // the empty table is written even when no file was added
+  const bool ok = FinishArchive(b);
+  b.added = added;
+  return ok ? added : -1;
 }
 
 int AddDir(Builder& b, const char* directory, const char* archive, int (*step)(const char*, uint8_t)) {
   b.added = 0;
+  g_WriteError = 0;
   if (!directory || !archive) return 0;
   char home[1024];
   if (!vrGetCurrentDir(home)) return 0;
@@ -180,14 +253,13 @@ int AddDir(Builder& b, const char* directory, const char* archive, int (*step)(c
     return 0;
   }
   vrListDir("*.*", step);
-  vrFileHostSeek(b.archive, 0, 2);
-  CloseArchive(b);
   vrChangeDir(home);
-  return b.added;
+  return FinishArchive(b) ? b.added : 0;
 }
 
 int AddFile(Builder& b, const char* path, const char* archive) {
   b.added = 0;
+  g_WriteError = 0;
   if (!path || !archive || !path[0]) return 0;
   char folder[1024];
   if (std::strlen(path) >= sizeof folder) return 0;
@@ -210,14 +282,22 @@ int AddFile(Builder& b, const char* path, const char* archive) {
     return 0;
   }
   Step s = AddOne(b, name, false);
-  CloseArchive(b);
   vrChangeDir(home);
-  return s == kAdded;
+  return FinishArchive(b) && s == kAdded;
 }
 }  // namespace
 
-int vrBigFileCreate(const char* name, int count) { return Create(name, count, VR_BIGFILE_PACKED); }
-int vrBigFileCreateStored(const char* name, int count) { return Create(name, count, VR_BIGFILE_STORED); }
+int vrBigFileCreate(const char* name, int count) { return Create(g_Packed, name, count, VR_BIGFILE_PACKED); }
+int vrBigFileCreateStored(const char* name, int count) { return Create(g_Stored, name, count, VR_BIGFILE_STORED); }
+
+int vrBigFileBuild(const char* name, int count, const char* directory) {
+  return Build(g_Packed, name, count, VR_BIGFILE_PACKED, directory, PackedStep);
+}
+int vrBigFileBuildStored(const char* name, int count, const char* directory) {
+  return Build(g_Stored, name, count, VR_BIGFILE_STORED, directory, StoredStep);
+}
+
+int vrBigFileWriteError() { return g_WriteError; }
 
 int vrBigFileAddDir(const char* directory, const char* archive) {
   return AddDir(g_Packed, directory, archive, PackedStep);

@@ -5,6 +5,11 @@
 // added. The archive system must be initialised (vrBigFileInit): its
 // name-list capacity bounds the entry count and folders are listed in its
 // memory block, names cut to its name slot length minus one.
+//
+// An archive is never left half written: every call writes it whole beside
+// its file and puts it in place only once every write and the close
+// succeeded (platform/posix/host_files.h); when any failed, the file stays
+// byte for byte as it was and vrBigFileWriteError tells why.
 #pragma once
 
 // Creates (truncating) an archive of count free entries; ".data" is set as
@@ -13,14 +18,28 @@
 int vrBigFileCreate(const char* name, int count);
 int vrBigFileCreateStored(const char* name, int count);
 
+// Creates the archive as vrBigFileCreate does and adds the files of one
+// folder level as vrBigFileAddDir does, in one write: the file at name is
+// replaced only by the whole new archive. The count of files added, or -1
+// when the archive could not be made (the file is then as it was).
+int vrBigFileBuild(const char* name, int count, const char* directory);
+int vrBigFileBuildStored(const char* name, int count, const char* directory);
+
+// The system's error number (errno) that made the last create, build or add
+// fail to write or open its archive; 0 when its writing failed in nothing
+// (files passed over, a full table or a file that is not an archive are no
+// write errors).
+int vrBigFileWriteError();
+
 // Mode 0 adds a folder, mode 1 one file.
 int vrBigFileAdd(int mode, const char* source, const char* archive);
 int vrBigFileAddStored(int mode, const char* source, const char* archive);
 
 // The files of one folder level; returns how many were added (0 on
-// failure). A full table stops the walk; files added so far stay. The
-// stored variant opens the archive from inside the folder, so a relative
-// archive name is taken relative to it.
+// failure: nothing is then added). A full table stops the walk; files added
+// so far stay. The stored variant opens the archive from inside the folder,
+// so a relative archive name is taken relative to it (vrBigFileBuildStored
+// takes it relative to the current folder).
 int vrBigFileAddDir(const char* directory, const char* archive);
 int vrBigFileAddDirStored(const char* directory, const char* archive);
 

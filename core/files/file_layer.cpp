@@ -315,16 +315,20 @@ uint32_t vrFileAppend(const char* destination, const char* source) {
     return 0;
   }
   uint32_t total = 0;
-  if (vrFileHostSeek(out, 0, 2) == 0) {
+  bool ok = vrFileHostSeek(out, 0, 2) == 0;
+  if (ok) {
     uint8_t chunk[8192];
     size_t n;
-    while ((n = vrFileHostRead(chunk, 1, sizeof chunk, in)) > 0) {
-      size_t w = vrFileHostWrite(chunk, 1, n, out);
-      total += static_cast<uint32_t>(w);
-      if (w != n) break;
+    while (ok && (n = vrFileHostRead(chunk, 1, sizeof chunk, in)) > 0) {
+      ok = vrFileHostWrite(chunk, 1, n, out) == n;
+      total += static_cast<uint32_t>(n);
     }
   }
   vrFileHostClose(in);
-  vrFileHostClose(out);
-  return total;
+  // The destination changes only when the whole source reached it.
+  if (!ok) {
+    vrFileHostDiscard(out);
+    return 0;
+  }
+  return vrFileHostClose(out) == 0 ? total : 0;
 }

@@ -75,6 +75,8 @@ int vrFileClose(vrFile file);  // 0; -1 for a file that is not the innermost
 uint32_t vrFileSize(vrFile file);
 uint32_t vrFileSizeByName(const char* name);
 int vrFileExists(const char* name);
+// Appends the disk file source to the existing disk file destination: the
+// bytes appended, or 0 when anything failed (destination is then as it was).
 uint32_t vrFileAppend(const char* destination, const char* source);
 
 // Called after each block the layer reads with the block's unpacked size.

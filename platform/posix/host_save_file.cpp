@@ -47,18 +47,30 @@ constexpr size_t kTempSuffixLength = 6;
 constexpr int kMaxAsideTries = 100;
 }  // namespace
 
-int host_SaveFileWriteTemp(const char* path, const void* data, size_t size, char* temp, size_t temp_size) {
-  if (!path || !*path || (!data && size) || !temp) return HOST_SAVE_CANNOT_CREATE;
+int host_SaveFileOpenTemp(const char* path, char* temp, size_t temp_size) {
+  if (!temp || !temp_size) return -1;
+  temp[0] = 0;
+  if (!path || !*path) return -1;
   const std::string pattern = std::string(path) + ".tmp.XXXXXX";
-  if (pattern.size() + 1 > temp_size) return HOST_SAVE_CANNOT_CREATE;
+  if (pattern.size() + 1 > temp_size) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
   std::memcpy(temp, pattern.c_str(), pattern.size() + 1);
   int fd = mkostemp(temp, O_CLOEXEC);
   if (fd < 0) {
     temp[0] = 0;
-    return HOST_SAVE_CANNOT_CREATE;
+    return -1;
   }
   // mkostemp makes the file 0600; a save is an ordinary file of the user's.
   fchmod(fd, 0644);
+  return fd;
+}
+
+int host_SaveFileWriteTemp(const char* path, const void* data, size_t size, char* temp, size_t temp_size) {
+  if (!path || !*path || (!data && size) || !temp) return HOST_SAVE_CANNOT_CREATE;
+  int fd = host_SaveFileOpenTemp(path, temp, temp_size);
+  if (fd < 0) return HOST_SAVE_CANNOT_CREATE;
   bool ok = WriteAll(fd, static_cast<const unsigned char*>(data), size) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   if (!ok) {
@@ -72,7 +84,9 @@ int host_SaveFileWriteTemp(const char* path, const void* data, size_t size, char
 int host_SaveFileCommit(const char* temp, const char* path) {
   if (!temp || !*temp) return HOST_SAVE_WRITE_FAILED;
   if (!path || !*path || std::rename(temp, path) != 0) {
+    const int error = errno;  // the rename's reason, not the clean-up's
     unlink(temp);
+    errno = error;
     return HOST_SAVE_WRITE_FAILED;
   }
   SyncFolderOf(path);

@@ -13,6 +13,10 @@ enum {
   HOST_SAVE_WRITE_FAILED = -2,   // short write, flush or rename failure
 };
 
+// Makes a new temporary file for path ("<path>.tmp.XXXXXX", mode 0644) and
+// puts its name in temp (temp_size bytes). The open descriptor, or -1 with
+// errno set and temp "". The caller writes it, syncs it and commits it.
+int host_SaveFileOpenTemp(const char* path, char* temp, size_t temp_size);
 // Writes and syncs a new temporary file for path (removed again on failure)
 // and puts its name in temp (temp_size bytes; too small a buffer is
 // HOST_SAVE_CANNOT_CREATE).

@@ -3,6 +3,7 @@
 //
 // Archives key their entries by the CRC-32 of the base name and keep no
 // names, so listing and extracting take the names to look for.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +66,12 @@ std::string WithDataExtension(std::string name) {
   return buf.data();
 }
 
+// Why the archive builder could not write: the system's reason, when it gave one.
+std::string BuildTrouble() {
+  const int error = vrBigFileWriteError();
+  return error ? std::string(": ") + std::strerror(error) : std::string();
+}
+
 // Warns about what a folder walk will leave out.
 std::string g_Folder;
 int WarnSkipped(const char* name, uint8_t attributes) {
@@ -102,11 +109,12 @@ int Create(int argc, char** argv) {
     return 1;
   }
   const uint32_t listed = vrListDirCount();
-  if ((stored ? vrBigFileCreateStored : vrBigFileCreate)(archive.c_str(), count) != 1) {
-    std::fprintf(stderr, "bigfile: cannot create %s\n", archive.c_str());
+  // One write: an archive already there is replaced only by the whole new one.
+  const int added = (stored ? vrBigFileBuildStored : vrBigFileBuild)(archive.c_str(), count, folder.c_str());
+  if (added < 0) {
+    std::fprintf(stderr, "bigfile: cannot write %s%s (nothing changed)\n", archive.c_str(), BuildTrouble().c_str());
     return 1;
   }
-  const int added = (stored ? vrBigFileAddDirStored : vrBigFileAddDir)(folder.c_str(), archive.c_str());
   std::printf("%s: %d file(s) added, %s\n", archive.c_str(), added, stored ? "stored" : "packed");
   if (listed >= kCapacity) std::fprintf(stderr, "bigfile: the folder holds more than %u names\n", kCapacity);
   return added > 0 || listed == 0 ? 0 : 1;
@@ -121,7 +129,11 @@ int Add(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string file = Absolute(argv[i]);
     if ((stored ? vrBigFileAddFileStored : vrBigFileAddFile)(file.c_str(), archive.c_str()) != 1) {
-      std::fprintf(stderr, "bigfile: not added (missing, *.data, name too long or archive full): %s\n", argv[i]);
+      if (vrBigFileWriteError())
+        std::fprintf(stderr, "bigfile: not added, %s left as it was%s: %s\n", archive.c_str(), BuildTrouble().c_str(),
+                     argv[i]);
+      else
+        std::fprintf(stderr, "bigfile: not added (missing, *.data, name too long or archive full): %s\n", argv[i]);
       ++failed;
     }
   }
@@ -195,14 +207,25 @@ int Extract(int argc, char** argv) {
     const bool ok = size == 0 || vrFileRead(data.data(), 1, size, f) == size;
     vrFileClose(f);
     const std::string target = out + "/" + vrFileBaseName(argv[i]);
-    vrHostFile* w = ok ? vrFileHostCreate(target.c_str()) : nullptr;
-    if (!w || vrFileHostWrite(data.data(), 1, size, w) != size) {
-      std::fprintf(stderr, "bigfile: %s: %s\n", ok ? "cannot write" : "damaged entry", target.c_str());
+    if (!ok) {
+      std::fprintf(stderr, "bigfile: damaged entry: %s\n", target.c_str());
+      ++failed;
+      continue;
+    }
+    // Written beside the target and put in place at the close: a failed
+    // write leaves a file already there as it was.
+    errno = 0;
+    vrHostFile* w = vrFileHostCreate(target.c_str());
+    bool written = w && (size == 0 || vrFileHostWrite(data.data(), 1, size, w) == size);
+    if (w && !written) vrFileHostDiscard(w);
+    if (written) written = vrFileHostClose(w) == 0;
+    if (!written) {
+      const std::string why = errno ? std::strerror(errno) : "a folder or not writable";
+      std::fprintf(stderr, "bigfile: cannot write %s: %s\n", target.c_str(), why.c_str());
       ++failed;
     } else {
       std::printf("%s (%u bytes)\n", target.c_str(), size);
     }
-    if (w) vrFileHostClose(w);
   }
   vrBigFileUnmountAll();
   return failed ? 1 : 0;
