@@ -31,6 +31,7 @@ namespace fs = std::filesystem;
 const std::string kBin = VIVAR_BINARY_DIR;
 const std::string kPicconv = kBin + "/tools/picconv/picconv";
 const std::string kBigfile = kBin + "/tools/bigfile/bigfile";
+const std::string kStringtable = kBin + "/tools/stringtable/vivar_stringtable";
 const std::string kNoSpace = std::strerror(ENOSPC);
 
 // What a writer did: its status (a call's failure is 1) and what it said.
@@ -63,7 +64,8 @@ struct Place {
 
 // A writer: the file name it writes, what it finds there beforehand (made in
 // src: the target's old contents), how it writes about `size` bytes, and
-// what it says of /dev/full. Each writes a large file (a failure shows at a
+// what it says of /dev/full ("" for a writer that replaces a link, never
+// writing through it, so it meets no device). Each writes a large file (a failure shows at a
 // write) and a small one (it shows only at the close).
 struct Writer {
   const char* what;
@@ -141,6 +143,15 @@ std::vector<Writer> Writers() {
          const auto bytes = filetest::Bytes(size / 4, 9);  // about 4.5 characters a byte
          return Call(vrFileWriteBytesAsText(at.target.c_str(), bytes.data(), uint32_t(bytes.size())) == 1);
        }},
+      {"the data maker's string table (written beside and renamed)", "table.bin", OldBytes,
+       [](const Place& at, size_t size) {
+         std::string source;
+         for (size_t i = 0; source.size() < size; ++i)
+           source += "KEY" + std::to_string(i) + "\tthe text of a row, long enough to fill\n";
+         filetest::WriteFile(at.src + "/table.tsv", std::vector<uint8_t>(source.begin(), source.end()));
+         return Run(kStringtable + " build " + at.src + "/table.tsv " + at.target);
+       },
+       ""},
       {"the file dump", "dump.txt", OldBytes,
        [](const Place& at, size_t size) {
          filetest::WriteFile(at.src + "/dumped.bin", filetest::Bytes(size / 4, 10));
@@ -182,6 +193,7 @@ class FullTargets : public filetest::ScratchTest {
 TEST_F(FullTargets, DevFullIsRefusedWithAReason) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "this machine has no writable /dev/full";
   for (const Writer& w : Writers()) {
+    if (w.devFullSays.empty()) continue;
     for (size_t size : kSizes) {
       SCOPED_TRACE(std::string(w.what) + ", " + std::to_string(size) + " bytes");
       const std::string src = Src(w);

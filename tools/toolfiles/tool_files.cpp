@@ -1,6 +1,8 @@
 #include "tools/toolfiles/tool_files.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -15,16 +17,22 @@ bool ReadAll(const char* path, std::string* out) {
 
 int WriteReplacing(const char* tool, const char* path, const std::vector<uint8_t>& bytes) {
   std::string tmp = std::string(path) + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      std::fprintf(stderr, "%s: cannot write %s\n", tool, tmp.c_str());
-      return 1;
-    }
+  std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  // The last bytes reach the disk only at the close: a full disk may say so
+  // there alone, and then the old file must stay.
+  if (out) out.close();
+  if (!out || out.is_open()) {
+    const int error = errno;
+    out.close();
+    std::remove(tmp.c_str());
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", tool, path, std::strerror(error ? error : EIO));
+    return 1;
   }
   if (std::rename(tmp.c_str(), path) != 0) {
-    std::fprintf(stderr, "%s: cannot write %s\n", tool, path);
+    const int error = errno;
+    std::remove(tmp.c_str());
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", tool, path, std::strerror(error));
     return 1;
   }
   return 0;
