@@ -239,7 +239,10 @@ TEST_F(QuitPlay, Plays) {
     ASSERT_TRUE(d.WaitFor([] { return g_LobbySeatedCount >= 2; }, 300)) << "the guest never came back";
     Report("guest back");
     ASSERT_TRUE(UntilHeard("host quits"));
-    d.ClickItem(Lobby()->quitButton);
+    MenuLobby* lobby = Lobby();
+    d.ClickItem(lobby->quitButton);
+    ASSERT_TRUE(d.WaitFor([lobby] { return lobby->leaving != 0; }, 30));
+    Report("host quit");
     ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuPrincipal"); }, 60)) << Driver::ShownName();
     Report("host left");
   } else {
@@ -332,9 +335,10 @@ TEST_F(OnlineQuit, ASeatedGuestsQuitReachesTheMainMenu) {
 
   ASSERT_TRUE(until(guest, "seated again", 300) && until(host, "guest back", 120)) << Output();
   host.Say("host quits");
-  ASSERT_TRUE(until(host, "host left", 120)) << Output();
+  ASSERT_TRUE(until(host, "host quit", 120)) << Output();
   std::this_thread::sleep_for(std::chrono::seconds(1));
   guest.Say("guest quits again");
+  ASSERT_TRUE(until(host, "host left", 120)) << Output();
   ASSERT_TRUE(until(guest, "left again", 180)) << Output();
   EXPECT_EQ(guest.Lines("left again")[0].rfind("left again MenuPrincipal", 0), 0u) << guest.Lines("left again")[0];
   StopAll();
