@@ -188,21 +188,16 @@ class QuitPlay : public onlineplay::OnlineTablePlay {
     }
     return true;
   }
-  // The guest joins the host's table from the list; true once seated with
-  // the join's command ended.
+  // The guest joins the host's table from the list, until seated with the
+  // join's command ended.
   void Join() {
     MenuLobby* lobby = Lobby();
     ASSERT_NE(lobby, nullptr);
-    auto listed = [&] {
-      zov_cTask* b = lobby->tableButtons[1];
-      if (!b || !Driver::Active(b)) return false;
-      std::string caption = ItemText(b->FindByName("PartText"));
-      return caption.find("ANNA") != std::string::npos && caption.find("---") != std::string::npos;
-    };
-    ASSERT_TRUE(d.WaitFor(listed, 180)) << "the host's table never listed";
+    ASSERT_TRUE(d.WaitFor([lobby] { return HostsTableListed(lobby); }, 180)) << "the host's table never listed";
     d.Frames(5);
     d.ClickItem(lobby->tableButtons[1]);
-    ASSERT_TRUE(d.WaitFor([&] { return Lobby() != lobby || (g_LobbyState.load() >= LobbySeated && !lobby->command.Running()); }, 60));
+    ASSERT_TRUE(d.WaitFor(
+        [&] { return Lobby() != lobby || (g_LobbyState.load() >= LobbySeated && !lobby->command.Running()); }, 60));
     ASSERT_EQ(Lobby(), lobby) << Driver::ShownName();
     ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(lobby->quitButton); }, 30));
   }
@@ -218,7 +213,8 @@ class QuitPlay : public onlineplay::OnlineTablePlay {
       std::this_thread::sleep_for(std::chrono::duration<double>(kSlowFrame));
       if (Driver::Current() && Driver::ShownName() == "MenuError") return "MenuError " + Shot("error");
       if (Driver::Shown("MenuPrincipal")) break;
-      if (std::chrono::steady_clock::now() - clicked > std::chrono::minutes(2)) return "stuck on " + Driver::ShownName();
+      if (std::chrono::steady_clock::now() - clicked > std::chrono::minutes(2))
+        return "stuck on " + Driver::ShownName();
     }
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count();
     return "MenuPrincipal after " + std::to_string(took) + " s";
