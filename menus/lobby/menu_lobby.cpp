@@ -203,6 +203,8 @@ void MenuLobby::BeginSession() {
     // window while the lobby opens.
     const int mode = g_LobbyHostMode;
     RunCommand(MakingTable, [mode] {
+      // A delete of the last table still on its way would take this one off.
+      lobby_AwaitLeavingAside(lobby_ThreadStopping);
       lobby_CreateTable(mode);
       lobby_ReadWaiting(g_LobbyPlayerId);
       char count[LobbyValueSize];
@@ -259,9 +261,6 @@ void MenuLobby::CommandEnded(CommandKind kind, int result) {
     case StartingRobots:
       g_LocalSeat = 0;
       ToGame(kSoloSession, 0);
-      break;
-    case Leaving:
-      ToMainMenu();
       break;
     default:
       break;
@@ -533,8 +532,11 @@ int MenuLobby::Update() {
     BeginSession();
   }
   // While a command runs its worker owns the table: the seats, the list
-  // and the ticks wait for its end.
-  const bool busy = command.Running();
+  // and the ticks wait for its end. Once the screen leaves they stop for
+  // good, however long its fade-out lasts: a tick after a guest's Quit
+  // found the seat just given back without the player's name, and showed
+  // an error for nothing.
+  const bool busy = command.Running() || leaving || nextScreen;
   if (!awaitService && !busy) ShowSeats();
   ServeChat();
   if (!awaitService && !busy) {
@@ -565,19 +567,24 @@ void MenuLobby::StartRobotGame() {
 
 void MenuLobby::Leave() {
   leaving = 1;
+  // A command under way is dropped (what is left of it sends nothing); what
+  // it may have left on the service is undone aside with the rest.
+  const CommandKind dropped = command.Running() ? commandKind : NoCommand;
+  command.Drop();
+  commandKind = NoCommand;
   listReader.Stop();
   lobby_StopThread();
   if (g_LobbyHostMode == 0) {
-    if (g_LobbyState > LobbyChoosing) {
+    // The seat is given back aside: the main menu comes at once, whatever
+    // the service does. A table its host has left meanwhile has no seat to
+    // give back, and the guest reaches the main menu as from any table.
+    if (g_NetEnabled.load() != 0 && (g_LobbyState > LobbyChoosing || dropped == Joining)) {
       char key[LobbyTextSize];
       lobby_CopyShared(key, sizeof key, g_LobbyHostKey);
-      const std::string host = key;
-      const int seat = g_LocalSeat;
-      RunCommand(Leaving, [host, seat] { return lobby_FreeSeat(host.c_str(), seat); });
-      return;
+      lobby_FreeOwnSeatAside(vivar_NetServiceHost(), key[0] ? key : joiningKey, g_LobbyPlayerId);
     }
-  } else if (LeaveTable(true)) {
-    return;
+  } else {
+    LeaveTable(true, dropped == Starting);
   }
   ToMainMenu();
 }
@@ -625,7 +632,12 @@ bool MenuLobby::IsOwnTick(zov_cTask* b) const {
 }
 
 int MenuLobby::OnEvent(zov_cTask* b) {
-  if (!b || command.Running()) return 1;  // a command under way: clicks wait for nothing
+  if (!b || leaving) return 1;
+  // A command under way: only "Quit" is taken, at once.
+  if (command.Running()) {
+    if (b == quitButton) Leave();
+    return 1;
+  }
   for (int slot = 0; slot < LobbyListSlots; ++slot) {
     if (b != tableButtons[slot]) continue;
     if (slot == 0 && g_LobbyListOffset == 0) {
@@ -635,7 +647,12 @@ int MenuLobby::OnEvent(zov_cTask* b) {
       listReader.Stop();
       lobby_StopThread();
       auto row = std::make_shared<std::string>(tableRows[slot], LobbyRowSize);
-      RunCommand(Joining, [row] { return lobby_TakeSeat(&(*row)[0]); });
+      if (!lobby_RowGetSeatId(joiningKey, sizeof joiningKey, tableRows[slot], 0)) joiningKey[0] = 0;
+      RunCommand(Joining, [row] {
+        // A seat of this player's given back late would undo the join.
+        lobby_AwaitLeavingAside(lobby_ThreadStopping);
+        return lobby_TakeSeat(&(*row)[0]);
+      });
     }
     return 1;
   }
@@ -669,7 +686,7 @@ int MenuLobby::OnEvent(zov_cTask* b) {
   return 1;
 }
 
-bool MenuLobby::LeaveTable(bool asCommand) {
+bool MenuLobby::LeaveTable(bool aside, bool withGame) {
   if (g_LobbyHostMode == 0 || tableGone) return false;
   tableGone = 1;
   LobbyOwnTable own = {g_NetEnabled.load() != 0, false, vivar_NetServiceHost(), g_LobbyPlayerId, nullptr, nullptr};
@@ -677,17 +694,10 @@ bool MenuLobby::LeaveTable(bool asCommand) {
   lobby_GetErrorCode(code, sizeof code);
   if (nextScreen && std::strcmp(nextScreen, "MenuChat") == 0) {
     lobby_KeepTable(own);
-  } else if (std::strcmp(code, kVivarReasonNoService) == 0) {
-    lobby_DeleteOwnTableAside(own);  // the service does not answer: the window does not wait for it
-  } else if (asCommand && own.netEnabled) {
-    // The screen goes once the table is off the service: a new table made
-    // at once is never taken off by this delete.
-    const std::string host = own.host ? own.host : "", id = g_LobbyPlayerId;
-    RunCommand(Leaving, [host, id] {
-      LobbyOwnTable table = {true, false, host.c_str(), id.c_str(), nullptr, nullptr};
-      return lobby_DeleteOwnTable(table) ? 1 : 0;
-    });
-    return true;
+  } else if (aside || std::strcmp(code, kVivarReasonNoService) == 0) {
+    // The window never waits for the delete; a new table made next waits
+    // for it (lobby_AwaitLeavingAside), so that it is never taken off.
+    return lobby_DeleteOwnTableAside(own, withGame);
   } else {
     lobby_DeleteOwnTable(own);
   }

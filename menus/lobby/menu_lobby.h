@@ -68,10 +68,13 @@ class MenuLobby : public MenuBase {
   LobbyListRead listRead;
   uint8_t startRead = 0;
   // The command under way (its requests on a worker): while it runs the
-  // screen draws and types, its clicks and ticks wait.
-  enum CommandKind { NoCommand, MakingTable, Joining, Starting, StartingRobots, Leaving };
+  // screen draws and types, its ticks wait and of its clicks only "Quit" is
+  // taken (the command dropped).
+  enum CommandKind { NoCommand, MakingTable, Joining, Starting, StartingRobots };
   LobbyCommand command;
   CommandKind commandKind = NoCommand;
+  // The host of the table being joined, for a join dropped before its first read.
+  char joiningKey[LobbyTextSize] = {};
 
  private:
   void Switch(const char* target, const core_cParam* params);
@@ -96,12 +99,14 @@ class MenuLobby : public MenuBase {
   void ShowSeats();
   void ServeChat();
   void Tick();
+  // "Quit": a command under way dropped, the seat given back or the table
+  // taken off aside, the main menu asked for at once.
   void Leave();
   // A host leaving the lobby takes its table off the service, unless the
-  // lobby's own chat comes next (kept for it, lobby_KeepTable). asCommand:
-  // a delete the window would wait for runs as a command (true: the screen
-  // goes on when it ended).
-  bool LeaveTable(bool asCommand = false);
+  // lobby's own chat comes next (kept for it, lobby_KeepTable). aside: the
+  // delete is sent from a worker the window never waits for (withGame: a
+  // game row of a dropped start deleted with it); true when one was.
+  bool LeaveTable(bool aside = false, bool withGame = false);
   void HostStart();
   bool IsOwnTick(zov_cTask* b) const;
 };

@@ -155,6 +155,15 @@ class OnlineTablePlay : public testing::Test {
     ToLobby(host);
   }
 
+  // The host's table on the guest's list, drawn: its free seats ("---")
+  // tell it from a full one.
+  static bool HostsTableListed(MenuLobby* lobby) {
+    zov_cTask* b = lobby->tableButtons[1];
+    if (!b || !Driver::Active(b)) return false;
+    std::string caption = ItemText(b->FindByName("PartText"));
+    return caption.find("ANNA") != std::string::npos && caption.find("---") != std::string::npos;
+  }
+
   // The table by clicks (see the header's top); listShot, when given, names
   // a shot of the guest's list before it joins; hold, when given, runs on
   // both sides once each is ready and sees the other ready, before the
@@ -184,14 +193,7 @@ class OnlineTablePlay : public testing::Test {
       EXPECT_EQ("", Shot(shot));
       d.ClickItem(lobby->startButton);
     } else {
-      // The host's table: its free seats ("---") tell it from a full one.
-      auto listed = [&] {
-        zov_cTask* b = lobby->tableButtons[1];
-        if (!b || !Driver::Active(b)) return false;
-        std::string caption = ItemText(b->FindByName("PartText"));
-        return caption.find("ANNA") != std::string::npos && caption.find("---") != std::string::npos;
-      };
-      ASSERT_TRUE(d.WaitFor(listed, 180)) << "the host's table never listed";
+      ASSERT_TRUE(d.WaitFor([lobby] { return HostsTableListed(lobby); }, 180)) << "the host's table never listed";
       d.Frames(5);
       if (listShot) EXPECT_EQ("", Shot(listShot));
       d.ClickItem(lobby->tableButtons[1]);

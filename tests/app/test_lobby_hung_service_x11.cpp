@@ -6,7 +6,10 @@
 // about a second) and, within 30 s, show the error screen whose words say
 // that the service does not answer; that screen's Ok leads to the main menu.
 // With a working service whose every answer comes 4 s late the lobby lists
-// the tables and makes a table, and never says so.
+// the tables and makes a table, and never says so. "Quit" clicked while a
+// command waits on the service (a table made with answers 4 s late, a join
+// on the hung service) or by a seated guest (service hung or slow) brings
+// the main menu within 2 s, never an error screen.
 // gtest before Xlib: Xlib defines None and Bool as macros.
 #include <gtest/gtest.h>
 // clang-format off
@@ -26,6 +29,8 @@
 #include "game/project/mgr_project.h"
 #include "game/project/vivar_project.h"
 #include "menus/connect/menu_request.h"
+#include "menus/lobby/lobby_delete_own_table.h"
+#include "menus/lobby/lobby_state.h"
 #include "menus/lobby/lobby_thread.h"
 #include "menus/lobby/menu_lobby.h"
 #include "menus/workers/worker_copy.h"
@@ -317,6 +322,46 @@ class LobbyRelayedServiceX11 : public LobbyHungServiceX11 {
     EXPECT_TRUE(Shown("MenuPrincipal"));
     g_NetEnabled = 0;
   }
+  // "Quitter" clicked where it is drawn while the lobby waits on the
+  // service: the main menu is asked for within 2 s of the click and shown
+  // once the switch's frames have run, and no error screen shows on the way.
+  void QuitAtOnce(const char* shot) {
+    MenuLobby* lobby = Lobby();
+    ASSERT_NE(lobby, nullptr);
+    const int fadeFrames = 4 * VivarSwitchFadeFrames;  // out, in, and room for a slow frame's steps
+    ClickDrawn(lobby->quitButton);
+    const Clock::time_point clicked = Clock::now();
+    double asked = -1.0;
+    int framesAfterAsk = 0;
+    bool error = false;
+    while (!Shown("MenuPrincipal") && Since(clicked) < 60.0) {
+      doDivivivizFrame();
+      zov_cTask* current = g_MgrProject->GetCurrentTask();
+      error = error || (current && std::string(current->GetTypeName()) == "MenuError");
+      if (asked < 0.0 && (current != lobby || g_MgrProject->GetSwitchStep() != 0)) asked = Since(clicked);
+      if (asked >= 0.0) ++framesAfterAsk;
+    }
+    std::printf("quit: the main menu asked %.2f s after the click, shown %.2f s after it, %d frames later\n", asked,
+                Since(clicked), framesAfterAsk);
+    EXPECT_FALSE(error) << "an error screen on the way to the main menu";
+    ASSERT_GE(asked, 0.0) << "the click was never taken";
+    EXPECT_LT(asked, 2.0);
+    EXPECT_TRUE(Shown("MenuPrincipal"));
+    EXPECT_LE(framesAfterAsk, fadeFrames);
+    EXPECT_EQ("", Shot(shot));
+    g_NetEnabled = 0;
+  }
+  // The guest seated at the other host's table by a click on its list
+  // button, the service working.
+  void SeatTheGuest() {
+    OpenRelayedLobby("0");
+    FramesUntilOrError([] { return ListedTable() != nullptr; });
+    ASSERT_NE(ListedTable(), nullptr) << "the table was never listed";
+    ClickDrawn(ListedTable());
+    FramesUntilOrError([] { return g_LobbyState.load() >= LobbySeated && Lobby() && !Lobby()->command.Running(); });
+    ASSERT_FALSE(Shown("MenuError"));
+    ASSERT_GE(g_LobbyState.load(), LobbySeated);
+  }
   static constexpr const char* kOtherHost = "LINUX0a:0b:0c:0d:0e:09";
   netpeers::ServicePeer working_;
   std::unique_ptr<ServiceRelay> relay_;
@@ -366,7 +411,64 @@ TEST_F(LobbyRelayedServiceX11, ASlowServiceListsTheTablesAndMakesATable) {
   std::printf("slow service: %d commands passed, the longest frame %.2f s\n", relay_->Passed(), longest);
   EXPECT_LT(longest, kLongestFrame);
   QuitToMainMenu();
+  // The table goes from a worker (the main menu does not wait for it).
+  FramesUntilOrError([] { return lobby_LeavingAside() == 0; });
   EXPECT_EQ("", Asked(time0 + g_LobbyPlayerId + "')")) << "the host's Quit left its table";
+}
+
+// Every answer 4 s late: the host's "Quitter" while its table is being made
+// (on the service already, the command still waiting for answers) is taken
+// at once; the table is taken off the service afterwards.
+TEST_F(LobbyRelayedServiceX11, QuitWhileASlowServiceMakesTheTableIsTakenAtOnce) {
+  relay_->Late(4.0);
+  OpenRelayedLobby("1");
+  // The player's identifier is the lobby's once its screen is made.
+  auto waiting = [] {
+    return std::string("doDivivivizGetEntrySQL(lobby,waiting,where identifier0='") + g_LobbyPlayerId + "')";
+  };
+  int frames = 0;
+  FramesUntilOrError([&] { return Lobby() && ++frames % 20 == 0 && !Asked(waiting()).empty(); });
+  ASSERT_TRUE(Lobby() && Lobby()->command.Running()) << "the table's command ended before the click";
+  QuitAtOnce("lobby_quit_slow_table_x11.png");
+  FramesUntilOrError([] { return lobby_LeavingAside() == 0; });
+  EXPECT_EQ("", Asked(waiting())) << "the dropped table stayed on the service";
+}
+
+// The service hung while a guest's join waits for it: "Quitter" is taken at
+// once.
+TEST_F(LobbyRelayedServiceX11, QuitDuringAJoinOnAHungServiceIsTakenAtOnce) {
+  OpenRelayedLobby("0");
+  FramesUntilOrError([] { return ListedTable() != nullptr; });
+  ASSERT_NE(ListedTable(), nullptr) << "the table was never listed";
+  relay_->Hang(true);
+  ClickDrawn(ListedTable());
+  FramesUntilOrError([] { return Lobby() && Lobby()->command.Running(); });
+  ASSERT_TRUE(Lobby() && Lobby()->command.Running()) << "the join never began";
+  QuitAtOnce("lobby_quit_hung_join_x11.png");
+}
+
+// A seated guest's "Quitter": with the service hung, the main menu at once;
+// with every answer 4 s late, the same, and its seat is given back.
+TEST_F(LobbyRelayedServiceX11, ASeatedGuestsQuitIsTakenAtOnceOnAHungOrSlowService) {
+  for (bool hung : {true, false}) {
+    SCOPED_TRACE(hung ? "hung" : "4 s late");
+    ASSERT_NO_FATAL_FAILURE(SeatTheGuest());
+    if (hung)
+      relay_->Hang(true);
+    else
+      relay_->Late(4.0);
+    QuitAtOnce(hung ? "lobby_quit_seated_hung_x11.png" : "lobby_quit_seated_slow_x11.png");
+    if (hung) {
+      relay_->Hang(false);
+    } else {
+      FramesUntilOrError([] { return lobby_LeavingAside() == 0; });
+      const std::string row = Asked(std::string("doDivivivizGetEntrySQL(lobby,waiting,where identifier0='") +
+                                    kOtherHost + "')");
+      EXPECT_EQ(row.find(g_LobbyPlayerId), std::string::npos) << "the seat was not given back: " << row;
+    }
+    FramesUntilOrError([] { return lobby_LeavingAside() == 0; });
+    relay_->Late(0.0);
+  }
 }
 
 }  // namespace

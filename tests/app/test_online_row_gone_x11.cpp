@@ -21,6 +21,11 @@
 // service), the guest ends on its error screen, and the host plays a trick
 // more with the robot still in that seat. Screenshots: rowgone_host_*.png,
 // rowgone_guest_*.png.
+//
+// OnlineQuit starts the same two programs as "QuitPlay.Plays": a seated
+// guest's "Quit" with its frames slowed on purpose, at a table that stays
+// and then 1 s after its host's "Quit", each time on the main menu with no
+// error screen (quit_*.png).
 #include "online_table_play.h"
 // (online_table_play.h brings gtest before Xlib.)
 #include <poll.h>
@@ -33,6 +38,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/context/vivar_context.h"
@@ -265,6 +271,100 @@ TEST_F(RowGonePlay, Plays) {
   Done();
 }
 
+// A seated guest's "Quitter" (QuitPlay, run by OnlineQuit): the frames after
+// the click are slowed on purpose (kSlowFrame each, as on a machine loaded
+// far beyond its cores), so that the screen's fade-out outlasts the lobby's
+// 4 s tick. The guest must reach the main menu and no error screen, first
+// at a table that stays (its seat given back: the host sees it free), then
+// 1 s after its host left.
+const double kSlowFrame = 0.25;
+
+class QuitPlay : public onlineplay::OnlineTablePlay {
+ protected:
+  std::string Shot(const char* what) override {
+    return Driver::Shot(std::string(Env("VIVAR_QUIT_SHOTS")) + "/quit_" + Env("VIVAR_QUIT_ROLE") + "_" + what +
+                        ".png");
+  }
+  static MenuLobby* Lobby() { return dynamic_cast<MenuLobby*>(Driver::Current()); }
+  // Frames until word is heard from the test (false after 10 minutes).
+  bool UntilHeard(const char* word) {
+    for (double last = glfwGetTime(), end = last + 600.0; !Heard(word);) {
+      double now = glfwGetTime();
+      if (now < last) end -= last - now;
+      last = now;
+      if (now > end) return false;
+      d.Frames(1);
+    }
+    return true;
+  }
+  // The guest joins the host's table from the list, until seated with the
+  // join's command ended.
+  void Join() {
+    MenuLobby* lobby = Lobby();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_TRUE(d.WaitFor([lobby] { return HostsTableListed(lobby); }, 180)) << "the host's table never listed";
+    d.Frames(5);
+    d.ClickItem(lobby->tableButtons[1]);
+    ASSERT_TRUE(d.WaitFor(
+        [&] { return Lobby() != lobby || (g_LobbyState.load() >= LobbySeated && !lobby->command.Running()); }, 60));
+    ASSERT_EQ(Lobby(), lobby) << Driver::ShownName();
+    ASSERT_TRUE(d.WaitFor([&] { return Driver::Active(lobby->quitButton); }, 30));
+  }
+  // "Quitter" clicked, then slow frames until the main menu or an error
+  // screen shows (two minutes at most); the screen reached.
+  std::string SlowQuit() {
+    MenuLobby* lobby = Lobby();
+    if (!lobby) return "no lobby";
+    d.ClickItem(lobby->quitButton);
+    const auto clicked = std::chrono::steady_clock::now();
+    for (;;) {
+      d.Frames(1);
+      std::this_thread::sleep_for(std::chrono::duration<double>(kSlowFrame));
+      if (Driver::Current() && Driver::ShownName() == "MenuError") return "MenuError " + Shot("error");
+      if (Driver::Shown("MenuPrincipal")) break;
+      if (std::chrono::steady_clock::now() - clicked > std::chrono::minutes(2))
+        return "stuck on " + Driver::ShownName();
+    }
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count();
+    return "MenuPrincipal after " + std::to_string(took) + " s";
+  }
+};
+
+TEST_F(QuitPlay, Plays) {
+  const std::string role = Env("VIVAR_QUIT_ROLE");
+  if (role.empty()) GTEST_SKIP() << "run by OnlineQuit.ASeatedGuestsQuitReachesTheMainMenu";
+  const bool host = role == "host";
+  ASSERT_NO_FATAL_FAILURE(StartToLobby(host));
+  ASSERT_TRUE(d.WaitFor([] { return Lobby() && !Lobby()->awaitService && !Lobby()->command.Running(); }, 60));
+  if (host) {
+    ASSERT_TRUE(d.WaitFor([] { return g_LobbySeatedCount >= 2; }, 300)) << "no guest came";
+    Report("guest seated");
+    ASSERT_TRUE(d.WaitFor([] { return g_LobbySeatedCount == 1; }, 120)) << "the guest's seat was never given back";
+    Report("seat free");
+    ASSERT_TRUE(d.WaitFor([] { return g_LobbySeatedCount >= 2; }, 300)) << "the guest never came back";
+    Report("guest back");
+    ASSERT_TRUE(UntilHeard("host quits"));
+    MenuLobby* lobby = Lobby();
+    d.ClickItem(lobby->quitButton);
+    ASSERT_TRUE(d.WaitFor([lobby] { return lobby->leaving != 0; }, 30));
+    Report("host quit");
+    ASSERT_TRUE(d.WaitFor([] { return Driver::Shown("MenuPrincipal"); }, 60)) << Driver::ShownName();
+    Report("host left");
+  } else {
+    ASSERT_NO_FATAL_FAILURE(Join());
+    Report("seated");
+    ASSERT_TRUE(UntilHeard("guest quits once"));
+    Report("left %s", SlowQuit().c_str());
+    ASSERT_NO_FATAL_FAILURE(ToLobby(false));
+    ASSERT_NO_FATAL_FAILURE(Join());
+    Report("seated again");
+    ASSERT_TRUE(UntilHeard("guest quits again"));
+    Report("left again %s", SlowQuit().c_str());
+  }
+  ASSERT_TRUE(UntilHeard("stop"));
+  Done();
+}
+
 // ---------------------------------------------------------------------------
 // The test.
 
@@ -341,6 +441,42 @@ TEST_F(OnlineRowGone, BothPlayersReachANewTableWhereARobotReplacesTheSilentGuest
   programs[0].Say("returned");
   ASSERT_TRUE(Until(programs[0], "after the return", 400)) << Output();
   std::printf("host: %s\n", programs[0].Lines("after the return")[0].c_str());
+  StopAll();
+}
+
+class OnlineQuit : public onlinelaunch::TwoPlayerLaunch {
+ protected:
+  OnlineQuit() : TwoPlayerLaunch("quit") {}
+};
+
+// The guest's "Quitter" under slow frames at a table that stays, then 1 s
+// after its host's "Quitter": each time the main menu, never an error.
+TEST_F(OnlineQuit, ASeatedGuestsQuitReachesTheMainMenu) {
+  ASSERT_NO_FATAL_FAILURE(StartPlayers("QuitPlay.Plays", "0a:0b:0c:0d:0e:2"));
+  onlineproc::Program& host = programs[0];
+  onlineproc::Program& guest = programs[1];
+  auto until = [](onlineproc::Program& p, const char* what, double limit) {
+    for (auto end = Clock::now() + std::chrono::duration<double>(limit); Clock::now() < end; ) {
+      if (!p.Lines(what).empty()) return true;
+      if (p.Ended()) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  };
+  ASSERT_TRUE(until(guest, "seated", 600) && until(host, "guest seated", 120)) << Output();
+  guest.Say("guest quits once");
+  ASSERT_TRUE(until(guest, "left", 180)) << Output();
+  EXPECT_EQ(guest.Lines("left")[0].rfind("left MenuPrincipal", 0), 0u) << guest.Lines("left")[0];
+  ASSERT_TRUE(until(host, "seat free", 120)) << Output();
+
+  ASSERT_TRUE(until(guest, "seated again", 300) && until(host, "guest back", 120)) << Output();
+  host.Say("host quits");
+  ASSERT_TRUE(until(host, "host quit", 120)) << Output();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  guest.Say("guest quits again");
+  ASSERT_TRUE(until(host, "host left", 120)) << Output();
+  ASSERT_TRUE(until(guest, "left again", 180)) << Output();
+  EXPECT_EQ(guest.Lines("left again")[0].rfind("left again MenuPrincipal", 0), 0u) << guest.Lines("left again")[0];
   StopAll();
 }
 

@@ -13,6 +13,7 @@
 #include "menus/connect/service_rejoin.h"
 #include "menus/lobby/lobby_delete_own_table.h"
 #include "menus/lobby/menu_lobby.h"
+#include "menus/workers/worker_copy.h"
 #include "platform/window/glfw_null_backend.h"
 #include "scene/task_items/node_2d.h"
 #include "core/framework/frame_figures.h"
@@ -100,6 +101,11 @@ class HostLobby : public LobbyTest {
     }
     ASSERT_FALSE(lobby->command.Running());
   }
+  // Until the leaving work sent aside (a seat given back, a table deleted) ended.
+  static void UntilLeftAside() {
+    for (int i = 0; i < 5000 && lobby_LeavingAside() > 0; ++i) glfwSleep(0.002);
+    ASSERT_EQ(lobby_LeavingAside(), 0);
+  }
   glfw_NullBackend host;
   zov_c2DScene* scene = nullptr;
   Parent* parent = nullptr;
@@ -123,9 +129,79 @@ TEST_F(HostLobby, TheTableLivesWhileTheHostStays) {
   EXPECT_STREQ(names[1], "Bruno");
   ASSERT_NE(lobby->quitButton, nullptr);
   lobby->OnButton(lobby->quitButton);
-  UntilCommandEnds(lobby);
+  // The main menu at once; the table goes from a worker.
   EXPECT_EQ(parent->screens, std::vector<std::string>{"MenuPrincipal"});
+  UntilLeftAside();
   EXPECT_NE(Ask(F("doDivivivizGetEntrySQL(lobby,waiting,where identifier0='%s')", kHostId)), WEB_OK);
+  EXPECT_TRUE(Error().empty());
+}
+
+// A seated guest's "Quitter": the main menu is asked for at once and
+// nothing else after it, however many ticks the screen's fade-out would
+// last (the clock moved past them); the seat is given back on the service.
+// Its host may have left meanwhile (the row gone, the lobby thread's
+// failure kept): the guest reaches the main menu all the same.
+TEST_F(HostLobby, ASeatedGuestsQuitEndsOnTheMainMenuWhateverTheTicksFind) {
+  for (bool hostLeft : {false, true}) {
+    SCOPED_TRACE(hostLeft ? "the host left" : "the table is there");
+    parent->screens.clear();
+    lobby_ResetState();
+    CreateHostTable(4);
+    const std::string seated = F("P10001PAnnaID%s2PBrunoID:%s3PnoneID0x00004PnoneID0x0000", kHostId, kGuestId);
+    SetColumn("waiting='" + seated + "'");
+    SetColumn(F("identifier1='%s'", kGuestId));
+    SetColumn("time1='1000.000000'");
+    BeGuest();
+    std::strcpy(g_VivarContext.playerId, kGuestId);
+    std::strcpy(g_VivarContext.nickname, "Bruno");
+    core_cParam params;
+    menu_ParamSetInt(params, "Create", 0);
+    auto* lobby = static_cast<MenuLobby*>(parent->CreateChild("Lobby", "MenuLobby", 1, &params, 1, 0));
+    ASSERT_NE(lobby, nullptr);
+    // Seated at the host's table, as a join leaves the guest.
+    lobby_StopThread();
+    lobby->listReader.Stop();
+    std::snprintf(g_LobbyHostKey, sizeof g_LobbyHostKey, "%s", kHostId);
+    g_LocalSeat = 1;
+    g_LobbyState = LobbySeated;
+    ASSERT_EQ(lobby_ReadWaiting(kHostId), 2);
+    g_LobbySeatedCount = 2;
+    if (hostLeft) {
+      Value(F("doDivivivizDeleteSingleEntrySQL(lobby,identifier0='%s')", kHostId));
+      lobby_Fail("ERR_14");  // the thread's last cycle found the row gone
+    }
+    lobby->OnButton(lobby->quitButton);
+    EXPECT_EQ(parent->screens, std::vector<std::string>{"MenuPrincipal"});
+    // The fade-out's frames, the clock past two ticks.
+    for (double t : {1.0, 4.5, 9.0}) {
+      glfwSetTime(t);
+      lobby->Update();
+    }
+    EXPECT_EQ(parent->screens, std::vector<std::string>{"MenuPrincipal"});
+    UntilLeftAside();
+    if (!hostLeft) {
+      // The free seat's entry as the host's own free writes it.
+      EXPECT_EQ(Column("waiting"), F("P10001PAnnaID%s2PnoneID:0x00003PnoneID0x00004PnoneID0x0000", kHostId));
+      EXPECT_EQ(Column("identifier1"), "free");
+      EXPECT_EQ(Column("time1"), "0");
+    }
+    lobby->Destroy();  // the screen's Stop, then the object
+    BeHost();
+  }
+}
+
+// "Quitter" while a command runs (the host's table being made): taken at
+// once, the command dropped, the main menu asked for in the same frame.
+TEST_F(HostLobby, QuitWhileTheTableIsMadeIsTakenAtOnce) {
+  core_cParam params;
+  menu_ParamSetInt(params, "Create", 1);
+  auto* lobby = static_cast<MenuLobby*>(parent->CreateChild("Lobby", "MenuLobby", 1, &params, 1, 0));
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_TRUE(lobby->command.Running());
+  lobby->OnButton(lobby->quitButton);
+  EXPECT_FALSE(lobby->command.Running());
+  EXPECT_EQ(parent->screens, std::vector<std::string>{"MenuPrincipal"});
+  EXPECT_TRUE(menus_WaitWorkers(10.0));
   EXPECT_TRUE(Error().empty());
 }
 
