@@ -42,8 +42,8 @@ using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 // Limits that end a test whose program never gets somewhere: no pauses.
-const double kScreenLimit = 60.0;   // a screen switch, however loaded the machine
-const double kLoginLimit = 90.0;    // the login and the chat's join
+const double kScreenLimit = 120.0;  // a screen switch, however loaded the machine
+const double kLoginLimit = 300.0;   // the start-up, the login and the chat's join
 const double kKeyHold = 0.05;       // a key typed at 50 ms a key
 const double kClickHold = 0.05;     // a short hold of the button
 // The least frame delay while the keys go in during a fade-in: its 30

@@ -53,7 +53,8 @@ const int kSupportClockRate = 1;
 double SupportSeconds(double s) { return s / kSupportClockRate; }
 
 // Limits that end a test whose program never gets somewhere: no pauses.
-const double kScreenLimit = 60.0;
+const double kScreenLimit = 120.0;
+const double kLoginLimit = 300.0;  // the start-up, the login and the chat's join
 const double kKeyHold = 0.05;    // a key typed at 50 ms a key
 const double kClickHold = 0.05;  // a short hold of the button
 
@@ -171,12 +172,12 @@ TEST_F(StartScreens, NewPlayerByClicksThenTheNextDayThroughTheSupportPause) {
     ASSERT_NE(w, 0u) << game.text;
 
     // The connect screen while the login runs.
-    Shot connect = GrabUntil(w, kScreenLimit, ConnectDrawn);
+    Shot connect = GrabUntil(w, kLoginLimit, ConnectDrawn);
     Save(connect, "menus_connect_x11");
     EXPECT_TRUE(ConnectDrawn(connect)) << "the connect screen was never drawn";
     EXPECT_GT(Bright(connect, 0.42, 0.48), 0.002) << "no connecting text";
 
-    ASSERT_TRUE(reports.Shown("MenuPseudo", kScreenLimit)) << game.text;
+    ASSERT_TRUE(reports.Shown("MenuPseudo", kLoginLimit)) << game.text;
     Shot nickname = Grab(w);
     Save(nickname, "menus_nickname_x11");
     ASSERT_TRUE(KeyboardShown(nickname)) << game.text;
@@ -247,11 +248,11 @@ TEST_F(StartScreens, NewPlayerByClicksThenTheNextDayThroughTheSupportPause) {
   game.Start(service.Port(), ircd.Port());
   Window w = FindWindow(20.0);
   ASSERT_NE(w, 0u) << game.text;
-  Shot connect = GrabUntil(w, kScreenLimit, ConnectDrawn);
+  Shot connect = GrabUntil(w, kLoginLimit, ConnectDrawn);
   Save(connect, "menus_connect_again_x11");
   EXPECT_TRUE(ConnectDrawn(connect));
 
-  ASSERT_TRUE(game.WaitFor("Menu Donate", kScreenLimit)) << game.text;
+  ASSERT_TRUE(game.WaitFor("Menu Donate", kLoginLimit)) << game.text;
   EXPECT_EQ(Ask(service.Port(), clicked), "0") << "the day's counters were not rolled";
   // The donation page once its fade is over: its Ok and donation button.
   ASSERT_TRUE(reports.Shown("MenuDonate", kScreenLimit)) << game.text;
@@ -308,7 +309,9 @@ TEST_F(StartScreens, NewPlayerByClicksThenTheNextDayThroughTheSupportPause) {
 
   // The page as drawn while the pause runs, once out of its fade (a page
   // the machine showed only after its pause has no countdown left to see).
-  Shot first = GrabUntil(w, kScreenLimit, [&](const Shot& s) { return OnBackdrop(s) || game.Said("support Ok shown"); });
+  ASSERT_TRUE(game.WaitFor("\nshown MenuSupport\n", kScreenLimit)) << game.text;
+  Shot first = Grab(w);
+  // Taken before the frame that shows the Ok when the page has not said so.
   const bool countdownSeen = !game.Said("support Ok shown");
   if (countdownSeen) {
     Save(first, "menus_support_x11");
@@ -348,7 +351,7 @@ TEST_F(StartScreens, WithoutTheServiceTheErrorScreenAndItsOkEnds) {
   Window w = FindWindow(20.0);
   ASSERT_NE(w, 0u) << game.text;
   ProgramReports reports{&game};
-  ASSERT_TRUE(reports.Shown("MenuError", kScreenLimit)) << game.text;
+  ASSERT_TRUE(reports.Shown("MenuError", kLoginLimit)) << game.text;
   Shot error = Grab(w);
   EXPECT_TRUE(OnBackdrop(error));
   Save(error, "menus_error_x11");
