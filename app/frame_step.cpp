@@ -1,7 +1,10 @@
 // One frame: present and pace (then, once the first frame is shown, the
 // renderer's test put off at start-up), fade tick, the game's frame, step
-// count, the fixed sleep (from the second frame on) and the smoothed frame
-// figures.
+// count, the fixed sleep (from the second frame on), a test's frame delay
+// and the smoothed frame figures.
+#include <algorithm>
+#include <cstdlib>
+
 #include "app/framework.h"
 #include "render/vadurov.h"
 #include "scene/device/draw_device_2d.h"
@@ -12,6 +15,19 @@
 
 namespace {
 int g_framesStepped = 0;  // counted up to 2
+const char kFrameDelayVariable[] = "VIVAR_TEST_FRAME_DELAY_MS";
+const double kMaxFrameDelay = 2.0;  // seconds
+
+// Test-only: VIVAR_TEST_FRAME_DELAY_MS=N makes every frame N ms slower, as
+// a loaded machine would (0, the default, when unset or not a number).
+double TestFrameDelay() {
+  static const double delay = [] {
+    const char* value = std::getenv(kFrameDelayVariable);
+    const double ms = value ? std::atof(value) : 0.0;
+    return ms > 0.0 ? std::min(ms / 1000.0, kMaxFrameDelay) : 0.0;
+  }();
+  return delay;
+}
 }  // namespace
 
 void doDivivivizFrame() {
@@ -35,5 +51,6 @@ void doDivivivizFrame() {
   // at the next present at once, and the pacing after that present still
   // holds the next frame to its share of time.
   if (g_framesStepped != 1) vrFrameTimerSleep(0.016);
+  if (TestFrameDelay() > 0.0) vrFrameTimerSleep(TestFrameDelay());
   if (device) vrSmoothFrameFigures(&device->m_Figures, cost1, cost2);
 }

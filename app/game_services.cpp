@@ -3,12 +3,16 @@
 
 #include "app/framework.h"
 #include "menus/menus_upkeep.h"
+#include "menus/screens/test_report.h"
 
 namespace {
-// The menus' upkeep, then the game's frame.
+// The menus' upkeep, then the game's frame, then the test-only report of
+// a screen shown out of its switch.
 int OnFrame() {
   menus_FrameUpkeep();
-  return vivar_OnFrame();
+  const int result = vivar_OnFrame();
+  menus_TestReportScreenShown();
+  return result;
 }
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "menus/pseudo/nickname_exchange.h"
 #include "menus/pseudo/nickname_fit.h"
 #include "menus/screens/screen_kit.h"
+#include "menus/screens/test_report.h"
 #include "platform/input/key_set.h"
 #include "render/vadurov.h"
 #include "scene/device/fade_words.h"
@@ -73,6 +74,17 @@ void MenuPseudo::TellService() {
   }
 }
 
+void MenuPseudo::ReportKeys(const MenuNickFrame& frame) {
+  if (!menus_TestReportOn() || (frame.typedCount == 0 && !frame.enterReleased)) return;
+  char letters[33] = "";
+  int n = 0;
+  for (int i = 0; i < frame.typedCount && n < 32; ++i)
+    if (frame.typed[i] > 32 && frame.typed[i] < 127) letters[n++] = static_cast<char>(frame.typed[i]);
+  letters[n] = 0;
+  menus_TestReport("nickname keys \"%s\"%s read %s", letters, frame.enterReleased ? " and Enter" : "",
+                   menus_TestReportFading() ? "in the fade-in" : "on the screen shown");
+}
+
 int MenuPseudo::Update() {
   g_VivarChat.Poll();
   if (menus_Landscape()) {
@@ -83,6 +95,7 @@ int MenuPseudo::Update() {
   int count = vrKeyGetTyped(typed, 32);
   MenuNickFrame frame{menus_KeyReleased(MenuKeyEnter) || menus_KeyReleased(MenuKeyPadEnter),
                       menus_KeyReleased(MenuKeyDelete) || menus_KeyReleased(MenuKeyBackspace), typed, count};
+  ReportKeys(frame);
   bool bip = false;
   MenuNickStep step = menus_NickFrame(&m_Edit, frame, &bip);
   if (step == MenuNickConfirmed) {

@@ -34,6 +34,8 @@ class MenuPseudo : public MenuBase {
   static constexpr MenuNoticePlace kNoticePlace = {VivarNickNoticeY[0], VivarNickNoticeY[1], 1.4f};
 
  private:
+  // The test-only report of the keys read this frame (test_report.h).
+  void ReportKeys(const MenuNickFrame& frame);
   void Confirm();
   void TellService();
   // Sizes the nickname to show whole in the window (menus_NickNameFitScale).

@@ -1,5 +1,9 @@
 #include "menus/screens/menu_support.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "core/framework/framework_input.h"
 #include "core/framework/platform_services.h"
 #include "game/chat/vivar_chat.h"
 #include "game/context/vivar_context.h"
@@ -11,9 +15,11 @@
 #include "game/stats/player_stats.h"
 #include "menus/screens/menu_error.h"
 #include "menus/screens/screen_kit.h"
+#include "menus/screens/test_report.h"
 #include "menus/support/support_clock.h"
 #include "platform/window/glfw.h"
 #include "scene/device/fade_words.h"
+#include "scene/task/task_messages.h"
 #include "scene/text/text_item.h"
 
 namespace {
@@ -71,7 +77,12 @@ void MenuSupportPage::Stop() {
 }
 
 MenuSupport::MenuSupport(zov_cCreator* creator, const char* name, const core_cParam* params)
-    : MenuSupportPage(creator, name, params), m_Countdown(nullptr), m_Counted(0), m_StartTime(0.0) {}
+    : MenuSupportPage(creator, name, params),
+      m_Countdown(nullptr),
+      m_Counted(0),
+      m_StartTime(0.0),
+      m_Reported(),
+      m_OkWasShown(false) {}
 
 bool MenuSupport::Create(int restart) {
   menus_Trace("\nMenu Support\n");
@@ -89,11 +100,28 @@ bool MenuSupport::Create(int restart) {
   m_Create = gui_GetItemParamInt(this, "Create", 0);
   m_Counted = 0;
   m_StartTime = s_Clock();
+  m_Reported[0] = 0;
+  m_OkWasShown = false;
   return true;
+}
+
+void MenuSupport::Report(const MenuSupportFrame& f) {
+  if (!menus_TestReportOn()) return;
+  // A release read this frame met the Ok as the last frame left it.
+  if (g_InputDevices[0].released & ZOV_INPUT_POINTER_BIT)
+    menus_TestReport("support release read, %s", m_OkWasShown ? "Ok shown" : "in the pause");
+  if (std::strcmp(f.countdown, m_Reported) != 0 && !f.okShown) {
+    std::snprintf(m_Reported, sizeof m_Reported, "%s", f.countdown);
+    menus_TestReport("support countdown %s", f.countdown);
+  }
+  if (f.countNow) menus_TestReport("support counted at %s", f.countdown);
+  if (f.okShown && !m_OkWasShown) menus_TestReport("support Ok shown");
+  m_OkWasShown = f.okShown;
 }
 
 int MenuSupport::Update() {
   MenuSupportFrame f = menus_SupportFrame(s_Clock() - m_StartTime, &m_Counted);
+  Report(f);
   if (m_Ok) gui_SetItemActive(m_Ok, f.okShown ? 1 : 0);
   if (m_Countdown) gui_SetItemNodeActive(m_Countdown, f.okShown ? 0 : 1);
   if (f.countNow) {

@@ -7,6 +7,7 @@
 #pragma once
 #include "game/project/menu_base.h"
 #include "game/project/menu_places.h"
+#include "menus/support/support_clock.h"
 
 class zov_c2DText;
 
@@ -52,9 +53,13 @@ class MenuSupport : public MenuSupportPage {
   int OnButton(zov_cTask* button) override;
 
  private:
+  // The test-only report of the frame f (test_report.h).
+  void Report(const MenuSupportFrame& f);
   zov_c2DText* m_Countdown;
   int32_t m_Counted;
   double m_StartTime;
+  char m_Reported[8];  // the countdown last reported
+  bool m_OkWasShown;   // Ok shown since the last frame's update
 };
 
 class MenuAdblocker : public MenuSupportPage {

@@ -113,17 +113,23 @@ class Driver {
   void Frames(int n) {
     FramesUntil([] { return false; }, n);
   }
-  // Frames until done or seconds of the clock have gone.
+  // Frames until done, or until seconds of the clock have gone and the
+  // program has run at least kFloorFramesPerSecond frames for each of them:
+  // what the program does in frames (a fade, a screen's build) gets its
+  // frames however slowly a loaded machine draws them, and what it does in
+  // time still gets the seconds.
+  static constexpr double kFloorFramesPerSecond = 5.0;
   template <class Done>
   bool WaitFor(Done done, double seconds) {
     double end = glfwGetTime() + seconds;
+    const double frames = seconds * kFloorFramesPerSecond;
     // The lobby sets the clock to the host's: follow a jump back.
     double last = glfwGetTime();
-    while (!done()) {
+    for (long drawn = 0; !done(); ++drawn) {
       double now = glfwGetTime();
       if (now < last) end -= last - now;
       last = now;
-      if (now > end) return false;
+      if (now > end && drawn >= frames) return false;
       doDivivivizFrame();
     }
     return true;

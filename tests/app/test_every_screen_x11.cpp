@@ -1,5 +1,4 @@
-// Every screen of the program in French, English and German, under a real X
-// server, in this process (the local web service and ngircd started for the
+// Every screen of the program, under a real X server, in this process (the local web service and ngircd started for the
 // suite): each is opened as its buttons open it, a screenshot of it is left
 // in the test's folder, and its pixels are checked: no button caption
 // crosses its button's pill, and on a screen with the logo nothing else
@@ -10,15 +9,22 @@
 // lacks: "File missing: ...") on its way to any screen. The lobby's list is
 // shown with more tables than a page holds, with its page buttons.
 //
-// The orientation is the program's start-up choice: the first start (a new
-// player, portrait) ends by pressing "Format", which saves landscape; the
-// second start (VIVAR_TEST_SECOND_START=1, the ctest entry that follows)
-// opens in landscape from that save and goes through the screens again.
+// The orientation is the program's start-up choice: the portrait start (a
+// new player) ends by pressing "Format", which saves landscape. The
+// landscape start (VIVAR_TEST_SECOND_START=1, a ctest entry of its own in a
+// folder of its own, beside the portrait one) lays down its own landscape
+// save first, by running this suite's "Format" case as a portrait start in
+// its folder, then opens in landscape from it. Each start goes through the
+// screens in two languages: French and German in portrait, English and
+// German in landscape (German's captions are the longest; every language's
+// captions are fitted to their buttons by test_game_caption_fit).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <functional>
 
 #include "game/game_state.h"
@@ -116,11 +122,24 @@ std::string Sprite(zov_cTask* item) {
 class EveryScreenX11 : public ScreensX11 {
  protected:
   static void SetUpTestSuite() {
-    secondStart_ = std::getenv("VIVAR_TEST_SECOND_START") != nullptr;
+    secondStart_ = std::getenv(kSecondStartVariable) != nullptr;
     keepSave_ = secondStart_;
+    if (secondStart_) LayDownALandscapeSave();
     ScreensX11::SetUpTestSuite();
     // Once the program has set its own handler: the start screens on count.
     screenstest::ErrorReports::Install();
+  }
+
+  // The landscape start's own save: this binary run again in its folder
+  // as a portrait start that presses "Format" (the program saves beside
+  // the binary).
+  static void LayDownALandscapeSave() {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string flag = std::getenv(kSecondStartVariable);
+    unsetenv(kSecondStartVariable);
+    const std::string command = "'" + self + "' --gtest_filter=EveryScreenX11.FormatSavesTheOtherOrientation";
+    landscapeSaved_ = std::system(command.c_str()) == 0;
+    setenv(kSecondStartVariable, flag.c_str(), 1);
   }
 
   // No report the program made since the last look tells of a missing
@@ -378,7 +397,10 @@ class EveryScreenX11 : public ScreensX11 {
     Visit("MenuPrincipal", {}, t + "_main_menu_again");
   }
 
+  static constexpr const char* kSecondStartVariable = "VIVAR_TEST_SECOND_START";
   static inline bool secondStart_ = false;
+  static inline bool landscapeSaved_ = false;  // the landscape start's save laid down
+  static inline bool loggedIn_ = false;        // the suite's program reached the main menu once
 };
 
 // A switch from the main menu to the options, frame by frame: the fade's
@@ -386,6 +408,7 @@ class EveryScreenX11 : public ScreensX11 {
 // brightness follows it with no jump.
 TEST_F(EveryScreenX11, ASwitchFadesToWhiteAndBackByItsSteps) {
   LoginToTheMainMenu();
+  loggedIn_ = true;
   BackToMainMenu();
   zov_cTask* options = g_MgrProject->GetCurrentTask()->FindByName("Options");
   ASSERT_NE(options, nullptr);
@@ -415,23 +438,29 @@ TEST_F(EveryScreenX11, ASwitchFadesToWhiteAndBackByItsSteps) {
   EXPECT_LE(white, 10) << "white held longer than the exchange";
 }
 
-TEST_F(EveryScreenX11, EveryScreenInFrenchEnglishAndGerman) {
-  if (!MyStart()) GTEST_SKIP() << "another start's orientation";
+TEST_F(EveryScreenX11, EveryScreenInTwoLanguages) {
+  ASSERT_TRUE(MyStart()) << "the start is not in its orientation";
   BackToMainMenu();
   OpenTables(4);
-  EveryScreen(1, "french");
-  EveryScreen(2, "english");
+  if (secondStart_) {
+    EveryScreen(2, "english");
+  } else {
+    EveryScreen(1, "french");
+  }
   EveryScreen(6, "german");
   menus_ChooseLanguage(2, "Dico");
 }
 
-// The first start ends on the orientation screen's "Format": the second
-// start opens in landscape.
+// The portrait start ends on the orientation screen's "Format": a start from
+// its save opens in landscape.
 TEST_F(EveryScreenX11, FormatSavesTheOtherOrientation) {
   if (secondStart_) {
-    EXPECT_EQ(g_VivarContext.landscape, 1u) << "the first start did not save landscape";
+    EXPECT_TRUE(landscapeSaved_) << "the portrait start that lays down the landscape save failed";
+    EXPECT_EQ(g_VivarContext.landscape, 1u) << "the portrait start did not save landscape";
     return;
   }
+  // Run alone (the landscape start's save), the program logs in first.
+  if (!loggedIn_) LoginToTheMainMenu();
   core_cParam none;
   g_MgrProject->RequestMode("MenuScreen", &none, 0);
   ASSERT_TRUE(WaitShown("MenuScreen"));

@@ -15,6 +15,7 @@
 // clang-format on
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,7 @@
 #include "tests/net/net_peers.h"
 #include "tests/support/child_program.h"
 #include "tests/support/private_xserver.h"
+#include "tests/support/program_reports.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_find_window.h"
 #include "tests/support/x11_window_shot.h"
@@ -40,20 +42,26 @@ using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 // Limits that end a test whose program never gets somewhere: no pauses.
-const double kScreenLimit = 60.0;   // a screen switch, however loaded the machine
-const double kLoginLimit = 90.0;    // the login and the chat's join
+const double kScreenLimit = 120.0;  // a screen switch, however loaded the machine
+const double kLoginLimit = 300.0;   // the start-up, the login and the chat's join
 const double kKeyHold = 0.05;       // a key typed at 50 ms a key
 const double kClickHold = 0.05;     // a short hold of the button
+// The least frame delay while the keys go in during a fade-in: its 30
+// frames then last 4.5 s at least, beyond four keys at a person's pace.
+const int kFadeInFrameDelayMs = 150;
 
 void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
-// The program in its folder, with the local service's and ngircd's ports.
+// The program in its folder, with the local service's and ngircd's ports
+// and its test-only reports, which the test reads from its start on.
 struct Program : ChildProgram {
   void Start(const std::string& folder, int servicePort, int chatPort) {
-    ChildProgram::Start(folder + "/vivar", folder, {},
-                        {{"VIVAR_TEST_SERVICE_PORT", std::to_string(servicePort)},
-                         {"VIVAR_TEST_CHAT_PORT", std::to_string(chatPort)}});
+    auto env = ReportingEnvironment();
+    env.insert(env.end(), {{"VIVAR_TEST_SERVICE_PORT", std::to_string(servicePort)},
+                           {"VIVAR_TEST_CHAT_PORT", std::to_string(chatPort)}});
+    ChildProgram::Start(folder + "/vivar", folder, {}, env);
   }
+  ProgramReports reports{this};
 };
 
 // The lower part of the window (rows 0.6 to 1.0) is the backdrop on every
@@ -127,13 +135,14 @@ class Restart : public testing::Test {
     const X11Point p = VirtualFitted(static_cast<float>(a.width), static_cast<float>(a.height), vx, vy);
     X11Click(display_, X11ToRoot(display_, w, p), [] {}, [] { Sleep(kClickHold); }, [] {});
   }
-  // A click that switches screens: the fade seen, then the next screen
-  // drawn out of it and holding still. False when the program shows neither
-  // (the click was not taken, or the switch never came).
-  bool ClickAndSwitch(Window w, float vx, float vy) {
+  // A click that switches screens: the fade seen, then the program's report
+  // of the next screen shown out of its switch, drawn out of the fade.
+  // False when the program shows neither (the click was not taken, or the
+  // switch never came).
+  bool ClickAndSwitch(Program& game, Window w, float vx, float vy, const char* type) {
     Click(w, vx, vy);
     if (!Washed(GrabUntil(display_, w, kScreenLimit, Washed))) return false;
-    return Unfaded(GrabSettled(display_, w, kScreenLimit, Unfaded));
+    return game.reports.Shown(type, kScreenLimit) && Unfaded(GrabWindow(display_, w));
   }
   void Key(Window w, const char* keysym) {
     XSetInputFocus(display_, w, RevertToParent, CurrentTime);
@@ -171,33 +180,34 @@ TEST_F(Restart, BackdropAndLandscapeHoldOnTheNextStart) {
     // The login ends with the chat join; the nickname screen follows. The
     // name is typed once the screen shows out of its fade, and Return once
     // the typed name is drawn.
-    const WindowShot nickname = GrabSettled(display_, w, kLoginLimit, startseen::KeyboardShown);
+    ASSERT_TRUE(game.reports.Shown("MenuPseudo", kLoginLimit)) << game.text;
+    const WindowShot nickname = GrabWindow(display_, w);
     ASSERT_TRUE(startseen::KeyboardShown(nickname)) << Shot(nickname, "restart_no_nickname_x11") << game.text;
     for (const char* k : {"r", "u", "n"}) Key(w, k);
     const WindowShot typed =
         GrabUntil(display_, w, kScreenLimit, [&](const WindowShot& s) { return NameChanged(s, nickname); });
     ASSERT_TRUE(NameChanged(typed, nickname)) << Shot(typed, "restart_name_not_typed_x11");
     Key(w, "Return");
-    ASSERT_TRUE(game.WaitFor("Menu Principal", kScreenLimit)) << game.text;
-    ASSERT_TRUE(Unfaded(GrabSettled(display_, w, kScreenLimit, Unfaded)));
+    ASSERT_TRUE(game.reports.Shown("MenuPrincipal", kScreenLimit)) << game.text;
+    ASSERT_TRUE(Unfaded(GrabWindow(display_, w)));
     // Options, their table settings, the blue backdrop.
-    ASSERT_TRUE(ClickAndSwitch(w, centreX, VivarMainButtonY[0][2]));
-    ASSERT_TRUE(ClickAndSwitch(w, centreX, VivarOptionsButtonY[0][3]));
+    ASSERT_TRUE(ClickAndSwitch(game, w, centreX, VivarMainButtonY[0][2], "MenuOptions"));
+    ASSERT_TRUE(ClickAndSwitch(game, w, centreX, VivarOptionsButtonY[0][3], "MenuParameters"));
     const MenuBackdrop& blue = menus_Backdrop(1);
-    ASSERT_TRUE(ClickAndSwitch(w, blue.portraitX, blue.portraitY));
-    const WindowShot blueShown = GrabSettled(display_, w, kScreenLimit, BlueBackdrop);
+    ASSERT_TRUE(ClickAndSwitch(game, w, blue.portraitX, blue.portraitY, "MenuParameters"));
+    const WindowShot blueShown = GrabWindow(display_, w);
     EXPECT_TRUE(BlueBackdrop(blueShown)) << "the table settings are not on the blue backdrop";
     EXPECT_EQ(Shot(blueShown, "restart_parameters_blue_x11"), "");
     // "Quitter" saves and leaves; back to the table settings, then the
     // orientation screen.
-    ASSERT_TRUE(ClickAndSwitch(w, centreX, VivarPortraitPlaces.columnFootY));
-    ASSERT_TRUE(ClickAndSwitch(w, centreX, VivarMainButtonY[0][2]));
-    ASSERT_TRUE(ClickAndSwitch(w, centreX, VivarOptionsButtonY[0][3]));
-    ASSERT_TRUE(ClickAndSwitch(w, centreX, VivarSettingsPlacesOf[0].screenY));
+    ASSERT_TRUE(ClickAndSwitch(game, w, centreX, VivarPortraitPlaces.columnFootY, "MenuPrincipal"));
+    ASSERT_TRUE(ClickAndSwitch(game, w, centreX, VivarMainButtonY[0][2], "MenuOptions"));
+    ASSERT_TRUE(ClickAndSwitch(game, w, centreX, VivarOptionsButtonY[0][3], "MenuParameters"));
+    ASSERT_TRUE(ClickAndSwitch(game, w, centreX, VivarSettingsPlacesOf[0].screenY, "MenuScreen"));
     EXPECT_EQ(Shot(w, "restart_orientation_x11"), "");
     Click(w, centreX, VivarOrientationFormatY);  // "Format"
-    ASSERT_TRUE(game.WaitFor("Menu Error", kScreenLimit)) << game.text;
-    EXPECT_EQ(Shot(GrabSettled(display_, w, kScreenLimit, Unfaded), "restart_orientation_message_x11"), "");
+    ASSERT_TRUE(game.reports.Shown("MenuError", kScreenLimit)) << game.text;
+    EXPECT_EQ(Shot(GrabWindow(display_, w), "restart_orientation_message_x11"), "");
     Key(w, "Escape");
     EXPECT_EQ(game.Wait(kScreenLimit), 0) << game.text;
   }
@@ -224,21 +234,36 @@ TEST_F(Restart, BackdropAndLandscapeHoldOnTheNextStart) {
 // A player who types as the nickname screen appears: the letters and the
 // Return typed during its fade-in are all taken (the screen has the keys
 // from its fade-in's first frame on), so the typed name is the one stored
-// and the main menu follows.
+// and the main menu follows. The program reports each key it reads and
+// whether the fade-in still ran; its frames are slowed (at least
+// kFadeInFrameDelay) so that its fade-in outlasts four keys at a person's
+// pace however the machine is loaded.
 TEST_F(Restart, NameAndReturnTypedDuringTheFadeInAreBothTaken) {
   netpeers::ServicePeer service;
   ASSERT_TRUE(service.Start());
   netpeers::IrcdPeer ircd;
   ASSERT_TRUE(ircd.Start());
+  const char* given = std::getenv(kFrameDelayVariable);
+  const int delay = std::max(kFadeInFrameDelayMs, given ? std::atoi(given) : 0);
+  setenv(kFrameDelayVariable, std::to_string(delay).c_str(), 1);
   Program game;
   game.Start(folder_, service.Port(), ircd.Port());
+  if (given) setenv(kFrameDelayVariable, given, 1);
+  else unsetenv(kFrameDelayVariable);
   Window w = FindWindow(20.0);
   ASSERT_NE(w, 0u) << game.text;
   const WindowShot appearing = GrabUntil(display_, w, kLoginLimit, startseen::KeyboardAppearing);
   ASSERT_TRUE(startseen::KeyboardAppearing(appearing)) << Shot(appearing, "restart_no_keyboard_x11") << game.text;
   for (const char* k : {"a", "b", "c", "Return"}) Key(w, k);
-  // The keys went in while the fade still ran.
-  EXPECT_FALSE(startseen::KeyboardShown(appearing)) << Shot(appearing, "restart_keys_late_x11");
+  // Every key went in while the fade still ran, as the program read them.
+  std::string keys, read;
+  while (read.find("Enter") == std::string::npos && game.reports.Next("nickname keys ", kScreenLimit, &read)) {
+    SCOPED_TRACE(read);
+    EXPECT_NE(read.find("read in the fade-in"), std::string::npos) << Shot(w, "restart_keys_late_x11");
+    keys += read.substr(1, read.find('"', 1) - 1);
+  }
+  EXPECT_EQ(keys, "abc");
+  EXPECT_NE(read.find("and Enter"), std::string::npos) << "no Return read: " << game.text;
   ASSERT_TRUE(game.WaitFor("Menu Principal", kScreenLimit)) << Shot(w, "restart_return_lost_x11") << game.text;
   // The name worker writes the row after the switch (the only row: column
   // 1 of row 0 is its name).

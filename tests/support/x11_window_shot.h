@@ -92,8 +92,11 @@ inline WindowShot GrabUntil(Display* d, Window win, double limitSeconds,
 // `stillPictures` pictures repeat (rows 0.55 to 0.75, which hold only the
 // backdrop or fixed items on every screen, change by fewer than 20
 // pixels). The condition tells the screen from its fade by colours that a
-// fade whitens; the stillness leaves out the fade's last frames. The limit
-// only ends a test whose program never gets there.
+// fade whitens; the stillness leaves out the fade's last frames. For a
+// picture only: a stalled program holds still too, so it never tells that a
+// screen takes clicks; a click waits for the program's own report of the
+// screen shown (tests/support/program_reports.h). The limit only ends a
+// test whose program never gets there.
 inline WindowShot GrabSettled(Display* d, Window win, double limitSeconds,
                               const std::function<bool(const WindowShot&)>& done, int stillPictures = 3) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
