@@ -167,6 +167,16 @@ TEST_F(NetSyncTest, ReceivedRecordAppliedOnlyOffTheLocalSeatsTurn) {
   EXPECT_DOUBLE_EQ(g_VivarGame.gameClock, 321.5);
 }
 
+// A case's name as a test name: every character outside letters and digits
+// becomes '_'.
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+  std::string n = info.param.name;
+  for (char& ch : n)
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+}
+
 struct HeartbeatCase {
   const char* name;
   // Per seat: seconds on this program's clock since its heartbeat last
@@ -258,12 +268,7 @@ const HeartbeatCase kHeartbeats[] = {
     {"the last seat silent beside robots", {0, 0, 0, 40}, 0, 1, 10, 2, -1, 0, 3, 1, 0, 0, 0, 1},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, HeartbeatTest, testing::ValuesIn(kHeartbeats),
-                         [](const testing::TestParamInfo<HeartbeatCase>& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+                         CaseName<HeartbeatCase>);
 
 // A host (seat 0, robots in seats 2 and 3) judging its guest (seat 1)
 // through a slow service: each side rewrites its heartbeat once a network
@@ -327,12 +332,7 @@ const SlowSeatCase kSlowSeats[] = {
     {"guest stopped, clocks together", 0, 10, 200, true},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, SlowSeatTest, testing::ValuesIn(kSlowSeats),
-                         [](const testing::TestParamInfo<SlowSeatCase>& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+                         CaseName<SlowSeatCase>);
 
 TEST_F(NetSyncTest, HeartbeatSlowsToTenSecondsOnceSynced) {
   SetTimes(1000, 1000, 1000, 1000);
