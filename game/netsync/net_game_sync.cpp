@@ -158,6 +158,18 @@ void NetGameApplyRecord() {
 
 namespace {
 
+// Each seat's heartbeat as this program last saw it change, on its own
+// clock. The times in the row are each writer's clock, and each program's
+// clock starts when it reaches the game (a guest behind a slow service comes
+// a lobby cycle after the host), and a slow service stretches every cycle:
+// comparing the written times would take a live seat for silent. A seat is
+// silent for as long as the value read has not changed.
+struct SeatSeen {
+  int64_t value = 0;   // whole seconds last read; 0 none
+  double since = 0.0;  // this program's clock when that value was first read
+};
+SeatSeen g_SeatSeen[4];
+
 // Whole seconds of a heartbeat time, kept in range before the conversion.
 int64_t Whole(double t) {
   if (!(t > -1e15 && t < 1e15)) return 0;
@@ -195,17 +207,21 @@ void ReadHeartbeats(char* query) {
 // oldest heartbeat is the oldest of the times written.
 void CheckSeats(double now) {
   char robotId[32];
-  int64_t oldest = 999999;
+  double longest = -1.0;  // the longest silence seen
   int oldestSeat = VivarNoSeat;
   bool allPresent = true;
   for (int s = 0; s < 4; ++s) {
     int64_t t = Whole(g_SeatHeartbeats[s]);
+    SeatSeen& seen = g_SeatSeen[s];
     if (t == 0) {
       allPresent = false;
+      seen = SeatSeen();
       continue;
     }
-    if (t < oldest) {
-      oldest = t;
+    // A new value starts the count again; so does a clock set back.
+    if (t != seen.value || now < seen.since) seen = {t, now};
+    if (now - seen.since > longest) {
+      longest = now - seen.since;
       vivar_RobotIdentifier(s, robotId);
       if (!SessionContains(robotId)) oldestSeat = s;
     }
@@ -234,14 +250,10 @@ void CheckSeats(double now) {
     g_PingFailed = 1;
     return;
   }
-  // The oldest seat is judged by the newest time written after it, whatever
-  // the seats' order: a silent player in the last seat is found, offered to
-  // a robot and ended on as one in any other.
-  int64_t gap = 0;
-  for (int s = 0; s < 4; ++s) {
-    int64_t t = Whole(g_SeatHeartbeats[s]);
-    if (t - oldest > gap) gap = t - oldest;
-  }
+  // The seat silent longest is judged, whatever the seats' order: a silent
+  // player in the last seat is found, offered to a robot and ended on as
+  // one in any other.
+  const int64_t gap = longest > 0.0 ? Whole(longest) : 0;
   if (gap > VivarSilentNoticed) {
     silent.seat = oldestSeat;
   } else {
@@ -298,6 +310,7 @@ void vivar_NetResetGameFlags() {
 
 void vivar_NetResetSeatTimes() {
   for (double& t : g_SeatHeartbeats) t = 0.0;
+  for (SeatSeen& seen : g_SeatSeen) seen = SeatSeen();
 }
 
 void vivar_NetResetSync() {

@@ -103,7 +103,10 @@ int vivar_NetRecordFromReply(const char* reply, uint8_t out[VivarRecordSize]);
 // the record's range checks (a record that fails them is dropped).
 void NetGameApplyRecord();
 // Writes this seat's heartbeat time, reads the others', and sets
-// g_GameSynced, the idle and silent seats and the failure flags. At every
+// g_GameSynced, the idle and silent seats and the failure flags. A seat's
+// silence is counted on this program's clock (now) from the heartbeat that
+// first read its current value, never from the times' differences (each
+// is its writer's clock). At every
 // call, before its period is checked, the host watch looks at the host's
 // silence; the reads feed it as the record's do.
 void vivar_NetGameHeartbeat(int seat, double now);

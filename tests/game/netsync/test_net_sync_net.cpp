@@ -1,6 +1,7 @@
 // The record through the local web service: written and read back byte for
 // byte, bad records refused, applied only off the local seat's turn, and
 // the heartbeat's seats, flags and codes over seeded times.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -166,9 +167,22 @@ TEST_F(NetSyncTest, ReceivedRecordAppliedOnlyOffTheLocalSeatsTurn) {
   EXPECT_DOUBLE_EQ(g_VivarGame.gameClock, 321.5);
 }
 
+// A case's name as a test name: every character outside letters and digits
+// becomes '_'.
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+  std::string n = info.param.name;
+  for (char& ch : n)
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+}
+
 struct HeartbeatCase {
   const char* name;
-  double times[4];        // the row's heartbeats before the call
+  // Per seat: seconds on this program's clock since its heartbeat last
+  // changed in the row at the final call; kNever for a seat that never
+  // wrote (0 in the row), kOutOfRange for a time past any clock.
+  double silentFor[4];
   int localSeat;
   uint32_t currentPlayer;
   double idleFor;         // seconds since the turn started
@@ -177,9 +191,14 @@ struct HeartbeatCase {
   int idleSeat, idleReplace, silentSeat, silentReplace;
   int pingFailed, localIdle, seatSilent, synced;
 };
+constexpr double kNever = -1.0;
+constexpr double kOutOfRange = -2.0;
 
 class HeartbeatTest : public NetSyncTest, public testing::WithParamInterface<HeartbeatCase> {};
 
+// The heartbeats as this program reads them over time: one call at each
+// moment a seat's time changed in the row (each seat's new time is written
+// on a clock of its own, here 700 s behind the judge's), then one at 5000.
 TEST_P(HeartbeatTest, SeatsFlagsAndCodes) {
   const HeartbeatCase& c = GetParam();
   FillRecord();
@@ -187,10 +206,25 @@ TEST_P(HeartbeatTest, SeatsFlagsAndCodes) {
   g_LocalSeat = c.localSeat;
   for (int s = 0; s < 4; ++s) std::snprintf(g_SeatNames[s], sizeof g_SeatNames[s], "ID:%d", 5 + s);
   for (int s = 1; s <= c.robots; ++s) std::snprintf(g_SeatNames[s], sizeof g_SeatNames[s], "0x%x", 0u - s);
-  SetTimes(c.times[0], c.times[1], c.times[2], c.times[3]);
-  g_FakeNow = 5000.0;
-  g_TurnStartTime = g_FakeNow - c.idleFor;
-  vivar_NetGameHeartbeat(c.localSeat, g_FakeNow);
+  std::vector<double> moments;
+  for (double d : c.silentFor)
+    if (d >= 0.0) moments.push_back(d);
+  moments.push_back(0.0);
+  std::sort(moments.rbegin(), moments.rend());
+  moments.erase(std::unique(moments.begin(), moments.end()), moments.end());
+  double times[4] = {0, 0, 0, 0};
+  for (double d : moments) {
+    g_FakeNow = 5000.0 - d;
+    for (int s = 0; s < 4; ++s) {
+      if (c.silentFor[s] == kOutOfRange) times[s] = 4e53;
+      if (c.silentFor[s] >= 0.0 && c.silentFor[s] <= d) times[s] = g_FakeNow - 700.0 + s;
+    }
+    SetTimes(times[0], times[1], times[2], times[3]);
+    g_LastHeartbeat = -1e9;  // each call a full heartbeat
+    g_TurnStartTime = 5000.0 - c.idleFor;
+    vivar_NetGameHeartbeat(c.localSeat, g_FakeNow);
+  }
+  ASSERT_DOUBLE_EQ(g_FakeNow, 5000.0);
 
   EXPECT_EQ(g_DepartedSeat[VivarDepartedIdle].seat, c.idleSeat);
   EXPECT_EQ(g_DepartedSeat[VivarDepartedIdle].replace, c.idleReplace);
@@ -206,40 +240,99 @@ TEST_P(HeartbeatTest, SeatsFlagsAndCodes) {
             5000.0);
 }
 
+const double N = kNever;
 const HeartbeatCase kHeartbeats[] = {
-    // name, times, local, current, idle, robots -> idle, replace, silent, replace, failed, idle, silent, synced
-    {"all within 20 s", {1000, 1005, 1010, 1015}, 0, 1, 10, 0, -1, 0, -1, 0, 0, 0, 0, 1},
-    {"a seat 30 s behind is silent", {1030, 1030, 1000, 1030}, 0, 1, 10, 0, -1, 0, 2, 0, 0, 0, 0, 1},
-    {"40 s behind: the host replaces it", {1040, 1040, 1000, 1040}, 0, 1, 10, 0, -1, 0, 2, 1, 0, 0, 0, 1},
-    {"40 s behind seen by a guest: no replace", {1040, 1040, 1000, 1040}, 1, 1, 10, 0, -1, 0, 2, 0, 0, 0, 0, 1},
-    {"130 s behind ends the game", {1130, 1130, 1000, 1130}, 1, 1, 10, 0, -1, 0, 2, 0, 1, 0, 1, 1},
+    // name, silent for, local, current, idle, robots -> idle, replace, silent, replace, failed, idle, silent, synced
+    {"all within 20 s", {15, 10, 5, 0}, 0, 1, 10, 0, -1, 0, -1, 0, 0, 0, 0, 1},
+    {"a seat 30 s unchanged is silent", {0, 0, 30, 0}, 0, 1, 10, 0, -1, 0, 2, 0, 0, 0, 0, 1},
+    {"40 s unchanged: the host replaces it", {0, 0, 40, 0}, 0, 1, 10, 0, -1, 0, 2, 1, 0, 0, 0, 1},
+    {"40 s unchanged seen by a guest: no replace", {0, 0, 40, 0}, 1, 1, 10, 0, -1, 0, 2, 0, 0, 0, 0, 1},
+    {"130 s unchanged ends the game", {0, 0, 130, 0}, 0, 1, 10, 0, -1, 0, 2, 1, 1, 0, 1, 1},
     // A seat that never wrote (0, as the row is made) is on its way in: not
-    // silent however far the others' times run, and the game not yet synced.
-    {"a seat without heartbeat: not synced", {100, 105, 0, 110}, 0, 1, 10, 0, -1, 0, -1, 0, 0, 0, 0, 0},
-    {"a seat without heartbeat for 130 s", {130, 130, 0, 130}, 0, 1, 10, 0, -1, 0, -1, 0, 0, 0, 0, 0},
-    {"a guest on its way in seen by a guest", {5000, 0, 5000, 0}, 2, 1, 10, 0, -1, 0, -1, 0, 0, 0, 0, 0},
-    // A time past any clock (a damaged row) reads as none, as an unwritten one:
-    // its whole seconds are never taken from it.
-    {"a time out of range reads as none", {1000, 4e53, 1000, 1000}, 0, 1, 10, 0, -1, 0, -1, 0, 0, 0, 0, 0},
-    // Among the seats that wrote, the oldest still counts.
-    {"a written seat 130 s behind beside a new one", {1130, 1000, 0, 1130}, 0, 1, 10, 0, -1, 0, 1, 1, 1, 0, 1, 0},
-    {"current player idle 100 s", {1000, 1000, 1000, 1000}, 0, 3, 100, 0, 3, 0, -1, 0, 0, 0, 0, 1},
-    {"idle 130 s: the host replaces it", {1000, 1000, 1000, 1000}, 0, 3, 130, 0, 3, 1, -1, 0, 0, 0, 0, 1},
-    {"idle 130 s on the local seat", {1000, 1000, 1000, 1000}, 3, 3, 130, 0, 3, 0, -1, 0, 1, 1, 0, 1},
-    {"host's own turn is never idle", {1000, 1000, 1000, 1000}, 1, 0, 500, 0, -1, 0, -1, 0, 0, 0, 0, 1},
-    {"three robots: no checks", {1000, 0, 0, 0}, 0, 2, 500, 3, -1, 0, -1, 0, 0, 0, 0, 1},
+    // silent however long the others run, and the game not yet synced.
+    {"a seat without heartbeat: not synced", {10, 5, N, 0}, 0, 1, 10, 0, -1, 0, -1, 0, 0, 0, 0, 0},
+    {"a seat without heartbeat beside a silent one", {0, 0, N, 30}, 0, 1, 10, 0, -1, 0, 3, 0, 0, 0, 0, 0},
+    {"a guest on its way in seen by a guest", {0, N, 0, N}, 2, 1, 10, 0, -1, 0, -1, 0, 0, 0, 0, 0},
+    // A time past any clock (a damaged row) reads as none, as an unwritten one.
+    {"a time out of range reads as none", {0, kOutOfRange, 0, 0}, 0, 1, 10, 0, -1, 0, -1, 0, 0, 0, 0, 0},
+    // Among the seats that wrote, the silent one still counts.
+    {"a written seat 130 s unchanged beside a new one", {0, 130, N, 0}, 0, 1, 10, 0, -1, 0, 1, 1, 1, 0, 1, 0},
+    {"current player idle 100 s", {0, 0, 0, 0}, 0, 3, 100, 0, 3, 0, -1, 0, 0, 0, 0, 1},
+    {"idle 130 s: the host replaces it", {0, 0, 0, 0}, 0, 3, 130, 0, 3, 1, -1, 0, 0, 0, 0, 1},
+    {"idle 130 s on the local seat", {0, 0, 0, 0}, 3, 3, 130, 0, 3, 0, -1, 0, 1, 1, 0, 1},
+    {"host's own turn is never idle", {0, 0, 0, 0}, 1, 0, 500, 0, -1, 0, -1, 0, 0, 0, 0, 1},
+    {"three robots: no checks", {0, N, N, N}, 0, 2, 500, 3, -1, 0, -1, 0, 0, 0, 0, 1},
     // The last seat silent: found as any other (a guest who joined after the
     // host's robots sits there).
-    {"the last seat 40 s behind", {1040, 1040, 1040, 1000}, 0, 1, 10, 0, -1, 0, 3, 1, 0, 0, 0, 1},
-    {"the last seat silent beside robots", {1040, 1040, 1040, 1000}, 0, 1, 10, 2, -1, 0, 3, 1, 0, 0, 0, 1},
+    {"the last seat 40 s unchanged", {0, 0, 0, 40}, 0, 1, 10, 0, -1, 0, 3, 1, 0, 0, 0, 1},
+    {"the last seat silent beside robots", {0, 0, 0, 40}, 0, 1, 10, 2, -1, 0, 3, 1, 0, 0, 0, 1},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, HeartbeatTest, testing::ValuesIn(kHeartbeats),
-                         [](const testing::TestParamInfo<HeartbeatCase>& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+                         CaseName<HeartbeatCase>);
+
+// A host (seat 0, robots in seats 2 and 3) judging its guest (seat 1)
+// through a slow service: each side rewrites its heartbeat once a network
+// cycle (a ping, a record and five heartbeat requests, 42 s at 6 s an
+// answer), the guest on a clock that started when it reached the game, a
+// lobby cycle after the host. A live guest keeps its seat for ten minutes;
+// a guest whose heartbeat stopped is found after 120 s of the host's clock.
+struct SlowSeatCase {
+  const char* name;
+  double guestBehind;  // the guest's clock behind the host's, seconds
+  double period;       // each side's heartbeat rewritten this often
+  double stopsAt;      // the guest's heartbeat stops then (host's clock, from the start)
+  bool ended;          // the host ends the game with the silent-seat reason
+};
+
+class SlowSeatTest : public NetSyncTest, public testing::WithParamInterface<SlowSeatCase> {};
+
+TEST_P(SlowSeatTest, SilenceCountedOnTheJudgesClock) {
+  const SlowSeatCase& c = GetParam();
+  FillRecord();
+  g_LocalSeat = 0;
+  g_RobotsInGame = 1;
+  for (int s = 0; s < 4; ++s) std::snprintf(g_SeatNames[s], sizeof g_SeatNames[s], "ID:%d", 5 + s);
+  for (int s = 2; s <= 3; ++s) std::snprintf(g_SeatNames[s], sizeof g_SeatNames[s], "0x%x", 0u - (s - 1));
+  const double start = 1000.0, minutes10 = 600.0;
+  double guestTime = 0.0, endedAt = -1.0, lastGuestChange = start;
+  for (double t = 0.0; t <= minutes10 && endedAt < 0.0; t += c.period) {
+    g_FakeNow = start + t;
+    g_VivarGame.currentPlayer = static_cast<uint32_t>(t / c.period) % 2 ? 1 : 0;
+    g_TurnStartTime = g_FakeNow;  // the turns move on: nobody idle
+    if (t < c.stopsAt) {
+      guestTime = g_FakeNow - c.guestBehind;
+      lastGuestChange = g_FakeNow;
+      Sql(F("UPDATE game SET time1='%f' WHERE identifier='GAME-1'", guestTime));
+    }
+    g_LastHeartbeat = -1e9;
+    vivar_NetGameHeartbeat(0, g_FakeNow);
+    if (g_PingFailed.load()) endedAt = g_FakeNow;
+  }
+  EXPECT_EQ(g_GameSynced, 1);
+  if (!c.ended) {
+    EXPECT_EQ(g_PingFailed.load(), 0) << "ended at " << endedAt;
+    EXPECT_EQ(g_SeatSilent, 0);
+    EXPECT_EQ(g_DepartedSeat[VivarDepartedSilent].seat, VivarNoSeat);
+    return;
+  }
+  ASSERT_EQ(g_PingFailed.load(), 1);
+  EXPECT_EQ(g_SeatSilent, 1);
+  EXPECT_EQ(g_DepartedSeat[VivarDepartedSilent].seat, 1);
+  // Found once 120 s passed without a change seen, within a cycle.
+  EXPECT_GT(endedAt - lastGuestChange, static_cast<double>(VivarSilentFailed));
+  EXPECT_LE(endedAt - lastGuestChange, VivarSilentFailed + 2 * c.period);
+}
+
+const SlowSeatCase kSlowSeats[] = {
+    {"quick service, clocks together", 0, 10, 1e9, false},
+    {"answers 6 s late, guest 130 s behind", 130, 30, 1e9, false},
+    {"answers 6 s late, guest 100 s behind", 100, 42, 1e9, false},
+    {"guest 130 s ahead", -130, 30, 1e9, false},
+    {"guest stopped after two minutes", 130, 30, 120, true},
+    {"guest stopped, clocks together", 0, 10, 200, true},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, SlowSeatTest, testing::ValuesIn(kSlowSeats),
+                         CaseName<SlowSeatCase>);
 
 TEST_F(NetSyncTest, HeartbeatSlowsToTenSecondsOnceSynced) {
   SetTimes(1000, 1000, 1000, 1000);
