@@ -236,7 +236,15 @@ class EveryScreenX11 : public ScreensX11 {
       for (int y = std::max(0, f.around.top); y <= std::min(with.h - 1, f.around.bottom); ++y)
         for (int x = std::max(0, f.around.left); x <= std::min(with.w - 1, f.around.right); ++x) {
           if (!with.Differs(without, x, y) || !with.Differs(again, x, y) || without.Differs(again, x, y)) continue;
-          (f.pill.Holds(x, y) ? inside : outside)++;
+          if (f.pill.Holds(x, y)) {
+            ++inside;
+            continue;
+          }
+          // Every caption moves at once: a neighbour's, inside its own pill
+          // (the landscape list's rows stand close), is not this one's.
+          const bool neighbours = std::any_of(faces.begin(), faces.end(),
+                                              [&](const Face& g) { return &g != &f && g.pill.Holds(x, y); });
+          if (!neighbours) ++outside;
         }
       SCOPED_TRACE(where + " \"" + screenstest::TextOf(f.button->GetCaption()) + "\"");
       EXPECT_GT(inside, 10) << "no caption drawn";
