@@ -3,7 +3,8 @@
 #   layers  the layer check (tools/check-layers.sh)
 #   asan    one clang tree under AddressSanitizer + UndefinedBehaviorSanitizer
 #           (build-asan/) builds every test and runs all of them: unit, net
-#           (loopback servers the tests start), threads, and x11 under Xvfb
+#           (loopback servers the tests start), threads, and x11 under Xvfb;
+#           those labelled idle (they mostly wait) beside the others
 #   tsan    the thread tests under ThreadSanitizer (build-tsan/)
 #   fuzz    every fuzz target from the ASan tree, the fuzzing time split
 #           across the targets within a fixed total (VIVAR_FUZZ_TOTAL wall
@@ -102,7 +103,17 @@ run_stage() {
     targets=$(label_targets build-asan "")
     if [ -n "$targets" ]; then
       cmake --build build-asan -j"$jobs" --target $targets
-      xvfb ctest --test-dir build-asan --output-on-failure -j"$jobs"
+      # Tests labelled idle mostly wait (a guest seated ten minutes behind a
+      # slow service): they run beside the others, not in one of the slots.
+      xvfb ctest --test-dir build-asan --output-on-failure -L idle >build-asan/idle-tests.log 2>&1 &
+      idle=$!
+      status=0
+      xvfb ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE idle || status=$?
+      idle_status=0
+      wait "$idle" || idle_status=$?
+      cat build-asan/idle-tests.log
+      [ "$idle_status" = 0 ] || echo "the idle tests failed (status $idle_status)"
+      [ "$status" = 0 ] && [ "$idle_status" = 0 ]
     fi
     ;;
   tsan)
