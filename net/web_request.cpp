@@ -14,6 +14,8 @@ std::atomic<int> g_CurrentPort{WEB_DEFAULT_PORT};
 std::atomic<int> g_DefaultPort{WEB_DEFAULT_PORT};
 std::atomic<int> g_SecondPort{WEB_DEFAULT_PORT};
 std::atomic<int> g_TimeoutMs{kDefaultTimeoutMs};
+thread_local bool t_Watched = false;
+std::atomic<unsigned> g_WatchedRequests{0};
 
 int Remaining(int64_t deadline) {
   int64_t left = deadline - host_SocketClockMs();
@@ -28,6 +30,7 @@ int Finish(host_Socket s, int result) {
 }
 
 int Exchange(const char* host, const char* command, char* reply, int port, size_t replySize, bool nonBlocking) {
+  if (t_Watched) g_WatchedRequests.fetch_add(1);
   if (host_SocketStartup() != 0) {
     std::fprintf(stderr, "WSAStartup failed.\n");
     return WEB_STARTUP_FAILED;
@@ -142,7 +145,11 @@ void doDivivivizSetRequestTimeout(double seconds) {
 
 double doDivivivizGetRequestTimeout() { return g_TimeoutMs.load() / 1000.0; }
 
+void web_WatchThisThread(bool on) { t_Watched = on; }
+unsigned web_WatchedThreadRequests() { return g_WatchedRequests.load(); }
+
 int web_HttpGetOnPort(const char* host, int port, const char* path, const char* body, char* reply) {
+  if (t_Watched) g_WatchedRequests.fetch_add(1);
   if (host_SocketStartup() != 0) {
     std::fprintf(stderr, "WSAStartup failed.\n");
     return WEB_STARTUP_FAILED;

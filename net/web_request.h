@@ -39,6 +39,12 @@ int doDivivivizNetRequest2(const char* host, const char* command, char* reply, i
 void doDivivivizSetRequestTimeout(double seconds);
 double doDivivivizGetRequestTimeout();
 
+// For tests: the calling thread is watched (on) or no longer (off), and
+// every request a watched thread makes is counted, so a test can show that
+// the window's thread never waits on the service, whatever the machine's pace.
+void web_WatchThisThread(bool on);
+unsigned web_WatchedThreadRequests();
+
 // HTTP/1.0 GET of /path with a form body on port 80; the reply (at most
 // 4,096 characters, from the blank line that ends the headers) goes into
 // reply, which holds at least 4,097 bytes. 0 with data or after a receive

@@ -80,6 +80,9 @@ class LobbyHungServiceX11 : public testing::Test {
     CopyResourcesBesideTest();
     PointPeersAtNothing();
     ready_ = StartProgramInProcess(VIVAR_BINARY_DIR "/app/vivar");
+    // This thread runs the program's frames: every request it makes is
+    // counted, and none may be made while the service is slow or hung.
+    web_WatchThisThread(true);
   }
   void SetUp() override {
     if (!display_) GTEST_SKIP() << "no X display";
@@ -157,6 +160,7 @@ class LobbyHungServiceX11 : public testing::Test {
   struct Frames {
     double longest = 0.0, stalled = 0.0;
     int frames = 0;
+    unsigned requests = 0;  // the window's thread's requests before
     uint32_t counted = 0;
     bool begun = false;
     Clock::time_point from;
@@ -164,6 +168,7 @@ class LobbyHungServiceX11 : public testing::Test {
   static Frames FramesUntilTold(const std::function<bool()>& begun) {
     Frames f;
     f.counted = g_vivarFrameCount;
+    f.requests = web_WatchedThreadRequests();
     const Clock::time_point asked = Clock::now();
     f.from = asked;
     // Begun already (a click made): the count starts now, the click's own
@@ -184,18 +189,18 @@ class LobbyHungServiceX11 : public testing::Test {
     return f;
   }
   // Told within the limit, frames kept coming (the program counted each one
-  // run, none of them held for anything like a request's time limit, and
-  // all the held ones together for less than one request's); then the error
-  // screen's Ok, where it is drawn, leads to the main menu.
+  // run, the window's thread asked the service nothing, and no frame lasted
+  // a request's patience); then the error screen's Ok, where it is drawn,
+  // leads to the main menu.
   void ExpectToldInTimeThenMainMenu(const Frames& f, const char* shot, int asked) {
     const double seconds = Since(f.from);
     std::printf("told %.1f s after the count began: %d frames, the longest %.2f s, %.2f s in frames over 0.5 s\n",
                 seconds, f.frames, f.longest, f.stalled);
     EXPECT_EQ(g_vivarFrameCount - f.counted, static_cast<uint32_t>(f.frames));
-    // A frame that waited on the hung service lasts its whole patience:
-    // that, not the machine's speed, is the bound.
+    // Whatever the machine's pace: no request on the window's thread, and
+    // no frame as long as a wait on the hung service.
+    EXPECT_EQ(web_WatchedThreadRequests(), f.requests) << "the window's thread asked the service";
     EXPECT_LT(f.longest, doDivivivizGetRequestTimeout()) << f.frames << " frames";
-    EXPECT_LT(f.stalled, doDivivivizGetRequestTimeout()) << f.frames << " frames";
     ASSERT_TRUE(f.begun);
     ASSERT_TRUE(Told()) << "no word of the service " << seconds << " s after the count began";
     EXPECT_LT(seconds, kLimit);
@@ -217,12 +222,6 @@ class LobbyHungServiceX11 : public testing::Test {
     Click(at.x, at.y);
   }
   static constexpr double kLimit = 30.0;
-  // A frame that waits on a hung service lasts a request's patience (8 s),
-  // one that waits on a relayed answer its lateness (4 s): each case bounds
-  // its frames by what a wait would take, never by a quiet machine's pace.
-  // The relayed case keeps a margin under its 4 s for a frame that builds a
-  // screen on a loaded machine under the sanitizers.
-  static constexpr double kLongestFrame = 3.0;
   static Display* display_;
   static bool ready_;
   HungService service_;
@@ -389,6 +388,7 @@ TEST_F(LobbyRelayedServiceX11, AGuestsJoinKeepsDrawingAndTellsTheServiceDoesNotA
 TEST_F(LobbyRelayedServiceX11, ASlowServiceListsTheTablesAndMakesATable) {
   relay_->Late(4.0);
   OpenRelayedLobby("0");
+  const unsigned requests = web_WatchedThreadRequests();
   double longest = FramesUntilOrError([] { return ListedTable() != nullptr; });
   ASSERT_FALSE(Shown("MenuError")) << "a slow service was told it does not answer";
   ASSERT_NE(ListedTable(), nullptr) << "the table was never listed";
@@ -412,7 +412,7 @@ TEST_F(LobbyRelayedServiceX11, ASlowServiceListsTheTablesAndMakesATable) {
   EXPECT_NE(made, Asked(time0 + g_LobbyPlayerId + "')")) << "the lobby thread never wrote its heartbeat";
   EXPECT_EQ("", Shot("lobby_slow_service_host_x11.png"));
   std::printf("slow service: %d commands passed, the longest frame %.2f s\n", relay_->Passed(), longest);
-  EXPECT_LT(longest, kLongestFrame);
+  EXPECT_EQ(web_WatchedThreadRequests(), requests) << "the window's thread waited on the slow service";
   QuitToMainMenu();
   // The table goes from a worker (the main menu does not wait for it).
   FramesUntilOrError([] { return lobby_LeavingAside() == 0; });
